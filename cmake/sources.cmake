@@ -1,0 +1,15 @@
+# Each layer takes every source below its folder, so adding a file needs no
+# edit of the build.
+function(harrowmere_glob_sources out_var)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    string(REGEX REPLACE "/$" "" dir "${dir}")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+    list(APPEND result ${found})
+  endforeach()
+  if(NOT result)
+    set(result "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the game and starts it on the demo data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/setup.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build/release -j "$(nproc)" --target harrowmere
+exec build/release/src/harrowmere "$@"
