@@ -39,8 +39,13 @@ TEST(HgeCreate, WrongVersionGivesNothing) {
   hgeSetFactory(nullptr);
 }
 
+// Counts deletions but never deletes itself: installed engines live on the stack.
+struct InstalledEngine : NullEngine {
+  ~InstalledEngine() override { ++g_deleted; }
+};
+
 TEST(HgeCreate, InstalledEngineOutlivesItsReferences) {
-  CountingEngine engine;
+  InstalledEngine engine;
   g_deleted = 0;
   hgeInstall(&engine);
   HGE* a = hgeCreate(HGE_VERSION);

@@ -1,0 +1,81 @@
+// One textured quad drawn through the engine.
+#pragma once
+
+#include <hge.h>
+
+#include "hgerect.h"
+
+class hgeSprite {
+ public:
+  // Texture rectangle (x, y, w, h) in pixels; tex 0 draws untextured and then
+  // texture coordinates equal the pixel rectangle (texture size 1 x 1).
+  hgeSprite(HTEXTURE tex, float x, float y, float w, float h);
+  hgeSprite(const hgeSprite& spr);
+  hgeSprite& operator=(const hgeSprite& spr);
+  virtual ~hgeSprite();
+
+  void Render(float x, float y);
+  // rot in radians; vscale 0 means vscale = hscale.
+  void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f);
+  // Covers the rectangle; the hot spot is ignored.
+  void RenderStretch(float x1, float y1, float x2, float y2);
+  // Corners in vertex order: top-left, top-right, bottom-right, bottom-left.
+  void Render4V(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
+
+  // Keeps the same pixel rectangle selected when the new texture's size differs.
+  void SetTexture(HTEXTURE tex);
+  // adjSize: w and h also become the drawn size.
+  void SetTextureRect(float x, float y, float w, float h, bool adjSize = true);
+  void SetColor(std::uint32_t col, int i = -1);
+  void SetZ(float z, int i = -1);
+  void SetBlendMode(int blend) { quad.blend = blend; }
+  void SetHotSpot(float x, float y) {
+    hotX = x;
+    hotY = y;
+  }
+  // bHotSpot: the hot spot is mirrored with the flips.
+  void SetFlip(bool bX, bool bY, bool bHotSpot = false);
+
+  HTEXTURE GetTexture() const { return quad.tex; }
+  void GetTextureRect(float* x, float* y, float* w, float* h) const {
+    *x = tx;
+    *y = ty;
+    *w = width;
+    *h = height;
+  }
+  std::uint32_t GetColor(int i = 0) const { return quad.v[i].col; }
+  float GetZ(int i = 0) const { return quad.v[i].z; }
+  int GetBlendMode() const { return quad.blend; }
+  void GetHotSpot(float* x, float* y) const {
+    *x = hotX;
+    *y = hotY;
+  }
+  void GetFlip(bool* bX, bool* bY) const {
+    *bX = bXFlip;
+    *bY = bYFlip;
+  }
+  float GetWidth() const { return width; }
+  float GetHeight() const { return height; }
+  // The quad as last laid out by a Render call.
+  const hgeQuad& GetQuad() const { return quad; }
+
+  // The corners RenderEx would draw, without its vscale substitution.
+  hgeRect* GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale,
+                            hgeRect* rect) const;
+
+ protected:
+  // Lays the four texture coordinates of the rectangle unflipped, then flips
+  // them as the flip flags say (the hot spot is left alone).
+  void SetTexCoords(float left, float top, float right, float bottom);
+  void SwapTexCoordsX();
+  void SwapTexCoordsY();
+  // Texture size in pixels; 1 x 1 for no texture or one the engine does not know.
+  void ReadTextureSize(HTEXTURE tex, float* w, float* h) const;
+
+  HGE* hge;
+  hgeQuad quad;
+  float tx, ty, width, height;
+  float tex_width, tex_height;
+  float hotX, hotY;
+  bool bXFlip, bYFlip, bHSFlipped;
+};
