@@ -1,0 +1,154 @@
+#include "support/fake_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using FakeEngineBasics = FakeEngineTest;
+
+TEST_F(FakeEngineBasics, InstalledWhileTheScopeLives) {
+  HGE* hge = hgeCreate(HGE_VERSION);
+  EXPECT_EQ(hge, &engine);
+  hge->System_Log("%d%%", 5);
+  hge->Release();
+  EXPECT_EQ(engine.log, std::vector<std::string>{"5%"});
+}
+
+TEST(FakeEngineScope, UninstallsOnExit) {
+  {
+    FakeEngine engine;
+    FakeEngine::Scope scope(engine);
+  }
+  EXPECT_EQ(hgeCreate(HGE_VERSION), nullptr);
+}
+
+TEST_F(FakeEngineBasics, FilesTakeBackslashesAndAnyLetterCase) {
+  engine.AddFile("Assets/Data/a.lua", "x = 1");
+  std::uint32_t size = 0;
+  void* data = engine.Resource_Load("assets\\data\\A.LUA", &size);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(static_cast<char*>(data), size), "x = 1");
+  EXPECT_EQ(engine.OpenResources(), 1);
+  engine.Resource_Free(data);
+  EXPECT_EQ(engine.OpenResources(), 0);
+  EXPECT_EQ(engine.Resource_Load("assets/data/b.lua", &size), nullptr);
+}
+
+TEST_F(FakeEngineBasics, EnumeratesFilesAndFoldersOfOneFolder) {
+  engine.AddFile("save/b.tbl", "");
+  engine.AddFile("save/a.tbl", "");
+  engine.AddFile("save/notes.txt", "");
+  engine.AddFile("save/deep/c.tbl", "");
+  std::vector<std::string> files;
+  for (const char* n = engine.Resource_EnumFiles("save/*.TBL"); n; n = engine.Resource_EnumFiles(nullptr)) {
+    files.push_back(n);
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"a.tbl", "b.tbl"}));
+  EXPECT_STREQ(engine.Resource_EnumFolders("save/*"), "deep");
+  EXPECT_EQ(engine.Resource_EnumFolders(nullptr), nullptr);
+  EXPECT_STREQ(engine.Resource_EnumFiles("save\\notes.txt"), "notes.txt");
+}
+
+TEST_F(FakeEngineBasics, IniValuesBelongToTheCurrentIniFile) {
+  engine.SetIniIn("initial.ini", "game", "version", "2");
+  engine.System_SetState(HGE_INIFILE, "user.ini");
+  EXPECT_EQ(engine.Ini_GetInt("game", "version", 7), 7);
+  engine.Ini_SetString("Game", "Title", "Harrowmere");
+  EXPECT_EQ(engine.Ini_GetString("GAME", "title", "none"), "Harrowmere");
+  engine.SetIni("settings", "fade_time", "0.5x");
+  EXPECT_FLOAT_EQ(engine.Ini_GetFloat("settings", "fade_time", 1.0f), 0.5f);
+  engine.System_SetState(HGE_INIFILE, "initial.ini");
+  EXPECT_EQ(engine.Ini_GetInt("game", "version", 7), 2);
+}
+
+TEST_F(FakeEngineBasics, PaddedTexturesKeepTheirImageSize) {
+  engine.SetPadTextures(true);
+  engine.AddTexture("a.png", 40, 20, 0xFF00FF00);
+  const HTEXTURE tex = engine.Texture_Load("A.png", 0, false);
+  ASSERT_NE(tex, 0u);
+  EXPECT_EQ(engine.Texture_GetWidth(tex, false), 64);
+  EXPECT_EQ(engine.Texture_GetWidth(tex, true), 40);
+  EXPECT_EQ(engine.Texture_GetHeight(tex, false), 32);
+  EXPECT_EQ(engine.Texel(tex, 39, 19), 0xFF00FF00u);
+  EXPECT_EQ(engine.Texel(tex, 40, 0), 0u);  // padding is transparent
+
+  std::uint32_t* p = engine.Texture_Lock(tex, false, 2, 3, 1, 1);
+  ASSERT_NE(p, nullptr);
+  *p = 0x80FFFFFF;
+  p[64] = 0x11111111;  // the row below: pitch is the padded width
+  engine.Texture_Unlock(tex);
+  EXPECT_EQ(engine.Texel(tex, 2, 3), 0x80FFFFFFu);
+  EXPECT_EQ(engine.Texel(tex, 2, 4), 0x11111111u);
+  EXPECT_EQ(engine.Texture_Lock(tex, true, 60, 0, 10, 1), nullptr);
+
+  engine.Texture_Free(tex);
+  EXPECT_EQ(engine.Texture_GetWidth(tex, false), 0);
+  EXPECT_EQ(engine.Texture_Lock(tex, true, 0, 0, 0, 0), nullptr);
+}
+
+TEST_F(FakeEngineBasics, TexturesLoadFromTheBytesOfTheirFile) {
+  engine.AddTexture("pic.png", 8, 4);
+  std::uint32_t size = 0;
+  void* data = engine.Resource_Load("pic.png", &size);
+  const HTEXTURE tex = engine.Texture_Load(static_cast<const char*>(data), size, false);
+  engine.Resource_Free(data);
+  EXPECT_EQ(engine.Texture_GetWidth(tex, true), 8);
+  EXPECT_EQ(engine.Texture_Load("missing.png", 0, false), 0u);
+}
+
+TEST_F(FakeEngineBasics, RandomNumbersFollowTheScriptThenStayInRange) {
+  engine.QueueRandomInts({7, -3});
+  EXPECT_EQ(engine.Random_Int(0, 1), 7);
+  EXPECT_EQ(engine.Random_Int(0, 1), -3);
+  for (int i = 0; i < 50; ++i) {
+    const int v = engine.Random_Int(2, 4);
+    EXPECT_TRUE(v >= 2 && v <= 4);
+  }
+}
+
+TEST_F(FakeEngineBasics, KeyEdgesLastOneFrame) {
+  engine.PressKey(HGEK_ENTER);
+  EXPECT_TRUE(engine.Input_KeyDown(HGEK_ENTER));
+  EXPECT_EQ(engine.Input_GetKey(), HGEK_ENTER);
+  engine.QueueChar('a');
+  engine.AdvanceFrame(0.25f);
+  EXPECT_FALSE(engine.Input_KeyDown(HGEK_ENTER));
+  EXPECT_TRUE(engine.Input_GetKeyState(HGEK_ENTER));
+  EXPECT_TRUE(engine.Input_GetPendingEvents().empty());
+  engine.ReleaseKey(HGEK_ENTER);
+  EXPECT_TRUE(engine.Input_KeyUp(HGEK_ENTER));
+  EXPECT_FALSE(engine.Input_GetKeyState(HGEK_ENTER));
+  EXPECT_FLOAT_EQ(engine.Timer_GetDelta(), 0.25f);
+  EXPECT_FLOAT_EQ(engine.Timer_GetTime(), 0.25f);
+}
+
+TEST_F(FakeEngineBasics, ChannelsPlayUntilStoppedAndHandlesAreNeverReused) {
+  const HEFFECT eff = engine.Effect_Load("click.wav", 0);
+  const HCHANNEL a = engine.Effect_PlayEx(eff, 50, 0, 1.0f, false);
+  const HCHANNEL b = engine.Effect_Play(eff);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(engine.Channel_IsPlaying(a));
+  engine.Channel_Pause(a);
+  EXPECT_FALSE(engine.Channel_IsPlaying(a));
+  engine.Channel_Resume(a);
+  engine.Channel_Stop(a);
+  EXPECT_FALSE(engine.Channel_IsPlaying(a));
+  engine.SetChannelPlaying(b, false);
+  EXPECT_FALSE(engine.Channel_IsPlaying(b));
+  EXPECT_FALSE(engine.Channel_IsPlaying(12345));
+  ASSERT_EQ(engine.SoundCallsOf("Effect_PlayEx").size(), 2u);
+  EXPECT_EQ(engine.SoundCallsOf("Effect_PlayEx")[0].name, "click.wav");
+  EXPECT_EQ(engine.SoundCallsOf("Effect_PlayEx")[0].volume, 50);
+
+  const HSTREAM music = engine.Stream_Load("theme.ogg", 0);
+  const HCHANNEL first = engine.Stream_Play(music, true, 80);
+  engine.Channel_Stop(first);
+  EXPECT_EQ(engine.Stream_Play(music, true, 80), first);
+  EXPECT_TRUE(engine.Channel_IsPlaying(first));
+}
+
+}  // namespace
