@@ -1,0 +1,5 @@
+#include "trophy_sender.h"
+
+TrophySender::TrophySender() = default;
+
+TrophySender::~TrophySender() = default;

@@ -1,0 +1,3 @@
+#include "logger.h"
+
+void Logger::Log(const std::string&) {}

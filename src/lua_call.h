@@ -1,0 +1,149 @@
+// Calling Lua functions with a type signature: argument letters, then '>' and
+// result letters (b bool, d double, i int, s string; LuaFunction also f
+// float). Arguments are values, results are pointers. Results stay on the Lua
+// stack: a caller that asked for n results pops n once it has copied them (a
+// const char* result lives only until then).
+//
+// The variadic front end checks every value against its letter before Lua is
+// touched: a type no letter takes fails to compile, a value that does not fit
+// its letter, or a count that does not fit the signature, throws.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace lua_call_detail {
+
+struct Value {
+  enum Kind : unsigned char {
+    kNone,
+    kInt,
+    kBool,
+    kDouble,
+    kString,
+    kIntOut,
+    kBoolOut,
+    kDoubleOut,
+    kFloatOut,
+    kStringOut
+  };
+  Kind kind = kNone;
+  long long integer = 0;
+  double number = 0.0;
+  const char* text = nullptr;
+  void* out = nullptr;
+};
+
+inline Value MakeValue(bool v) {
+  Value r;
+  r.kind = Value::kBool;
+  r.integer = v;
+  return r;
+}
+inline Value MakeValue(const char* v) {
+  Value r;
+  r.kind = Value::kString;
+  r.text = v;
+  return r;
+}
+inline Value MakeValue(const std::string& v) { return MakeValue(v.c_str()); }
+inline Value MakeValue(int* v) {
+  Value r;
+  r.kind = Value::kIntOut;
+  r.out = v;
+  return r;
+}
+inline Value MakeValue(bool* v) {
+  Value r;
+  r.kind = Value::kBoolOut;
+  r.out = v;
+  return r;
+}
+inline Value MakeValue(double* v) {
+  Value r;
+  r.kind = Value::kDoubleOut;
+  r.out = v;
+  return r;
+}
+inline Value MakeValue(float* v) {
+  Value r;
+  r.kind = Value::kFloatOut;
+  r.out = v;
+  return r;
+}
+inline Value MakeValue(const char** v) {
+  Value r;
+  r.kind = Value::kStringOut;
+  r.out = static_cast<void*>(v);
+  return r;
+}
+
+template <class T>
+struct IsPlainNumber
+    : std::integral_constant<bool, std::is_arithmetic<T>::value && !std::is_same<T, bool>::value> {};
+
+template <class T, std::enable_if_t<IsPlainNumber<T>::value, int> = 0>
+Value MakeValue(T v) {
+  Value r;
+  if (std::is_integral<T>::value) {
+    r.kind = Value::kInt;
+    r.integer = static_cast<long long>(v);
+  } else {
+    r.kind = Value::kDouble;
+    r.number = static_cast<double>(v);
+  }
+  return r;
+}
+
+template <class T>
+struct Accepted {
+  using D = std::decay_t<T>;
+  static constexpr bool value =
+      std::is_arithmetic<D>::value || std::is_same<D, const char*>::value ||
+      std::is_same<D, char*>::value || std::is_same<D, std::string>::value ||
+      std::is_same<D, int*>::value || std::is_same<D, bool*>::value ||
+      std::is_same<D, double*>::value || std::is_same<D, float*>::value ||
+      std::is_same<D, const char**>::value;
+};
+
+template <class T>
+Value Make(T&& v) {
+  static_assert(Accepted<T>::value,
+                "a Lua call takes bool, numbers, const char*, std::string, or int*, bool*, "
+                "double*, float*, const char** for results");
+  return MakeValue(std::forward<T>(v));
+}
+
+// Names the called function in messages; built only when one is needed.
+struct Description {
+  const char* name = nullptr;
+  std::string (*describe)(const void* context) = nullptr;
+  const void* context = nullptr;
+  std::string Text() const { return describe ? describe(context) : std::string(name); }
+};
+
+// Throws unless every value fits its letter and the counts agree.
+void CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
+                 const Description& description);
+
+// Pushes the arguments onto L (the function is already on top), runs the call
+// and checks the results. Restores the stack top to `base` before any throw.
+void Run(lua_State* L, int base, const char* signature, const Value* values,
+         const Description& description);
+
+void CallGlobal(const char* function, const char* signature, const Value* values,
+                std::size_t count);
+
+}  // namespace lua_call_detail
+
+// Calls the global Lua function `function` in g_lua_state.
+template <class... Args>
+void call_va(const char* function, const char* signature, Args&&... args) {
+  const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,
+                                           lua_call_detail::Value()};
+  lua_call_detail::CallGlobal(function, signature, values, sizeof...(Args));
+}

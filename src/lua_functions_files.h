@@ -1,0 +1,7 @@
+// Script functions of the family "ini, paths and files".
+#pragma once
+
+#include <lua.hpp>
+
+// Makes the executable's folder the current directory; pushes nothing.
+int set_cur_dir_to_game_folder(lua_State* L);

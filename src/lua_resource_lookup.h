@@ -1,0 +1,32 @@
+// What the Lua table readers need of the resource sets and of the debug font.
+// The resource sets install their lookup at start-up; until one is installed
+// sprites fail with "Can't load sprite with id ...", animations and particle
+// systems are null and fonts fall back.
+#pragma once
+
+#include <string>
+
+class hgeSprite;
+class hgeAnimation;
+class hgeFont;
+class hgeParticleSystem;
+
+class ILuaResourceLookup {
+ public:
+  virtual ~ILuaResourceLookup() = default;
+  // Each returns the shared resource (never owned by the caller) or null; a
+  // sprite lookup may also throw.
+  virtual hgeSprite* GetSprite(const std::string& id) = 0;
+  virtual hgeAnimation* GetAnimation(const std::string& id) = 0;
+  virtual hgeFont* GetFont(const std::string& id) = 0;
+  virtual hgeParticleSystem* GetParticleSystem(const std::string& id) = 0;
+};
+
+// Borrowed; null removes it.
+void SetLuaResourceLookup(ILuaResourceLookup* lookup);
+ILuaResourceLookup* GetLuaResourceLookup();
+
+// The debug font's accessor; null (the default) means there is no debug font.
+using DebugFontSource = hgeFont* (*)();
+void SetLuaDebugFontSource(DebugFontSource source);
+hgeFont* GetLuaDebugFont();

@@ -1,0 +1,54 @@
+// Readers of the Lua table on top of the stack. Each fetches one field, pops
+// what it pushed and returns; an absent (nil) field gives the default. On an
+// error the stack top is restored and crush_exception is thrown.
+#pragma once
+
+#include <lua.hpp>
+
+#include <any>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hgecolor.h"
+#include "hgerect.h"
+#include "hgevector.h"
+
+class hgeSprite;
+class hgeAnimation;
+class hgeFont;
+class hgeParticleSystem;
+
+// A string or a number (as Lua formats it); anything else: "Nil value occure".
+std::string lua_get_string(lua_State* L, const char* key, const std::string& def);
+// A number or a numeric string; anything else gives the default.
+float lua_get_number_field(lua_State* L, const char* key, float def);
+// As lua_get_number_field, truncated toward zero.
+int lua_get_int_field(lua_State* L, const char* key, int def);
+// Lua truth: only nil (the default) and false are not true; 0 is true.
+bool lua_get_bool_field(lua_State* L, const char* key, bool def);
+// Elements 1..n of a table, each a string or a number; a non-table gives the
+// default, an empty table an empty vector.
+std::vector<std::string> lua_get_vec_of_strings(lua_State* L, const char* key,
+                                                const std::vector<std::string>& def);
+// A colour written as hexadecimal (or decimal) text; def is 0xAARRGGBB.
+hgeColorRGB lua_get_color_rgba(lua_State* L, const char* key, std::uint32_t def);
+// {x, y}: "ERROR: not table." for a non-table, "not number" for a bad element.
+hgeVector lua_get_vector(lua_State* L, const char* key, const hgeVector& def);
+// The same for element `index` of the table.
+hgeVector lua_get_vector_by_index(lua_State* L, int index, const hgeVector& def);
+// {x, y, w, h} as the corners (x, y) and (x + w, y + h), clean flag as in a
+// default rectangle; a non-table gives the default.
+hgeRect lua_get_rect_xywh(lua_State* L, const char* key, const hgeRect& def);
+// A std::string (Lua strings only, numeric ones included), a float or a bool.
+std::any lua_get_any(lua_State* L, const char* key);
+
+// Resources by the id text in field `key`. A nil field or an empty id gives
+// null. With `copy`, a found sprite is copied and the copy belongs to the
+// caller.
+hgeSprite* lua_get_sprite(lua_State* L, const char* key, bool copy);
+hgeAnimation* lua_get_anim(lua_State* L, const char* key);
+// Falls back to the debug font (useDebugFont) or null when none is found.
+hgeFont* lua_get_font(lua_State* L, const char* key, bool useDebugFont);
+// A nil field gives def, an empty id null.
+hgeParticleSystem* lua_get_particle(lua_State* L, const char* key, hgeParticleSystem* def);

@@ -1,0 +1,111 @@
+#include "managers/schedule_event_manager.h"
+
+#include <lua.hpp>
+
+#include "current_screen_lookup.h"
+#include "debug.h"
+#include "lua_state.h"
+#include "string_helpers.h"
+
+namespace {
+
+const char* const kFile = "src\\schedule_event_manager.cpp";
+
+int g_next_id = 1;
+
+// Clears the callback name and restores the stack even when the callback
+// panics, so a later, unrelated panic carries no stale name.
+class FiringScope {
+ public:
+  FiringScope(lua_State* L, int top, const std::string& name) : m_L(L), m_top(top) {
+    g_schedule_callback_name = name;
+  }
+  ~FiringScope() {
+    g_schedule_callback_name.clear();
+    lua_settop(m_L, m_top);
+  }
+  FiringScope(const FiringScope&) = delete;
+  FiringScope& operator=(const FiringScope&) = delete;
+
+ private:
+  lua_State* m_L;
+  int m_top;
+};
+
+}  // namespace
+
+ScheduleEvent::ScheduleEvent(float delay, const std::string& functionName)
+    : timeLeft(delay),
+      function(functionName),
+      owner(CurrentScreenId()),
+      ownerHash(StringHash(owner)),
+      functionHash(StringHash(functionName)) {}
+
+ScheduleEventManager::ScheduleEventManager() : Object("ScheduleEventManager") {}
+
+int ScheduleEventManager::Schedule(ScheduleEvent& event) {
+  event.id = g_next_id++;
+  m_events.emplace(event.id, event);
+  return event.id;
+}
+
+void ScheduleEventManager::Cancel(int id) { m_events.erase(id); }
+
+void ScheduleEventManager::CancelByFunction(const std::string& function) {
+  const std::uint32_t hash = StringHash(function);
+  for (auto it = m_events.begin(); it != m_events.end();) {
+    // The hash only filters: names that merely collide are different names.
+    if (it->second.functionHash == hash && it->second.function == function)
+      it = m_events.erase(it);
+    else
+      ++it;
+  }
+}
+
+void ScheduleEventManager::CancelAll() { m_events.clear(); }
+
+void ScheduleEventManager::Update(float dt) {
+  const std::string owner = CurrentScreenId();
+  const std::uint32_t ownerHash = StringHash(owner);
+  std::vector<int> due;
+  for (auto& entry : m_events) {
+    ScheduleEvent& event = entry.second;
+    if (event.ownerHash != ownerHash || event.owner != owner) continue;
+    event.timeLeft -= dt;
+    if (event.timeLeft <= 0.0f) due.push_back(entry.first);
+  }
+  for (const int id : due) {
+    const auto it = m_events.find(id);
+    if (it == m_events.end()) continue;  // cancelled by an earlier callback
+    ScheduleEvent event = it->second;
+    m_events.erase(it);
+    Fire(event);
+  }
+}
+
+void ScheduleEventManager::Fire(ScheduleEvent& event) {
+  lua_State* L = g_lua_state;
+  const int top = lua_gettop(L);
+  lua_getfield(L, LUA_GLOBALSINDEX, event.function.c_str());
+  if (!lua_isfunction(L, -1)) {
+    lua_settop(L, top);
+    throw crush_exception(kFile, __LINE__, "can't find global function by name:" + event.function);
+  }
+  for (const std::any& param : event.params) {
+    if (const int* i = std::any_cast<int>(&param)) {
+      lua_pushinteger(L, *i);
+    } else if (const std::string* s = std::any_cast<std::string>(&param)) {
+      lua_pushlstring(L, s->data(), s->size());
+    } else if (const bool* b = std::any_cast<bool>(&param)) {
+      lua_pushboolean(L, *b);
+    } else if (const float* f = std::any_cast<float>(&param)) {
+      lua_pushnumber(L, *f);
+    } else {
+      lua_settop(L, top);
+      throw crush_exception(kFile, __LINE__,
+                            "param for hge.schedule event function not {int, string, bool}");
+    }
+  }
+  FiringScope scope(L, top, event.function);
+  lua_call(L, static_cast<int>(event.params.size()), 0);
+}

@@ -1,0 +1,73 @@
+// A running Lua state on the bridge's first test script, with an engine whose
+// ini answers what a test sets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "debug.h"
+#include "lua_support.h"
+#include "support/null_engine.h"
+
+class IniEngine : public NullEngine {
+ public:
+  std::map<std::string, std::string> ini;  // "section/key" -> value
+
+  std::string Ini_GetString(const char* section, const char* name, const char* def) override {
+    const auto it = ini.find(std::string(section) + "/" + name);
+    return it == ini.end() ? std::string(def) : it->second;
+  }
+};
+
+inline std::string TestScript(const std::string& name) {
+  return std::string(HARROWMERE_TEST_DATA_DIR) + "/lua/" + name;
+}
+
+class LuaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hgeInstall(&m_engine);
+    m_engine.ini["lua/path_to_first_lua_file"] = TestScript("first.lua");
+    lua_init();
+    L = g_lua_state;
+    lua_settop(L, 0);  // the first chunk's results
+  }
+  void TearDown() override {
+    lua_shutdown();
+    hgeInstall(nullptr);
+  }
+
+  // Runs Lua code; a failure fails the test with Lua's message.
+  void Run(const std::string& code) {
+    if (luaL_dostring(L, code.c_str()) != 0) {
+      ADD_FAILURE() << lua_tostring(L, -1);
+      lua_pop(L, 1);
+    }
+  }
+  // Pushes the value of a Lua expression.
+  void Push(const std::string& expression) {
+    ASSERT_EQ(luaL_loadstring(L, ("return " + expression).c_str()), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  }
+
+  IniEngine m_engine;
+  lua_State* L = nullptr;
+};
+
+// Runs f and returns the message of the crush_exception it throws, without
+// the leading "file(line):" and the final line feed; "<none>" when none.
+template <class F>
+std::string ErrorText(F&& f) {
+  try {
+    f();
+  } catch (const crush_exception& e) {
+    std::string text = e.what();
+    const std::size_t start = text.find("):");
+    if (start != std::string::npos) text.erase(0, start + 2);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+  return "<none>";
+}

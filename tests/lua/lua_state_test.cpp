@@ -1,0 +1,119 @@
+#include <gmock/gmock.h>
+
+#include "lua_fixture.h"
+#include "lua_hge_table.h"
+#include "managers/schedule_event_manager.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+int Thrower(lua_State* L) {
+  throw crush_exception("src\\test.cpp", 7, std::string("broken: ") + luaL_optstring(L, 1, ""));
+}
+
+std::size_t TableSize() {
+  std::size_t n = 0;
+  for (const luaL_Reg* entry = hge_registration_table(); entry->name; ++entry) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(LuaTest, InitRegistersHgeRunsTheFirstScriptAndKeepsItsResults) {
+  lua_shutdown();
+  lua_init();
+  L = g_lua_state;
+  EXPECT_EQ(lua_gettop(L), 2);  // "kept", 2
+  EXPECT_TRUE(lua_stack_at_baseline());
+  Push("type(hge.schedule)");
+  EXPECT_STREQ(lua_tostring(L, -1), "function");
+  Push("g_user_data.money");
+  EXPECT_EQ(lua_tonumber(L, -1), 100);
+  EXPECT_FALSE(lua_stack_at_baseline());
+  EXPECT_NE(g_logger, nullptr);
+  EXPECT_NE(g_trophy_sender, nullptr);
+  EXPECT_NE(g_schedule_event_manager, nullptr);
+}
+
+TEST_F(LuaTest, SecondInitIsRefusedAndKeepsTheState) {
+  EXPECT_EQ(ErrorText([] { lua_init(); }), "second initialize of Lua.");
+  EXPECT_EQ(g_lua_state, L);
+}
+
+TEST_F(LuaTest, ShutdownDeletesCompanionsButTheScheduleManagerStays) {
+  ScheduleEventManager* manager = g_schedule_event_manager;
+  lua_shutdown();
+  EXPECT_EQ(g_lua_state, nullptr);
+  EXPECT_EQ(g_logger, nullptr);
+  EXPECT_EQ(g_trophy_sender, nullptr);
+  EXPECT_EQ(g_schedule_event_manager, manager);
+  lua_init();
+  EXPECT_EQ(g_schedule_event_manager, manager);
+}
+
+TEST_F(LuaTest, FailingFirstScriptNamesTheFileAndTheLuaErrorAndCreatesNoCompanions) {
+  lua_shutdown();
+  m_engine.ini["lua/path_to_first_lua_file"] = TestScript("broken.lua");
+  const std::string text = ErrorText([] { lua_init(); });
+  EXPECT_THAT(text, StartsWith("can't find file: '" + TestScript("broken.lua") + "'.\n lua error: "));
+  EXPECT_THAT(text, HasSubstr(" current workind dir: /"));
+  EXPECT_NE(g_lua_state, nullptr);  // the state stays open
+  EXPECT_EQ(g_logger, nullptr);
+  EXPECT_EQ(g_trophy_sender, nullptr);
+}
+
+TEST_F(LuaTest, WithoutTheIniKeyTheDefaultPathIsUsed) {
+  lua_shutdown();
+  m_engine.ini.clear();
+  EXPECT_THAT(ErrorText([] { lua_init(); }),
+              StartsWith("can't find file: 'assets/data/scripts/system/g_user_data.lua'."));
+}
+
+TEST_F(LuaTest, UnprotectedErrorPanicsWithTheLuaMessageAndTheStateStaysUsable) {
+  lua_getglobal(L, "fail");
+  lua_pushstring(L, "boom");
+  EXPECT_EQ(ErrorText([this] { lua_call(L, 1, 0); }), "lua panic function: boom");
+  lua_settop(L, 0);
+  int sum = 0;
+  call_va("add", "ii>i", 2, 3, &sum);
+  EXPECT_EQ(sum, 5);
+  lua_pop(L, 1);
+}
+
+TEST_F(LuaTest, PanicWithANonStringErrorValueSaysNilValue) {
+  lua_pushboolean(L, 1);
+  EXPECT_EQ(ErrorText([this] { lua_error(L); }), "Nil value occure");
+  lua_settop(L, 0);
+}
+
+TEST_F(LuaTest, ExceptionInANativeFunctionReachesTheCallerWithItsText) {
+  lua_register(L, "thrower", lua_guarded<Thrower>);
+  Run("function call_thrower(x) thrower(x) end");
+  const std::string text = ErrorText([] { call_va("call_thrower", "s", "first"); });
+  EXPECT_THAT(text, StartsWith("error running function call_thrower: src\\test.cpp(7):broken: first"));
+  EXPECT_EQ(lua_gettop(L), 0);
+  // The state stays usable, and a script's own pcall catches the error.
+  Run("ok, message = pcall(thrower, 'second')");
+  Push("tostring(ok) .. ' ' .. message");
+  EXPECT_STREQ(lua_tostring(L, -1), "false src\\test.cpp(7):broken: second\n");
+  lua_pop(L, 1);
+  // Unprotected, it ends in the panic text.
+  lua_getglobal(L, "thrower");
+  lua_pushstring(L, "third");
+  EXPECT_THAT(ErrorText([this] { lua_call(L, 1, 0); }),
+              StartsWith("lua panic function: src\\test.cpp(7):broken: third"));
+  lua_settop(L, 0);
+}
+
+TEST(LuaRegisteredNames, MatchSubstringsWithThePrefixInTableOrder) {
+  const std::vector<std::string> all = lua_get_registered_names("");
+  ASSERT_EQ(all.size(), TableSize());
+  for (const std::string& name : all) EXPECT_THAT(name, StartsWith("hge."));
+  EXPECT_EQ(lua_get_registered_names("hge."), all);
+  EXPECT_EQ(lua_get_registered_names("cancel"),
+            (std::vector<std::string>{"hge.cancel", "hge.cancel_all"}));
+  EXPECT_EQ(lua_get_registered_names("hedul"), (std::vector<std::string>{"hge.schedule"}));
+  EXPECT_TRUE(lua_get_registered_names("Schedule").empty());
+}
