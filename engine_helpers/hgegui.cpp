@@ -1,0 +1,309 @@
+#include "hgegui.h"
+
+#include "hgesprite.h"
+
+HGE* hgeGUIObject::hge = nullptr;
+HGE* hgeGUI::hge = nullptr;
+
+// ---- hgeGUIObject ----
+
+hgeGUIObject::hgeGUIObject() { hge = hgeCreate(HGE_VERSION); }
+
+hgeGUIObject::~hgeGUIObject() {
+  if (hge) hge->Release();
+}
+
+void hgeGUIObject::Update(float) {}
+void hgeGUIObject::Enter() {}
+void hgeGUIObject::Leave() {}
+void hgeGUIObject::Reset() {}
+bool hgeGUIObject::IsDone() { return true; }
+void hgeGUIObject::Focus(bool) {}
+void hgeGUIObject::MouseOver(bool) {}
+bool hgeGUIObject::MouseMove(float, float) { return false; }
+bool hgeGUIObject::MouseLButton(bool) { return false; }
+bool hgeGUIObject::MouseRButton(bool) { return false; }
+bool hgeGUIObject::MouseWheel(int) { return false; }
+bool hgeGUIObject::KeyClick(int, int) { return false; }
+void hgeGUIObject::CharInput(int) {}
+void hgeGUIObject::SetColor(std::uint32_t col) { color = col; }
+bool hgeGUIObject::HitTest(float x, float y) { return rect.TestPoint(x, y); }
+
+// ---- hgeGUI ----
+
+hgeGUI::hgeGUI() { hge = hgeCreate(HGE_VERSION); }
+
+hgeGUI::~hgeGUI() {
+  hgeGUIObject* ctrl = ctrls;
+  while (ctrl) {
+    hgeGUIObject* next = ctrl->next;
+    delete ctrl;
+    ctrl = next;
+  }
+  if (hge) hge->Release();
+}
+
+void hgeGUI::AddCtrl(hgeGUIObject* ctrl) {
+  if (!ctrl) return;
+  ctrl->gui = this;
+  ctrl->next = nullptr;
+  hgeGUIObject* last = LastCtrl();
+  ctrl->prev = last;
+  if (last)
+    last->next = ctrl;
+  else
+    ctrls = ctrl;
+}
+
+void hgeGUI::DelCtrl(int id) {
+  hgeGUIObject* ctrl = GetCtrl(id);
+  if (!ctrl) return;
+  if (ctrl->prev)
+    ctrl->prev->next = ctrl->next;
+  else
+    ctrls = ctrl->next;
+  if (ctrl->next) ctrl->next->prev = ctrl->prev;
+  if (ctrlLock == ctrl) ctrlLock = nullptr;
+  if (ctrlFocus == ctrl) ctrlFocus = nullptr;
+  if (ctrlOver == ctrl) ctrlOver = nullptr;
+  delete ctrl;
+}
+
+hgeGUIObject* hgeGUI::GetCtrl(int id) const {
+  for (hgeGUIObject* ctrl = ctrls; ctrl; ctrl = ctrl->next)
+    if (ctrl->id == id) return ctrl;
+  return nullptr;
+}
+
+hgeGUIObject* hgeGUI::LastCtrl() const {
+  hgeGUIObject* ctrl = ctrls;
+  while (ctrl && ctrl->next) ctrl = ctrl->next;
+  return ctrl;
+}
+
+hgeGUIObject* hgeGUI::FindCtrlAt(float x, float y, bool onlyVisible) const {
+  for (hgeGUIObject* ctrl = LastCtrl(); ctrl; ctrl = ctrl->prev)
+    if (ctrl->rect.TestPoint(x, y) && (!onlyVisible || ctrl->bVisible)) return ctrl;
+  return nullptr;
+}
+
+void hgeGUI::MoveCtrl(int id, float x, float y) {
+  hgeGUIObject* ctrl = GetCtrl(id);
+  if (!ctrl) return;
+  ctrl->rect.x2 = x + (ctrl->rect.x2 - ctrl->rect.x1);
+  ctrl->rect.y2 = y + (ctrl->rect.y2 - ctrl->rect.y1);
+  ctrl->rect.x1 = x;
+  ctrl->rect.y1 = y;
+}
+
+void hgeGUI::ShowCtrl(int id, bool visible) {
+  if (hgeGUIObject* ctrl = GetCtrl(id)) ctrl->bVisible = visible;
+}
+
+void hgeGUI::EnableCtrl(int id, bool enabled) {
+  if (hgeGUIObject* ctrl = GetCtrl(id)) ctrl->bEnabled = enabled;
+}
+
+void hgeGUI::SetColor(std::uint32_t col) {
+  for (hgeGUIObject* ctrl = ctrls; ctrl;) {
+    hgeGUIObject* next = ctrl->next;
+    ctrl->SetColor(col);
+    ctrl = next;
+  }
+}
+
+void hgeGUI::Move(float dx, float dy) {
+  for (hgeGUIObject* ctrl = ctrls; ctrl; ctrl = ctrl->next) {
+    ctrl->rect.x1 += dx;
+    ctrl->rect.y1 += dy;
+    ctrl->rect.x2 += dx;
+    ctrl->rect.y2 += dy;
+  }
+}
+
+bool hgeGUI::Focusable(const hgeGUIObject* ctrl) {
+  return !ctrl->bStatic && ctrl->bVisible && ctrl->bEnabled;
+}
+
+void hgeGUI::SetFocus(int id) {
+  hgeGUIObject* ctrl = GetCtrl(id);
+  if (ctrl == ctrlFocus) return;
+  if (!ctrl) {
+    hgeGUIObject* old = ctrlFocus;
+    ctrlFocus = nullptr;
+    old->Focus(false);
+    return;
+  }
+  if (!Focusable(ctrl)) return;
+  hgeGUIObject* old = ctrlFocus;
+  ctrlFocus = ctrl;
+  if (old) old->Focus(false);
+  ctrl->Focus(true);
+}
+
+int hgeGUI::GetFocus() const { return ctrlFocus ? ctrlFocus->id : 0; }
+
+void hgeGUI::Enter() {
+  for (hgeGUIObject* ctrl = ctrls; ctrl;) {
+    hgeGUIObject* next = ctrl->next;
+    ctrl->Enter();
+    ctrl = next;
+  }
+  nEnterLeave = 2;
+}
+
+void hgeGUI::Leave() {
+  for (hgeGUIObject* ctrl = ctrls; ctrl;) {
+    hgeGUIObject* next = ctrl->next;
+    ctrl->Leave();
+    ctrl = next;
+  }
+  ctrlLock = ctrlFocus = ctrlOver = nullptr;
+  nEnterLeave = 1;
+}
+
+void hgeGUI::Reset() {
+  for (hgeGUIObject* ctrl = ctrls; ctrl;) {
+    hgeGUIObject* next = ctrl->next;
+    ctrl->Reset();
+    ctrl = next;
+  }
+  ctrlLock = ctrlFocus = ctrlOver = nullptr;
+}
+
+void hgeGUI::MoveFocus(bool backwards) {
+  hgeGUIObject* const start = ctrlFocus ? ctrlFocus : (backwards ? ctrls : LastCtrl());
+  if (!start) return;
+  const bool wrap = (navmode & HGEGUI_CYCLED) || !ctrlFocus;
+  hgeGUIObject* ctrl = start;
+  for (;;) {
+    ctrl = backwards ? ctrl->prev : ctrl->next;
+    if (!ctrl && wrap) ctrl = backwards ? LastCtrl() : ctrls;
+    if (!ctrl || ctrl == ctrlFocus) break;
+    if (Focusable(ctrl)) break;
+    // Without a focus nothing else ends the walk: stop after one full round.
+    if (ctrl == start) {
+      ctrl = nullptr;
+      break;
+    }
+  }
+  if (ctrl && ctrl != ctrlFocus) {
+    hgeGUIObject* old = ctrlFocus;
+    ctrlFocus = ctrl;
+    if (old) old->Focus(false);
+    ctrl->Focus(true);
+  }
+}
+
+bool hgeGUI::ProcessCtrl(hgeGUIObject* ctrl) {
+  bool result = false;
+  if (bLPressed) {
+    ctrlLock = ctrl;
+    SetFocus(ctrl->id);
+    result = ctrl->MouseLButton(true);
+  }
+  if (bRPressed) {
+    ctrlLock = ctrl;
+    SetFocus(ctrl->id);
+    result = result || ctrl->MouseRButton(true);
+  }
+  if (bLReleased) result = result || ctrl->MouseLButton(false);
+  if (bRReleased) result = result || ctrl->MouseRButton(false);
+  if (nWheel) result = result || ctrl->MouseWheel(nWheel);
+  if (!result && (mx != prevMx || my != prevMy))
+    result = ctrl->MouseMove(mx - ctrl->rect.x1, my - ctrl->rect.y1);
+  return result;
+}
+
+int hgeGUI::Update(float dt) {
+  prevMx = mx;
+  prevMy = my;
+  if (hge) {
+    hge->Input_GetMousePos(&mx, &my);
+    bLPressed = hge->Input_KeyDown(HGEK_LBUTTON);
+    bLReleased = hge->Input_KeyUp(HGEK_LBUTTON);
+    bRPressed = hge->Input_KeyDown(HGEK_RBUTTON);
+    bRReleased = hge->Input_KeyUp(HGEK_RBUTTON);
+    nWheel = hge->Input_GetMouseWheel();
+  }
+
+  // Read next before each call: a control's update may add controls.
+  for (hgeGUIObject* ctrl = ctrls; ctrl;) {
+    hgeGUIObject* next = ctrl->next;
+    if (ctrl->bVisible) ctrl->Update(dt);
+    ctrl = next;
+  }
+
+  if (blocked) return 0;
+
+  if (nEnterLeave) {
+    for (hgeGUIObject* ctrl = ctrls; ctrl; ctrl = ctrl->next)
+      if (!ctrl->IsDone()) return 0;
+    if (nEnterLeave == 1) return -1;
+    nEnterLeave = 0;
+  }
+  if (!hge) return 0;
+
+  const int key = hge->Input_GetKey();
+  if (((navmode & HGEGUI_LEFTRIGHT) && key == HGEK_LEFT) ||
+      ((navmode & HGEGUI_UPDOWN) && key == HGEK_UP)) {
+    if (!ctrls) return 0;
+    MoveFocus(true);
+  } else if (((navmode & HGEGUI_LEFTRIGHT) && key == HGEK_RIGHT) ||
+             ((navmode & HGEGUI_UPDOWN) && key == HGEK_DOWN)) {
+    if (!ctrls) return 0;
+    MoveFocus(false);
+  } else if (ctrlFocus && key && key != HGEK_LBUTTON && key != HGEK_RBUTTON) {
+    for (const hgeInputEvent& record : hge->Input_GetPendingEvents()) {
+      if (!ctrlFocus) break;
+      if (record.type == INPUT_CHAR) ctrlFocus->CharInput(record.key);
+    }
+    if (ctrlFocus && ctrlFocus->KeyClick(key, hge->Input_GetChar())) return ctrlFocus->id;
+  }
+
+  const bool bLDown = hge->Input_GetKeyState(HGEK_LBUTTON);
+  const bool bRDown = hge->Input_GetKeyState(HGEK_RBUTTON);
+
+  if (ctrlLock) {
+    hgeGUIObject* ctrl = ctrlLock;
+    if ((!bLDown && !bRDown) || releaseLock) {
+      ctrlLock = nullptr;
+      releaseLock = false;
+      return ProcessCtrl(ctrl) ? ctrl->id : 0;
+    }
+    if (!ctrl->HitTest(mx, my)) return 0;
+    return ProcessCtrl(ctrl) ? ctrl->id : 0;
+  }
+
+  hgeGUIObject* over = nullptr;
+  for (hgeGUIObject* ctrl = LastCtrl(); ctrl; ctrl = ctrl->prev) {
+    if (ctrl->bEnabled && ctrl->HitTest(mx, my)) {
+      over = ctrl;
+      break;
+    }
+  }
+  if (!over) {
+    if (ctrlOver) {
+      hgeGUIObject* old = ctrlOver;
+      ctrlOver = nullptr;
+      old->MouseOver(false);
+    }
+    return 0;
+  }
+  if (over != ctrlOver) {
+    hgeGUIObject* old = ctrlOver;
+    ctrlOver = over;
+    if (old) old->MouseOver(false);
+    over->MouseOver(true);
+  }
+  return ProcessCtrl(over) ? over->id : 0;
+}
+
+void hgeGUI::Render() {
+  for (hgeGUIObject* ctrl = ctrls; ctrl;) {
+    hgeGUIObject* next = ctrl->next;
+    if (ctrl->bVisible) ctrl->Render();
+    ctrl = next;
+  }
+  if (hge && sprCursor && hge->Input_IsMouseOver()) sprCursor->Render(mx, my);
+}

@@ -1,0 +1,127 @@
+// The GUI container: an ordered list of controls (first drawn first, last on
+// top) that turns the engine's mouse and keyboard state into calls on the
+// control under the mouse, the control holding the mouse and the control with
+// the keyboard focus.
+#pragma once
+
+#include <hge.h>
+
+#include <cstdint>
+
+#include "hgerect.h"
+
+class hgeGUI;
+class hgeSprite;
+
+// Keyboard navigation bits of hgeGUI::SetNavMode.
+enum : int {
+  HGEGUI_NONAVKEYS = 0,
+  HGEGUI_LEFTRIGHT = 1,
+  HGEGUI_UPDOWN = 2,
+  HGEGUI_CYCLED = 4,
+};
+
+class hgeGUIObject {
+ public:
+  hgeGUIObject();
+  hgeGUIObject(const hgeGUIObject&) = delete;
+  hgeGUIObject& operator=(const hgeGUIObject&) = delete;
+  virtual ~hgeGUIObject();
+
+  virtual void Render() = 0;
+  virtual void Update(float dt);
+  virtual void Enter();
+  virtual void Leave();
+  virtual void Reset();
+  virtual bool IsDone();
+  virtual void Focus(bool focused);
+  virtual void MouseOver(bool over);
+  // A true result from these five means the control acted.
+  virtual bool MouseMove(float x, float y);  // relative to rect's top-left
+  virtual bool MouseLButton(bool down);
+  virtual bool MouseRButton(bool down);
+  virtual bool MouseWheel(int notches);
+  virtual bool KeyClick(int key, int chr);
+  // One UTF-16 code unit of typed text (control keys 8, 9, 13, 27 included).
+  virtual void CharInput(int value);
+  virtual void SetColor(std::uint32_t col);
+  virtual bool HitTest(float x, float y);
+
+  int id = 0;
+  bool bStatic = false;
+  bool bVisible = true;
+  bool bEnabled = true;
+  hgeRect rect;
+  std::uint32_t color = 0xFFFFFFFF;
+
+  hgeGUI* gui = nullptr;
+  hgeGUIObject* next = nullptr;
+  hgeGUIObject* prev = nullptr;
+
+ protected:
+  static HGE* hge;
+};
+
+class hgeGUI {
+ public:
+  hgeGUI();
+  hgeGUI(const hgeGUI&) = delete;
+  hgeGUI& operator=(const hgeGUI&) = delete;
+  // Deletes every control: the GUI owns them.
+  ~hgeGUI();
+
+  void AddCtrl(hgeGUIObject* ctrl);
+  void DelCtrl(int id);
+  hgeGUIObject* GetCtrl(int id) const;
+  // Uses the rectangles, not HitTest; from the top control down.
+  hgeGUIObject* FindCtrlAt(float x, float y, bool onlyVisible) const;
+  // The bottom control; walk upwards through next.
+  hgeGUIObject* GetFirstCtrl() const { return ctrls; }
+
+  void MoveCtrl(int id, float x, float y);
+  void ShowCtrl(int id, bool visible);
+  void EnableCtrl(int id, bool enabled);
+
+  void SetNavMode(int mode) { navmode = mode; }
+  void SetCursor(hgeSprite* spr) { sprCursor = spr; }
+  void SetColor(std::uint32_t col);
+  void SetFocus(int id);
+  int GetFocus() const;
+  void Move(float dx, float dy);
+
+  void Enter();
+  void Leave();
+  void Reset();
+
+  void SetBlocked(bool value) { blocked = value; }
+  bool IsBlocked() const { return blocked; }
+  // Lets go of the control holding the mouse on the next update.
+  void ReleaseLock() { releaseLock = true; }
+
+  // The id of a control that acted, 0 when none, -1 once a leave has finished.
+  int Update(float dt);
+  void Render();
+
+ private:
+  void MoveFocus(bool backwards);
+  bool ProcessCtrl(hgeGUIObject* ctrl);
+  hgeGUIObject* LastCtrl() const;
+  static bool Focusable(const hgeGUIObject* ctrl);
+
+  hgeGUIObject* ctrls = nullptr;
+  hgeGUIObject* ctrlLock = nullptr;
+  hgeGUIObject* ctrlFocus = nullptr;
+  hgeGUIObject* ctrlOver = nullptr;
+  int navmode = HGEGUI_NONAVKEYS;
+  int nEnterLeave = 0;
+  hgeSprite* sprCursor = nullptr;
+  float mx = 0.0f, my = 0.0f;
+  float prevMx = 0.0f, prevMy = 0.0f;
+  int nWheel = 0;
+  bool bLPressed = false, bLReleased = false;
+  bool bRPressed = false, bRReleased = false;
+  bool blocked = false;
+  bool releaseLock = false;
+
+  static HGE* hge;
+};

@@ -1,0 +1,364 @@
+#include "hgegui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hgesprite.h"
+#include "support/fake_engine.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A control that writes every call it gets into a shared log.
+class Probe : public hgeGUIObject {
+ public:
+  Probe(Log* log, int ctrlId, float x1, float y1, float x2, float y2) : m_log(log) {
+    id = ctrlId;
+    rect.Set(x1, y1, x2, y2);
+  }
+
+  void Render() override { Note("render"); }
+  void Update(float) override { ++updates; }
+  bool IsDone() override { return done; }
+  void Enter() override { Note("enter"); }
+  void Leave() override { Note("leave"); }
+  void Focus(bool focused) override { Note(focused ? "focus" : "unfocus"); }
+  void MouseOver(bool over) override { Note(over ? "over" : "out"); }
+  bool MouseMove(float x, float y) override {
+    Note("move " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    return actOnMove;
+  }
+  bool MouseLButton(bool down) override {
+    Note(down ? "ldown" : "lup");
+    return actOnClick && !down;
+  }
+  bool MouseRButton(bool down) override {
+    Note(down ? "rdown" : "rup");
+    return false;
+  }
+  bool MouseWheel(int notches) override {
+    Note("wheel " + std::to_string(notches));
+    return false;
+  }
+  bool KeyClick(int key, int chr) override {
+    Note("key " + std::to_string(key) + "," + std::to_string(chr));
+    return actOnKey;
+  }
+  void CharInput(int value) override { Note("char " + std::to_string(value)); }
+
+  int updates = 0;
+  bool done = true;
+  bool actOnClick = false;
+  bool actOnMove = false;
+  bool actOnKey = false;
+
+ private:
+  void Note(const std::string& what) { m_log->push_back(std::to_string(id) + " " + what); }
+  Log* m_log;
+};
+
+class GuiTest : public FakeEngineTest {
+ protected:
+  Probe* Add(int ctrlId, float x1, float y1, float x2, float y2) {
+    Probe* probe = new Probe(&log, ctrlId, x1, y1, x2, y2);
+    gui.AddCtrl(probe);
+    return probe;
+  }
+  // One frame: the GUI reads this frame's input, then the input ends.
+  int Frame() {
+    const int result = gui.Update(0.1f);
+    engine.AdvanceFrame(0.1f);
+    return result;
+  }
+  Log Take() {
+    Log taken;
+    taken.swap(log);
+    return taken;
+  }
+
+  Log log;
+  hgeGUI gui;
+};
+
+TEST_F(GuiTest, TheTopEnabledControlUnderTheMouseGetsItHiddenOrNot) {
+  Probe* below = Add(1, 0, 0, 100, 100);
+  Probe* above = Add(2, 50, 50, 150, 150);
+  engine.SetMousePos(60, 60);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"2 over", "2 move 10,10"}));
+
+  above->bEnabled = false;
+  engine.SetMousePos(61, 60);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"2 out", "1 over", "1 move 61,60"}));
+
+  above->bEnabled = true;
+  above->bVisible = false;
+  engine.SetMousePos(62, 60);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 12,10"}));
+  EXPECT_EQ(below->updates, 3);
+  EXPECT_EQ(above->updates, 2) << "hidden controls are not updated";
+
+  engine.SetMousePos(500, 500);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"2 out"}));
+}
+
+TEST_F(GuiTest, AStillMouseMovesNothing) {
+  Add(1, 0, 0, 100, 100);
+  engine.SetMousePos(10, 10);
+  Frame();
+  Take();
+  Frame();
+  Frame();
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(GuiTest, AnActingControlReportsItsId) {
+  Probe* button = Add(7, 0, 0, 100, 100);
+  button->actOnClick = true;
+  engine.SetMousePos(10, 10);
+  engine.PressKey(HGEK_LBUTTON);
+  EXPECT_EQ(Frame(), 0);
+  EXPECT_EQ(gui.GetFocus(), 7);
+  engine.ReleaseKey(HGEK_LBUTTON);
+  EXPECT_EQ(Frame(), 7);
+  EXPECT_EQ(Take(), (Log{"7 over", "7 focus", "7 ldown", "7 move 10,10", "7 lup"}));
+}
+
+TEST_F(GuiTest, TheControlHoldingTheMouseIgnoresItWhileItIsOutsideAndGetsTheRelease) {
+  Add(1, 0, 0, 100, 100);
+  Add(2, 200, 0, 300, 100);
+  engine.SetMousePos(10, 10);
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  Take();
+  engine.SetMousePos(250, 10);  // over the other control, button held
+  Frame();
+  engine.SetMousePos(260, 10);
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  engine.SetMousePos(20, 10);  // back over the holder
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 move 20,10"}));
+  engine.SetMousePos(250, 20);
+  engine.ReleaseKey(HGEK_LBUTTON);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 lup", "1 move 250,20"}));
+  Frame();  // no lock any more: the control under the mouse is found
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over"}));
+}
+
+TEST_F(GuiTest, ReleaseLockLetsGoWhileTheButtonIsHeld) {
+  Add(1, 0, 0, 100, 100);
+  Add(2, 200, 0, 300, 100);
+  engine.SetMousePos(10, 10);
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  gui.ReleaseLock();
+  engine.SetMousePos(250, 10);
+  Frame();
+  Take();
+  engine.SetMousePos(251, 10);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 51,10"}));
+}
+
+TEST_F(GuiTest, WheelAndRightButtonGoToTheControlUnderTheMouse) {
+  Add(1, 0, 0, 100, 100);
+  engine.SetMousePos(10, 10);
+  Frame();
+  Take();
+  engine.SetWheel(-2);
+  engine.PressKey(HGEK_RBUTTON);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 focus", "1 rdown", "1 wheel -2"}));
+}
+
+struct NavCase {
+  const char* name;
+  int navmode;
+  int focusBefore;  // 0: none
+  int key;
+  int focusAfter;
+};
+
+class GuiNavigation : public GuiTest, public ::testing::WithParamInterface<NavCase> {};
+
+TEST_P(GuiNavigation, ArrowsMoveTheFocusOverFocusableControls) {
+  const NavCase& c = GetParam();
+  Add(1, 0, 0, 10, 10)->bStatic = true;
+  Add(2, 0, 20, 10, 30);
+  Add(3, 0, 40, 10, 50)->bEnabled = false;
+  Add(4, 0, 60, 10, 70);
+  Add(5, 0, 80, 10, 90)->bVisible = false;
+  gui.SetNavMode(c.navmode);
+  if (c.focusBefore) gui.SetFocus(c.focusBefore);
+  engine.SetMousePos(500, 500);
+  engine.PressKey(c.key);
+  Frame();
+  EXPECT_EQ(gui.GetFocus(), c.focusAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GuiNavigation,
+    ::testing::Values(NavCase{"DownWithoutFocusTakesTheFirst", HGEGUI_UPDOWN, 0, HGEK_DOWN, 2},
+                      NavCase{"UpWithoutFocusTakesTheLast", HGEGUI_UPDOWN, 0, HGEK_UP, 4},
+                      NavCase{"DownSkipsDisabled", HGEGUI_UPDOWN, 2, HGEK_DOWN, 4},
+                      NavCase{"DownAtTheLastStays", HGEGUI_UPDOWN, 4, HGEK_DOWN, 4},
+                      NavCase{"DownAtTheLastWrapsWhenCycled", HGEGUI_UPDOWN | HGEGUI_CYCLED, 4,
+                              HGEK_DOWN, 2},
+                      NavCase{"UpAtTheFirstWrapsWhenCycled", HGEGUI_UPDOWN | HGEGUI_CYCLED, 2,
+                              HGEK_UP, 4},
+                      NavCase{"RightNeedsLeftRightMode", HGEGUI_UPDOWN, 2, HGEK_RIGHT, 2},
+                      NavCase{"RightInLeftRightMode", HGEGUI_LEFTRIGHT, 2, HGEK_RIGHT, 4},
+                      NavCase{"LeftInLeftRightMode", HGEGUI_LEFTRIGHT, 4, HGEK_LEFT, 2},
+                      NavCase{"NoModeNoMove", HGEGUI_NONAVKEYS, 2, HGEK_DOWN, 2}),
+    [](const ::testing::TestParamInfo<NavCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GuiTest, NavigationWithoutAnyFocusableControlEnds) {
+  Add(1, 0, 0, 10, 10)->bStatic = true;
+  Add(2, 0, 20, 10, 30)->bEnabled = false;
+  gui.SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
+  engine.PressKey(HGEK_DOWN);
+  Frame();
+  engine.PressKey(HGEK_UP);
+  Frame();
+  EXPECT_EQ(gui.GetFocus(), 0);
+}
+
+TEST_F(GuiTest, TypedCharactersGoToTheFocusedControlBeforeItsKeyClick) {
+  Probe* input = Add(1, 0, 0, 100, 20);
+  Add(2, 0, 40, 100, 60);
+  input->actOnKey = true;
+  engine.SetMousePos(500, 500);
+  Frame();
+  engine.PressKey(HGEK_A);
+  engine.QueueChar('a');
+  engine.QueueChar(0x0436);  // a Cyrillic letter as one UTF-16 unit
+  engine.QueueChar(HGEK_BACKSPACE);
+  engine.SetChar('a');
+  EXPECT_EQ(Frame(), 0) << "no focus: nothing typed";
+  EXPECT_TRUE(Take().empty());
+
+  gui.SetFocus(1);
+  Take();
+  engine.PressKey(HGEK_B);
+  engine.QueueChar('b');
+  engine.QueueChar(0x0436);
+  engine.QueueChar(HGEK_BACKSPACE);
+  engine.SetChar('b');
+  EXPECT_EQ(Frame(), 1);
+  EXPECT_EQ(Take(), (Log{"1 char 98", "1 char 1078", "1 char 8", "1 key 66,98"}));
+}
+
+TEST_F(GuiTest, ABlockedGuiTakesNoInputButAnimates) {
+  Probe* button = Add(1, 0, 0, 100, 100);
+  button->actOnClick = true;
+  gui.SetBlocked(true);
+  engine.SetMousePos(10, 10);
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  engine.ReleaseKey(HGEK_LBUTTON);
+  EXPECT_EQ(Frame(), 0);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(button->updates, 2);
+  EXPECT_TRUE(gui.IsBlocked());
+}
+
+TEST_F(GuiTest, LeaveEndsWhenEveryControlIsDoneAndThenReportsItOnEveryUpdate) {
+  Probe* a = Add(1, 0, 0, 100, 100);
+  Probe* b = Add(2, 200, 0, 300, 100);
+  gui.Leave();
+  a->done = false;
+  b->done = false;
+  EXPECT_EQ(Frame(), 0);
+  a->done = true;
+  EXPECT_EQ(Frame(), 0);
+  b->done = true;
+  EXPECT_EQ(Frame(), -1);
+  EXPECT_EQ(Frame(), -1);
+  EXPECT_EQ(Take(), (Log{"1 leave", "2 leave"}));
+}
+
+TEST_F(GuiTest, EnterTakesInputOnlyOnceEveryControlIsDone) {
+  Probe* a = Add(1, 0, 0, 100, 100);
+  gui.Enter();
+  a->done = false;
+  engine.SetMousePos(10, 10);
+  EXPECT_EQ(Frame(), 0);
+  EXPECT_EQ(Take(), (Log{"1 enter"}));
+  a->done = true;
+  engine.SetMousePos(11, 10);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 over", "1 move 11,10"}));
+}
+
+// A control whose update adds another control to its GUI.
+class Spawner : public Probe {
+ public:
+  using Probe::Probe;
+  void Update(float dt) override {
+    Probe::Update(dt);
+    if (spawn-- > 0) gui->AddCtrl(new Probe(log, 100 + spawn, 0, 0, 1, 1));
+  }
+  int spawn = 3;
+  Log* log = nullptr;
+};
+
+TEST_F(GuiTest, ControlsAddedDuringTheWalkAreSafe) {
+  Spawner* spawner = new Spawner(&log, 1, 0, 0, 10, 10);
+  spawner->log = &log;
+  gui.AddCtrl(spawner);
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_NE(gui.GetCtrl(100), nullptr);
+  EXPECT_NE(gui.GetCtrl(102), nullptr);
+}
+
+TEST_F(GuiTest, LookupsByIdAndPosition) {
+  Add(1, 0, 0, 100, 100);
+  Probe* top = Add(2, 50, 50, 150, 150);
+  top->bVisible = false;
+  EXPECT_EQ(gui.FindCtrlAt(60, 60, false), top);
+  EXPECT_EQ(gui.FindCtrlAt(60, 60, true), gui.GetCtrl(1));
+  EXPECT_EQ(gui.FindCtrlAt(150, 60, false), nullptr) << "right edge is outside";
+  gui.MoveCtrl(1, 10, 20);
+  EXPECT_FLOAT_EQ(gui.GetCtrl(1)->rect.x2, 110);
+  EXPECT_FLOAT_EQ(gui.GetCtrl(1)->rect.y2, 120);
+  gui.MoveCtrl(99, 0, 0);  // unknown ids do nothing
+  gui.ShowCtrl(99, false);
+  gui.EnableCtrl(99, false);
+  gui.SetFocus(1);
+  gui.DelCtrl(1);
+  EXPECT_EQ(gui.GetCtrl(1), nullptr);
+  EXPECT_EQ(gui.GetFocus(), 0);
+}
+
+TEST_F(GuiTest, RenderDrawsVisibleControlsBottomFirst) {
+  Add(1, 0, 0, 1, 1);
+  Add(2, 0, 0, 1, 1)->bVisible = false;
+  Add(3, 0, 0, 1, 1);
+  gui.Render();
+  EXPECT_EQ(Take(), (Log{"1 render", "3 render"}));
+}
+
+TEST_F(GuiTest, TheCursorSpriteIsDrawnAtTheMouseWhileItIsOverTheWindow) {
+  hgeSprite cursor(0, 0, 0, 8, 8);
+  gui.SetCursor(&cursor);
+  engine.SetMousePos(30, 40);
+  Frame();
+  engine.ClearRecords();
+  gui.Render();
+  ASSERT_EQ(engine.quads.size(), 1u);
+  EXPECT_FLOAT_EQ(engine.quads[0].v[0].x, 30);
+  EXPECT_FLOAT_EQ(engine.quads[0].v[0].y, 40);
+  engine.SetMouseOver(false);
+  gui.Render();
+  EXPECT_EQ(engine.quads.size(), 1u);
+}
+
+}  // namespace
