@@ -12,6 +12,7 @@ PACKAGES=(
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev
   xvfb xauth
+  python3-pil fonts-dejavu-core
 )
 
 missing=()

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""Draws the demo's bitmap fonts from DejaVu (Debian package fonts-dejavu-core).
+
+Writes, for each font, a "[HGEFONT]" description and its PNG bitmap: white
+glyphs whose alpha is the coverage, so the font colour tints them. Run from
+anywhere; the output goes under demo/assets/. Needs python3-pil.
+"""
+import os
+
+from PIL import Image, ImageDraw, ImageFont
+
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+DEMO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+# Printable ASCII, Latin-1 letters and the Russian alphabet.
+CODES = (list(range(0x20, 0x7F)) + list(range(0xC0, 0x100)) + [0x401, 0x451] +
+         list(range(0x410, 0x450)))
+
+FONTS = [
+    # (output .fnt relative to demo/, TrueType file, pixel size)
+    ("assets/system/font/font.fnt", "DejaVuSansMono.ttf", 13),
+    ("assets/fonts/main.fnt", "DejaVuSans.ttf", 18),
+]
+
+
+def make_font(fnt_path, ttf_name, size):
+    font = ImageFont.truetype(os.path.join(FONT_DIR, ttf_name), size)
+    ascent, descent = font.getmetrics()
+    height = ascent + descent
+    sheet_width = 512
+
+    # Lay the glyph cells out in rows, one pixel apart.
+    cells = []
+    x, y = 1, 1
+    for code in CODES:
+        advance = max(1, round(font.getlength(chr(code))))
+        if x + advance + 1 > sheet_width:
+            x, y = 1, y + height + 1
+        cells.append((code, x, y, advance))
+        x += advance + 1
+    sheet_height = 1
+    while sheet_height < y + height + 1:
+        sheet_height *= 2
+
+    image = Image.new("RGBA", (sheet_width, sheet_height), (255, 255, 255, 0))
+    coverage = Image.new("L", image.size, 0)
+    draw = ImageDraw.Draw(coverage)
+    for code, cx, cy, _ in cells:
+        draw.text((cx, cy), chr(code), font=font, fill=255)
+    image.putalpha(coverage)
+
+    out_fnt = os.path.join(DEMO_DIR, fnt_path)
+    os.makedirs(os.path.dirname(out_fnt), exist_ok=True)
+    bitmap = os.path.splitext(os.path.basename(fnt_path))[0] + ".png"
+    image.save(os.path.join(os.path.dirname(out_fnt), bitmap), optimize=True)
+    with open(out_fnt, "w", newline="\r\n") as out:
+        out.write("[HGEFONT]\n\n")
+        out.write("Bitmap=%s\n\n" % bitmap)
+        for code, cx, cy, advance in cells:
+            out.write("Char=%X,%d,%d,%d,%d,0,0\n" % (code, cx, cy, advance, height))
+
+
+def main():
+    for fnt_path, ttf_name, size in FONTS:
+        make_font(fnt_path, ttf_name, size)
+
+
+if __name__ == "__main__":
+    main()
