@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hgestrings.h"
+#include "support/fake_engine.h"
+
+namespace {
+
+class StringTableTest : public FakeEngineTest {};
+
+TEST_F(StringTableTest, ReadsNamesValuesEscapesAndContinuedLines) {
+  engine.AddFile("text/strings.txt",
+                 "[HGESTRINGTABLE]\r\n"
+                 "; a comment line = \"not a value\"\r\n"
+                 "greeting = \"Hello\"\r\n"
+                 "quote=\"She said \\\"hi\\\"\\nthen left \\\\ \\q\"\r\n"
+                 "joined = \"first part   \r\n"
+                 "          second part\"\r\n"
+                 "greeting=\"Hello again\"\n"
+                 "a_name_that_is_clearly_longer_than_sixty_three_characters_in_total_x = \"long\"\n"
+                 "empty = \"\"\n");
+  hgeStringTable table("text/strings.txt");
+
+  EXPECT_STREQ(table.GetString("greeting"), "Hello again");
+  EXPECT_STREQ(table.GetString("quote"), "She said \"hi\"\nthen left \\ q");
+  EXPECT_STREQ(table.GetString("joined"), "first part second part");
+  EXPECT_STREQ(table.GetString("a_name_that_is_clearly_longer_than_sixty_three_characters_in_total_x"), "long");
+  EXPECT_STREQ(table.GetString("empty"), "");
+  EXPECT_EQ(table.GetString("missing"), nullptr);
+  EXPECT_EQ(table.GetString(nullptr), nullptr);
+  EXPECT_TRUE(engine.log.empty());
+  EXPECT_EQ(engine.OpenResources(), 0);
+}
+
+TEST_F(StringTableTest, FormatFaultsAreLoggedAndKeepEarlierEntries) {
+  struct Case {
+    const char* text;
+    const char* kept;  // name that must still be found, or null
+    bool logged;
+  };
+  const Case cases[] = {
+      {"[HGESTRINGTABLES]\nkept = \"x\"\n", "kept", false},  // the header is a prefix
+      {"[STRINGS]\nkept = \"x\"\n", nullptr, true},
+      {"[HGESTRINGTABLE]\nkept = \"x\"\nbroken \"y\"\nafter = \"z\"\n", "kept", true},
+      {"[HGESTRINGTABLE]\nkept = \"x\"\nbroken = y\n", "kept", true},
+      {"[HGESTRINGTABLE]\nkept = \"x\"\ntail = \"unterminated", "tail", false},
+      {"[HGESTRINGTABLE]\nkept = \"ends with a backslash\\", "kept", false},
+      {"[HGESTRINGTABLE]", nullptr, false},
+      {"", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine.ClearRecords();
+    engine.AddFile("t.txt", c.text);
+    hgeStringTable table("t.txt");
+    if (c.kept) EXPECT_NE(table.GetString(c.kept), nullptr);
+    EXPECT_EQ(table.GetString("after"), nullptr);
+    EXPECT_EQ(engine.LogContains("String table t.txt has incorrect format."), c.logged);
+  }
+}
+
+TEST_F(StringTableTest, MissingFileGivesAnEmptyTableSilently) {
+  hgeStringTable table("no/such/file.txt");
+  EXPECT_EQ(table.GetString("anything"), nullptr);
+  EXPECT_TRUE(engine.log.empty());
+}
+
+}  // namespace
