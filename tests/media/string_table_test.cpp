@@ -40,7 +40,7 @@ TEST_F(StringTableTest, FormatFaultsAreLoggedAndKeepEarlierEntries) {
     bool logged;
   };
   const Case cases[] = {
-      {"[HGESTRINGTABLES]\nkept = \"x\"\n", "kept", false},  // the header is a prefix
+      {"[HGESTRINGTABLE]xkept = \"x\"\n", "kept", false},  // one character after the header is skipped
       {"[STRINGS]\nkept = \"x\"\n", nullptr, true},
       {"[HGESTRINGTABLE]\nkept = \"x\"\nbroken \"y\"\nafter = \"z\"\n", "kept", true},
       {"[HGESTRINGTABLE]\nkept = \"x\"\nbroken = y\n", "kept", true},
@@ -54,7 +54,9 @@ TEST_F(StringTableTest, FormatFaultsAreLoggedAndKeepEarlierEntries) {
     engine.ClearRecords();
     engine.AddFile("t.txt", c.text);
     hgeStringTable table("t.txt");
-    if (c.kept) EXPECT_NE(table.GetString(c.kept), nullptr);
+    if (c.kept) {
+      EXPECT_NE(table.GetString(c.kept), nullptr);
+    }
     EXPECT_EQ(table.GetString("after"), nullptr);
     EXPECT_EQ(engine.LogContains("String table t.txt has incorrect format."), c.logged);
   }
