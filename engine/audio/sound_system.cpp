@@ -1,37 +1,362 @@
-// Placeholder until the OpenAL implementation lands: everything is silent.
-#include "sound_system.h"
+// The sound system: one lock over the sound library, the channel table and
+// the OpenAL output, shared by the main thread and the audio thread.
+#include "audio/sound_system.h"
+
+#include "audio/al_effect_voice.h"
+#include "audio/al_output.h"
+#include "audio/al_stream_voice.h"
+#include "audio/audio_thread.h"
+#include "audio/channel_table.h"
+#include "audio/clock_voice.h"
+#include "audio/output_clock.h"
+#include "audio/sound_library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
 
 namespace engine {
 
-struct SoundSystem::Impl {};
+using namespace audio;
 
-SoundSystem::SoundSystem(FileReader, LogSink) : m_impl(std::make_unique<Impl>()) {}
-SoundSystem::~SoundSystem() = default;
-void SoundSystem::Open(bool, int) {}
-void SoundSystem::Close() {}
-void SoundSystem::SetFxVolume(int) {}
-void SoundSystem::SetMusVolume(int) {}
-void SoundSystem::SetStreamVolume(int) {}
-HEFFECT SoundSystem::Effect_Load(const char*, std::uint32_t) { return 0; }
-void SoundSystem::Effect_Free(HEFFECT) {}
-HCHANNEL SoundSystem::Effect_PlayEx(HEFFECT, int, int, float, bool) { return 0; }
-HMUSIC SoundSystem::Music_Load(const char*, std::uint32_t) { return 0; }
-void SoundSystem::Music_Free(HMUSIC) {}
-void SoundSystem::Music_SetAmplification(HMUSIC, int) {}
-HSTREAM SoundSystem::Stream_Load(const char*, std::uint32_t) { return 0; }
-void SoundSystem::Stream_Free(HSTREAM) {}
-HCHANNEL SoundSystem::Stream_Play(HSTREAM, bool, int) { return 0; }
-void SoundSystem::Channel_Pause(HCHANNEL) {}
-void SoundSystem::Channel_Resume(HCHANNEL) {}
-void SoundSystem::Channel_Stop(HCHANNEL) {}
-void SoundSystem::Channel_PauseAll() {}
-void SoundSystem::Channel_ResumeAll() {}
-void SoundSystem::Channel_StopAll() {}
-bool SoundSystem::Channel_IsPlaying(HCHANNEL) { return false; }
-float SoundSystem::Channel_GetLength(HCHANNEL) { return -1.0f; }
-float SoundSystem::Channel_GetPos(HCHANNEL) { return -1.0f; }
-void SoundSystem::Channel_SetPos(HCHANNEL, float) {}
-void SoundSystem::Channel_SlideTo(HCHANNEL, float, int, int, float) {}
-bool SoundSystem::Channel_IsSliding(HCHANNEL) { return false; }
+namespace {
+
+constexpr std::chrono::milliseconds kTick{10};
+
+// OpenAL's current context is process-wide, so every sound system shares
+// one lock and makes its own context current inside it.
+std::mutex& SoundMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+struct SoundSystem::Impl {
+  FileReader reader;
+  LogSink log;
+  HandleCounter handles;
+  SoundLibrary library{handles};
+  ChannelTable channels;
+  std::unique_ptr<OutputClock> clock = std::make_unique<SteadyOutputClock>();
+  ManualOutputClock* manualClock = nullptr;
+  std::unique_ptr<AlOutput> output;
+  std::unique_ptr<AudioThread> thread;
+  double lastTick = 0.0;
+  double renderedSeconds = 0.0;
+  bool loggedNoVoice = false;
+  int fxVolume = 100;
+  int musVolume = 100;
+  int streamVolume = 100;
+
+  // Holds the sound lock with this system's context current.
+  struct Guard {
+    explicit Guard(Impl& impl) : lock(SoundMutex()) {
+      if (impl.output) impl.output->MakeCurrent();
+    }
+    std::lock_guard<std::mutex> lock;
+  };
+
+  void Log(const std::string& line) {
+    if (log) log(line);
+  }
+
+  SoundBytes ReadBytes(const char* filename, std::uint32_t size) {
+    if (!filename) return nullptr;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    if (size != 0) {
+      auto* data = reinterpret_cast<const std::uint8_t*>(filename);
+      bytes->assign(data, data + size);
+    } else if (!reader || !reader(filename, *bytes)) {
+      return nullptr;
+    }
+    return bytes;
+  }
+
+  // Reads the bytes and hands them to add; logs when no handle comes back.
+  template <typename Add>
+  std::uint32_t Load(const char* what, const char* filename, std::uint32_t size, Add add) {
+    SoundBytes bytes = ReadBytes(filename, size);
+    std::uint32_t handle = bytes ? add(std::move(bytes)) : 0;
+    if (!handle) {
+      std::string name = size != 0 ? "from memory" : filename ? filename : "";
+      Log(std::string("Sound: can't load ") + what + " " + name);
+    }
+    return handle;
+  }
+
+  void Tick() {
+    double now = clock->Now();
+    double dt = now - lastTick;
+    lastTick = now;
+    channels.Tick(dt);
+  }
+
+  void Shutdown() {
+    channels.Clear();
+    library.DropBuffers();
+    output.reset();
+  }
+
+  std::unique_ptr<Voice> EffectVoice(EffectSound& effect, bool loop) {
+    if (!output) return std::make_unique<ClockVoice>(*clock, effect.Length(), loop);
+    const AlBuffer* buffer = library.EffectBuffer(effect);
+    if (!buffer) return nullptr;
+    return AlEffectVoice::Create(*buffer, effect.channels == 1, effect.rate, effect.frames, loop);
+  }
+
+  std::unique_ptr<Voice> StreamVoice(const StreamSound& stream, bool loop) {
+    if (output) {
+      if (auto voice = AlStreamVoice::Create(stream.bytes, loop)) return voice;
+      Log("Sound: no free voice for a stream; it plays silent.");
+    }
+    return std::make_unique<ClockVoice>(*clock, stream.length, loop);
+  }
+};
+
+SoundSystem::SoundSystem(FileReader reader, LogSink log) : m_impl(std::make_unique<Impl>()) {
+  m_impl->reader = std::move(reader);
+  m_impl->log = std::move(log);
+}
+
+SoundSystem::~SoundSystem() { Close(); }
+
+void SoundSystem::Open(bool useSound, int sampleRate) {
+  Close();
+  {
+    Impl::Guard guard(*m_impl);
+    m_impl->clock = std::make_unique<SteadyOutputClock>();
+    m_impl->manualClock = nullptr;
+    m_impl->lastTick = 0.0;
+    if (useSound) {
+      std::string error;
+      m_impl->output = AlOutput::OpenDevice(sampleRate > 0 ? sampleRate : 44100, error);
+      if (!m_impl->output) m_impl->Log("Sound: " + error + "; the game runs without sound.");
+    }
+  }
+  Impl* impl = m_impl.get();
+  m_impl->thread = std::make_unique<AudioThread>(
+      [impl] {
+        Impl::Guard guard(*impl);
+        impl->Tick();
+      },
+      kTick);
+}
+
+void SoundSystem::OpenManual(bool loopback, int sampleRate) {
+  Close();
+  Impl::Guard guard(*m_impl);
+  auto clock = std::make_unique<ManualOutputClock>();
+  m_impl->manualClock = clock.get();
+  m_impl->clock = std::move(clock);
+  m_impl->lastTick = 0.0;
+  m_impl->renderedSeconds = 0.0;
+  if (loopback) {
+    std::string error;
+    m_impl->output = AlOutput::OpenLoopback(sampleRate > 0 ? sampleRate : 44100, error);
+    if (!m_impl->output) m_impl->Log("Sound: " + error + "; the game runs without sound.");
+  }
+}
+
+std::vector<float> SoundSystem::Advance(float seconds) {
+  Impl::Guard guard(*m_impl);
+  std::vector<float> rendered;
+  if (!m_impl->manualClock) return rendered;
+  const double step = std::chrono::duration<double>(kTick).count();
+  for (double left = seconds; left > 1e-9; left -= step) {
+    const double dt = std::min(step, left);
+    if (m_impl->output) {
+      const double rate = m_impl->output->SampleRate();
+      const auto done = std::llround(m_impl->renderedSeconds * rate);
+      const auto target = std::llround((m_impl->renderedSeconds + dt) * rate);
+      const auto frames = int(target - done);
+      const std::size_t at = rendered.size();
+      rendered.resize(at + std::size_t(frames) * 2);
+      m_impl->output->Render(rendered.data() + at, frames);
+      m_impl->renderedSeconds += dt;
+    }
+    m_impl->manualClock->Advance(dt);
+    m_impl->Tick();
+  }
+  return rendered;
+}
+
+void SoundSystem::Close() {
+  m_impl->thread.reset();  // outside the lock: its tick takes it
+  Impl::Guard guard(*m_impl);
+  m_impl->Shutdown();
+}
+
+bool SoundSystem::IsSilent() {
+  Impl::Guard guard(*m_impl);
+  return !m_impl->output;
+}
+
+void SoundSystem::SetFxVolume(int volume) {
+  Impl::Guard guard(*m_impl);
+  m_impl->fxVolume = std::clamp(volume, 0, 100);
+  m_impl->channels.SetEffectVolume(m_impl->fxVolume);
+}
+
+// Tracker music is never played, so its volume is only kept.
+void SoundSystem::SetMusVolume(int volume) {
+  Impl::Guard guard(*m_impl);
+  m_impl->musVolume = std::clamp(volume, 0, 100);
+}
+
+// Callers pass the stream volume as each stream's own volume; applying it
+// here as well would count it twice.
+void SoundSystem::SetStreamVolume(int volume) {
+  Impl::Guard guard(*m_impl);
+  m_impl->streamVolume = std::clamp(volume, 0, 100);
+}
+
+HEFFECT SoundSystem::Effect_Load(const char* filename, std::uint32_t size) {
+  Impl::Guard guard(*m_impl);
+  SoundLibrary& library = m_impl->library;
+  const bool output = m_impl->output != nullptr;
+  return m_impl->Load("effect", filename, size, [&](SoundBytes bytes) {
+    HEFFECT handle = library.AddEffect(std::move(bytes));
+    // Decoded now, not at the first play in the middle of a scene.
+    if (handle && output && !library.EffectBuffer(*library.Effect(handle))) {
+      library.FreeEffect(handle);
+      handle = 0;
+    }
+    return handle;
+  });
+}
+
+void SoundSystem::Effect_Free(HEFFECT eff) {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.RemoveOwnedBy(ChannelKind::Effect, eff);
+  m_impl->library.FreeEffect(eff);
+}
+
+HCHANNEL SoundSystem::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop) {
+  Impl::Guard guard(*m_impl);
+  EffectSound* effect = m_impl->library.Effect(eff);
+  if (!effect) return 0;
+  auto voice = m_impl->EffectVoice(*effect, loop);
+  if (!voice) {
+    if (!m_impl->loggedNoVoice) m_impl->Log("Sound: no free voice; an effect was not played.");
+    m_impl->loggedNoVoice = true;
+    return 0;
+  }
+  SlideValues values{float(std::clamp(volume, 0, 100)), float(std::clamp(pan, -100, 100)),
+                     pitch > 0.0f ? pitch : 1.0f};
+  HCHANNEL channel = m_impl->handles.Next();
+  m_impl->channels.Start(channel, ChannelKind::Effect, eff, std::move(voice), effect->Length(),
+                         values);
+  return channel;
+}
+
+HMUSIC SoundSystem::Music_Load(const char* filename, std::uint32_t size) {
+  Impl::Guard guard(*m_impl);
+  return m_impl->Load("music", filename, size,
+                      [this](SoundBytes bytes) { return m_impl->library.AddMusic(std::move(bytes)); });
+}
+
+void SoundSystem::Music_Free(HMUSIC mus) {
+  Impl::Guard guard(*m_impl);
+  m_impl->library.FreeMusic(mus);
+}
+
+void SoundSystem::Music_SetAmplification(HMUSIC music, int ampl) {
+  Impl::Guard guard(*m_impl);
+  if (MusicModule* module = m_impl->library.Music(music))
+    module->amplification = std::clamp(ampl, 0, 100);
+}
+
+HSTREAM SoundSystem::Stream_Load(const char* filename, std::uint32_t size) {
+  Impl::Guard guard(*m_impl);
+  return m_impl->Load("stream", filename, size,
+                      [this](SoundBytes bytes) { return m_impl->library.AddStream(std::move(bytes)); });
+}
+
+void SoundSystem::Stream_Free(HSTREAM stream) {
+  Impl::Guard guard(*m_impl);
+  if (StreamSound* sound = m_impl->library.Stream(stream)) {
+    m_impl->channels.Remove(sound->channel);
+    m_impl->library.FreeStream(stream);
+  }
+}
+
+HCHANNEL SoundSystem::Stream_Play(HSTREAM stream, bool loop, int volume) {
+  Impl::Guard guard(*m_impl);
+  StreamSound* sound = m_impl->library.Stream(stream);
+  if (!sound) return 0;
+  if (!sound->channel) sound->channel = m_impl->handles.Next();
+  SlideValues values{float(std::clamp(volume, 0, 100)), 0.0f, 1.0f};
+  m_impl->channels.Remove(sound->channel);  // its source goes before the new one is made
+  m_impl->channels.Start(sound->channel, ChannelKind::Stream, stream,
+                         m_impl->StreamVoice(*sound, loop), sound->length, values);
+  return sound->channel;
+}
+
+void SoundSystem::Channel_Pause(HCHANNEL chn) {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.Pause(chn);
+}
+
+void SoundSystem::Channel_Resume(HCHANNEL chn) {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.Resume(chn);
+}
+
+void SoundSystem::Channel_Stop(HCHANNEL chn) {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.Stop(chn);
+}
+
+void SoundSystem::Channel_PauseAll() {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.PauseAll();
+}
+
+void SoundSystem::Channel_ResumeAll() {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.ResumeAll();
+}
+
+void SoundSystem::Channel_StopAll() {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.StopAll();
+}
+
+bool SoundSystem::Channel_IsPlaying(HCHANNEL chn) {
+  Impl::Guard guard(*m_impl);
+  return m_impl->channels.IsPlaying(chn);
+}
+
+float SoundSystem::Channel_GetLength(HCHANNEL chn) {
+  Impl::Guard guard(*m_impl);
+  return m_impl->channels.GetLength(chn);
+}
+
+float SoundSystem::Channel_GetPos(HCHANNEL chn) {
+  Impl::Guard guard(*m_impl);
+  return m_impl->channels.GetPos(chn);
+}
+
+void SoundSystem::Channel_SetPos(HCHANNEL chn, float seconds) {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.SetPos(chn, seconds);
+}
+
+void SoundSystem::Channel_SlideTo(HCHANNEL channel, float time, int volume, int pan,
+                                  float pitch) {
+  Impl::Guard guard(*m_impl);
+  m_impl->channels.SlideTo(channel, time, volume, pan, pitch);
+}
+
+bool SoundSystem::Channel_IsSliding(HCHANNEL channel) {
+  Impl::Guard guard(*m_impl);
+  return m_impl->channels.IsSliding(channel);
+}
+
+float SoundSystem::Channel_GetVolume(HCHANNEL chn) {
+  Impl::Guard guard(*m_impl);
+  return m_impl->channels.GetVolume(chn);
+}
 
 }  // namespace engine

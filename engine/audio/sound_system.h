@@ -58,6 +58,19 @@ class SoundSystem {
   void Channel_SlideTo(HCHANNEL channel, float time, int volume, int pan, float pitch);
   bool Channel_IsSliding(HCHANNEL channel);
 
+  // The channel's own volume (0..100, before the effect volume); -1 when unknown.
+  float Channel_GetVolume(HCHANNEL chn);
+  // True while nothing is heard: no output device, or sound switched off.
+  bool IsSilent();
+
+  // For tests: runs without the audio thread on a clock that moves only with
+  // Advance. loopback: OpenAL's loopback device stands in for the sound card;
+  // otherwise the system runs silent.
+  void OpenManual(bool loopback, int sampleRate);
+  // Moves time on by seconds in 10 ms steps, doing the audio thread's work at
+  // each; returns what the loopback device rendered (interleaved stereo).
+  std::vector<float> Advance(float seconds);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> m_impl;

@@ -1,0 +1,70 @@
+// The running system: the default output device (OpenAL's null backend in
+// the test environment) or none, with the audio thread keeping time.
+#include "audio/sound_system.h"
+#include "tone_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace audio_test {
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+class RunningSound : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    tone = MakeTone(ToneFormat::Wav, 0.1);
+    sound = std::make_unique<engine::SoundSystem>(
+        [this](const char*, std::vector<std::uint8_t>& bytes) {
+          bytes = tone;
+          return true;
+        },
+        [this](const std::string& line) { log.push_back(line); });
+    sound->Open(GetParam(), 44100);
+  }
+
+  std::vector<std::uint8_t> tone;
+  std::vector<std::string> log;
+  std::unique_ptr<engine::SoundSystem> sound;
+};
+
+TEST_P(RunningSound, ChannelsEndAndSlidesFinishOnTheirOwn) {
+  if (GetParam() && sound->IsSilent())
+    GTEST_SKIP() << "no OpenAL device here: " << (log.empty() ? "" : log.front());
+  EXPECT_EQ(sound->IsSilent(), !GetParam());
+  EXPECT_TRUE(log.empty());
+
+  HEFFECT effect = sound->Effect_Load("tone.wav", 0);
+  HCHANNEL channel = sound->Effect_PlayEx(effect, 100, 0, 1.0f, false);
+  EXPECT_TRUE(sound->Channel_IsPlaying(channel));
+  EXPECT_TRUE(WaitFor([&] { return sound->Channel_GetPos(channel) > 0.0f; }));
+  EXPECT_TRUE(WaitFor([&] { return !sound->Channel_IsPlaying(channel); }));
+
+  HSTREAM stream = sound->Stream_Load("tone.wav", 0);
+  HCHANNEL music = sound->Stream_Play(stream, true, 100);
+  sound->Channel_SlideTo(music, 0.05f, -2, -101, -1.0f);
+  EXPECT_TRUE(WaitFor([&] { return !sound->Channel_IsSliding(music); }));
+  EXPECT_FALSE(sound->Channel_IsPlaying(music));
+  EXPECT_EQ(sound->Channel_GetVolume(music), 0.0f);
+  sound->Close();
+  EXPECT_FALSE(sound->Channel_IsPlaying(music));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, RunningSound, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DefaultDevice" : "SoundOff";
+                         });
+
+}  // namespace
+}  // namespace audio_test
