@@ -40,9 +40,7 @@ class RunningSound : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(RunningSound, ChannelsEndAndSlidesFinishOnTheirOwn) {
-  if (GetParam() && sound->IsSilent())
-    GTEST_SKIP() << "no OpenAL device here: " << (log.empty() ? "" : log.front());
-  EXPECT_EQ(sound->IsSilent(), !GetParam());
+  ASSERT_EQ(sound->IsSilent(), !GetParam()) << (log.empty() ? "" : log.front());
   EXPECT_TRUE(log.empty());
 
   HEFFECT effect = sound->Effect_Load("tone.wav", 0);
