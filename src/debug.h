@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "debug_font.h"  // InitDebug, ShutdownDebug, GetDebugFont
+
 class crush_exception : public std::exception {
  public:
   // text = file + "(" + line + "):" + message + "\n", also written to stderr
