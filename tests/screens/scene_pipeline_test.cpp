@@ -1,0 +1,209 @@
+// The screen registry, the screen stacks and the scene works, driven through
+// stub screens.
+#include <gtest/gtest.h>
+
+#include "scene_works.h"
+#include "screen_doubles.h"
+#include "screen_fixture.h"
+
+namespace {
+
+using Steps = std::vector<std::string>;
+
+class PipelineTest : public ScreenTest {
+ protected:
+  std::shared_ptr<StubScreen> Stub(const std::string& id) {
+    auto screen = std::make_shared<StubScreen>(id, &log);
+    AGameWindow::AddScreen(screen);
+    return screen;
+  }
+  void StartOn(const std::string& id) {
+    AGameWindow::SetScreenById(id);
+    AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
+  }
+  Steps Run(int frames) {
+    for (int i = 0; i < frames; ++i) Frame(0.25f);
+    Steps taken;
+    taken.swap(log);
+    return taken;
+  }
+
+  Steps log;
+};
+
+TEST_F(PipelineTest, AChangeRunsSixWorksInOrderAfterTheCallback) {
+  auto a = Stub("a");
+  Stub("b");
+  a->frames["FadeOut"] = 3;
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", false, "");
+  EXPECT_EQ(LuaCalls(), Steps{"change a>b"});
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(Run(10), (Steps{"a Leave", "a FadeOut", "a FadeOut", "a FadeOut", "a Free", "b Load",
+                            "b FadeIn", "b Enter", "b Update", "b Update"}));
+  EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "b");
+  EXPECT_EQ(engine.System_GetState(HGE_CACHEHINT), 25);
+}
+
+TEST_F(PipelineTest, ALoadThatTakesFramesStaysCurrentUntilDone) {
+  Stub("a");
+  auto b = Stub("b");
+  b->frames["Load"] = 2;
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", false, "");
+  Run(3);
+  EXPECT_NE(engine.System_GetState(HGE_CACHEHINT), 25);
+  EXPECT_EQ(Run(2), (Steps{"b Load", "b Load"}));
+  EXPECT_EQ(engine.System_GetState(HGE_CACHEHINT), 25);
+}
+
+TEST_F(PipelineTest, ASecondChangeDuringATransitionRunsFirstAndTheFramePopsTheWorkThatRan) {
+  auto a = Stub("a");
+  Stub("b");
+  Stub("c");
+  a->during["FadeOut"] = [] { AGameWindow::ChangeScreen("c", false, ""); };
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", false, "");
+  LuaCalls();
+  EXPECT_EQ(Run(2), (Steps{"a Leave", "a FadeOut"}));
+  EXPECT_EQ(LuaCalls(), Steps{"change a>c"});
+  a->during.clear();
+  EXPECT_EQ(Run(11), (Steps{"a Leave", "a FadeOut", "a Free", "c Load", "c FadeIn", "c Enter",
+                            "c Free", "b Load", "b FadeIn", "b Enter", "b Update"}));
+}
+
+TEST_F(PipelineTest, WithoutACurrentScreenTheWorksEndAndTheCallbackGetsAnEmptyId) {
+  Stub("b");
+  AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
+  AGameWindow::ChangeScreen("b", true, "");
+  EXPECT_EQ(LuaCalls(), Steps{"change >b"});
+  EXPECT_EQ(AGameWindow::GetPrevScreenId(), "");
+  EXPECT_EQ(Run(7), (Steps{"b Load", "b FadeIn", "b Enter", "b Update"}));
+}
+
+TEST_F(PipelineTest, AScriptDeletingTheCurrentScreenDuringATransitionEndsIt) {
+  auto a = Stub("a");
+  Stub("b");
+  a->during["Leave"] = [] { AGameWindow::DeleteScreenById("a"); };
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", false, "");
+  a.reset();
+  EXPECT_EQ(Run(7), (Steps{"a Leave", "b Load", "b FadeIn", "b Enter", "b Update"}));
+}
+
+TEST_F(PipelineTest, AScreenDeletedByItsOwnHandlerLivesUntilTheFrameEnds) {
+  bool destroyed = false;
+  bool aliveInHandler = false;
+  auto a = Stub("a");
+  a->destroyed = &destroyed;
+  a->during["Update"] = [&] {
+    AGameWindow::DeleteScreenById("a");
+    aliveInHandler = !destroyed;
+  };
+  StartOn("a");
+  a.reset();
+  Frame(0.25f);
+  EXPECT_TRUE(aliveInHandler);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(AGameWindow::GetCurrentScreen(), nullptr);
+  EXPECT_TRUE(AGameWindow::GetScreens().empty());
+}
+
+TEST_F(PipelineTest, RememberedScreensComeBackFromThePreviousStack) {
+  Stub("a");
+  Stub("b");
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", true, "");
+  EXPECT_EQ(AGameWindow::GetPrevScreenId(), "a");
+  EXPECT_EQ(AGameWindow::PopPrevScreenId(), "a");
+  EXPECT_EQ(AGameWindow::PopPrevScreenId(), "");
+  AGameWindow::PushPrevScreenId("nowhere");
+  EXPECT_EQ(AGameWindow::PopPrevScreen(), nullptr);
+  AGameWindow::PushPrevScreenId("b");
+  EXPECT_EQ(AGameWindow::PopPrevScreen()->GetId(), "b");
+}
+
+TEST_F(PipelineTest, TheRegistryKeepsOneEntryPerObjectAndFindsTheFirstOfAnId) {
+  auto first = Stub("a");
+  AGameWindow::AddScreen(first);
+  auto second = Stub("a");
+  EXPECT_EQ(AGameWindow::GetScreens().size(), 2u);
+  EXPECT_EQ(AGameWindow::GetScreenById("a"), first);
+  AGameWindow::SetScreenById("a");
+  AGameWindow::DeleteScreenById("a");
+  EXPECT_EQ(AGameWindow::GetCurrentScreen(), nullptr);
+  EXPECT_EQ(AGameWindow::GetScreenById("a"), second);
+  AGameWindow::DeleteScreenById("nowhere");
+  EXPECT_EQ(AGameWindow::GetScreens().size(), 1u);
+}
+
+TEST_F(PipelineTest, TheWorkStackPopsFromTheTop) {
+  EXPECT_EQ(AGameWindow::GetTopSceneWork(), nullptr);
+  AGameWindow::PopSceneWork();
+  auto bottom = std::make_shared<SceneWorkUpdate>();
+  auto top = std::make_shared<SceneWorkFreeResources>();
+  AGameWindow::PushSceneWork(bottom);
+  AGameWindow::PushSceneWork(top);
+  EXPECT_EQ(AGameWindow::GetTopSceneWork(), top);
+  AGameWindow::PopSceneWork();
+  EXPECT_EQ(AGameWindow::GetTopSceneWork(), bottom);
+  EXPECT_TRUE(AGameWindow::RunSceneWork(0.1f));
+  EXPECT_EQ(AGameWindow::GetTopSceneWork(), bottom) << "the update work is never done";
+  AGameWindow::PopSceneWork();
+  EXPECT_FALSE(AGameWindow::RunSceneWork(0.1f));
+}
+
+// Episode switching needs real screens: only AScreens have a type.
+class EpisodeTest : public ScreenTest {};
+
+TEST_F(EpisodeTest, AnUnknownTargetSwitchesToTheNextEpisode) {
+  auto menu = Register("menu");
+  Register("sel", "selector");
+  Register("loc1", "location");
+  Register("loc2", "location");
+  AGameWindow::PushPrevScreenId("sel");
+  AGameWindow::PushPrevScreenId("menu");
+  AGameWindow::PushPrevScreenId("loc2");
+  AGameWindow::SetScreenById("loc1");
+  AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
+  luaL_dostring(L, "next_episode = { {'sel2', 'selector'}, {'loc9', 'location'} }");
+  FadeOverlay::SetFadeTime(0.0f);
+
+  AGameWindow::ChangeScreen("loc9", false, "fade_sync");
+  for (int i = 0; i < 3; ++i) Frame(0.5f);
+  EXPECT_EQ(LuaCalls(), (Steps{"change loc1>loc9", "save"}));
+  Frame(0.5f);  // the load work
+  EXPECT_EQ(LuaCalls(), (Steps{"load loc9"}));
+
+  Steps ids;
+  for (const auto& screen : AGameWindow::GetScreens()) ids.push_back(screen->GetId());
+  EXPECT_EQ(ids, (Steps{"menu", "sel2", "loc9"}));
+  EXPECT_EQ(AGameWindow::PopPrevScreenId(), "menu");
+  EXPECT_EQ(AGameWindow::PopPrevScreenId(), "");
+  EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "loc9");
+  for (const auto& screen : AGameWindow::GetScreens())
+    EXPECT_EQ(static_cast<TestScreen*>(screen.get())->restores, 1) << screen->GetId();
+}
+
+TEST_F(EpisodeTest, WithoutSyncNothingIsRestoredAndARegisteredTargetSwitchesNothing) {
+  Register("loc1", "location");
+  AGameWindow::SwitchToNextEpisodeScreens("loc1", "sync");
+  EXPECT_TRUE(LuaCalls().empty());
+  luaL_dostring(L, "next_episode = { {'loc2', 'location'} }");
+  AGameWindow::SwitchToNextEpisodeScreens("loc2", "fade");
+  EXPECT_EQ(LuaCalls(), Steps{"load loc2"});
+  ASSERT_EQ(AGameWindow::GetScreens().size(), 1u);
+  EXPECT_EQ(static_cast<TestScreen*>(AGameWindow::GetScreens()[0].get())->restores, 0);
+}
+
+TEST_F(EpisodeTest, ATargetTheNextEpisodeLacksToo) {
+  Register("menu");
+  AGameWindow::SetScreenById("menu");
+  FadeOverlay::SetFadeTime(0.0f);
+  AGameWindow::ChangeScreen("nowhere", false, "");
+  for (int i = 0; i < 3; ++i) Frame(0.5f);
+  EXPECT_EQ(ErrorText([this] { Frame(0.5f); }),
+            "can't find next location even in next episode: screen id = nowhere.");
+}
+
+}  // namespace
