@@ -35,6 +35,10 @@ AlStreamVoice::AlStreamVoice(std::unique_ptr<SoundDecoder> decoder,
   m_scratch.resize(std::size_t(kBufferFrames * m_decoder->Channels()));
 }
 
+// OpenAL refuses to delete buffers still queued on a source: the source
+// (which lets go of its queue) goes first.
+AlStreamVoice::~AlStreamVoice() { m_source.reset(); }
+
 void AlStreamVoice::Unqueue(bool all) {
   ALint processed = 0;
   alGetSourcei(m_source->Name(), AL_BUFFERS_PROCESSED, &processed);

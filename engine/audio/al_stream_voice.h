@@ -18,6 +18,7 @@ class AlStreamVoice final : public Voice {
  public:
   // Null when the bytes do not decode or no OpenAL source is free.
   static std::unique_ptr<AlStreamVoice> Create(const SoundBytes& bytes, bool loop);
+  ~AlStreamVoice() override;
 
   void Run() override;
   void Hold() override;

@@ -1,7 +1,5 @@
 #include "audio/sound_library.h"
 
-#include "audio/sound_decoder.h"
-
 namespace engine::audio {
 namespace {
 
@@ -13,25 +11,37 @@ auto* FindIn(Map& map, std::uint32_t handle) {
 
 }  // namespace
 
-HEFFECT SoundLibrary::AddEffect(SoundBytes bytes) {
+bool SoundLibrary::PrepareEffect(SoundBytes bytes, EffectSound& effect,
+                                 DecodedSound* decoded) {
   auto decoder = SoundDecoder::Open(bytes);
-  if (!decoder) return 0;
-  EffectSound effect;
-  effect.bytes = std::move(bytes);
+  if (!decoder) return false;
   effect.channels = decoder->Channels();
   effect.rate = decoder->Rate();
   effect.frames = decoder->Frames();
+  if (decoded) {
+    if (!DecodeWhole(bytes, *decoded)) return false;
+    // The decoded count is exact where a header only estimated it.
+    effect.frames = decoded->Frames();
+  }
+  effect.bytes = std::move(bytes);
+  return true;
+}
+
+bool SoundLibrary::PrepareStream(SoundBytes bytes, StreamSound& stream) {
+  auto decoder = SoundDecoder::Open(bytes);
+  if (!decoder) return false;
+  stream.bytes = std::move(bytes);
+  stream.length = decoder->LengthSeconds();
+  return true;
+}
+
+HEFFECT SoundLibrary::AddEffect(EffectSound effect) {
   HEFFECT handle = m_handles.Next();
   m_effects.emplace(handle, std::move(effect));
   return handle;
 }
 
-HSTREAM SoundLibrary::AddStream(SoundBytes bytes) {
-  auto decoder = SoundDecoder::Open(bytes);
-  if (!decoder) return 0;
-  StreamSound stream;
-  stream.bytes = std::move(bytes);
-  stream.length = decoder->LengthSeconds();
+HSTREAM SoundLibrary::AddStream(StreamSound stream) {
   HSTREAM handle = m_handles.Next();
   m_streams.emplace(handle, std::move(stream));
   return handle;

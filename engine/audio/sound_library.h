@@ -5,6 +5,7 @@
 
 #include "audio/al_source.h"
 #include "audio/sound_bytes.h"
+#include "audio/sound_decoder.h"
 
 #include <hge.h>
 
@@ -47,9 +48,14 @@ class SoundLibrary {
  public:
   explicit SoundLibrary(HandleCounter& handles) : m_handles(handles) {}
 
-  // 0 when the bytes are no sound that decodes.
-  HEFFECT AddEffect(SoundBytes bytes);
-  HSTREAM AddStream(SoundBytes bytes);
+  // Reading the sound's facts and decoding take time: they are done before
+  // the sound lock is taken. False when the bytes are no sound that decodes.
+  // decoded: also decode the whole effect into it.
+  static bool PrepareEffect(SoundBytes bytes, EffectSound& effect, DecodedSound* decoded);
+  static bool PrepareStream(SoundBytes bytes, StreamSound& stream);
+
+  HEFFECT AddEffect(EffectSound effect);
+  HSTREAM AddStream(StreamSound stream);
   HMUSIC AddMusic(SoundBytes bytes);
 
   EffectSound* Effect(HEFFECT handle);

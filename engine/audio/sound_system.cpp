@@ -73,12 +73,15 @@ struct SoundSystem::Impl {
     return bytes;
   }
 
-  // Reads the bytes and hands them to add; logs when no handle comes back.
+  // Reads the bytes and has add make a handle of them; logs when there is
+  // none. Reading and add's preparation run outside the sound lock, so the
+  // audio thread goes on refilling music meanwhile; add takes the lock itself.
   template <typename Add>
   std::uint32_t Load(const char* what, const char* filename, std::uint32_t size, Add add) {
     SoundBytes bytes = ReadBytes(filename, size);
     std::uint32_t handle = bytes ? add(std::move(bytes)) : 0;
     if (!handle) {
+      Guard guard(*this);
       std::string name = size != 0 ? "from memory" : filename ? filename : "";
       Log(std::string("Sound: can't load ") + what + " " + name);
     }
@@ -212,17 +215,21 @@ void SoundSystem::SetStreamVolume(int volume) {
 }
 
 HEFFECT SoundSystem::Effect_Load(const char* filename, std::uint32_t size) {
-  Impl::Guard guard(*m_impl);
-  SoundLibrary& library = m_impl->library;
-  const bool output = m_impl->output != nullptr;
-  return m_impl->Load("effect", filename, size, [&](SoundBytes bytes) {
-    HEFFECT handle = library.AddEffect(std::move(bytes));
-    // Decoded now, not at the first play in the middle of a scene.
-    if (handle && output && !library.EffectBuffer(*library.Effect(handle))) {
-      library.FreeEffect(handle);
-      handle = 0;
+  Impl& impl = *m_impl;
+  return impl.Load("effect", filename, size, [&impl](SoundBytes bytes) -> HEFFECT {
+    // Decoded now, not at the first play in the middle of a scene. Only the
+    // main thread opens and closes the output, so it can be looked at here.
+    const bool decode = impl.output != nullptr;
+    EffectSound effect;
+    DecodedSound decoded;
+    if (!SoundLibrary::PrepareEffect(std::move(bytes), effect, decode ? &decoded : nullptr))
+      return 0;
+    Impl::Guard guard(impl);
+    if (decode && impl.output) {
+      effect.buffer = AlBuffer::Create(decoded);
+      if (!effect.buffer) return 0;
     }
-    return handle;
+    return impl.library.AddEffect(std::move(effect));
   });
 }
 
@@ -251,9 +258,11 @@ HCHANNEL SoundSystem::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitc
 }
 
 HMUSIC SoundSystem::Music_Load(const char* filename, std::uint32_t size) {
-  Impl::Guard guard(*m_impl);
-  return m_impl->Load("music", filename, size,
-                      [this](SoundBytes bytes) { return m_impl->library.AddMusic(std::move(bytes)); });
+  Impl& impl = *m_impl;
+  return impl.Load("music", filename, size, [&impl](SoundBytes bytes) {
+    Impl::Guard guard(impl);
+    return impl.library.AddMusic(std::move(bytes));
+  });
 }
 
 void SoundSystem::Music_Free(HMUSIC mus) {
@@ -268,9 +277,13 @@ void SoundSystem::Music_SetAmplification(HMUSIC music, int ampl) {
 }
 
 HSTREAM SoundSystem::Stream_Load(const char* filename, std::uint32_t size) {
-  Impl::Guard guard(*m_impl);
-  return m_impl->Load("stream", filename, size,
-                      [this](SoundBytes bytes) { return m_impl->library.AddStream(std::move(bytes)); });
+  Impl& impl = *m_impl;
+  return impl.Load("stream", filename, size, [&impl](SoundBytes bytes) -> HSTREAM {
+    StreamSound stream;
+    if (!SoundLibrary::PrepareStream(std::move(bytes), stream)) return 0;
+    Impl::Guard guard(impl);
+    return impl.library.AddStream(std::move(stream));
+  });
 }
 
 void SoundSystem::Stream_Free(HSTREAM stream) {
