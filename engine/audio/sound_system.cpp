@@ -117,9 +117,12 @@ struct SoundSystem::Impl {
   }
 };
 
+// Until Open the system runs silent, so sounds loaded and played before the
+// engine starts behave as they will later.
 SoundSystem::SoundSystem(FileReader reader, LogSink log) : m_impl(std::make_unique<Impl>()) {
   m_impl->reader = std::move(reader);
   m_impl->log = std::move(log);
+  Open(false, 0);
 }
 
 SoundSystem::~SoundSystem() { Close(); }

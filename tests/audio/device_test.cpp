@@ -1,5 +1,6 @@
 // The running system: the default output device (OpenAL's null backend in
-// the test environment) or none, with the audio thread keeping time.
+// the test environment), sound switched off, or not opened yet; the audio
+// thread keeps time in each.
 #include "audio/sound_system.h"
 #include "tone_files.h"
 
@@ -21,7 +22,18 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
-class RunningSound : public ::testing::TestWithParam<bool> {
+enum class Start { DefaultDevice, SoundOff, NotOpened };
+
+std::string StartName(const ::testing::TestParamInfo<Start>& info) {
+  switch (info.param) {
+    case Start::DefaultDevice: return "DefaultDevice";
+    case Start::SoundOff: return "SoundOff";
+    case Start::NotOpened: break;
+  }
+  return "NotOpened";
+}
+
+class RunningSound : public ::testing::TestWithParam<Start> {
  protected:
   void SetUp() override {
     tone = MakeTone(ToneFormat::Wav, 0.1);
@@ -31,7 +43,7 @@ class RunningSound : public ::testing::TestWithParam<bool> {
           return true;
         },
         [this](const std::string& line) { log.push_back(line); });
-    sound->Open(GetParam(), 44100);
+    if (GetParam() != Start::NotOpened) sound->Open(GetParam() == Start::DefaultDevice, 44100);
   }
 
   std::vector<std::uint8_t> tone;
@@ -40,7 +52,8 @@ class RunningSound : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(RunningSound, ChannelsEndAndSlidesFinishOnTheirOwn) {
-  ASSERT_EQ(sound->IsSilent(), !GetParam()) << (log.empty() ? "" : log.front());
+  ASSERT_EQ(sound->IsSilent(), GetParam() != Start::DefaultDevice)
+      << (log.empty() ? "" : log.front());
   EXPECT_TRUE(log.empty());
 
   HEFFECT effect = sound->Effect_Load("tone.wav", 0);
@@ -59,10 +72,10 @@ TEST_P(RunningSound, ChannelsEndAndSlidesFinishOnTheirOwn) {
   EXPECT_FALSE(sound->Channel_IsPlaying(music));
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, RunningSound, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "DefaultDevice" : "SoundOff";
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, RunningSound,
+                         ::testing::Values(Start::DefaultDevice, Start::SoundOff,
+                                           Start::NotOpened),
+                         StartName);
 
 }  // namespace
 }  // namespace audio_test
