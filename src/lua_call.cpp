@@ -12,34 +12,54 @@ namespace {
 
 const char* const kFile = "src\\lua_support.cpp";
 
-[[noreturn]] void Fail(lua_State* L, int base, const std::string& message) {
+constexpr unsigned Bit(Value::Kind kind) { return 1u << kind; }
+
+// The kinds of value each letter takes, as an argument and as a result.
+unsigned ArgumentKinds(char letter) {
+  switch (letter) {
+    case 'b':
+    case 'i': return Bit(Value::kBool) | Bit(Value::kInt);
+    case 'd':
+    case 'f': return Bit(Value::kDouble) | Bit(Value::kInt);
+    case 's': return Bit(Value::kString);
+  }
+  return 0;
+}
+
+unsigned ResultKinds(char letter) {
+  switch (letter) {
+    case 'b': return Bit(Value::kBoolOut);
+    case 'd': return Bit(Value::kDoubleOut);
+    case 'f': return Bit(Value::kFloatOut);
+    case 'i': return Bit(Value::kIntOut);
+    case 's': return Bit(Value::kStringOut);
+  }
+  return 0;
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void Fail(lua_State* L, int base,
+                                                       const std::string& message) {
   if (L) lua_settop(L, base);
   throw crush_exception(kFile, __LINE__, message);
 }
 
-std::string InvalidOption(char letter, const std::string& description) {
-  return std::string("invalid option '") + letter + "' in cpp before call: " + description;
+[[noreturn]] __attribute__((noinline, cold)) void FailInvalidOption(
+    char letter, const Description& describe) {
+  Fail(nullptr, 0,
+       std::string("invalid option '") + letter + "' in cpp before call: " + describe.Text());
 }
 
-bool Fits(char letter, Value::Kind kind, bool result) {
-  if (result) {
-    switch (letter) {
-      case 'b': return kind == Value::kBoolOut;
-      case 'd': return kind == Value::kDoubleOut;
-      case 'f': return kind == Value::kFloatOut;
-      case 'i': return kind == Value::kIntOut;
-      case 's': return kind == Value::kStringOut;
-    }
-    return false;
-  }
-  switch (letter) {
-    case 'b':
-    case 'i': return kind == Value::kBool || kind == Value::kInt;
-    case 'd':
-    case 'f': return kind == Value::kDouble || kind == Value::kInt;
-    case 's': return kind == Value::kString;
-  }
-  return false;
+[[noreturn]] __attribute__((noinline, cold)) void FailValues(
+    const char* problem, const char* signature, const Description& describe) {
+  Fail(nullptr, 0,
+       std::string(problem) + " for signature '" + signature + "' in call of " + describe.Text());
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void FailValue(
+    std::size_t index, char letter, const char* signature, const Description& describe) {
+  Fail(nullptr, 0,
+       "value " + std::to_string(index + 1) + " does not fit letter '" + letter +
+           "' of signature '" + signature + "' in call of " + describe.Text());
 }
 
 // NaN gives 0; values beyond the int range give its nearest end.
@@ -52,8 +72,9 @@ int ClampToInt(double v) {
 
 }  // namespace
 
-void CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
-                 const Description& describe) {
+Shape CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
+                  const Description& describe) {
+  Shape shape;
   std::size_t index = 0;
   bool results = false;
   for (const char* p = signature; *p; ++p) {
@@ -62,88 +83,78 @@ void CheckValues(const char* signature, const Value* values, std::size_t count, 
       results = true;
       continue;
     }
-    const bool known = letter == 'b' || letter == 'd' || letter == 'i' || letter == 's' ||
-                       (letter == 'f' && allowFloat);
-    if (!known) throw crush_exception(kFile, __LINE__, InvalidOption(letter, describe.Text()));
-    if (index >= count)
-      throw crush_exception(kFile, __LINE__,
-                            "too few values for signature '" + std::string(signature) +
-                                "' in call of " + describe.Text());
-    if (!Fits(letter, values[index].kind, results))
-      throw crush_exception(kFile, __LINE__,
-                            "value " + std::to_string(index + 1) + " does not fit letter '" +
-                                letter + "' of signature '" + signature + "' in call of " +
-                                describe.Text());
+    const unsigned kinds = results ? ResultKinds(letter) : ArgumentKinds(letter);
+    if (!kinds || (letter == 'f' && !allowFloat)) FailInvalidOption(letter, describe);
+    if (index >= count) FailValues("too few values", signature, describe);
+    if (!(kinds & Bit(values[index].kind))) FailValue(index, letter, signature, describe);
     ++index;
+    ++(results ? shape.results : shape.arguments);
   }
-  if (index != count)
-    throw crush_exception(kFile, __LINE__,
-                          "too many values for signature '" + std::string(signature) +
-                              "' in call of " + describe.Text());
+  if (index != count) FailValues("too many values", signature, describe);
+  return shape;
 }
 
-void Run(lua_State* L, int base, const char* signature, const Value* values,
+void Run(lua_State* L, int base, const char* signature, Shape shape, const Value* values,
          const Description& describe) {
-  int argc = 0;
-  const char* p = signature;
-  for (; *p && *p != '>'; ++p, ++argc) {
-    const Value& v = values[argc];
-    switch (*p) {
+  // One check for every argument: the same failures as a check after each push.
+  if (shape.arguments > 0) luaL_checkstack(L, shape.arguments + 1, "too many arguments");
+  for (int i = 0; i < shape.arguments; ++i) {
+    const Value& v = values[i];
+    switch (signature[i]) {
       case 'b': lua_pushboolean(L, v.integer != 0); break;
       case 'i': lua_pushnumber(L, static_cast<int>(v.integer)); break;
+      case 's': lua_pushstring(L, v.text); break;
       default:  // 'd', 'f'
         lua_pushnumber(L, v.kind == Value::kInt ? static_cast<lua_Number>(v.integer) : v.number);
         break;
-      case 's': lua_pushstring(L, v.text); break;
     }
-    luaL_checkstack(L, 1, "too many arguments");
   }
-  const char* resultLetters = *p == '>' ? p + 1 : p;
-  const int n = static_cast<int>(std::char_traits<char>::length(resultLetters));
 
-  if (lua_pcall(L, argc, n, 0) != 0) {
+  const int n = shape.results;
+  if (lua_pcall(L, shape.arguments, n, 0) != 0) {
     const char* error = lua_tostring(L, -1);
     Fail(L, base,
          error ? "error running function " + describe.Text() + ": " + error
                : std::string("Nil value occure"));
   }
 
-  const Value* out = values + argc;
-  for (int index = -n; *resultLetters; ++resultLetters, ++index, ++out) {
+  const char* letters = signature + shape.arguments + 1;
+  const Value* out = values + shape.arguments;
+  for (int i = 0; i < n; ++i) {
+    const int index = i - n;
     const char* expected = nullptr;
-    switch (*resultLetters) {
+    switch (letters[i]) {
       case 'b':
         if (!lua_isboolean(L, index)) {
           expected = " expected boolean!";
           break;
         }
-        *static_cast<bool*>(out->out) = lua_toboolean(L, index) != 0;
+        *static_cast<bool*>(out[i].out) = lua_toboolean(L, index) != 0;
         break;
-      case 'd':
-      case 'f':
-      case 'i': {
-        if (!lua_isnumber(L, index)) {
-          expected = " expected number!";
-          break;
-        }
-        const double number = lua_tonumber(L, index);
-        if (*resultLetters == 'd')
-          *static_cast<double*>(out->out) = number;
-        else if (*resultLetters == 'f')
-          *static_cast<float*>(out->out) = static_cast<float>(number);
-        else
-          *static_cast<int*>(out->out) = ClampToInt(number);
-        break;
-      }
       case 's':
         if (!lua_isstring(L, index)) {
           expected = " expected string!";
           break;
         }
-        *static_cast<const char**>(out->out) = lua_tostring(L, index);
+        *static_cast<const char**>(out[i].out) = lua_tostring(L, index);
         break;
+      default: {  // 'd', 'f', 'i'
+        const lua_Number number = lua_tonumber(L, index);
+        if (number == 0 && !lua_isnumber(L, index)) {
+          expected = " expected number!";
+          break;
+        }
+        if (letters[i] == 'd')
+          *static_cast<double*>(out[i].out) = number;
+        else if (letters[i] == 'f')
+          *static_cast<float*>(out[i].out) = static_cast<float>(number);
+        else
+          *static_cast<int*>(out[i].out) = ClampToInt(number);
+        break;
+      }
     }
-    if (expected) Fail(L, base, "wrong result type, error running function " + describe.Text() + expected);
+    if (expected)
+      Fail(L, base, "wrong result type, error running function " + describe.Text() + expected);
   }
 }
 
@@ -152,12 +163,12 @@ void CallGlobal(const char* function, const char* signature, const Value* values
   lua_State* L = g_lua_state;
   Description describe;
   describe.name = function;
-  CheckValues(signature, values, count, false, describe);
+  const Shape shape = CheckValues(signature, values, count, false, describe);
   const int base = lua_gettop(L);
   lua_getfield(L, LUA_GLOBALSINDEX, function);
   if (!lua_isfunction(L, -1))
     Fail(L, base, std::string("Can't find Lua function:'") + function + "'.");
-  Run(L, base, signature, values, describe);
+  Run(L, base, signature, shape, values, describe);
 }
 
 }  // namespace lua_call_detail

@@ -126,13 +126,18 @@ struct Description {
   std::string Text() const { return describe ? describe(context) : std::string(name); }
 };
 
+struct Shape {
+  int arguments = 0;
+  int results = 0;
+};
+
 // Throws unless every value fits its letter and the counts agree.
-void CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
-                 const Description& description);
+Shape CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
+                  const Description& description);
 
 // Pushes the arguments onto L (the function is already on top), runs the call
 // and checks the results. Restores the stack top to `base` before any throw.
-void Run(lua_State* L, int base, const char* signature, const Value* values,
+void Run(lua_State* L, int base, const char* signature, Shape shape, const Value* values,
          const Description& description);
 
 void CallGlobal(const char* function, const char* signature, const Value* values,

@@ -40,7 +40,8 @@ bool LuaFunction::Call_va(const char* signature, const lua_call_detail::Value* v
   lua_call_detail::Description describe;
   describe.describe = DescribeFunction;
   describe.context = this;
-  lua_call_detail::CheckValues(signature, values, count, true, describe);
+  const lua_call_detail::Shape shape =
+      lua_call_detail::CheckValues(signature, values, count, true, describe);
 
   lua_State* L = m_state;
   const int base = lua_gettop(L);
@@ -57,7 +58,7 @@ bool LuaFunction::Call_va(const char* signature, const lua_call_detail::Value* v
       throw crush_exception(kFile, __LINE__, "can't find function by ref");
     }
   }
-  lua_call_detail::Run(L, base, signature, values, describe);
+  lua_call_detail::Run(L, base, signature, shape, values, describe);
   return true;
 }
 

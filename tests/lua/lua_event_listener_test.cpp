@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+
+#include "find_control.h"
+#include "lua_event_listener.h"
+#include "lua_fixture.h"
+
+TEST_F(LuaTest, ListenerCallsItsFunctionWithTheEventNameAndText) {
+  Run("got = {} function on_a(name, text) got[#got + 1] = 'a:' .. name .. ':' .. text end "
+      "function on_b(name, text) got[#got + 1] = 'b:' .. name .. ':' .. text end");
+  LuaEventListener a("on_a", "CLICK");
+  LuaEventListener b("on_b", "CLICK");
+  EXPECT_EQ(a.GetId(), "Lua listener: on_a");
+  EXPECT_EQ(a.GetFunctionName(), "on_a");
+  EXPECT_EQ(a.GetEventName(), "CLICK");
+  EventDispatcher bus;
+  bus.AddListener("CLICK", &a);
+  bus.AddListener("CLICK", &b);
+  bus.Dispatch(Event("CLICK", "", 7));
+  Push("table.concat(got, ' ')");
+  EXPECT_STREQ(lua_tostring(L, -1), "a:CLICK: b:CLICK:");
+  lua_pop(L, 1);
+
+  LuaEventListener missing("undefined", "CLICK");
+  EXPECT_EQ(ErrorText([&] { missing.OnEvent(Event("CLICK", "x", 0)); }),
+            "Can't find Lua function:'undefined'.");
+}
+
+namespace Controls {
+struct Button {};
+}  // namespace Controls
+
+namespace {
+
+std::string ScreenId() { return "main_menu"; }
+
+int LookUpButton(lua_State* L) {
+  raise_control_not_found(L, lua_tostring(L, 1), typeid(Controls::Button));
+}
+
+}  // namespace
+
+TEST_F(LuaTest, FailedControlLookupRaisesALuaErrorNamingTypeAndScreen) {
+  lua_register(L, "look_up_button", lua_guarded<LookUpButton>);
+  Run("ok, message = pcall(look_up_button, 'play')");
+  Push("message");
+  EXPECT_STREQ(lua_tostring(L, -1),
+               "can't find control with id:'play and type: Controls::Button'. on screen: ''.'");
+  lua_pop(L, 1);
+
+  CurrentScreenLookup lookup;
+  lookup.screenId = ScreenId;
+  SetCurrentScreenLookup(lookup);
+  const std::string text = ErrorText([] { call_va("look_up_button", "s", "play"); });
+  EXPECT_EQ(text,
+            "error running function look_up_button: can't find control with id:'play and type: "
+            "Controls::Button'. on screen: 'main_menu'.'");
+  SetCurrentScreenLookup(CurrentScreenLookup());
+}

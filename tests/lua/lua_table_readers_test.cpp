@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+
+#include "hgesprite.h"
+#include "lua_fixture.h"
+#include "lua_resource_lookup.h"
+
+namespace {
+
+class ReaderTest : public LuaTest {
+ protected:
+  void SetUp() override {
+    LuaTest::SetUp();
+    Push("{ text = 'abc', num = 3.5, numtext = '3.5', word = 'x', neg = -1.7, f = false,"
+         "  zero = 0, list = { 'a', 2, 'c' }, empty = {}, badlist = { 'a', {} },"
+         "  hex = 'ff102030', hex0x = '0xff102030', dec = '-1', big = 4278190080,"
+         "  vec = { 1.5, -2 }, short = { 1 }, rect = { 10, 20, 30, 40 }, badrect = { 1, 2, 'x', 4 },"
+         "  points = { { 5, 6 }, 7 }, numstr = '5', five = 5, tbl = {}, sprite = 'spr', font = 'fnt',"
+         "  particle = 'ps', blank = '' }");
+  }
+  void TearDown() override {
+    EXPECT_EQ(lua_gettop(L), 1) << "a reader left the stack unbalanced";
+    LuaTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(ReaderTest, Strings) {
+  EXPECT_EQ(lua_get_string(L, "text", "d"), "abc");
+  EXPECT_EQ(lua_get_string(L, "num", "d"), "3.5");
+  EXPECT_EQ(lua_get_string(L, "missing", "d"), "d");
+  EXPECT_EQ(ErrorText([this] { lua_get_string(L, "f", "d"); }), "Nil value occure");
+  EXPECT_EQ(ErrorText([this] { lua_get_string(L, "tbl", "d"); }), "Nil value occure");
+}
+
+TEST_F(ReaderTest, NumbersIntsAndBools) {
+  EXPECT_FLOAT_EQ(lua_get_number_field(L, "num", 9), 3.5f);
+  EXPECT_FLOAT_EQ(lua_get_number_field(L, "numtext", 9), 3.5f);
+  EXPECT_FLOAT_EQ(lua_get_number_field(L, "word", 9), 9.0f);
+  EXPECT_FLOAT_EQ(lua_get_number_field(L, "missing", 9), 9.0f);
+  EXPECT_EQ(lua_get_int_field(L, "neg", 9), -1);
+  EXPECT_EQ(lua_get_int_field(L, "num", 9), 3);
+  EXPECT_EQ(lua_get_int_field(L, "missing", 9), 9);
+  EXPECT_EQ(lua_get_int_field(L, "tbl", -4), -4);
+  EXPECT_FALSE(lua_get_bool_field(L, "f", true));
+  EXPECT_TRUE(lua_get_bool_field(L, "zero", false));
+  EXPECT_TRUE(lua_get_bool_field(L, "missing", true));
+}
+
+TEST_F(ReaderTest, VectorsOfStrings) {
+  const std::vector<std::string> def{"default"};
+  EXPECT_EQ(lua_get_vec_of_strings(L, "list", def), (std::vector<std::string>{"a", "2", "c"}));
+  EXPECT_TRUE(lua_get_vec_of_strings(L, "empty", def).empty());
+  EXPECT_EQ(lua_get_vec_of_strings(L, "num", def), def);
+  EXPECT_EQ(lua_get_vec_of_strings(L, "missing", def), def);
+  EXPECT_EQ(ErrorText([&] { lua_get_vec_of_strings(L, "badlist", def); }), "Nil value occure");
+}
+
+TEST_F(ReaderTest, Colors) {
+  EXPECT_EQ(lua_get_color_rgba(L, "hex", 0).GetHWColor(), 0xFF102030u);
+  EXPECT_EQ(lua_get_color_rgba(L, "hex0x", 0).GetHWColor(), 0xFF102030u);
+  EXPECT_EQ(lua_get_color_rgba(L, "dec", 0).GetHWColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(lua_get_color_rgba(L, "missing", 0x80FF0000u).GetHWColor(), 0x80FF0000u);
+  // Digits only are read as hexadecimal; beyond 32 bits that is 0.
+  EXPECT_EQ(lua_get_color_rgba(L, "big", 0x12345678u).GetHWColor(), 0u);
+  EXPECT_EQ(ErrorText([this] { lua_get_color_rgba(L, "tbl", 0); }), "Nil value occure");
+}
+
+TEST_F(ReaderTest, VectorsAndRects) {
+  const hgeVector def(7, 8);
+  hgeVector v = lua_get_vector(L, "vec", def);
+  EXPECT_FLOAT_EQ(v.x, 1.5f);
+  EXPECT_FLOAT_EQ(v.y, -2.0f);
+  EXPECT_FLOAT_EQ(lua_get_vector(L, "missing", def).x, 7.0f);
+  EXPECT_EQ(ErrorText([&] { lua_get_vector(L, "short", def); }), "not number");
+  EXPECT_EQ(ErrorText([&] { lua_get_vector(L, "text", def); }), "ERROR: not table.");
+
+  lua_getfield(L, -1, "points");
+  v = lua_get_vector_by_index(L, 1, def);
+  EXPECT_FLOAT_EQ(v.y, 6.0f);
+  EXPECT_FLOAT_EQ(lua_get_vector_by_index(L, 3, def).x, 7.0f);
+  EXPECT_EQ(ErrorText([&] { lua_get_vector_by_index(L, 2, def); }), "ERROR: not table.");
+  lua_pop(L, 1);
+
+  const hgeRect defRect(1, 2, 3, 4);
+  const hgeRect r = lua_get_rect_xywh(L, "rect", defRect);
+  EXPECT_FLOAT_EQ(r.x1, 10);
+  EXPECT_FLOAT_EQ(r.y1, 20);
+  EXPECT_FLOAT_EQ(r.x2, 40);
+  EXPECT_FLOAT_EQ(r.y2, 60);
+  EXPECT_TRUE(r.bClean);
+  EXPECT_FLOAT_EQ(lua_get_rect_xywh(L, "text", defRect).x2, 3);
+  EXPECT_FALSE(lua_get_rect_xywh(L, "missing", defRect).bClean);
+  EXPECT_EQ(ErrorText([&] { lua_get_rect_xywh(L, "badrect", defRect); }), "not number");
+}
+
+TEST_F(ReaderTest, AnyKeepsTheLuaType) {
+  EXPECT_EQ(std::any_cast<std::string>(lua_get_any(L, "numstr")), "5");
+  EXPECT_FLOAT_EQ(std::any_cast<float>(lua_get_any(L, "five")), 5.0f);
+  EXPECT_FALSE(std::any_cast<bool>(lua_get_any(L, "f")));
+  EXPECT_EQ(ErrorText([this] { lua_get_any(L, "missing"); }), "Error param 'missing' is nil");
+  EXPECT_EQ(ErrorText([this] { lua_get_any(L, "tbl"); }), "Error param 'tbl' have unsuported type.");
+}
+
+namespace {
+
+struct FakeLookup : ILuaResourceLookup {
+  hgeSprite sprite{0, 1, 2, 30, 40};
+  int anim = 0, font = 0, particle = 0;
+  hgeSprite* GetSprite(const std::string& id) override {
+    if (id == "spr") return &sprite;
+    throw std::runtime_error("unknown");
+  }
+  hgeAnimation* GetAnimation(const std::string& id) override {
+    return id == "spr" ? reinterpret_cast<hgeAnimation*>(&anim) : nullptr;
+  }
+  hgeFont* GetFont(const std::string& id) override {
+    return id == "fnt" ? reinterpret_cast<hgeFont*>(&font) : nullptr;
+  }
+  hgeParticleSystem* GetParticleSystem(const std::string& id) override {
+    return id == "ps" ? reinterpret_cast<hgeParticleSystem*>(&particle) : nullptr;
+  }
+};
+
+int g_debug_font = 0;
+hgeFont* DebugFont() { return reinterpret_cast<hgeFont*>(&g_debug_font); }
+
+}  // namespace
+
+TEST_F(ReaderTest, ResourcesWithoutResourceSets) {
+  EXPECT_EQ(ErrorText([this] { lua_get_sprite(L, "sprite", false); }), "Can't load sprite with id spr");
+  EXPECT_EQ(lua_get_sprite(L, "missing", false), nullptr);
+  EXPECT_EQ(lua_get_anim(L, "sprite"), nullptr);
+  EXPECT_EQ(lua_get_font(L, "font", true), nullptr);
+  EXPECT_EQ(lua_get_particle(L, "particle", nullptr), nullptr);
+}
+
+TEST_F(ReaderTest, ResourcesThroughTheLookup) {
+  FakeLookup lookup;
+  SetLuaResourceLookup(&lookup);
+  SetLuaDebugFontSource(DebugFont);
+
+  EXPECT_EQ(lua_get_sprite(L, "sprite", false), &lookup.sprite);
+  std::unique_ptr<hgeSprite> copy(lua_get_sprite(L, "sprite", true));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy.get(), &lookup.sprite);
+  EXPECT_FLOAT_EQ(copy->GetWidth(), 30);
+  EXPECT_EQ(lua_get_sprite(L, "blank", true), nullptr);
+  EXPECT_EQ(ErrorText([this] { lua_get_sprite(L, "text", false); }), "Can't load sprite with id abc");
+  EXPECT_EQ(ErrorText([this] { lua_get_sprite(L, "f", false); }), "Nil value occure");
+
+  EXPECT_EQ(lua_get_anim(L, "sprite"), reinterpret_cast<hgeAnimation*>(&lookup.anim));
+  EXPECT_EQ(lua_get_anim(L, "blank"), nullptr);
+
+  EXPECT_EQ(lua_get_font(L, "font", false), reinterpret_cast<hgeFont*>(&lookup.font));
+  EXPECT_EQ(lua_get_font(L, "text", true), DebugFont());
+  EXPECT_EQ(lua_get_font(L, "missing", true), DebugFont());
+  EXPECT_EQ(lua_get_font(L, "text", false), nullptr);
+
+  auto* def = reinterpret_cast<hgeParticleSystem*>(&g_debug_font);
+  EXPECT_EQ(lua_get_particle(L, "particle", def), reinterpret_cast<hgeParticleSystem*>(&lookup.particle));
+  EXPECT_EQ(lua_get_particle(L, "missing", def), def);
+  EXPECT_EQ(lua_get_particle(L, "blank", def), nullptr);
+
+  SetLuaResourceLookup(nullptr);
+  SetLuaDebugFontSource(nullptr);
+}
