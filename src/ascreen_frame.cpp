@@ -3,6 +3,8 @@
 
 #include "ascreen.h"
 #include "debug.h"
+#include "debug_font.h"
+#include "hgefont.h"
 #include "developer_mode.h"
 #include "fade_overlay.h"
 #include "game_clock.h"
@@ -115,17 +117,20 @@ void AScreen::RenderDeveloperOverlay() {
   const hgeRect& r = ctrl->rect;
   RenderColorQuad(m_engine, r.x1, r.y1, r.x2, r.y2, 0xAF000000);
 
-  IScreenDebugText* font = GetScreenServices().debugText;
+  hgeFont* font = GetDebugFont();
   if (!font) return;
-  std::ostringstream text;
+  std::ostringstream out;
   const IObject* object = dynamic_cast<const IObject*>(ctrl);
-  text << (object ? object->Dump() : std::string()) << "\nmouse pos: {" << mx << ", " << my
-       << "}";
-  float w = 0.0f, h = 0.0f;
-  font->Measure(text.str(), &w, &h);
+  out << (object ? object->Dump() : std::string()) << "\nmouse pos: {" << mx << ", " << my << "}";
+  const std::string text = out.str();
+  const float w = font->GetStringWidth(text.c_str());
+  const float h = font->GetStringHeight(text.c_str());
   const float screenW = static_cast<float>(m_engine->System_GetState(HGE_SCREENWIDTH));
   const float screenH = static_cast<float>(m_engine->System_GetState(HGE_SCREENHEIGHT));
   const float x = mx > screenW / 2.0f ? mx - 32.0f - w : mx + 32.0f;
   const float y = my > screenH / 2.0f ? my - h : my;
-  font->Draw(x, y, w, h, text.str(), 0xFF00FF00);
+  const std::uint32_t color = font->GetColor();
+  font->SetColor(0xFF00FF00);
+  font->printfb(x, y, w, h, HGETEXT_LEFT | HGETEXT_TOP, "%s", text.c_str());
+  font->SetColor(color);
 }

@@ -3,7 +3,6 @@
 // not plugged in is skipped: the screen works without it.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,22 +72,11 @@ class IScreenControl {
   virtual void FinishTransforms() = 0;
 };
 
-// The debug font as the developer overlay uses it.
-class IScreenDebugText {
- public:
-  virtual ~IScreenDebugText() = default;
-  virtual void Measure(const std::string& text, float* width, float* height) = 0;
-  // Draws text in the box in that colour, then restores the font's colour.
-  virtual void Draw(float x, float y, float width, float height, const std::string& text,
-                    std::uint32_t color) = 0;
-};
-
 struct ScreenServices {
   IScreenSound* sound = nullptr;
   IScreenParticles* particles = nullptr;       // the engine-helper particle manager
   IScreenParticles* magicParticles = nullptr;  // the Magic Particles effects
   IScreenCursors* cursors = nullptr;
-  IScreenDebugText* debugText = nullptr;
   // Builds the background from the screen table on top of the Lua stack.
   std::function<std::unique_ptr<IScreenBackground>(HGE* engine, lua_State* L,
                                                    const std::string& key,
