@@ -99,6 +99,7 @@ hgeFont::hgeFont(const char* filename, bool bMipmap) : bMipmap_(bMipmap) {
 }
 
 hgeFont::~hgeFont() {
+  // The glyph sprites go before the bitmaps they show.
   for (auto& page : pages_) page.reset();
   for (const std::string& path : bitmaps_) FontTextureRelease(path, bMipmap_);
 }
