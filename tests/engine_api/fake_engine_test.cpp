@@ -1,5 +1,7 @@
 #include "support/fake_engine.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,6 +100,28 @@ TEST_F(FakeEngineBasics, TexturesLoadFromTheBytesOfTheirFile) {
   engine.Resource_Free(data);
   EXPECT_EQ(engine.Texture_GetWidth(tex, true), 8);
   EXPECT_EQ(engine.Texture_Load("missing.png", 0, false), 0u);
+}
+
+TEST_F(FakeEngineBasics, RealImageFilesAreDecoded) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+  pixels[0] = 0xFFFF0000;
+  pixels[surface->pitch / 4 + 2] = 0x8000FF00;
+  std::vector<std::uint8_t> png(4096);
+  SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  ASSERT_EQ(IMG_SavePNG_RW(surface, out, 0), 0);
+  png.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+
+  engine.AddFile("Pics\\Real.PNG", png);
+  const HTEXTURE tex = engine.Texture_Load("pics/real.png", 0, false);
+  ASSERT_NE(tex, 0u);
+  EXPECT_EQ(engine.Texture_GetWidth(tex, true), 3);
+  EXPECT_EQ(engine.Texel(tex, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(engine.Texel(tex, 2, 1), 0x8000FF00u);
+  EXPECT_EQ(engine.Texel(tex, 1, 1), 0u);
 }
 
 TEST_F(FakeEngineBasics, RandomNumbersFollowTheScriptThenStayInRange) {
