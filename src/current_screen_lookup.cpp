@@ -1,5 +1,8 @@
 #include "current_screen_lookup.h"
 
+#include "agame_window.h"
+#include "hgegui.h"
+
 namespace {
 
 CurrentScreenLookup g_lookup;
@@ -8,8 +11,16 @@ CurrentScreenLookup g_lookup;
 
 void SetCurrentScreenLookup(const CurrentScreenLookup& lookup) { g_lookup = lookup; }
 
-std::string CurrentScreenId() { return g_lookup.screenId ? g_lookup.screenId() : std::string(); }
+std::string CurrentScreenId() {
+  if (g_lookup.screenId) return g_lookup.screenId();
+  const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  return screen ? screen->GetId() : std::string();
+}
 
 hgeGUIObject* CurrentScreenControl(const std::string& id) {
-  return g_lookup.control ? g_lookup.control(id) : nullptr;
+  if (g_lookup.control) return g_lookup.control(id);
+  const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  if (!screen) return nullptr;
+  hgeGUI* gui = screen->GetGui();
+  return gui ? gui->GetCtrl(screen->FindControlId(id)) : nullptr;
 }

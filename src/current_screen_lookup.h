@@ -1,6 +1,6 @@
 // What the Lua bridge needs of the current screen: its id (scheduled calls
-// belong to a screen) and its controls by text id (control lookup). The
-// screens install both at start-up; without them there is no current screen.
+// belong to a screen) and its controls by text id (control lookup). Both go to
+// AGameWindow's current screen unless a replacement is installed (tests).
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ struct CurrentScreenLookup {
   hgeGUIObject* (*control)(const std::string& id) = nullptr;
 };
 
+// Fields left null keep the current screen's own answer.
 void SetCurrentScreenLookup(const CurrentScreenLookup& lookup);
 std::string CurrentScreenId();
 hgeGUIObject* CurrentScreenControl(const std::string& id);

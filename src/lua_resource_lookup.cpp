@@ -1,5 +1,7 @@
 #include "lua_resource_lookup.h"
 
+#include "debug_font.h"
+
 namespace {
 
 ILuaResourceLookup* g_lookup = nullptr;
@@ -13,4 +15,4 @@ ILuaResourceLookup* GetLuaResourceLookup() { return g_lookup; }
 
 void SetLuaDebugFontSource(DebugFontSource source) { g_debug_font_source = source; }
 
-hgeFont* GetLuaDebugFont() { return g_debug_font_source ? g_debug_font_source() : nullptr; }
+hgeFont* GetLuaDebugFont() { return g_debug_font_source ? g_debug_font_source() : GetDebugFont(); }

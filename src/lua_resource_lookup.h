@@ -1,7 +1,7 @@
 // What the Lua table readers need of the resource sets and of the debug font.
 // The resource sets install their lookup at start-up; until one is installed
 // sprites fail with "Can't load sprite with id ...", animations and particle
-// systems are null and fonts fall back.
+// systems are null and fonts fall back to the debug font (or null).
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ class ILuaResourceLookup {
 void SetLuaResourceLookup(ILuaResourceLookup* lookup);
 ILuaResourceLookup* GetLuaResourceLookup();
 
-// The debug font's accessor; null (the default) means there is no debug font.
+// Where the fallback font comes from; null (the default) is GetDebugFont.
 using DebugFontSource = hgeFont* (*)();
 void SetLuaDebugFontSource(DebugFontSource source);
 hgeFont* GetLuaDebugFont();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "find_control.h"
+#include "hgegui.h"
 #include "lua_event_listener.h"
 #include "lua_fixture.h"
 
@@ -54,5 +55,48 @@ TEST_F(LuaTest, FailedControlLookupRaisesALuaErrorNamingTypeAndScreen) {
   EXPECT_EQ(text,
             "error running function look_up_button: can't find control with id:'play and type: "
             "Controls::Button'. on screen: 'main_menu'.'");
+  SetCurrentScreenLookup(CurrentScreenLookup());
+}
+
+namespace {
+
+struct PlayButton : hgeGUIObject {
+  void Render() override {}
+};
+struct Caption : hgeGUIObject {
+  void Render() override {}
+};
+
+PlayButton g_play;
+hgeGUIObject* ScreenControl(const std::string& id) { return id == "play" ? &g_play : nullptr; }
+
+int FindButton(lua_State* L) {
+  lua_pushboolean(L, find_control<PlayButton>(lua_tostring(L, 1)) == &g_play);
+  return 1;
+}
+int FindCaption(lua_State* L) {
+  find_control<Caption>(lua_tostring(L, 1));
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(LuaTest, FindControlCastsToTheAskedClass) {
+  CurrentScreenLookup lookup;
+  lookup.screenId = ScreenId;
+  lookup.control = ScreenControl;
+  SetCurrentScreenLookup(lookup);
+  lua_register(L, "find_button", lua_guarded<FindButton>);
+  lua_register(L, "find_caption", lua_guarded<FindCaption>);
+  bool found = false;
+  call_va("find_button", "s>b", "play", &found);
+  EXPECT_TRUE(found);
+  lua_pop(L, 1);
+  EXPECT_THAT(ErrorText([] { call_va("find_button", "s", "quit"); }),
+              ::testing::EndsWith("can't find control with id:'quit and type: (anonymous "
+                                  "namespace)::PlayButton'. on screen: 'main_menu'.'"));
+  EXPECT_THAT(ErrorText([] { call_va("find_caption", "s", "play"); }),
+              ::testing::HasSubstr("id:'play and type: (anonymous namespace)::Caption'."));
+  EXPECT_EQ(lua_gettop(L), 0);
   SetCurrentScreenLookup(CurrentScreenLookup());
 }
