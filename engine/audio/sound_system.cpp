@@ -45,9 +45,6 @@ struct SoundSystem::Impl {
   double lastTick = 0.0;
   double renderedSeconds = 0.0;
   bool loggedNoVoice = false;
-  int fxVolume = 100;
-  int musVolume = 100;
-  int streamVolume = 100;
 
   // Holds the sound lock with this system's context current.
   struct Guard {
@@ -200,22 +197,15 @@ bool SoundSystem::IsSilent() {
 
 void SoundSystem::SetFxVolume(int volume) {
   Impl::Guard guard(*m_impl);
-  m_impl->fxVolume = std::clamp(volume, 0, 100);
-  m_impl->channels.SetEffectVolume(m_impl->fxVolume);
+  m_impl->channels.SetEffectVolume(volume);
 }
 
-// Tracker music is never played, so its volume is only kept.
-void SoundSystem::SetMusVolume(int volume) {
-  Impl::Guard guard(*m_impl);
-  m_impl->musVolume = std::clamp(volume, 0, 100);
-}
+// Tracker music, the only thing it would apply to, is never played.
+void SoundSystem::SetMusVolume(int) {}
 
 // Callers pass the stream volume as each stream's own volume; applying it
 // here as well would count it twice.
-void SoundSystem::SetStreamVolume(int volume) {
-  Impl::Guard guard(*m_impl);
-  m_impl->streamVolume = std::clamp(volume, 0, 100);
-}
+void SoundSystem::SetStreamVolume(int) {}
 
 HEFFECT SoundSystem::Effect_Load(const char* filename, std::uint32_t size) {
   Impl& impl = *m_impl;
