@@ -1,0 +1,32 @@
+#include "sdl/engine_log.h"
+
+namespace engine {
+
+EngineLog::~EngineLog() {
+  if (m_file) std::fclose(m_file);
+}
+
+void EngineLog::SetFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_file) std::fclose(m_file);
+  m_file = nullptr;
+  m_path = path;
+  if (path.empty()) return;
+  m_file = std::fopen(path.c_str(), "wb");
+  if (!m_file) std::fprintf(stderr, "can't open log file %s\n", path.c_str());
+}
+
+std::string EngineLog::File() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_path;
+}
+
+void EngineLog::Write(const std::string& line) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::FILE* out = m_file ? m_file : stderr;
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
+  std::fflush(out);
+}
+
+}  // namespace engine

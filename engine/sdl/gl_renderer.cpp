@@ -1,0 +1,319 @@
+#include "sdl/gl_renderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec4 a_col;
+layout(location = 2) in vec2 a_uv;
+uniform vec4 u_proj;
+out vec4 v_col;
+out vec2 v_uv;
+void main() {
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+  v_col = a_col.bgra;  // 0xAARRGGBB lies in memory as B, G, R, A
+  v_uv = a_uv;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+uniform sampler2D u_tex;
+uniform int u_colorAdd;
+in vec4 v_col;
+in vec2 v_uv;
+out vec4 o_col;
+void main() {
+  vec4 t = texture(u_tex, v_uv);
+  o_col = u_colorAdd != 0 ? vec4(min(t.rgb + v_col.rgb, 1.0), t.a * v_col.a) : t * v_col;
+}
+)";
+
+unsigned int Compile(GlApi& gl, GLenum type, const char* source, std::string* error) {
+  const GLuint shader = gl.CreateShader(type);
+  gl.ShaderSource(shader, 1, &source, nullptr);
+  gl.CompileShader(shader);
+  GLint ok = 0;
+  gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+    *error = std::string("shader: ") + log;
+    gl.DeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+bool GlRenderer::Init(std::string* error) {
+  const char* missing = nullptr;
+  if (!m_gl.Load(&missing)) {
+    *error = std::string("OpenGL function missing: ") + missing;
+    return false;
+  }
+  const GLuint vs = Compile(m_gl, GL_VERTEX_SHADER, kVertexShader, error);
+  const GLuint fs = vs ? Compile(m_gl, GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+  if (!fs) {
+    if (vs) m_gl.DeleteShader(vs);
+    return false;
+  }
+  const GLuint program = m_gl.CreateProgram();
+  m_gl.AttachShader(program, vs);
+  m_gl.AttachShader(program, fs);
+  m_gl.LinkProgram(program);
+  m_gl.DeleteShader(vs);
+  m_gl.DeleteShader(fs);
+  GLint linked = 0;
+  m_gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    m_gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+    *error = std::string("shader link: ") + log;
+    m_gl.DeleteProgram(program);
+    return false;
+  }
+  m_program = program;
+  m_gl.UseProgram(program);
+  m_projLocation = m_gl.GetUniformLocation(program, "u_proj");
+  m_colorAddLocation = m_gl.GetUniformLocation(program, "u_colorAdd");
+  m_gl.Uniform1i(m_gl.GetUniformLocation(program, "u_tex"), 0);
+  m_gl.Uniform1i(m_colorAddLocation, 0);
+
+  m_gl.GenVertexArrays(1, &m_vao);
+  m_gl.BindVertexArray(m_vao);
+  m_gl.GenBuffers(1, &m_vbo);
+  m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  m_gl.BufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxBatchQuads, nullptr, GL_STREAM_DRAW);
+  m_gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                           reinterpret_cast<void*>(offsetof(Vertex, x)));
+  m_gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                           reinterpret_cast<void*>(offsetof(Vertex, col)));
+  m_gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                           reinterpret_cast<void*>(offsetof(Vertex, u)));
+  for (GLuint i = 0; i < 3; ++i) m_gl.EnableVertexAttribArray(i);
+
+  // Triangles (0, 1, 2) and (2, 3, 0) of every quad.
+  std::vector<std::uint16_t> indices;
+  indices.reserve(6 * kMaxBatchQuads);
+  for (int q = 0; q < kMaxBatchQuads; ++q) {
+    const auto b = static_cast<std::uint16_t>(q * 4);
+    for (int k : {0, 1, 2, 2, 3, 0}) indices.push_back(static_cast<std::uint16_t>(b + k));
+  }
+  m_gl.GenBuffers(1, &m_ibo);
+  m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+  m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(std::uint16_t),
+                  indices.data(), GL_STATIC_DRAW);
+
+  const std::uint32_t white = 0xFFFFFFFFu;
+  m_gl.GenTextures(1, &m_white);
+  m_gl.ActiveTexture(GL_TEXTURE0);
+  m_gl.BindTexture(GL_TEXTURE_2D, m_white);
+  m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                  &white);
+  m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  m_boundTexture = m_white;
+
+  m_gl.Enable(GL_BLEND);
+  m_gl.Disable(GL_DEPTH_TEST);
+  m_gl.Disable(GL_CULL_FACE);
+  m_vertices.reserve(4 * kMaxBatchQuads);
+  m_appliedBlend = -1;
+  m_batchBlend = -1;
+  return true;
+}
+
+void GlRenderer::Shutdown() {
+  if (!m_program) return;
+  m_vertices.clear();
+  m_gl.DeleteTextures(1, &m_white);
+  m_gl.DeleteBuffers(1, &m_vbo);
+  m_gl.DeleteBuffers(1, &m_ibo);
+  m_gl.DeleteVertexArrays(1, &m_vao);
+  m_gl.DeleteProgram(m_program);
+  m_program = m_vao = m_vbo = m_ibo = m_white = 0;
+  m_boundTexture = 0;
+}
+
+const char* GlRenderer::Version() const {
+  return m_program ? reinterpret_cast<const char*>(m_gl.GetString(GL_VERSION)) : "";
+}
+
+void GlRenderer::BeginScene(const ViewTransform& view) {
+  if (!m_program) return;
+  Flush();
+  m_stats = RenderStats{};
+  m_view = view;
+  m_gl.Viewport(0, 0, view.drawableWidth, view.drawableHeight);
+  // Game units straight to clip space, y down; the whole drawable is covered,
+  // bars included.
+  const float sx = 2.0f * view.scale / view.drawableWidth;
+  const float sy = -2.0f * view.scale / view.drawableHeight;
+  m_gl.Uniform4f(m_projLocation, sx, sy, 2.0f * view.offsetX / view.drawableWidth - 1.0f,
+                 1.0f - 2.0f * view.offsetY / view.drawableHeight);
+}
+
+void GlRenderer::Clear(std::uint32_t color) {
+  if (!m_program) return;
+  Flush();
+  m_gl.ClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
+                  (color & 0xFF) / 255.0f, (color >> 24) / 255.0f);
+  m_gl.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::BindTexture(unsigned int name) {
+  if (m_boundTexture == name) return;
+  m_gl.BindTexture(GL_TEXTURE_2D, name);
+  m_boundTexture = name;
+}
+
+void GlRenderer::Prepare(Texture* t) {
+  if (!t->glName) {
+    m_gl.GenTextures(1, &t->glName);
+    BindTexture(t->glName);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, t->texels.data());
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    t->glFilter = !m_linear;  // forces the filter below
+    t->dirtyRight = t->dirtyLeft;
+  }
+  if (t->Dirty()) {
+    if (m_batchTexture == t->glName) Flush();
+    BindTexture(t->glName);
+    m_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
+    m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, t->dirtyLeft, t->dirtyTop, t->dirtyRight - t->dirtyLeft,
+                       t->dirtyBottom - t->dirtyTop, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                       &t->texels[static_cast<std::size_t>(t->dirtyTop) * t->width +
+                                  t->dirtyLeft]);
+    m_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    t->dirtyRight = t->dirtyLeft;
+  }
+  if (t->glFilter != m_linear) {
+    if (m_batchTexture == t->glName) Flush();
+    BindTexture(t->glName);
+    const GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    t->glFilter = m_linear;
+  }
+}
+
+void GlRenderer::StartBatch(Primitive primitive, unsigned int texture, int blend) {
+  const std::size_t limit = primitive == Primitive::kQuads ? 4 * kMaxBatchQuads : 2 * 8192;
+  if (m_vertices.empty() || m_primitive != primitive || m_batchTexture != texture ||
+      m_batchBlend != blend || m_vertices.size() >= limit) {
+    Flush();
+    m_primitive = primitive;
+    m_batchTexture = texture;
+    m_batchBlend = blend;
+  }
+}
+
+inline void GlRenderer::Push(float x, float y, std::uint32_t col, float u, float v) {
+  if (m_transformed) {
+    const float px = x - m_cx, py = y - m_cy;
+    x = m_m00 * px + m_m01 * py + m_tx;
+    y = m_m10 * px + m_m11 * py + m_ty;
+  }
+  m_vertices.push_back(Vertex{x, y, col, u, v});
+}
+
+void GlRenderer::Quad(const hgeQuad& quad, Texture* texture) {
+  if (!m_program) return;
+  unsigned int name = m_white;
+  if (texture) {
+    Prepare(texture);
+    name = texture->glName;
+  }
+  // The z-write bit means nothing without a depth buffer.
+  StartBatch(Primitive::kQuads, name, quad.blend & (BLEND_COLORADD | BLEND_ALPHABLEND));
+  for (const hgeVertex& v : quad.v) Push(v.x, v.y, v.col, v.tx, v.ty);
+  ++m_stats.quads;
+}
+
+void GlRenderer::Line(float x1, float y1, float x2, float y2, std::uint32_t color) {
+  if (!m_program) return;
+  StartBatch(Primitive::kLines, m_white, BLEND_DEFAULT);
+  Push(x1, y1, color, 0.0f, 0.0f);
+  Push(x2, y2, color, 0.0f, 0.0f);
+  ++m_stats.lines;
+}
+
+void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
+                              float vscale) {
+  // Vertices are transformed as they arrive, so the batch can go on.
+  if (vscale == 0.0f) {
+    m_transformed = false;
+    return;
+  }
+  // The rotation sense of sprites: positive turns clockwise on screen.
+  const float c = std::cos(rot), s = std::sin(rot);
+  m_transformed = true;
+  m_cx = x;
+  m_cy = y;
+  m_tx = x + dx;
+  m_ty = y + dy;
+  m_m00 = c * hscale;
+  m_m01 = -s * vscale;
+  m_m10 = s * hscale;
+  m_m11 = c * vscale;
+}
+
+void GlRenderer::ApplyBlend(int blend) {
+  if (m_appliedBlend == blend) return;
+  m_gl.BlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+  if (m_appliedBlend < 0 || ((m_appliedBlend ^ blend) & BLEND_COLORADD))
+    m_gl.Uniform1i(m_colorAddLocation, (blend & BLEND_COLORADD) ? 1 : 0);
+  m_appliedBlend = blend;
+}
+
+void GlRenderer::Flush() {
+  if (m_vertices.empty() || !m_program) return;
+  BindTexture(m_batchTexture);
+  ApplyBlend(m_batchBlend);
+  const auto bytes = static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex));
+  // Orphaning the buffer lets the driver hand out fresh memory instead of
+  // waiting for the previous draw.
+  m_gl.BufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxBatchQuads, nullptr, GL_STREAM_DRAW);
+  m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
+  if (m_primitive == Primitive::kQuads) {
+    m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_vertices.size() / 4 * 6),
+                      GL_UNSIGNED_SHORT, nullptr);
+  } else {
+    m_gl.DrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_vertices.size()));
+  }
+  ++m_stats.drawCalls;
+  m_vertices.clear();
+}
+
+void GlRenderer::ReleaseTexture(unsigned int name) {
+  if (!m_program || !name) return;
+  if (m_batchTexture == name) Flush();
+  if (m_batchTexture == name) m_batchTexture = 0;
+  if (m_boundTexture == name) m_boundTexture = 0;
+  m_gl.DeleteTextures(1, &name);
+}
+
+bool GlRenderer::ReadPixels(int x, int y, int width, int height, std::uint32_t* out) {
+  if (!m_program || width <= 0 || height <= 0) return false;
+  Flush();
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
+  m_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  m_gl.ReadPixels(x, m_view.drawableHeight - y - height, width, height, GL_BGRA,
+                  GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  // GL rows run bottom up.
+  for (int r = 0; r < height; ++r) {
+    const std::uint32_t* src = &rows[static_cast<std::size_t>(height - 1 - r) * width];
+    std::copy(src, src + width, out + static_cast<std::size_t>(r) * width);
+  }
+  return m_gl.GetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

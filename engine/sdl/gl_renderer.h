@@ -1,0 +1,82 @@
+// Batched quad and line drawing on OpenGL 3.3 core with one shader.
+// Consecutive quads with the same texture and blend mode go into one draw
+// call from one streaming vertex buffer; a change of texture, blend mode or
+// primitive flushes, and so do Flush and reading pixels back.
+#pragma once
+
+#include <hge.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sdl/gl_api.h"
+#include "sdl/texture_store.h"
+#include "sdl/view_transform.h"
+
+namespace engine {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int quads = 0;
+  int lines = 0;
+};
+
+class GlRenderer {
+ public:
+  static constexpr int kMaxBatchQuads = 8192;  // 4 vertices each fit 16-bit indices
+
+  // Needs a current context.
+  bool Init(std::string* error);
+  void Shutdown();
+  bool Ready() const { return m_program != 0; }
+  const char* Version() const;
+
+  // Draws to the window's drawable; resets the counters.
+  void BeginScene(const ViewTransform& view);
+  void Clear(std::uint32_t color);
+  // texture null: untextured (opaque white texels).
+  void Quad(const hgeQuad& quad, Texture* texture);
+  void Line(float x1, float y1, float x2, float y2, std::uint32_t color);
+  void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
+  void SetFilter(bool linear) { m_linear = linear; }
+  void Flush();
+  // Deletes a GL texture, flushing first when the batch uses it.
+  void ReleaseTexture(unsigned int name);
+
+  // Drawable pixels, top-left origin, as 0xAARRGGBB; flushes first.
+  bool ReadPixels(int x, int y, int width, int height, std::uint32_t* out);
+  const RenderStats& Stats() const { return m_stats; }
+
+ private:
+  struct Vertex {
+    float x, y;
+    std::uint32_t col;
+    float u, v;
+  };
+  enum class Primitive { kQuads, kLines };
+
+  void Prepare(Texture* texture);
+  void StartBatch(Primitive primitive, unsigned int texture, int blend);
+  void Push(float x, float y, std::uint32_t col, float u, float v);
+  void BindTexture(unsigned int name);
+  void ApplyBlend(int blend);
+
+  GlApi m_gl;
+  unsigned int m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
+  int m_projLocation = -1, m_colorAddLocation = -1;
+  std::vector<Vertex> m_vertices;
+  Primitive m_primitive = Primitive::kQuads;
+  unsigned int m_batchTexture = 0;
+  int m_batchBlend = -1;
+  unsigned int m_boundTexture = 0;
+  int m_appliedBlend = -1;
+  bool m_linear = true;
+  ViewTransform m_view;
+  // Gfx_SetTransform, applied to vertices as they come in.
+  bool m_transformed = false;
+  float m_cx = 0, m_cy = 0, m_tx = 0, m_ty = 0, m_m00 = 1, m_m01 = 0, m_m10 = 0, m_m11 = 1;
+  RenderStats m_stats;
+};
+
+}  // namespace engine

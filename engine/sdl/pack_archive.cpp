@@ -1,0 +1,96 @@
+#include "sdl/pack_archive.h"
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "sdl/resource_paths.h"
+
+namespace engine {
+
+std::unique_ptr<PackArchive> PackArchive::Open(const std::string& path, const char* password,
+                                               std::string* error) {
+  int code = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (!archive) {
+    zip_error_t err;
+    zip_error_init_with_code(&err, code);
+    *error = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return nullptr;
+  }
+  std::unique_ptr<PackArchive> pack(new PackArchive);
+  pack->m_path = path;
+  pack->m_zip = archive;
+  if (password && *password) zip_set_default_password(archive, password);
+
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  zip_int64_t smallestEncrypted = -1;
+  zip_uint64_t smallestSize = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
+    const std::string name = NormaliseResourceName(st.name);
+    if (name.empty() || name.back() == '/') continue;
+    pack->m_index.emplace(ToLowerAscii(name), i);
+    pack->m_names.push_back(name);
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
+        (smallestEncrypted < 0 || st.size < smallestSize)) {
+      smallestEncrypted = i;
+      smallestSize = st.size;
+    }
+  }
+  // A wrong password would otherwise only show when a file fails to load.
+  if (smallestEncrypted >= 0) {
+    void* probe = pack->ReadIndex(smallestEncrypted, nullptr);
+    if (!probe) {
+      *error = "wrong or missing password";
+      return nullptr;
+    }
+    std::free(probe);
+  }
+  return pack;
+}
+
+PackArchive::~PackArchive() {
+  if (m_zip) zip_discard(m_zip);
+}
+
+void* PackArchive::Read(const std::string& key, std::uint32_t* size) {
+  auto it = m_index.find(key);
+  if (it == m_index.end()) return nullptr;
+  return ReadIndex(it->second, size);
+}
+
+void* PackArchive::ReadIndex(std::int64_t index, std::uint32_t* size) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  zip_stat_t st;
+  if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+      !(st.valid & ZIP_STAT_SIZE) || st.size > 0xFFFFFFFFu)
+    return nullptr;
+  zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
+  if (!file) return nullptr;
+  // One spare byte so an empty entry still gives a buffer.
+  char* data = static_cast<char*>(std::malloc(st.size + 1));
+  zip_uint64_t got = 0;
+  bool ok = data != nullptr;
+  while (ok && got < st.size) {
+    const zip_int64_t n = zip_fread(file, data + got, st.size - got);
+    if (n <= 0) ok = false;
+    else got += static_cast<zip_uint64_t>(n);
+  }
+  // Reading to the end makes libzip check the CRC, which catches a wrong
+  // traditional password that slipped past its one-byte check.
+  char tail;
+  if (ok && zip_fread(file, &tail, 1) != 0) ok = false;
+  zip_fclose(file);
+  if (!ok) {
+    std::free(data);
+    return nullptr;
+  }
+  if (size) *size = static_cast<std::uint32_t>(st.size);
+  return data;
+}
+
+}  // namespace engine

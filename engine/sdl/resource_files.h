@@ -1,0 +1,48 @@
+// Engine files: attached packs first (first attached first), then the disk
+// relative to the working folder; absolute names go to the disk only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdl/pack_archive.h"
+
+namespace engine {
+
+class ResourceFiles {
+ public:
+  using LogSink = std::function<void(const std::string&)>;
+  explicit ResourceFiles(LogSink log) : m_log(std::move(log)) {}
+
+  bool AttachPack(const char* filename, const char* password);
+  void RemovePack(const char* filename);
+  void RemoveAllPacks();
+
+  // Whole file in a malloc'd buffer (free with std::free), null when missing.
+  void* Load(const char* filename, std::uint32_t* size);
+  bool LoadBytes(const char* filename, std::vector<std::uint8_t>& bytes);
+
+  // A wildcard starts a listing of disk files and pack entries together
+  // (no duplicates); null continues it; null at the end. Names come
+  // without their folder and stay valid until the next call.
+  const char* EnumFiles(const char* wildcard);
+  const char* EnumFolders(const char* wildcard);
+
+ private:
+  struct Listing {
+    std::vector<std::string> names;
+    std::size_t next = 0;
+  };
+  std::vector<std::string> List(const char* wildcard, bool folders) const;
+  static const char* Advance(Listing& listing);
+
+  LogSink m_log;
+  std::vector<std::unique_ptr<PackArchive>> m_packs;
+  Listing m_files;
+  Listing m_folders;
+};
+
+}  // namespace engine

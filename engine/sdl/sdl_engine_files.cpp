@@ -1,0 +1,159 @@
+// Files, packs, ini settings and input extras of the SDL engine.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "sdl/ini_text.h"
+#include "sdl/key_codes.h"
+#include "sdl/resource_paths.h"
+#include "sdl/sdl_engine.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// The new text goes to a temporary file beside the old one and replaces it
+// by rename, so a crash leaves either the old file or the new one.
+bool WriteFileReplacing(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) fs::remove(temp, ec);
+  return !ec;
+}
+
+}  // namespace
+
+bool SdlEngine::Resource_AttachPack(const char* filename, const char* password) {
+  return m_files.AttachPack(filename, password);
+}
+void SdlEngine::Resource_RemovePack(const char* filename) { m_files.RemovePack(filename); }
+void SdlEngine::Resource_RemoveAllPacks() { m_files.RemoveAllPacks(); }
+void* SdlEngine::Resource_Load(const char* filename, std::uint32_t* size) {
+  return m_files.Load(filename, size);
+}
+void SdlEngine::Resource_Free(void* res) { std::free(res); }
+const char* SdlEngine::Resource_EnumFiles(const char* wildcard) {
+  return m_files.EnumFiles(wildcard);
+}
+const char* SdlEngine::Resource_EnumFolders(const char* wildcard) {
+  return m_files.EnumFolders(wildcard);
+}
+
+std::string SdlEngine::IniPath() const {
+  auto it = m_strings.find(HGE_INIFILE);
+  if (it == m_strings.end() || it->second.empty()) return {};
+  const std::string name = NormaliseResourceName(it->second);
+  const std::optional<std::string> disk = ResolveDiskPath(name);
+  return disk ? *disk : name;
+}
+
+std::string SdlEngine::ReadIniText(bool* found) {
+  *found = false;
+  const std::string path = IniPath();
+  if (path.empty()) return {};
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    *found = true;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The initial configuration may lie in a pack.
+  std::vector<std::uint8_t> bytes;
+  if (!m_files.LoadBytes(path.c_str(), bytes)) return {};
+  *found = true;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool SdlEngine::IniValue(const char* section, const char* name, std::string* value) {
+  if (!section || !name) return false;
+  bool found = false;
+  const std::string text = ReadIniText(&found);
+  return found && FindIniValue(text, section, name, value);
+}
+
+std::string SdlEngine::Ini_GetString(const char* section, const char* name,
+                                     const char* def_val) {
+  std::string value;
+  if (IniValue(section, name, &value)) return value;
+  return def_val ? def_val : "";
+}
+
+// Numbers fall back to the default also when the key is present but empty.
+int SdlEngine::Ini_GetInt(const char* section, const char* name, int def_val) {
+  std::string value;
+  return IniValue(section, name, &value) && !value.empty() ? ParseIniInt(value) : def_val;
+}
+
+float SdlEngine::Ini_GetFloat(const char* section, const char* name, float def_val) {
+  std::string value;
+  return IniValue(section, name, &value) && !value.empty() ? ParseIniFloat(value) : def_val;
+}
+
+void SdlEngine::Ini_SetString(const char* section, const char* name, const char* value) {
+  if (!section || !name) return;
+  const std::string path = IniPath();
+  if (path.empty()) return;
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+      std::ostringstream buffer;
+      buffer << in.rdbuf();
+      text = buffer.str();
+    }
+  }
+  if (!WriteFileReplacing(path, SetIniValue(text, section, name, value ? value : "")))
+    System_LogText("Can't write ini file " + path);
+}
+
+void SdlEngine::Ini_SetInt(const char* section, const char* name, int value) {
+  Ini_SetString(section, name, std::to_string(value).c_str());
+}
+
+void SdlEngine::Ini_SetFloat(const char* section, const char* name, float value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  Ini_SetString(section, name, text.str().c_str());
+}
+
+void SdlEngine::Input_SetMousePos(float x, float y) {
+  m_input.SetMousePos(x, y);
+  if (!m_window) return;
+  float wx = 0, wy = 0;
+  m_view.WindowFromGame(x, y, &wx, &wy);
+  SDL_WarpMouseInWindow(m_window, static_cast<int>(wx), static_cast<int>(wy));
+}
+
+void SdlEngine::Input_GetOsMousePos(float* x, float* y) {
+  if (!m_window) {
+    m_input.MousePos(x, y);
+    return;
+  }
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(m_window, &wx, &wy);
+  float fx = 0, fy = 0;
+  m_view.GameFromWindow(static_cast<float>(gx - wx), static_cast<float>(gy - wy), &fx, &fy);
+  if (x) *x = fx;
+  if (y) *y = fy;
+}
+
+const char* SdlEngine::Input_GetKeyName(int key) { return KeyName(key); }
+
+}  // namespace engine

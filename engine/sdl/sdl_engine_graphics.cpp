@@ -1,0 +1,114 @@
+// Scenes, quads, textures and render targets of the SDL engine.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "sdl/sdl_engine.h"
+
+namespace engine {
+
+bool SdlEngine::Gfx_BeginScene(HTARGET target) {
+  if (target != 0) {
+    System_LogText("Gfx_BeginScene: drawing into render targets is not supported");
+    return false;
+  }
+  if (!m_renderer.Ready()) return false;
+  m_renderer.BeginScene(m_view);
+  m_inScene = true;
+  return true;
+}
+
+void SdlEngine::Gfx_EndScene() {
+  if (!m_renderer.Ready()) return;
+  m_renderer.Flush();
+  SDL_GL_SwapWindow(m_window);
+  m_inScene = false;
+}
+
+void SdlEngine::Gfx_Clear(std::uint32_t color) { m_renderer.Clear(color); }
+
+void SdlEngine::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color,
+                               float) {
+  m_renderer.Line(x1, y1, x2, y2, color);
+}
+
+void SdlEngine::Gfx_RenderQuad(const hgeQuad* quad) {
+  if (!quad) return;
+  Texture* texture = nullptr;
+  if (quad->tex) {
+    texture = m_textures.Find(quad->tex);
+    if (!texture) {
+      if (m_staleLogged.insert(quad->tex).second)
+        System_LogText("Gfx_RenderQuad: unknown texture " + std::to_string(quad->tex));
+      return;
+    }
+  }
+  m_renderer.Quad(*quad, texture);
+}
+
+void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
+                                 float vscale) {
+  m_renderer.SetTransform(x, y, dx, dy, rot, hscale, vscale);
+}
+
+HTARGET SdlEngine::Target_Create(int width, int height, bool) {
+  const HTEXTURE texture = m_textures.Create(width, height, "target");
+  if (!texture) return 0;
+  const HTARGET id = m_nextTargetId++;
+  m_targets[id].texture = texture;
+  return id;
+}
+
+void SdlEngine::Target_Free(HTARGET target) {
+  auto it = m_targets.find(target);
+  if (it == m_targets.end()) return;
+  m_textures.Free(it->second.texture);
+  m_targets.erase(it);
+}
+
+HTEXTURE SdlEngine::Target_GetTexture(HTARGET target) {
+  auto it = m_targets.find(target);
+  return it == m_targets.end() ? 0 : it->second.texture;
+}
+
+HTEXTURE SdlEngine::Texture_Create(int width, int height) {
+  return m_textures.Create(width, height, "created");
+}
+
+HTEXTURE SdlEngine::Texture_Load(const char* filename, std::uint32_t size, bool) {
+  if (!filename) return 0;
+  if (size != 0) {
+    const HTEXTURE tex = m_textures.Decode(filename, size, "memory");
+    if (!tex) System_LogText("Can't load texture from memory");
+    return tex;
+  }
+  std::uint32_t length = 0;
+  void* data = m_files.Load(filename, &length);
+  if (!data) {
+    System_LogText(std::string("Can't load texture: ") + filename);
+    return 0;
+  }
+  const HTEXTURE tex = m_textures.Decode(data, length, filename);
+  std::free(data);
+  if (!tex) System_LogText(std::string("Can't decode texture: ") + filename);
+  return tex;
+}
+
+void SdlEngine::Texture_Free(HTEXTURE tex) { m_textures.Free(tex); }
+
+int SdlEngine::Texture_GetWidth(HTEXTURE tex, bool bOriginal) {
+  return m_textures.Width(tex, bOriginal);
+}
+
+int SdlEngine::Texture_GetHeight(HTEXTURE tex, bool bOriginal) {
+  return m_textures.Height(tex, bOriginal);
+}
+
+std::uint32_t* SdlEngine::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top,
+                                       int width, int height) {
+  return m_textures.Lock(tex, bReadOnly, left, top, width, height);
+}
+
+void SdlEngine::Texture_Unlock(HTEXTURE tex) { m_textures.Unlock(tex); }
+
+}  // namespace engine

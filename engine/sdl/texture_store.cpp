@@ -1,0 +1,162 @@
+#include "sdl/texture_store.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "sdl/resource_paths.h"
+
+namespace engine {
+
+void Texture::MarkDirty(int left, int top, int w, int h) {
+  if (!Dirty()) {
+    dirtyLeft = left;
+    dirtyTop = top;
+    dirtyRight = left + w;
+    dirtyBottom = top + h;
+    return;
+  }
+  dirtyLeft = std::min(dirtyLeft, left);
+  dirtyTop = std::min(dirtyTop, top);
+  dirtyRight = std::max(dirtyRight, left + w);
+  dirtyBottom = std::max(dirtyBottom, top + h);
+}
+
+int TextureStore::Allocated(int size) const {
+  if (!m_pad) return size;
+  int p = 1;
+  while (p < size) p <<= 1;
+  return p;
+}
+
+HTEXTURE TextureStore::Create(int width, int height, const std::string& name) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+  Texture t;
+  t.imageWidth = width;
+  t.imageHeight = height;
+  t.width = Allocated(width);
+  t.height = Allocated(height);
+  t.texels.assign(static_cast<std::size_t>(t.width) * t.height, 0u);
+  t.name = name;
+  t.MarkDirty(0, 0, t.width, t.height);
+  const HTEXTURE id = m_nextId++;
+  m_textures.emplace(id, std::move(t));
+  return id;
+}
+
+HTEXTURE TextureStore::Decode(const void* data, std::size_t size, const std::string& name) {
+  if (!data || size == 0 || size > 0x7FFFFFFF) return 0;
+  const bool tga = ToLowerAscii(name).size() >= 4 &&
+                   ToLowerAscii(name).compare(name.size() - 4, 4, ".tga") == 0;
+  SDL_Surface* surface = nullptr;
+  if (!tga) surface = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+  if (!surface)
+    surface = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, "TGA");
+  if (!surface) return 0;
+  SDL_SetColorKey(surface, SDL_FALSE, 0);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  if (!argb) return 0;
+  const HTEXTURE id = Create(argb->w, argb->h, name);
+  if (Texture* t = Find(id)) {
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+      std::memcpy(&t->texels[static_cast<std::size_t>(y) * t->width],
+                  static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch,
+                  static_cast<std::size_t>(argb->w) * 4);
+    }
+    SDL_UnlockSurface(argb);
+  }
+  SDL_FreeSurface(argb);
+  return id;
+}
+
+void TextureStore::Free(HTEXTURE tex) {
+  auto it = m_textures.find(tex);
+  if (it == m_textures.end()) return;
+  if (it->second.glName && m_glRelease) m_glRelease(it->second.glName);
+  m_textures.erase(it);
+}
+
+Texture* TextureStore::Find(HTEXTURE tex) {
+  auto it = m_textures.find(tex);
+  return it == m_textures.end() ? nullptr : &it->second;
+}
+
+int TextureStore::Width(HTEXTURE tex, bool original) {
+  const Texture* t = Find(tex);
+  return t ? (original ? t->imageWidth : t->width) : 0;
+}
+
+int TextureStore::Height(HTEXTURE tex, bool original) {
+  const Texture* t = Find(tex);
+  return t ? (original ? t->imageHeight : t->height) : 0;
+}
+
+std::uint32_t* TextureStore::Lock(HTEXTURE tex, bool readOnly, int left, int top, int width,
+                                  int height) {
+  Texture* t = Find(tex);
+  if (!t) return nullptr;
+  if (width == 0 && height == 0) {
+    left = top = 0;
+    width = t->width;
+    height = t->height;
+  }
+  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > t->width ||
+      top + height > t->height)
+    return nullptr;
+  t->locked = true;
+  t->lockReadOnly = readOnly;
+  t->lockLeft = left;
+  t->lockTop = top;
+  t->lockWidth = width;
+  t->lockHeight = height;
+  return &t->texels[static_cast<std::size_t>(top) * t->width + left];
+}
+
+void TextureStore::Unlock(HTEXTURE tex) {
+  Texture* t = Find(tex);
+  if (!t || !t->locked) return;
+  t->locked = false;
+  if (!t->lockReadOnly) t->MarkDirty(t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight);
+}
+
+void TextureStore::ForgetGlNames() {
+  for (auto& entry : m_textures) {
+    Texture& t = entry.second;
+    t.glName = 0;
+    t.MarkDirty(0, 0, t.width, t.height);
+  }
+}
+
+void TextureStore::LogLoaded(bool bySize, bool byUglySize) {
+  struct Row {
+    const Texture* t;
+    std::size_t size, ugly;
+  };
+  std::vector<Row> rows;
+  std::size_t total = 0;
+  for (const auto& entry : m_textures) {
+    const Texture& t = entry.second;
+    const std::size_t size = static_cast<std::size_t>(t.imageWidth) * t.imageHeight * 4;
+    const std::size_t ugly = static_cast<std::size_t>(t.width) * t.height * 4;
+    rows.push_back({&t, size, ugly});
+    total += ugly;
+  }
+  std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    if (byUglySize && a.ugly != b.ugly) return a.ugly > b.ugly;
+    if (bySize && a.size != b.size) return a.size > b.size;
+    return a.t->name < b.t->name;
+  });
+  m_log("Loaded textures: " + std::to_string(rows.size()) + ", " + std::to_string(total) +
+        " bytes");
+  for (const Row& row : rows) {
+    m_log(row.t->name + " " + std::to_string(row.t->imageWidth) + "x" +
+          std::to_string(row.t->imageHeight) + " size " + std::to_string(row.size) +
+          " ugly_size " + std::to_string(row.ugly));
+  }
+}
+
+}  // namespace engine

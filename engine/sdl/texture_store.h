@@ -1,0 +1,72 @@
+// Textures: every texture keeps a CPU copy of its texels (0xAARRGGBB), so
+// read locks cost nothing; the GL side is made and refreshed by the renderer
+// when the texture is drawn. Handles are ids from a counter that never
+// repeats within a run, so a freed handle stays stale for good.
+#pragma once
+
+#include <hge.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct Texture {
+  int width = 0, height = 0;                  // allocated size
+  int imageWidth = 0, imageHeight = 0;        // the image's own size
+  std::vector<std::uint32_t> texels;          // width * height, row pitch = width
+  std::string name;
+  unsigned int glName = 0;
+  bool glFilter = false;                      // the filter glName was set up with
+  // Region to upload before the next draw; empty when the GL copy is current.
+  int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
+  // The open lock.
+  bool locked = false, lockReadOnly = true;
+  int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;
+
+  bool Dirty() const { return dirtyRight > dirtyLeft && dirtyBottom > dirtyTop; }
+  void MarkDirty(int left, int top, int w, int h);
+};
+
+class TextureStore {
+ public:
+  using LogSink = std::function<void(const std::string&)>;
+  using GlRelease = std::function<void(unsigned int)>;
+  explicit TextureStore(LogSink log) : m_log(std::move(log)) {}
+
+  // Test mode: sizes round up to powers of two; the image sits at the top
+  // left and the padding is transparent.
+  void SetPowerOfTwoPadding(bool pad) { m_pad = pad; }
+  // Called for the GL name of each texture freed while a context is up.
+  void SetGlRelease(GlRelease release) { m_glRelease = std::move(release); }
+
+  HTEXTURE Create(int width, int height, const std::string& name = {});
+  // Decodes PNG, JPEG, BMP or TGA; the name's extension picks TGA, which has
+  // no signature. 0 when the bytes are no image.
+  HTEXTURE Decode(const void* data, std::size_t size, const std::string& name);
+  void Free(HTEXTURE tex);
+  Texture* Find(HTEXTURE tex);
+
+  int Width(HTEXTURE tex, bool original);
+  int Height(HTEXTURE tex, bool original);
+  std::uint32_t* Lock(HTEXTURE tex, bool readOnly, int left, int top, int width, int height);
+  void Unlock(HTEXTURE tex);
+
+  // The GL copies are gone with their context: each texture uploads anew.
+  void ForgetGlNames();
+  void LogLoaded(bool bySize, bool byUglySize);
+
+ private:
+  int Allocated(int size) const;
+
+  LogSink m_log;
+  GlRelease m_glRelease;
+  bool m_pad = false;
+  std::uint32_t m_nextId = 1;
+  std::unordered_map<HTEXTURE, Texture> m_textures;
+};
+
+}  // namespace engine

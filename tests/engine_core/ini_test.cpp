@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "sdl/ini_text.h"
+#include "sdl/sdl_engine.h"
+#include "temp_folder.h"
+
+namespace {
+
+using engine::FindIniValue;
+using engine::SetIniValue;
+
+const char* kIni =
+    "\xEF\xBB\xBF; settings of the game\r\n"
+    "top=ignored\r\n"
+    "[Game]\r\n"
+    "  Title =  Harrowmere  \r\n"
+    "quoted=\"  spaced out  \"\r\n"
+    "empty=\r\n"
+    ";volume=5\r\n"
+    "volume = 75 dB\r\n"
+    "ratio=1.5x\r\n"
+    "bad=abc\r\n"
+    "utf8=Grüße\r\n"
+    "[settings]\r\n"
+    "full_screen=false\r\n"
+    "[game]\r\n"
+    "late=second section of the same name\r\n";
+
+struct FindCase {
+  const char* section;
+  const char* key;
+  bool found;
+  const char* value;
+};
+
+TEST(IniText, FindFollowsProfileRules) {
+  const FindCase cases[] = {
+      {"game", "title", true, "Harrowmere"},        // names ignore case, value trimmed
+      {"GAME", "TITLE", true, "Harrowmere"},
+      {"game", "quoted", true, "  spaced out  "},   // one pair of quotes stripped
+      {"game", "empty", true, ""},                  // present but empty
+      {"game", "volume", true, "75 dB"},            // the comment line does not count
+      {"game", "utf8", true, "Grüße"},              // bytes pass through
+      {"game", "full_screen", false, ""},           // key of another section
+      {"settings", "full_screen", true, "false"},
+      {"game", "late", false, ""},                  // first section of a name wins
+      {"", "top", false, ""},                       // keys before any section are ignored
+      {"nosuch", "title", false, ""},
+  };
+  for (const FindCase& c : cases) {
+    std::string value;
+    EXPECT_EQ(FindIniValue(kIni, c.section, c.key, &value), c.found) << c.section << "/" << c.key;
+    if (c.found) {
+      EXPECT_EQ(value, c.value) << c.section << "/" << c.key;
+    }
+  }
+}
+
+TEST(IniText, NumbersTakeTheLeadingValue) {
+  EXPECT_EQ(engine::ParseIniInt("75 dB"), 75);
+  EXPECT_EQ(engine::ParseIniInt("-12"), -12);
+  EXPECT_EQ(engine::ParseIniInt("abc"), 0);
+  EXPECT_FLOAT_EQ(engine::ParseIniFloat("1.5x"), 1.5f);
+  EXPECT_FLOAT_EQ(engine::ParseIniFloat("abc"), 0.0f);
+}
+
+TEST(IniText, SetKeepsOtherLinesAndLineEnds) {
+  const std::string replaced = SetIniValue(kIni, "GAME", "VOLUME", "40");
+  std::string value;
+  ASSERT_TRUE(FindIniValue(replaced, "game", "volume", &value));
+  EXPECT_EQ(value, "40");
+  EXPECT_NE(replaced.find(";volume=5\r\n"), std::string::npos);
+  EXPECT_NE(replaced.find("volume=40\r\n"), std::string::npos);
+  EXPECT_EQ(replaced.find("volume = 75"), std::string::npos);
+  EXPECT_EQ(replaced.compare(0, 3, "\xEF\xBB\xBF"), 0);
+
+  const std::string added = SetIniValue(replaced, "settings", "stream_volume", "20");
+  EXPECT_NE(added.find("full_screen=false\r\nstream_volume=20\r\n[game]"), std::string::npos);
+
+  const std::string newSection = SetIniValue("", "lua", "path", "a.lua");
+  EXPECT_EQ(newSection, "[lua]\npath=a.lua\n");
+}
+
+TEST(EngineIni, ReadsTheFileNamedAtEachCallAndWritesThrough) {
+  TempFolder folder;
+  const std::string first = folder.Write("first.ini", "[game]\nvolume=10\nempty=\n");
+  const std::string second = folder.Write("second.ini", "[game]\nvolume=20\n");
+  engine::SdlEngine hge;
+  EXPECT_EQ(hge.Ini_GetInt("game", "volume", 5), 5);  // no file named yet
+
+  hge.System_SetState(HGE_INIFILE, first.c_str());
+  EXPECT_EQ(hge.Ini_GetInt("game", "volume", 5), 10);
+  EXPECT_EQ(hge.Ini_GetInt("game", "empty", 5), 5);
+  EXPECT_EQ(hge.Ini_GetString("game", "empty", "def"), "");
+  EXPECT_EQ(hge.Ini_GetString("game", "missing", "def"), "def");
+  EXPECT_FLOAT_EQ(hge.Ini_GetFloat("game", "missing", 2.5f), 2.5f);
+
+  hge.System_SetState(HGE_INIFILE, second.c_str());
+  EXPECT_EQ(hge.Ini_GetInt("game", "volume", 5), 20);
+
+  hge.Ini_SetInt("game", "volume", 33);
+  hge.Ini_SetFloat("sound", "pitch", 1.25f);
+  hge.Ini_SetString("game", "name", "Ada");
+  EXPECT_EQ(TempFolder::Read(second), "[game]\nvolume=33\nname=Ada\n\n[sound]\npitch=1.25\n");
+  EXPECT_FALSE(std::filesystem::exists(second + ".tmp"));
+
+  const std::string created = folder.Path("sub/created.ini");
+  std::filesystem::create_directories(folder.Path("sub"));
+  hge.System_SetState(HGE_INIFILE, created.c_str());
+  hge.Ini_SetInt("a", "b", 1);
+  EXPECT_EQ(hge.Ini_GetInt("A", "B", 0), 1);
+}
+
+}  // namespace

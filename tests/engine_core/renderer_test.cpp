@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "offscreen_engine.h"
+
+namespace {
+
+using RendererTest = OffscreenEngineTest;
+
+// One channel of 0xAARRGGBB in 0..1.
+float Channel(std::uint32_t c, int shift) { return ((c >> shift) & 0xFF) / 255.0f; }
+
+void ExpectNear(std::uint32_t actual, const float expected[3], const char* what) {
+  for (int i = 0; i < 3; ++i) {
+    const int shift = 16 - 8 * i;
+    EXPECT_NEAR(static_cast<int>((actual >> shift) & 0xFF), std::lround(expected[i] * 255.0f), 2)
+        << what << " channel " << i << " of " << std::hex << actual;
+  }
+}
+
+HTEXTURE SolidTexture(engine::SdlEngine* hge, std::uint32_t texel) {
+  const HTEXTURE tex = hge->Texture_Create(4, 4);
+  std::uint32_t* p = hge->Texture_Lock(tex, false);
+  std::fill(p, p + 16, texel);
+  hge->Texture_Unlock(tex);
+  return tex;
+}
+
+TEST_F(RendererTest, EachBlendModeFollowsItsFormula) {
+  const std::uint32_t background = 0xFF405060, texel = 0x80C04020, vertex = 0xFF8080FF;
+  const HTEXTURE tex = SolidTexture(s_engine, texel);
+  struct Mode {
+    int blend;
+    const char* name;
+  } modes[] = {{BLEND_COLORMUL | BLEND_ALPHABLEND, "multiply, alpha blend"},
+               {BLEND_COLORADD | BLEND_ALPHABLEND, "add, alpha blend"},
+               {BLEND_COLORMUL | BLEND_ALPHAADD, "multiply, alpha add"},
+               {BLEND_COLORADD | BLEND_ALPHAADD, "add, alpha add"},
+               {BLEND_COLORADD | BLEND_ALPHAADD | BLEND_ZWRITE, "z write ignored"}};
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(background);
+  for (std::size_t i = 0; i < std::size(modes); ++i) {
+    const float x = 20.0f + 40.0f * i;
+    Draw(Rect(x, 20, x + 32, 52, vertex, tex, modes[i].blend));
+  }
+  for (std::size_t i = 0; i < std::size(modes); ++i) {
+    const int blend = modes[i].blend;
+    const float a = Channel(texel, 24) * Channel(vertex, 24);
+    float expected[3];
+    for (int c = 0; c < 3; ++c) {
+      const int shift = 16 - 8 * c;
+      const float t = Channel(texel, shift), v = Channel(vertex, shift);
+      const float src = (blend & BLEND_COLORADD) ? std::min(t + v, 1.0f) : t * v;
+      const float dst = Channel(background, shift);
+      expected[c] = (blend & BLEND_ALPHABLEND) ? src * a + dst * (1 - a)
+                                               : std::min(src * a + dst, 1.0f);
+    }
+    ExpectNear(Pixel(36 + 40 * static_cast<int>(i), 36), expected, modes[i].name);
+  }
+  s_engine->Gfx_EndScene();
+  s_engine->Texture_Free(tex);
+}
+
+TEST_F(RendererTest, UntexturedQuadsUseTheVertexColour) {
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  Draw(Rect(10, 10, 20, 20, 0xFF00FF00));
+  Draw(Rect(30, 10, 40, 20, 0x80FF0000));
+  EXPECT_EQ(Pixel(15, 15) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_NEAR(static_cast<int>((Pixel(35, 15) >> 16) & 0xFF), 128, 2);
+  EXPECT_EQ(Pixel(25, 15) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Pixel(20, 15) & 0xFFFFFF, 0u);  // right edge exclusive
+  s_engine->Gfx_EndScene();
+}
+
+TEST_F(RendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
+  const HTEXTURE a = SolidTexture(s_engine, 0xFFFFFFFF);
+  const HTEXTURE b = SolidTexture(s_engine, 0xFFFFFFFF);
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  for (int i = 0; i < 500; ++i) Draw(Rect(i, 0, i + 8, 8, ~0u, a));
+  s_engine->Gfx_EndScene();
+  EXPECT_EQ(s_engine->Gfx_GetStats().quads, 500);
+  EXPECT_EQ(s_engine->Gfx_GetStats().drawCalls, 1);
+
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  for (int i = 0; i < 10; ++i) Draw(Rect(i, 0, i + 8, 8, ~0u, i % 2 ? a : b));
+  Draw(Rect(0, 0, 8, 8, ~0u, a, BLEND_COLORADD | BLEND_ALPHABLEND));
+  Draw(Rect(0, 0, 8, 8, ~0u, a, BLEND_DEFAULT_Z));  // z bit: same batch
+  s_engine->Gfx_RenderLine(0, 0, 10, 10);
+  s_engine->Gfx_RenderLine(0, 5, 10, 5);
+  Draw(Rect(0, 0, 8, 8, ~0u));
+  s_engine->Gfx_EndScene();
+  // 10 alternating, then a blend change, then lines (one call), then untextured.
+  EXPECT_EQ(s_engine->Gfx_GetStats().drawCalls, 10 + 1 + 1 + 1 + 1);
+  EXPECT_EQ(s_engine->Gfx_GetStats().lines, 2);
+
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  for (int i = 0; i < engine::GlRenderer::kMaxBatchQuads + 1; ++i)
+    Draw(Rect(0, 0, 1, 1, ~0u, a));
+  s_engine->Gfx_EndScene();
+  EXPECT_EQ(s_engine->Gfx_GetStats().drawCalls, 2);  // a full batch flushes
+  s_engine->Texture_Free(a);
+  s_engine->Texture_Free(b);
+}
+
+TEST_F(RendererTest, TransformMovesScalesAndTurnsClockwise) {
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  // Scale 2 about (100, 100), then move right by 200: (100..110) -> (300..320).
+  s_engine->Gfx_SetTransform(100, 100, 200, 0, 0, 2, 2);
+  Draw(Rect(100, 100, 110, 110, 0xFFFF0000));
+  // A quarter turn about (500, 100): a bar going right now goes down.
+  s_engine->Gfx_SetTransform(500, 100, 0, 0, static_cast<float>(M_PI / 2), 1, 1);
+  Draw(Rect(500, 96, 540, 104, 0xFF00FF00));
+  s_engine->Gfx_SetTransform();
+  Draw(Rect(700, 100, 710, 110, 0xFF0000FF));
+  EXPECT_EQ(Pixel(318, 118) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(Pixel(105, 105) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Pixel(500, 130) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(530, 100) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Pixel(705, 105) & 0xFFFFFF, 0x0000FFu);
+  s_engine->Gfx_EndScene();
+}
+
+TEST_F(RendererTest, LinesAreOnePixelWide) {
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  s_engine->Gfx_RenderLine(10.5f, 50.5f, 200.5f, 50.5f, 0xFFFFFF00);
+  EXPECT_EQ(Pixel(100, 50) & 0xFFFFFF, 0xFFFF00u);
+  EXPECT_EQ(Pixel(100, 49) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Pixel(100, 51) & 0xFFFFFF, 0u);
+  s_engine->Gfx_EndScene();
+}
+
+TEST_F(RendererTest, TexelsUploadAfterUnlockAndRepeatBeyondOne) {
+  const HTEXTURE tex = s_engine->Texture_Create(2, 1);
+  std::uint32_t* p = s_engine->Texture_Lock(tex, false);
+  p[0] = 0xFFFF0000;
+  p[1] = 0xFF0000FF;
+  s_engine->Texture_Unlock(tex);
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  hgeQuad q = Rect(0, 0, 8, 2, ~0u, tex);
+  q.v[1].tx = q.v[2].tx = 4.0f;  // four repeats across 8 pixels
+  s_engine->Gfx_RenderQuad(&q);
+  EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(Pixel(1, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Pixel(6, 0) & 0xFFFFFF, 0xFF0000u);
+
+  // A partial write lock reaches the screen at the next draw.
+  std::uint32_t* second = s_engine->Texture_Lock(tex, false, 1, 0, 1, 1);
+  *second = 0xFF00FF00;
+  s_engine->Texture_Unlock(tex);
+  s_engine->Gfx_RenderQuad(&q);
+  EXPECT_EQ(Pixel(7, 1) & 0xFFFFFF, 0x00FF00u);
+  s_engine->Gfx_EndScene();
+  s_engine->Texture_Free(tex);
+}
+
+TEST_F(RendererTest, StaleTextureDrawsNothingAndFreesNothing) {
+  const HTEXTURE keep = SolidTexture(s_engine, 0xFFFFFFFF);
+  const HTEXTURE gone = SolidTexture(s_engine, 0xFFFFFFFF);
+  s_engine->Texture_Free(gone);
+  s_engine->Texture_Free(gone);
+  s_engine->Texture_Free(0);
+  s_engine->Texture_Unlock(gone);
+  s_engine->Target_Free(12345);
+  EXPECT_EQ(s_engine->Texture_Lock(gone), nullptr);
+  EXPECT_EQ(s_engine->Texture_GetWidth(gone), 0);
+  const HTEXTURE next = s_engine->Texture_Create(1, 1);
+  EXPECT_GT(next, gone);  // ids are never reused
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  Draw(Rect(0, 0, 10, 10, ~0u, gone));
+  Draw(Rect(20, 0, 30, 10, ~0u, keep));
+  EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Pixel(25, 5) & 0xFFFFFF, 0xFFFFFFu);
+  s_engine->Gfx_EndScene();
+  s_engine->Texture_Free(keep);
+  s_engine->Texture_Free(next);
+}
+
+TEST_F(RendererTest, BarsOutsideTheGameAreaAreDrawnInAWiderWindow) {
+  SDL_Window* window = static_cast<SDL_Window*>(s_engine->System_GetWindow());
+  SDL_SetWindowSize(window, 1280, 768);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  s_engine->System_HandleEvent(resized);
+  ASSERT_FLOAT_EQ(s_engine->System_GetView().offsetX, 128.0f);
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  Draw(Rect(-100, 0, -50, 10, 0xFFFFFFFF));  // in the left bar
+  Draw(Rect(0, 0, 10, 10, 0xFFFF0000));
+  EXPECT_EQ(Pixel(128 - 75, 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(Pixel(133, 5) & 0xFFFFFF, 0xFF0000u);
+  s_engine->Gfx_EndScene();
+
+  // The mouse maps through the same transform.
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 28;
+  motion.motion.y = 700;
+  s_engine->System_HandleEvent(motion);
+  float x = 0, y = 0;
+  s_engine->Input_GetMousePos(&x, &y);
+  EXPECT_FLOAT_EQ(x, -100.0f);
+  EXPECT_FLOAT_EQ(y, 700.0f);
+  SDL_SetWindowSize(window, 1024, 768);
+  s_engine->System_HandleEvent(resized);
+}
+
+}  // namespace

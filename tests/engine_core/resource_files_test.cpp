@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "pack_builder.h"
+#include "sdl/resource_files.h"
+#include "sdl/resource_paths.h"
+#include "temp_folder.h"
+
+namespace {
+
+using engine::ResourceFiles;
+
+std::string LoadText(ResourceFiles& files, const char* name) {
+  std::uint32_t size = 0;
+  void* data = files.Load(name, &size);
+  if (!data) return "<null>";
+  std::string text(static_cast<const char*>(data), size);
+  std::free(data);
+  return text;
+}
+
+std::set<std::string> Enumerate(ResourceFiles& files, const char* wildcard, bool folders = false) {
+  std::set<std::string> names;
+  const char* name = folders ? files.EnumFolders(wildcard) : files.EnumFiles(wildcard);
+  while (name) {
+    EXPECT_TRUE(names.insert(name).second) << "listed twice: " << name;
+    name = folders ? files.EnumFolders(nullptr) : files.EnumFiles(nullptr);
+  }
+  return names;
+}
+
+TEST(Wildcard, WindowsRules) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "readme", true},        {"*.*", "a.b.c", true},     {"*.ptc", "FIRE.PTC", true},
+      {"*.ptc", "fire.ptc.bak", false}, {"f?re.*", "fire.ptc", true}, {"f?re.*", "fre.ptc", false},
+      {"save.*", "save", true},       {"*.tbl", "save.tbl", true}, {"exact.wav", "Exact.WAV", true},
+      {"exact.wav", "exact.wa", false}, {"*", "anything", true},   {"a*b*c", "aXXbYYc", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(ResourcePaths, NormaliseAndResolveIgnoringCase) {
+  EXPECT_EQ(engine::NormaliseResourceName(".\\assets\\\\Data/x.lua"), "assets/Data/x.lua");
+  EXPECT_EQ(engine::ResourceKey("Assets\\IMG.PNG"), "assets/img.png");
+  TempFolder folder(true);
+  folder.Write("Assets/Images/Hero.PNG", "png");
+  EXPECT_EQ(engine::ResolveDiskPath("assets/images/hero.png"), "Assets/Images/Hero.PNG");
+  EXPECT_EQ(engine::ResolveDiskPath("Assets/Images/Hero.PNG"), "Assets/Images/Hero.PNG");
+  EXPECT_EQ(engine::ResolveDiskPath(folder.Path("ASSETS/images/HERO.png")),
+            folder.Path("Assets/Images/Hero.PNG"));
+  EXPECT_FALSE(engine::ResolveDiskPath("assets/images/villain.png"));
+}
+
+class PackFixture : public ::testing::Test {
+ protected:
+  PackFixture() : folder(true), files([this](const std::string& line) { log += line + "\n"; }) {}
+
+  void SetUp() override {
+    const zip_uint16_t traditional = zip_encryption_method_supported(ZIP_EM_TRAD_PKWARE, 1)
+                                         ? ZIP_EM_TRAD_PKWARE
+                                         : ZIP_EM_AES_256;
+    ASSERT_TRUE(BuildPack("assets.pak", {{"Assets/Data/Scripts/Main.lua", "from pak"},
+                                         {"assets/particles/fire.ptc", "fire"},
+                                         {"assets/particles/sub/deep.ptc", "deep"},
+                                         {"shared.txt", "pak copy"}}));
+    ASSERT_TRUE(BuildPack("assets.dat",
+                          {{"secret/plain.txt", "trad", traditional},
+                           {"secret/aes.txt", "aes", ZIP_EM_AES_256},
+                           {"shared.txt", "dat copy"}},
+                          "marigold"));
+    folder.Write("shared.txt", "disk copy");
+    folder.Write("disk_only.txt", "disk");
+    folder.Write("assets/particles/smoke.ptc", "smoke");
+    folder.Write("assets/particles/FIRE.ptc", "disk fire");
+    folder.Write("assets/particles/folder_on_disk/x.ptc", "x");
+  }
+
+  TempFolder folder;
+  std::string log;
+  ResourceFiles files;
+};
+
+TEST_F(PackFixture, LookupsTakePacksFirstThenDisk) {
+  ASSERT_TRUE(files.AttachPack("assets.pak", nullptr));
+  ASSERT_TRUE(files.AttachPack("assets.dat", "marigold"));
+  struct Case {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"Assets/Data/Scripts/Main.lua", "from pak"},
+      {"assets\\data\\scripts\\MAIN.LUA", "from pak"},  // slashes and case
+      {"./assets/data/scripts/main.lua", "from pak"},
+      {"secret/plain.txt", "trad"},                      // password entries
+      {"SECRET\\AES.TXT", "aes"},
+      {"shared.txt", "pak copy"},                        // first attached pack first
+      {"disk_only.txt", "disk"},                         // then the disk
+      {"Disk_Only.TXT", "disk"},
+      {"missing.txt", "<null>"},
+      {"", "<null>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadText(files, c.name), c.text) << c.name;
+  EXPECT_EQ(LoadText(files, folder.Path("shared.txt").c_str()), "disk copy");  // absolute: disk
+
+  files.RemovePack("assets.pak");
+  EXPECT_EQ(LoadText(files, "shared.txt"), "dat copy");
+  files.RemoveAllPacks();
+  EXPECT_EQ(LoadText(files, "shared.txt"), "disk copy");
+}
+
+TEST_F(PackFixture, AttachFailsOnMissingFileWrongPasswordAndNonZip) {
+  folder.Write("not_a_pack.dat", "plain text, no zip");
+  EXPECT_FALSE(files.AttachPack("nothing.pak", nullptr));
+  EXPECT_FALSE(files.AttachPack("not_a_pack.dat", nullptr));
+  EXPECT_FALSE(files.AttachPack("assets.dat", "wrong"));
+  EXPECT_FALSE(files.AttachPack("assets.dat", nullptr));
+  EXPECT_EQ(log.find("marigold"), std::string::npos);
+  EXPECT_EQ(log.find("wrong\n"), std::string::npos);
+  EXPECT_TRUE(files.AttachPack("ASSETS.DAT", "marigold"));
+  EXPECT_EQ(log.find("marigold"), std::string::npos);
+}
+
+TEST_F(PackFixture, EnumerationJoinsDiskAndPacks) {
+  ASSERT_TRUE(files.AttachPack("assets.pak", nullptr));
+  EXPECT_EQ(Enumerate(files, "assets/particles/*.ptc"),
+            (std::set<std::string>{"FIRE.ptc", "smoke.ptc"}));  // fire.ptc only once
+  EXPECT_EQ(Enumerate(files, "Assets\\Particles\\s*.*"), (std::set<std::string>{"smoke.ptc"}));
+  EXPECT_EQ(Enumerate(files, "assets/particles/fire.ptc"), (std::set<std::string>{"FIRE.ptc"}));
+  EXPECT_EQ(Enumerate(files, "assets/particles/none.ptc"), (std::set<std::string>{}));
+  EXPECT_EQ(Enumerate(files, "*.txt"), (std::set<std::string>{"disk_only.txt", "shared.txt"}));
+  EXPECT_EQ(Enumerate(files, "assets/particles/*", true),
+            (std::set<std::string>{"folder_on_disk", "sub"}));
+
+  // Continuation, end, and a new wildcard restarting.
+  ASSERT_NE(files.EnumFiles("*.txt"), nullptr);
+  ASSERT_NE(files.EnumFiles(nullptr), nullptr);
+  EXPECT_EQ(files.EnumFiles(nullptr), nullptr);
+  EXPECT_EQ(files.EnumFiles(nullptr), nullptr);
+  EXPECT_NE(files.EnumFiles("*.txt"), nullptr);
+}
+
+}  // namespace
