@@ -1,0 +1,66 @@
+// Resource kinds loaded by the engine core: raw files, textures, sound
+// effects, music, streams and render targets.
+#include "resource_descriptions.h"
+
+void* RResource::Get(hgeResourceManager*) {
+  if (!m_data) m_data = m_hge->Resource_Load(params.filename.c_str());
+  return m_data;
+}
+
+void RResource::Free() {
+  if (m_data) m_hge->Resource_Free(m_data);
+  m_data = nullptr;
+}
+
+HTEXTURE RTexture::Get(hgeResourceManager*) {
+  if (!m_tex) m_tex = m_hge->Texture_Load(params.filename.c_str(), 0, params.mipmap);
+  return m_tex;
+}
+
+void RTexture::Free() {
+  if (m_tex) m_hge->Texture_Free(m_tex);
+  m_tex = 0;
+}
+
+HEFFECT REffect::Get(hgeResourceManager*) {
+  if (!m_eff) m_eff = m_hge->Effect_Load(params.filename.c_str());
+  return m_eff;
+}
+
+void REffect::Free() {
+  if (m_eff) m_hge->Effect_Free(m_eff);
+  m_eff = 0;
+}
+
+HMUSIC RMusic::Get(hgeResourceManager*) {
+  if (!m_mus) {
+    m_mus = m_hge->Music_Load(params.filename.c_str());
+    if (m_mus) m_hge->Music_SetAmplification(m_mus, params.amplify);
+  }
+  return m_mus;
+}
+
+void RMusic::Free() {
+  if (m_mus) m_hge->Music_Free(m_mus);
+  m_mus = 0;
+}
+
+HSTREAM RStream::Get(hgeResourceManager*) {
+  if (!m_stream) m_stream = m_hge->Stream_Load(params.filename.c_str());
+  return m_stream;
+}
+
+void RStream::Free() {
+  if (m_stream) m_hge->Stream_Free(m_stream);
+  m_stream = 0;
+}
+
+HTARGET RTarget::Get(hgeResourceManager*) {
+  if (!m_target) m_target = m_hge->Target_Create(params.width, params.height, params.zbuffer);
+  return m_target;
+}
+
+void RTarget::Free() {
+  if (m_target) m_hge->Target_Free(m_target);
+  m_target = 0;
+}

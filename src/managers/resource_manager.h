@@ -1,0 +1,64 @@
+// ResourseManager (so spelled): the program-wide pair of resource sets. The
+// global set comes from the static script and stays for the whole run; the
+// switchable set comes from the dynamic script and can be replaced by another
+// script. Every lookup tries the global set first.
+//
+// Cross-set references do not resolve: a sprite of the switchable script whose
+// texture only the static script declares loads its texture as a file name.
+// Objects handed out stay owned by their set (see hgeresource.h).
+#pragma once
+
+#include <hge.h>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "hgeresource.h"
+#include "object.h"
+
+class ResourseManager : public Object {
+ public:
+  // Creates the program-wide instance; a second call throws crush_exception
+  // "ERROR: second initialize of ResourceManager" and keeps the first.
+  static void Initialize(const char* staticScript, const char* dynamicScript);
+  // The instance, or null before Initialize and after Shutdown.
+  static ResourseManager* Instance();
+  // Deletes the instance (the game window's destructor).
+  static void Shutdown();
+
+  ResourseManager(const char* staticScript, const char* dynamicScript);
+  ~ResourseManager() override;
+
+  // True when the static script declares the name; the group is ignored.
+  bool IsGlobalResource(const char* name, int group = 0) const;
+
+  void* GetResource(const char* name, int group = 0);
+  HTEXTURE GetTexture(const char* name, int group = 0);
+  HEFFECT GetEffect(const char* name, int group = 0);
+  HMUSIC GetMusic(const char* name, int group = 0);
+  HSTREAM GetStream(const char* name, int group = 0);
+  HTARGET GetTarget(const char* name);
+  hgeSprite* GetSprite(const char* name);
+  hgeAnimation* GetAnimation(const char* name);
+  hgeFont* GetFont(const char* name);
+  hgeParticleSystem* GetParticleSystem(const char* name);
+  hgeDistortionMesh* GetDistortionMesh(const char* name);
+  hgeStringTable* GetStringTable(const char* name, int group = 0);
+
+  bool PrecacheStatic(int group);
+  bool PrecacheDynamic(int group);
+  void PurgeDynamic(int group);
+  // Rebuilds the switchable set from the script unless it is the one last
+  // applied here (none at first, so the first call always rebuilds).
+  void ChangeScript(const char* scriptname);
+
+ private:
+  hgeResourceManager& SetFor(const char* name) const;
+
+  std::unique_ptr<hgeResourceManager> m_global;
+  // Every name the static script declares, fixed at construction.
+  std::unordered_set<std::string> m_globalNames;
+  std::unique_ptr<hgeResourceManager> m_switchable;
+  std::string m_switchableScript;
+};

@@ -1,0 +1,242 @@
+// Fetching, precaching and purging the resources of a script.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "hgeanim.h"
+#include "hgeresource.h"
+#include "hgesprite.h"
+#include "support/fake_engine.h"
+
+namespace {
+
+// Counts event pumps; a texture named "throw-std.png" or "throw-int.png" throws
+// while loading.
+class LoadingEngine : public FakeEngine {
+ public:
+  int pumps = 0;
+  void System_PumpMessages() override { ++pumps; }
+  HTEXTURE Texture_Load(const char* filename, std::uint32_t size, bool mipmap) override {
+    if (std::string(filename) == "throw-std.png") throw std::runtime_error("disk on fire");
+    if (std::string(filename) == "throw-int.png") throw 42;
+    const HTEXTURE tex = FakeEngine::Texture_Load(filename, size, mipmap);
+    if (tex) lastLoaded[filename] = tex;
+    return tex;
+  }
+  std::map<std::string, HTEXTURE> lastLoaded;
+};
+
+class ResourceLoading : public ::testing::Test {
+ protected:
+  LoadingEngine engine;
+  FakeEngine::Scope scope{engine};
+
+  void SetUp() override {
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) engine.AddTexture(name, 64, 32);
+  }
+
+  std::unique_ptr<hgeResourceManager> Load(const std::string& text) {
+    engine.AddFile("t.res", text);
+    return std::make_unique<hgeResourceManager>("t.res");
+  }
+
+  bool Loaded(const std::string& file) const {
+    const auto it = engine.lastLoaded.find(file);
+    return it != engine.lastLoaded.end() && engine.IsTextureLive(it->second);
+  }
+};
+
+TEST_F(ResourceLoading, ParsingLoadsNothing) {
+  auto rm = Load("Texture a { filename = a.png } Sprite s { texture = a rect = 0,0,8,8 }");
+  EXPECT_EQ(engine.LiveTextures(), 0);
+}
+
+TEST_F(ResourceLoading, PrecacheStopsAtTheFirstFailure) {
+  // Walk order: kinds in list order, each list newest first: c, missing, a.
+  auto rm = Load(R"(
+    Texture a { filename = a.png resgroup = 1 }
+    Texture missing { filename = nothere.png resgroup = 1 }
+    Texture c { filename = c.png resgroup = 1 }
+    Texture d { filename = d.png resgroup = 2 }
+    Sprite s { texture = b.png resgroup = 1 }
+  )");
+  EXPECT_FALSE(rm->Precache(1));
+  EXPECT_TRUE(Loaded("c.png"));
+  EXPECT_FALSE(Loaded("a.png"));
+  EXPECT_FALSE(Loaded("b.png"));  // the sprite was never created
+  EXPECT_FALSE(Loaded("d.png"));
+
+  EXPECT_TRUE(rm->Precache(2));
+  EXPECT_TRUE(Loaded("d.png"));
+}
+
+TEST_F(ResourceLoading, PrecacheAllLoadsEveryKindThatCanLoad) {
+  engine.AddFile("p.psi", std::string(128, '\0'));
+  engine.AddFile("s.txt", "[HGESTRINGTABLE]\nhello = \"world\"\n");
+  engine.AddFile("raw.bin", "raw");
+  auto rm = Load(R"(
+    Resource raw { filename = raw.bin }
+    Texture a { filename = a.png }
+    Sound snd { filename = click.wav }
+    Music mus { filename = tune.xm amplify = 70 }
+    Stream str { filename = song.ogg }
+    Target tgt { size = 32, 16 }
+    Sprite s { texture = a rect = 0, 0, 8, 8 }
+    Animation an { texture = a rect = 0, 0, 8, 8 frames = 4 }
+    Font f { filename = none.fnt }
+    Particle p { filename = p.psi sprite = s }
+    Distortion d { texture = a rect = 0, 0, 64, 32 mesh = 3, 3 }
+    StringTable t { filename = s.txt }
+  )");
+  EXPECT_TRUE(rm->Precache());
+  EXPECT_NE(rm->GetResource("raw"), nullptr);
+  EXPECT_NE(rm->GetEffect("snd"), 0u);
+  EXPECT_NE(rm->GetMusic("mus"), 0u);
+  ASSERT_FALSE(engine.SoundCallsOf("Music_SetAmplification").empty());
+  EXPECT_FLOAT_EQ(engine.SoundCallsOf("Music_SetAmplification").back().time, 70.0f);
+  EXPECT_NE(rm->GetStream("str"), 0u);
+  EXPECT_EQ(rm->GetStreamFileName("str"), std::string("song.ogg"));
+  EXPECT_EQ(rm->GetStreamFileName("nope"), nullptr);
+  EXPECT_NE(rm->GetTarget("tgt"), 0u);
+  EXPECT_NE(rm->GetFont("f"), nullptr);
+  EXPECT_NE(rm->GetDistortionMesh("d"), nullptr);
+  EXPECT_NE(rm->GetStringTable("t"), nullptr);
+  ASSERT_NE(rm->GetParticleSystem("p"), nullptr);
+  EXPECT_EQ(rm->GetParticleSystem("p")->info.sprite, rm->GetSprite("s"));
+
+  // Each fetch hands out the same object.
+  EXPECT_EQ(rm->GetSprite("s"), rm->GetSprite("s"));
+  EXPECT_EQ(rm->GetTexture("a"), rm->GetTexture("a"));
+}
+
+TEST_F(ResourceLoading, SpriteAndAnimationTakeTheirParameters) {
+  auto rm = Load(R"(
+    Texture a { filename = a.png }
+    Sprite s { texture = a rect = 4, 8, 16, 12 hotspot = 2, 3 color = 80FF0000 zorder = 0.25
+               blendmode = COLORADD flip = true, false }
+    Animation an : s { frames = 3 fps = 10 mode = PINGPONG }
+    Animation flat { texture = a }
+  )");
+  hgeSprite* s = rm->GetSprite("s");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetTexture(), rm->GetTexture("a"));
+  float x, y, w, h;
+  s->GetTextureRect(&x, &y, &w, &h);
+  EXPECT_FLOAT_EQ(x, 4.0f);
+  EXPECT_FLOAT_EQ(h, 12.0f);
+  s->GetHotSpot(&x, &y);
+  EXPECT_FLOAT_EQ(y, 3.0f);
+  EXPECT_EQ(s->GetColor(3), 0x80FF0000u);
+  EXPECT_FLOAT_EQ(s->GetZ(2), 0.25f);
+  EXPECT_EQ(s->GetBlendMode(), BLEND_COLORADD | BLEND_ALPHABLEND);
+  bool fx, fy;
+  s->GetFlip(&fx, &fy);
+  EXPECT_TRUE(fx);
+  EXPECT_FALSE(fy);
+
+  hgeAnimation* an = rm->GetAnimation("an");
+  ASSERT_NE(an, nullptr);
+  EXPECT_EQ(an->GetFrames(), 3);
+  EXPECT_FLOAT_EQ(an->GetSpeed(), 10.0f);
+  EXPECT_EQ(an->GetMode(), HGEANIM_LOOP | HGEANIM_PINGPONG);
+  EXPECT_EQ(an->GetColor(0), 0x80FF0000u);
+
+  // No frame width: refused with a log line instead of an animation.
+  EXPECT_EQ(rm->GetAnimation("flat"), nullptr);
+  EXPECT_TRUE(engine.LogContains("flat"));
+  EXPECT_FALSE(rm->Precache());
+}
+
+TEST_F(ResourceLoading, ErrorsWhileLoadingBecomeRuntimeErrors) {
+  auto rm = Load(R"(
+    Texture ok { filename = a.png resgroup = 1 }
+    Texture bad { filename = throw-std.png resgroup = 1 }
+    Texture odd { filename = throw-int.png resgroup = 2 }
+  )");
+  try {
+    rm->Precache(1);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "disk on fire can't load resource RESTYPE index 2 res name: bad");
+  }
+  EXPECT_FALSE(Loaded("a.png"));
+  try {
+    rm->Precache(2);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "can't load resource RESTYPE index 2 res name: odd");
+  }
+}
+
+TEST_F(ResourceLoading, LongPrecacheLetsTheWindowBreathe) {
+  auto rm = Load("Texture a { filename = a.png } Texture b { filename = b.png }");
+  rm->SetPumpInterval(std::chrono::milliseconds(0));
+  EXPECT_TRUE(rm->Precache());
+  EXPECT_EQ(engine.pumps, 2);
+}
+
+TEST_F(ResourceLoading, PurgeFreesOnlyItsGroupAndRefetchLoadsAgain) {
+  auto rm = Load(R"(
+    Texture a { filename = a.png resgroup = 3 }
+    Texture b { filename = b.png resgroup = 4 }
+    Sprite s { texture = a resgroup = 3 }
+  )");
+  ASSERT_TRUE(rm->Precache());
+  const HTEXTURE first = rm->GetTexture("a");
+  rm->Purge(3);
+  EXPECT_FALSE(engine.IsTextureLive(first));
+  EXPECT_TRUE(Loaded("b.png"));
+  const HTEXTURE again = rm->GetTexture("a");
+  EXPECT_NE(again, 0u);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(rm->GetSprite("s")->GetTexture(), again);
+
+  rm->Purge();
+  EXPECT_EQ(engine.LiveTextures(), 0);
+}
+
+TEST_F(ResourceLoading, UndeclaredFilesAreLoadedAndKeptUnderTheirGroup) {
+  auto rm = Load("");
+  const HTEXTURE tex = rm->GetTexture("pics/c.png", 5);
+  ASSERT_NE(tex, 0u);
+  EXPECT_EQ(rm->GetTexture("pics/c.png"), 0u + tex);
+  EXPECT_EQ(rm->GetTexture("nothere.png"), 0u);
+  EXPECT_EQ(rm->GetDescription(RES_TEXTURE, "nothere.png"), nullptr);
+  EXPECT_NE(rm->GetEffect("boom.wav", 5), 0u);
+  EXPECT_NE(rm->GetStringTable("none.txt", 5), nullptr);
+
+  rm->Purge(5);
+  EXPECT_FALSE(engine.IsTextureLive(tex));
+
+  // The other kinds do not load files by name.
+  EXPECT_EQ(rm->GetSprite("a.png"), nullptr);
+  EXPECT_EQ(rm->GetTarget("a.png"), 0u);
+  EXPECT_EQ(rm->GetFont("a.fnt"), nullptr);
+  EXPECT_EQ(rm->GetParticleSystem("p.psi"), nullptr);
+  EXPECT_EQ(rm->GetTexture(nullptr), 0u);
+}
+
+TEST_F(ResourceLoading, ChangeScriptDropsEverything) {
+  engine.AddFile("other.res", "Texture b { filename = b.png }");
+  auto rm = Load("Texture a { filename = a.png }");
+  ASSERT_NE(rm->GetTexture("a"), 0u);
+  rm->GetTexture("c.png");
+  rm->ChangeScript("other.res");
+  EXPECT_EQ(engine.LiveTextures(), 0);
+  EXPECT_EQ(rm->GetDescription(RES_TEXTURE, "a"), nullptr);
+  EXPECT_EQ(rm->GetDescription(RES_TEXTURE, "c.png"), nullptr);
+  EXPECT_NE(rm->GetTexture("b"), 0u);
+  rm.reset();
+  EXPECT_EQ(engine.LiveTextures(), 0);
+  EXPECT_EQ(engine.OpenResources(), 0);
+}
+
+TEST_F(ResourceLoading, MissingParticleFileGivesNoSystem) {
+  auto rm = Load("Particle p { filename = none.psi }");
+  EXPECT_EQ(rm->GetParticleSystem("p"), nullptr);
+  EXPECT_FALSE(rm->Precache());
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The program-wide pair of resource sets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "debug.h"
+#include "hgesprite.h"
+#include "managers/resource_manager.h"
+#include "support/fake_engine.h"
+
+namespace {
+
+class ResourceSets : public ::testing::Test {
+ protected:
+  FakeEngine engine;
+  FakeEngine::Scope scope{engine};
+
+  void SetUp() override {
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) engine.AddTexture(name, 32, 32);
+    engine.AddFile("static.res", R"(
+      Texture both { filename = a.png resgroup = 1 }
+      Texture global_only { filename = c.png resgroup = 2 }
+    )");
+    engine.AddFile("dynamic.res", R"(
+      Texture both { filename = b.png }
+      Texture level { filename = d.png resgroup = 1 }
+      Sprite cross { texture = global_only rect = 0, 0, 8, 8 }
+    )");
+    engine.AddFile("other.res", "Texture fresh { filename = b.png }");
+  }
+  void TearDown() override { ResourseManager::Shutdown(); }
+
+  ResourseManager& Sets() {
+    ResourseManager::Initialize("static.res", "dynamic.res");
+    return *ResourseManager::Instance();
+  }
+  std::string FileOf(HTEXTURE tex) const { return engine.TextureName(tex); }
+};
+
+TEST_F(ResourceSets, GlobalSetWinsForNamesItDeclares) {
+  ResourseManager& rm = Sets();
+  EXPECT_EQ(rm.GetId(), "ResourseManager");
+  EXPECT_TRUE(rm.IsGlobalResource("both", 7));
+  EXPECT_FALSE(rm.IsGlobalResource("level"));
+  EXPECT_EQ(FileOf(rm.GetTexture("both")), "a.png");
+  EXPECT_EQ(FileOf(rm.GetTexture("level")), "d.png");
+  rm.ChangeScript("other.res");
+  EXPECT_EQ(FileOf(rm.GetTexture("both")), "a.png");
+}
+
+TEST_F(ResourceSets, ChangeScriptReplacesOnlyTheSwitchableSet) {
+  ResourseManager& rm = Sets();
+  const HTEXTURE global = rm.GetTexture("global_only");
+  const HTEXTURE level = rm.GetTexture("level");
+  ASSERT_NE(level, 0u);
+
+  rm.ChangeScript("other.res");
+  EXPECT_FALSE(engine.IsTextureLive(level));
+  EXPECT_EQ(rm.GetTexture("level"), 0u);
+  EXPECT_NE(rm.GetTexture("fresh"), 0u);
+  EXPECT_EQ(rm.GetTexture("global_only"), global);
+  EXPECT_TRUE(engine.IsTextureLive(global));
+
+  // The same script again changes nothing.
+  const HTEXTURE fresh = rm.GetTexture("fresh");
+  rm.ChangeScript("other.res");
+  EXPECT_TRUE(engine.IsTextureLive(fresh));
+  EXPECT_EQ(rm.GetTexture("fresh"), fresh);
+}
+
+TEST_F(ResourceSets, FirstChangeScriptAlwaysReparses) {
+  ResourseManager& rm = Sets();
+  const HTEXTURE level = rm.GetTexture("level");
+  rm.ChangeScript("dynamic.res");
+  EXPECT_FALSE(engine.IsTextureLive(level));
+  const HTEXTURE again = rm.GetTexture("level");
+  EXPECT_NE(again, 0u);
+  rm.ChangeScript("dynamic.res");
+  EXPECT_EQ(rm.GetTexture("level"), again);
+}
+
+TEST_F(ResourceSets, UndeclaredFilesLandInTheSwitchableSet) {
+  ResourseManager& rm = Sets();
+  const HTEXTURE byFile = rm.GetTexture("c.png", 3);
+  ASSERT_NE(byFile, 0u);
+  EXPECT_FALSE(rm.IsGlobalResource("c.png"));
+  rm.ChangeScript("other.res");
+  EXPECT_FALSE(engine.IsTextureLive(byFile));
+}
+
+TEST_F(ResourceSets, CrossSetReferencesDoNotResolve) {
+  ResourseManager& rm = Sets();
+  hgeSprite* cross = rm.GetSprite("cross");
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(cross->GetTexture(), 0u);
+}
+
+TEST_F(ResourceSets, GroupOperationsReachTheirSet) {
+  ResourseManager& rm = Sets();
+  EXPECT_TRUE(rm.PrecacheStatic(1));
+  EXPECT_EQ(engine.LiveTextures(), 1);  // a.png only
+  EXPECT_TRUE(rm.PrecacheDynamic(1));
+  EXPECT_EQ(engine.LiveTextures(), 2);  // and d.png
+  rm.PurgeDynamic(1);
+  EXPECT_EQ(engine.LiveTextures(), 1);
+  engine.AddFile("broken.res", "Texture gone { filename = nothere.png resgroup = 4 }");
+  rm.ChangeScript("broken.res");
+  EXPECT_FALSE(rm.PrecacheDynamic(4));
+}
+
+TEST_F(ResourceSets, SecondInitializeIsAnErrorAndKeepsTheFirst) {
+  ResourseManager* first = &Sets();
+  try {
+    ResourseManager::Initialize("other.res", "");
+    FAIL() << "no error";
+  } catch (const crush_exception& e) {
+    EXPECT_NE(std::string(e.what()).find("ERROR: second initialize of ResourceManager"),
+              std::string::npos);
+  }
+  EXPECT_EQ(ResourseManager::Instance(), first);
+  ResourseManager::Shutdown();
+  EXPECT_EQ(ResourseManager::Instance(), nullptr);
+  EXPECT_EQ(engine.LiveTextures(), 0);
+}
+
+TEST_F(ResourceSets, EmptyDynamicScriptGivesAnEmptySwitchableSet) {
+  ResourseManager::Initialize("static.res", "");
+  EXPECT_TRUE(engine.log.empty());
+  EXPECT_EQ(ResourseManager::Instance()->GetSprite("cross"), nullptr);
+}
+
+}  // namespace
