@@ -1,10 +1,12 @@
 #include "managers/resource_manager.h"
 
 #include "debug.h"
+#include "managers/resource_lua_lookup.h"
 
 namespace {
 
 ResourseManager* g_resource_manager = nullptr;
+ResourceSetsLuaLookup g_lua_lookup;
 
 }  // namespace
 
@@ -13,11 +15,13 @@ void ResourseManager::Initialize(const char* staticScript, const char* dynamicSc
     throw crush_exception("src\\managers\\resource_manager.cpp", __LINE__,
                           "ERROR: second initialize of ResourceManager");
   g_resource_manager = new ResourseManager(staticScript, dynamicScript);
+  SetLuaResourceLookup(&g_lua_lookup);
 }
 
 ResourseManager* ResourseManager::Instance() { return g_resource_manager; }
 
 void ResourseManager::Shutdown() {
+  if (GetLuaResourceLookup() == &g_lua_lookup) SetLuaResourceLookup(nullptr);
   delete g_resource_manager;
   g_resource_manager = nullptr;
 }

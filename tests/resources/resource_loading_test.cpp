@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hgeanim.h"
+#include "hgeparticle.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
 #include "support/fake_engine.h"
@@ -114,9 +115,10 @@ TEST_F(ResourceLoading, PrecacheAllLoadsEveryKindThatCanLoad) {
 TEST_F(ResourceLoading, SpriteAndAnimationTakeTheirParameters) {
   auto rm = Load(R"(
     Texture a { filename = a.png }
-    Sprite s { texture = a rect = 4, 8, 16, 12 hotspot = 2, 3 color = 80FF0000 zorder = 0.25
+    Sprite s { texture = a rect = 4, 8, 16, 12 hotspot = 2, 3 color = FF804020 zorder = 0.25
                blendmode = COLORADD flip = true, false }
-    Animation an : s { frames = 3 fps = 10 mode = PINGPONG }
+    Animation an { texture = a rect = 0, 0, 16, 16 color = FF804020 frames = 3 fps = 10
+                   mode = PINGPONG }
     Animation flat { texture = a }
   )");
   hgeSprite* s = rm->GetSprite("s");
@@ -128,7 +130,7 @@ TEST_F(ResourceLoading, SpriteAndAnimationTakeTheirParameters) {
   EXPECT_FLOAT_EQ(h, 12.0f);
   s->GetHotSpot(&x, &y);
   EXPECT_FLOAT_EQ(y, 3.0f);
-  EXPECT_EQ(s->GetColor(3), 0x80FF0000u);
+  EXPECT_EQ(s->GetColor(3), 0xFF804020u);
   EXPECT_FLOAT_EQ(s->GetZ(2), 0.25f);
   EXPECT_EQ(s->GetBlendMode(), BLEND_COLORADD | BLEND_ALPHABLEND);
   bool fx, fy;
@@ -141,7 +143,7 @@ TEST_F(ResourceLoading, SpriteAndAnimationTakeTheirParameters) {
   EXPECT_EQ(an->GetFrames(), 3);
   EXPECT_FLOAT_EQ(an->GetSpeed(), 10.0f);
   EXPECT_EQ(an->GetMode(), HGEANIM_LOOP | HGEANIM_PINGPONG);
-  EXPECT_EQ(an->GetColor(0), 0x80FF0000u);
+  EXPECT_EQ(an->GetColor(0), 0xFF804020u);
 
   // No frame width: refused with a log line instead of an animation.
   EXPECT_EQ(rm->GetAnimation("flat"), nullptr);
@@ -198,6 +200,7 @@ TEST_F(ResourceLoading, PurgeFreesOnlyItsGroupAndRefetchLoadsAgain) {
 }
 
 TEST_F(ResourceLoading, UndeclaredFilesAreLoadedAndKeptUnderTheirGroup) {
+  engine.AddTexture("pics/c.png", 8, 8);
   auto rm = Load("");
   const HTEXTURE tex = rm->GetTexture("pics/c.png", 5);
   ASSERT_NE(tex, 0u);

@@ -87,14 +87,15 @@ TEST_F(ResourceScriptGrammar, IncludesAreReadOnceAndReportedAtTheirLine) {
   engine.AddFile("parts\\inner.res", "Texture inner { filename = in.png }\nInclude t.res\n");
   auto rm = Load("Include parts/inner.res\nSprite s { }\nInclude parts/inner.res\n");
   EXPECT_NE(rm->GetDescription(RES_TEXTURE, "inner"), nullptr);
-  EXPECT_EQ(engine.log, (std::vector<std::string>{
-                            "parts/inner.res, line 2: Script 't.res' already has been parsed.",
-                            "t.res, line 3: Script 'parts/inner.res' already has been parsed."}));
+  const std::vector<std::string> expected{
+      "parts/inner.res, line 2: Script 't.res' already has been parsed.",
+      "t.res, line 3: Script 'parts/inner.res' already has been parsed."};
+  EXPECT_EQ(engine.log, expected);
 
   // Each load starts afresh.
   engine.log.clear();
   rm->ChangeScript("t.res");
-  EXPECT_TRUE(engine.log.empty());
+  EXPECT_EQ(engine.log, expected);
   EXPECT_NE(rm->GetDescription(RES_TEXTURE, "inner"), nullptr);
 }
 

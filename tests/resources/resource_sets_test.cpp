@@ -4,7 +4,9 @@
 #include <string>
 
 #include "debug.h"
+#include "hgeanim.h"
 #include "hgesprite.h"
+#include "lua_table_readers.h"
 #include "managers/resource_manager.h"
 #include "support/fake_engine.h"
 
@@ -127,6 +129,28 @@ TEST_F(ResourceSets, EmptyDynamicScriptGivesAnEmptySwitchableSet) {
   ResourseManager::Initialize("static.res", "");
   EXPECT_TRUE(engine.log.empty());
   EXPECT_EQ(ResourseManager::Instance()->GetSprite("cross"), nullptr);
+}
+
+TEST_F(ResourceSets, LuaTableReadersResolveThroughTheSets) {
+  engine.AddFile("lua.res", R"(
+    Texture t { filename = a.png }
+    Sprite spr { texture = t rect = 0, 0, 8, 8 }
+    Animation anim { texture = t rect = 0, 0, 8, 8 frames = 2 }
+  )");
+  ResourseManager::Initialize("lua.res", "");
+  ResourseManager& rm = *ResourseManager::Instance();
+
+  lua_State* L = luaL_newstate();
+  luaL_dostring(L, "return { sprite = 'spr', anim = 'anim', font = 'none', missing = 'nope' }");
+  EXPECT_EQ(lua_get_sprite(L, "sprite", false), rm.GetSprite("spr"));
+  EXPECT_EQ(lua_get_sprite(L, "missing", false), nullptr);
+  EXPECT_EQ(lua_get_anim(L, "anim"), rm.GetAnimation("anim"));
+  EXPECT_EQ(lua_get_font(L, "font", false), nullptr);
+  EXPECT_EQ(lua_get_particle(L, "missing", nullptr), nullptr);
+
+  ResourseManager::Shutdown();
+  EXPECT_THROW(lua_get_sprite(L, "sprite", false), crush_exception);
+  lua_close(L);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// The Lua table readers' way to the resource sets: every lookup goes to the
+// program-wide ResourseManager (null while there is none).
+#pragma once
+
+#include "lua_resource_lookup.h"
+
+class ResourceSetsLuaLookup : public ILuaResourceLookup {
+ public:
+  hgeSprite* GetSprite(const std::string& id) override;
+  hgeAnimation* GetAnimation(const std::string& id) override;
+  hgeFont* GetFont(const std::string& id) override;
+  hgeParticleSystem* GetParticleSystem(const std::string& id) override;
+};
