@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,26 @@ const Keyword kKeywords[] = {
     {"ALPHA", TTCON_ALPHA},
 };
 
+// The keywords by first character, each list in matching order.
+struct KeywordIndex {
+  struct Entry {
+    const char* text;
+    std::size_t length;
+    int type;
+  };
+  std::vector<Entry> byFirst[256];
+
+  KeywordIndex() {
+    for (const Keyword& k : kKeywords)
+      byFirst[static_cast<unsigned char>(k.text[0])].push_back({k.text, std::strlen(k.text), k.type});
+  }
+};
+
+const KeywordIndex& Keywords() {
+  static const KeywordIndex index;
+  return index;
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexLetter(char c) { return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -145,11 +166,10 @@ int RScriptParser::get_token() {
 
   const char* here = m_text.c_str() + m_pos;
   const std::size_t left = m_text.size() - m_pos;
-  for (const Keyword& k : kKeywords) {
-    const std::size_t len = std::strlen(k.text);
-    if (len <= left && std::memcmp(here, k.text, len) == 0) {
-      m_pos += len;
-      m_token.assign(k.text, len);
+  for (const auto& k : Keywords().byFirst[static_cast<unsigned char>(first)]) {
+    if (k.length <= left && std::memcmp(here, k.text, k.length) == 0) {
+      m_pos += k.length;
+      m_token.assign(k.text, k.length);
       return m_tokentype = k.type;
     }
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs the whole test suite twice:
-# a normal build and a build with AddressSanitizer and UBSan.
+# a normal build and a build with AddressSanitizer and UBSan; in between, each
+# libFuzzer target runs for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,5 +20,7 @@ run_suite() {
 
 echo "== sanitized build =="
 run_suite build/asan -DHARROWMERE_SANITIZE=ON -DHARROWMERE_BENCH=OFF
+echo "== fuzzing (about a minute) =="
+tools/fuzz.sh 60
 echo "== normal build =="
 run_suite build/release
