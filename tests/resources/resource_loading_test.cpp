@@ -6,6 +6,8 @@
 #include <string>
 
 #include "hgeanim.h"
+#include "hgedistort.h"
+#include "hgefont.h"
 #include "hgeparticle.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
@@ -240,6 +242,38 @@ TEST_F(ResourceLoading, MissingParticleFileGivesNoSystem) {
   auto rm = Load("Particle p { filename = none.psi }");
   EXPECT_EQ(rm->GetParticleSystem("p"), nullptr);
   EXPECT_FALSE(rm->Precache());
+}
+
+TEST_F(ResourceLoading, FontAndMeshTakeTheirParameters) {
+  engine.AddFile("f.fnt", "[HGEFONT]\nBitmap=a.png\nChar=41,0,0,8,10,0,0\n");
+  auto rm = Load(R"(
+    Texture a { filename = a.png }
+    Font f { filename = f.fnt color = "80FF0000" scale = 2 }
+    Distortion d { texture = a rect = 0, 0, 32, 16 mesh = 3, 2 color = FF00FF00 blendmode = COLORADD }
+    Distortion huge { mesh = 100000, 100000 }
+  )");
+  hgeFont* f = rm->GetFont("f");
+  ASSERT_NE(f, nullptr);
+  EXPECT_FLOAT_EQ(f->GetScale(), 2.0f);
+  EXPECT_FLOAT_EQ(f->GetHeight(), 10.0f);
+  // The colour is set before the alpha scale, which only acts on later colours.
+  EXPECT_EQ(f->GetColor(), 0x80FF0000u);
+  f->SetColor(0xFF0000FFu);
+  EXPECT_EQ(f->GetColor() >> 24, 0x80u);
+
+  hgeDistortionMesh* d = rm->GetDistortionMesh("d");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetTexture(), rm->GetTexture("a"));
+  EXPECT_EQ(d->GetCols(), 3);
+  EXPECT_EQ(d->GetColor(2, 1), 0xFF00FF00u);
+  EXPECT_EQ(d->GetBlendMode(), BLEND_COLORADD | BLEND_ALPHABLEND);
+  float x, y, w, h;
+  d->GetTextureRect(&x, &y, &w, &h);
+  EXPECT_FLOAT_EQ(w, 32.0f);
+
+  // A grid far beyond any real mesh is refused instead of exhausting memory.
+  EXPECT_EQ(rm->GetDistortionMesh("huge"), nullptr);
+  EXPECT_TRUE(engine.LogContains("huge"));
 }
 
 }  // namespace
