@@ -1,27 +1,13 @@
 #include "lua_functions_scheduling.h"
 
 #include "debug.h"
+#include "lua_arguments.h"
 #include "lua_state.h"
 #include "managers/schedule_event_manager.h"
 
 namespace {
 
 const char* const kFile = "src\\lua_support";
-
-// A required string argument; its absence is reported under the function's
-// error name.
-std::string RequiredString(lua_State* L, int position, const char* errorName, int line) {
-  std::size_t length = 0;
-  const char* text = lua_tolstring(L, position, &length);
-  if (!text) throw crush_exception(errorName, line, "Nil value occure");
-  return std::string(text, length);
-}
-
-// NaN and values beyond the int range name no event.
-int TruncatedInt(double v) {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return 0;
-  return static_cast<int>(v);
-}
 
 ScheduleEventManager& Manager() {
   if (!g_schedule_event_manager)
@@ -33,7 +19,7 @@ ScheduleEventManager& Manager() {
 
 int lua_schedule(lua_State* L) {
   const float delay = static_cast<float>(lua_tonumber(L, 1)) / 1000.0f;
-  const std::string function = RequiredString(L, 2, "schedule", __LINE__);
+  const std::string function = lua_arg_string(L, 2, "schedule", __LINE__);
   ScheduleEvent event(delay, function);
   const int count = lua_gettop(L);
   for (int i = 3; i <= count; ++i) {
@@ -42,7 +28,7 @@ int lua_schedule(lua_State* L) {
     else if (lua_isnumber(L, i))
       event.params.emplace_back(static_cast<float>(lua_tonumber(L, i)));
     else if (lua_type(L, i) == LUA_TSTRING)
-      event.params.emplace_back(RequiredString(L, i, "schedule", __LINE__));
+      event.params.emplace_back(lua_arg_string(L, i, "schedule", __LINE__));
     else
       throw crush_exception(kFile, __LINE__,
                             "params for schedule function '" + function +
@@ -54,9 +40,9 @@ int lua_schedule(lua_State* L) {
 
 int lua_cancel(lua_State* L) {
   if (lua_type(L, 1) == LUA_TSTRING)
-    Manager().CancelByFunction(RequiredString(L, 1, "lua_cancel", __LINE__));
+    Manager().CancelByFunction(lua_arg_string(L, 1, "lua_cancel", __LINE__));
   else
-    Manager().Cancel(TruncatedInt(lua_tonumber(L, 1)));
+    Manager().Cancel(lua_arg_truncated_int(L, 1));
   return 0;
 }
 
