@@ -54,6 +54,9 @@ namespace engine {
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                           \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                   \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                                         \
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                     \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                     \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                           \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)
 
 struct GlApi {

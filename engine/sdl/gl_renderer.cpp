@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -88,7 +89,8 @@ bool GlRenderer::Init(std::string* error) {
   m_gl.BindVertexArray(m_vao);
   m_gl.GenBuffers(1, &m_vbo);
   m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  m_gl.BufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxBatchQuads, nullptr, GL_STREAM_DRAW);
+  m_gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+  m_streamOffset = 0;
   m_gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                            reinterpret_cast<void*>(offsetof(Vertex, x)));
   m_gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
@@ -278,16 +280,29 @@ void GlRenderer::Flush() {
   if (m_vertices.empty() || !m_program) return;
   BindTexture(m_batchTexture);
   ApplyBlend(m_batchBlend);
-  const auto bytes = static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex));
-  // Orphaning the buffer lets the driver hand out fresh memory instead of
-  // waiting for the previous draw.
-  m_gl.BufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxBatchQuads, nullptr, GL_STREAM_DRAW);
-  m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
+  const std::size_t bytes = m_vertices.size() * sizeof(Vertex);
+  m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  if (m_streamOffset + bytes > kStreamBytes) {
+    // Fresh storage once the buffer is used up; draws in flight keep the old.
+    m_gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+    m_streamOffset = 0;
+  }
+  void* target = m_gl.MapBufferRange(
+      GL_ARRAY_BUFFER, static_cast<GLintptr>(m_streamOffset), static_cast<GLsizeiptr>(bytes),
+      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (!target) {
+    m_vertices.clear();
+    return;
+  }
+  std::memcpy(target, m_vertices.data(), bytes);
+  m_gl.UnmapBuffer(GL_ARRAY_BUFFER);
+  const auto first = static_cast<GLint>(m_streamOffset / sizeof(Vertex));
+  m_streamOffset += bytes;
   if (m_primitive == Primitive::kQuads) {
-    m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_vertices.size() / 4 * 6),
-                      GL_UNSIGNED_SHORT, nullptr);
+    m_gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(m_vertices.size() / 4 * 6),
+                                GL_UNSIGNED_SHORT, nullptr, first);
   } else {
-    m_gl.DrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_vertices.size()));
+    m_gl.DrawArrays(GL_LINES, first, static_cast<GLsizei>(m_vertices.size()));
   }
   ++m_stats.drawCalls;
   m_vertices.clear();

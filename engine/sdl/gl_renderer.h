@@ -25,6 +25,9 @@ struct RenderStats {
 class GlRenderer {
  public:
   static constexpr int kMaxBatchQuads = 8192;  // 4 vertices each fit 16-bit indices
+  // The streaming buffer holds several batches; each flush writes behind the
+  // last one, so the driver never waits for a draw still reading it.
+  static constexpr std::size_t kStreamBytes = 8u << 20;
 
   // Needs a current context.
   bool Init(std::string* error);
@@ -66,6 +69,7 @@ class GlRenderer {
   unsigned int m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
   int m_projLocation = -1, m_colorAddLocation = -1;
   std::vector<Vertex> m_vertices;
+  std::size_t m_streamOffset = 0;  // bytes used in the current buffer storage
   Primitive m_primitive = Primitive::kQuads;
   unsigned int m_batchTexture = 0;
   int m_batchBlend = -1;

@@ -77,12 +77,20 @@ void TextureStore::Free(HTEXTURE tex) {
   auto it = m_textures.find(tex);
   if (it == m_textures.end()) return;
   if (it->second.glName && m_glRelease) m_glRelease(it->second.glName);
+  if (m_lastId == tex) {
+    m_lastId = 0;
+    m_last = nullptr;
+  }
   m_textures.erase(it);
 }
 
 Texture* TextureStore::Find(HTEXTURE tex) {
+  if (tex == m_lastId && tex != 0) return m_last;
   auto it = m_textures.find(tex);
-  return it == m_textures.end() ? nullptr : &it->second;
+  if (it == m_textures.end()) return nullptr;
+  m_lastId = tex;
+  m_last = &it->second;
+  return m_last;
 }
 
 int TextureStore::Width(HTEXTURE tex, bool original) {

@@ -67,6 +67,10 @@ class TextureStore {
   bool m_pad = false;
   std::uint32_t m_nextId = 1;
   std::unordered_map<HTEXTURE, Texture> m_textures;
+  // The texture found last: hit tests lock one texture many times a frame.
+  // Elements of the map keep their address until erased.
+  HTEXTURE m_lastId = 0;
+  Texture* m_last = nullptr;
 };
 
 }  // namespace engine
