@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ShortLivedStart", File("[emitter a]\nduration = 1000\n[type t]\nframes = a.png\n"
                                         "life = 10\nburst = 5\n"),
                 "shows nothing at its start"},
+        BadFile{"CapsTooLarge", File(Emitter("a", "max = 60000\n") + "[type u]\nframes = a.png\n"
+                                   "life = 100\nmax = 60000\n"),
+                "add up to more than 100000"},
         BadFile{"LateWindow", File("[emitter a]\nduration = 1000\n[sub s]\nactive = 100, 900\n"
                                    "[type t]\nframes = a.png\nlife = 500\nburst = 5\n"),
                 "shows nothing at its start"}),

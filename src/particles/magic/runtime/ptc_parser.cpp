@@ -415,6 +415,13 @@ class Parser {
     if (e.interval1 >= e.duration) {
       throw ParseError{"emitter '" + e.name + "': interval1 must be below the duration"};
     }
+    long long cap = 0;
+    for (const SubEmitterDef& s : e.subs) {
+      for (const ParticlesTypeDef& t : s.types) cap += t.max_particles;
+    }
+    if (cap > kMaxParticles) {
+      throw ParseError{"emitter '" + e.name + "': the live caps (max) add up to more than 100000"};
+    }
     for (SubEmitterDef& s : e.subs) {
       if (s.active_to < 0.0f) s.active_to = static_cast<float>(e.duration);
       for (ParticlesTypeDef& t : s.types) {
