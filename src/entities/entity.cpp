@@ -1,0 +1,242 @@
+#include "entities/entity.h"
+
+#include <algorithm>
+
+#include "debug.h"
+#include "entities/entity_strategies.h"
+#include "hgecolor.h"
+#include "lua_call.h"
+#include "math_2d.h"
+
+Entity::Entity()
+    : Object("empty entity"), m_strategy(std::make_unique<NoneStrategy>()) {}
+
+Entity::~Entity() = default;
+
+float Entity::GetAlpha() { return hgeColorRGB(GetColor()).a; }
+
+bool Entity::Update(float dt) {
+  if (m_hidden) return false;
+  m_strategy->Update(dt);
+  UpdateTransforms(dt, false);
+  return false;
+}
+
+bool Entity::SyncUpdate(float) { return false; }
+
+void Entity::Render() {
+  if (!m_hidden) m_strategy->Render();
+}
+
+void Entity::SetHidden(bool hidden) { m_hidden = hidden; }
+bool Entity::IsHidden() { return m_hidden; }
+bool Entity::HitTest(float x, float y) { return m_strategy->HitTest(x, y); }
+bool Entity::OnClick(float, float, int) { return false; }
+void Entity::OnEvent(const Event&) {}
+
+void Entity::SetPosition(float x, float y) {
+  m_strategy->SetPosition(x, y);
+  if (!m_attached) return;
+  if (m_attachMode == kAttachSamePoint) {
+    m_attached->SetPosition(x, y);
+  } else if (m_attachMode == kAttachCentre) {
+    const hgeRect box = GetBoundingBox();
+    const float angle = GetRotation();
+    hgeVector half((box.x2 - box.x1) * 0.5f, (box.y2 - box.y1) * 0.5f);
+    half = RotatePointAround(hgeVector(0.0f, 0.0f), half, angle) * GetScaleX();
+    const hgeVector hot = RotatePointAround(hgeVector(0.0f, 0.0f), GetHotSpot(), angle);
+    m_attached->SetPosition(x + half.x - hot.x, y + half.y - hot.y);
+  }
+}
+
+void Entity::SetAlpha(float alpha) {
+  hgeColorRGB color(m_strategy->GetColor());
+  color.a = alpha;
+  m_strategy->SetColor(color.GetHWColor());
+}
+
+void Entity::OnTransformFinished(const std::string& onFinish) {
+  if (!onFinish.empty()) {
+    // An entity outside any control names no holder.
+    const std::string holderId = m_holder ? m_holder->GetId() : std::string();
+    call_va(onFinish.c_str(), "ss", holderId, GetId());
+  }
+  m_transformFinished = true;
+}
+
+void Entity::OnTransformStep() {}
+
+// --- forwarders ---
+
+void Entity::SetRotation(float radians) { m_strategy->SetRotation(radians); }
+void Entity::SetScale(float scale) { m_strategy->SetScale(scale, scale); }
+void Entity::SetScale(float scaleX, float scaleY) { m_strategy->SetScale(scaleX, scaleY); }
+void Entity::SetScaleX(float scaleX) {
+  float sx, sy;
+  m_strategy->GetScale(&sx, &sy);
+  m_strategy->SetScale(scaleX, sy);
+}
+void Entity::SetScaleY(float scaleY) {
+  float sx, sy;
+  m_strategy->GetScale(&sx, &sy);
+  m_strategy->SetScale(sx, scaleY);
+}
+void Entity::SetLayer(int layer) { m_strategy->SetLayer(layer); }
+void Entity::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
+  m_strategy->SetFlip(flipX, flipY, flipHotSpot);
+}
+void Entity::SetHotSpot(float x, float y) { m_strategy->SetHotSpot(x, y); }
+void Entity::SetColor(std::uint32_t argb) { m_strategy->SetColor(argb); }
+hgeVector Entity::GetPosition() const { return m_strategy->GetPosition(); }
+float Entity::GetRotation() const { return m_strategy->GetRotation(); }
+void Entity::GetScale(float* scaleX, float* scaleY) const { m_strategy->GetScale(scaleX, scaleY); }
+float Entity::GetScaleX() const {
+  float sx, sy;
+  m_strategy->GetScale(&sx, &sy);
+  return sx;
+}
+float Entity::GetScaleY() const {
+  float sx, sy;
+  m_strategy->GetScale(&sx, &sy);
+  return sy;
+}
+int Entity::GetLayer() const { return m_strategy->GetLayer(); }
+void Entity::GetFlip(bool* flipX, bool* flipY) const { m_strategy->GetFlip(flipX, flipY); }
+hgeVector Entity::GetHotSpot() const { return m_strategy->GetHotSpot(); }
+hgeRect Entity::GetBoundingBox() const { return m_strategy->GetBoundingBox(); }
+std::uint32_t Entity::GetColor() const { return m_strategy->GetColor(); }
+void Entity::SetFont(hgeFont* font) { m_strategy->SetFont(font); }
+void Entity::SetText(const std::string& text) { m_strategy->SetText(text); }
+
+hgeSprite* Entity::GetSprite() const { return m_strategy->GetSprite(); }
+hgeAnimation* Entity::GetAnimation() const { return m_strategy->GetAnimation(); }
+AnimationEx* Entity::GetAnimationEx() const { return m_strategy->GetAnimationEx(); }
+hgeParticleSystem* Entity::GetParticles() const { return m_strategy->GetParticles(); }
+MagicParticles Entity::GetMagicParticles() const { return m_strategy->GetMagicParticles(); }
+
+// --- strategy switches ---
+
+void Entity::InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type) {
+  m_strategy = std::move(strategy);
+  m_strategyType = type;
+}
+
+void Entity::SetNoneStrategy() { InstallStrategy(std::make_unique<NoneStrategy>(), kNone); }
+
+void Entity::SetSprite(hgeSprite* sprite) {
+  hgeVector hot;
+  if (m_strategyType == kParticles || m_strategyType == kMagicParticles) {
+    // These kinds have no hot spot to carry over.
+    if (sprite) sprite->GetHotSpot(&hot.x, &hot.y);
+  } else {
+    hot = m_strategy->GetHotSpot();
+  }
+  const hgeVector position = m_strategy->GetPosition();
+  const float rotation = m_strategy->GetRotation();
+  const int layer = m_strategy->GetLayer();
+  InstallStrategy(std::make_unique<SpriteStrategy>(sprite), kSprite);
+  SetPosition(position.x, position.y);
+  m_strategy->SetRotation(rotation);
+  m_strategy->SetHotSpot(hot.x, hot.y);
+  m_strategy->SetLayer(layer);
+}
+
+void Entity::SetAnimation(hgeAnimation* animation) {
+  const hgeVector position = m_strategy->GetPosition();
+  const float rotation = m_strategy->GetRotation();
+  const int layer = m_strategy->GetLayer();
+  InstallStrategy(std::make_unique<AnimationStrategy>(animation), kAnimation);
+  SetPosition(position.x, position.y);
+  m_strategy->SetRotation(rotation);
+  m_strategy->SetLayer(layer);
+}
+
+void Entity::SetParticles(hgeParticleSystem* particles) {
+  const hgeVector position = m_strategy->GetPosition();
+  const float rotation = m_strategy->GetRotation();
+  const int layer = m_strategy->GetLayer();
+  InstallStrategy(std::make_unique<ParticlesStrategy>(particles), kParticles);
+  SetPosition(position.x, position.y);
+  m_strategy->SetRotation(rotation);
+  m_strategy->SetLayer(layer);
+}
+
+void Entity::SetMagicParticles(const MagicParticles& effect, bool moveParticles) {
+  const hgeVector position = m_strategy->GetPosition();
+  const float rotation = m_strategy->GetRotation();
+  float scaleX, scaleY;
+  m_strategy->GetScale(&scaleX, &scaleY);
+  const int layer = m_strategy->GetLayer();
+  InstallStrategy(std::make_unique<MagicParticlesStrategy>(effect, moveParticles),
+                  kMagicParticles);
+  SetPosition(position.x, position.y);
+  m_strategy->SetRotation(rotation);
+  m_strategy->SetScale(scaleX, scaleY);
+  m_strategy->SetLayer(layer);
+}
+
+// --- properties ---
+
+void Entity::SetProperty(const std::string& key, const std::string& value) {
+  m_properties[key] = value;
+}
+
+std::string Entity::GetProperty(const std::string& key) const {
+  const auto it = m_properties.find(key);
+  return it == m_properties.end() ? std::string() : it->second;
+}
+
+// --- transforms and attachment ---
+
+void Entity::AddTransform(const std::shared_ptr<ITransform>& transform) {
+  if (transform) m_transforms.push_back(transform);
+}
+
+void Entity::RemoveTransforms(bool finish) {
+  if (finish) {
+    // End handlers may change the list: walk a copy.
+    const std::vector<std::shared_ptr<ITransform>> running = m_transforms;
+    for (const std::shared_ptr<ITransform>& transform : running)
+      while (!transform->IsFinished()) transform->Update(0.01f);
+  }
+  m_transforms.clear();
+  m_transformFinished = false;
+}
+
+void Entity::UpdateTransforms(float dt, bool fixedCount) {
+  const std::size_t count = m_transforms.size();
+  for (std::size_t i = 0; i < (fixedCount ? std::min(count, m_transforms.size())
+                                          : m_transforms.size());
+       ++i) {
+    // A handler may erase the transform while it runs: keep it alive.
+    const std::shared_ptr<ITransform> transform = m_transforms[i];
+    transform->Update(dt);
+  }
+  if (m_transformFinished) {
+    m_transforms.erase(
+        std::remove_if(m_transforms.begin(), m_transforms.end(),
+                       [](const std::shared_ptr<ITransform>& t) { return t->IsFinished(); }),
+        m_transforms.end());
+    m_transformFinished = false;
+  }
+}
+
+void Entity::AttachEntity(const std::shared_ptr<Entity>& child, int mode) {
+  m_attached = child;
+  m_attachMode = mode;
+}
+
+// --- SyncEntity ---
+
+SyncEntity::SyncEntity() = default;
+SyncEntity::~SyncEntity() = default;
+
+bool SyncEntity::Update(float) {
+  UpdateTransforms(0.0f, true);
+  return false;
+}
+
+bool SyncEntity::SyncUpdate(float dt) {
+  GetStrategy().Update(dt);
+  return false;
+}

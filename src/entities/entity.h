@@ -1,0 +1,171 @@
+// Entity: the game object of the system. It draws through exactly one
+// strategy (nothing, a sprite, an animation, an extended animation, a particle
+// system or a Magic Particles effect), runs timed transforms, keeps a string
+// property map and its holding control, and moves one attached child with it.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "event.h"
+#include "hgerect.h"
+#include "hgevector.h"
+#include "itransform.h"
+#include "itransformable.h"
+#include "object.h"
+#include "particles/magic/magic_particles.h"
+
+class AnimationEx;
+class hgeAnimation;
+class hgeFont;
+class hgeParticleSystem;
+class hgeSprite;
+
+class Entity : public Object, public IEventListener, public ITransformable {
+ public:
+  class AEntityStategy;
+  class NoneStrategy;
+  class SpriteStrategy;
+  class AnimationStrategy;
+  class AnimationExStrategy;
+  class ParticlesStrategy;
+  class MagicParticlesStrategy;
+
+  // Kinds of drawing strategy, as GetStrategyType reports them.
+  enum StrategyType : int {
+    kNone = 0,
+    kSprite = 1,
+    kAnimation = 2,
+    kAnimationEx = 3,
+    kParticles = 4,
+    kMagicParticles = 5,
+  };
+  enum AttachMode : int { kAttachSamePoint = 0, kAttachCentre = 1 };
+
+  Entity();
+  ~Entity() override;
+
+  virtual float GetAlpha();
+  // Always false.
+  virtual bool Update(float dt);
+  // Advances the picture by time that a sound channel measured (SyncEntity).
+  virtual bool SyncUpdate(float dt);
+  virtual void Render();
+  virtual void SetHidden(bool hidden);
+  virtual bool IsHidden();
+  // Does not look at the hidden flag.
+  virtual bool HitTest(float x, float y);
+  // True when the entity took the click; plain entities never do.
+  virtual bool OnClick(float x, float y, int key);
+
+  void OnEvent(const Event& event) override;
+  // The child follows (see AttachEntity).
+  void SetPosition(float x, float y) override;
+  void SetAlpha(float alpha) override;
+  void OnTransformFinished(const std::string& onFinish) override;
+  void OnTransformStep() override;
+
+  // Fills this entity from the table on top of the Lua stack (stack kept).
+  void LoadFromLuaTable(lua_State* L, const std::string& screenId);
+  // Reads the "properties" sub-table of the table on top of the stack.
+  void LoadPropertiesFromLuaTable(lua_State* L);
+
+  // Forwarders to the strategy; kinds that do not support an operation throw.
+  void SetRotation(float radians);
+  void SetScale(float scale);
+  void SetScale(float scaleX, float scaleY);
+  void SetScaleX(float scaleX);
+  void SetScaleY(float scaleY);
+  void SetLayer(int layer);
+  void SetFlip(bool flipX, bool flipY, bool flipHotSpot);
+  void SetHotSpot(float x, float y);
+  void SetColor(std::uint32_t argb);
+  hgeVector GetPosition() const;
+  float GetRotation() const;
+  void GetScale(float* scaleX, float* scaleY) const;
+  float GetScaleX() const;
+  float GetScaleY() const;
+  int GetLayer() const;
+  void GetFlip(bool* flipX, bool* flipY) const;
+  hgeVector GetHotSpot() const;
+  hgeRect GetBoundingBox() const;
+  std::uint32_t GetColor() const;
+  void SetFont(hgeFont* font);
+  void SetText(const std::string& text);
+
+  hgeSprite* GetSprite() const;
+  hgeAnimation* GetAnimation() const;
+  AnimationEx* GetAnimationEx() const;
+  hgeParticleSystem* GetParticles() const;
+  MagicParticles GetMagicParticles() const;
+  int GetStrategyType() const { return m_strategyType; }
+  AEntityStategy& GetStrategy() const { return *m_strategy; }
+
+  // Strategy switches: the new strategy gets position, rotation and layer of
+  // the old one (see each); colour, font and text start afresh.
+  void SetNoneStrategy();
+  // Also carries the hot spot; a kind without one gives the new sprite's own.
+  void SetSprite(hgeSprite* sprite);
+  void SetAnimation(hgeAnimation* animation);
+  void SetParticles(hgeParticleSystem* particles);
+  // Also carries the scale.
+  void SetMagicParticles(const MagicParticles& effect, bool moveParticles);
+
+  void SetProperty(const std::string& key, const std::string& value);
+  // "" when absent.
+  std::string GetProperty(const std::string& key) const;
+  const std::map<std::string, std::string>& GetProperties() const { return m_properties; }
+
+  // The GUI control holding the entity (borrowed; its id names it to Lua).
+  void SetHolder(IObject* holder) { m_holder = holder; }
+  IObject* GetHolder() const { return m_holder; }
+
+  // Runs from the next Update.
+  void AddTransform(const std::shared_ptr<ITransform>& transform);
+  // finish: each transform is first driven to its end (its end handling runs).
+  void RemoveTransforms(bool finish);
+  bool HasTransforms() const { return !m_transforms.empty(); }
+  // Marks that a transform ran out, so that Update sweeps the list.
+  void SetTransformFinished() { m_transformFinished = true; }
+
+  // mode 0: the child is put on this entity's position; mode 1: on its
+  // visual centre. An empty pointer detaches. Takes effect at the next move.
+  void AttachEntity(const std::shared_ptr<Entity>& child, int mode);
+  const std::shared_ptr<Entity>& GetAttachedEntity() const { return m_attached; }
+
+ protected:
+  void InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type);
+  // Runs every transform once; the count is re-read each step unless
+  // fixedCount, then sweeps finished ones when one has run out.
+  void UpdateTransforms(float dt, bool fixedCount);
+
+ private:
+  void LoadAnimationExStrategy(lua_State* L, const std::string& screenId);
+
+  int m_strategyType = kNone;
+  std::unique_ptr<AEntityStategy> m_strategy;
+  std::map<std::string, std::string> m_properties;
+  bool m_hidden = false;
+  std::vector<std::shared_ptr<ITransform>> m_transforms;
+  bool m_transformFinished = false;
+  IObject* m_holder = nullptr;
+  std::shared_ptr<Entity> m_attached;
+  int m_attachMode = kAttachSamePoint;
+};
+
+// An entity whose picture advances by the time a sound channel measured: its
+// own Update only runs the transforms (hidden or not), one of which feeds
+// SyncUpdate.
+class SyncEntity : public Entity {
+ public:
+  SyncEntity();
+  ~SyncEntity() override;
+
+  bool Update(float dt) override;
+  bool SyncUpdate(float dt) override;
+};

@@ -1,0 +1,159 @@
+// Entity::LoadFromLuaTable: an entity from the table that content writes.
+#include <cmath>
+
+#include "debug.h"
+#include "entities/entity.h"
+#include "entities/entity_strategies.h"
+#include "lua_resource_lookup.h"
+#include "lua_table_readers.h"
+#include "particles/magic/magic_particle_manager.h"
+#include "particles/particle_managers.h"
+
+namespace {
+
+const char* const kFile = "src\\entity.cpp";
+const float kDegreeToRadian = 0.017453292f;
+
+// Puts the Lua stack back to where it was when the loader gave up.
+class StackTopGuard {
+ public:
+  explicit StackTopGuard(lua_State* L) : m_L(L), m_top(lua_gettop(L)) {}
+  StackTopGuard(const StackTopGuard&) = delete;
+  StackTopGuard& operator=(const StackTopGuard&) = delete;
+  ~StackTopGuard() { lua_settop(m_L, m_top); }
+
+ private:
+  lua_State* m_L;
+  int m_top;
+};
+
+hgeSprite* FindSprite(const std::string& name) {
+  ILuaResourceLookup* lookup = GetLuaResourceLookup();
+  return lookup ? lookup->GetSprite(name) : nullptr;
+}
+hgeAnimation* FindAnimation(const std::string& name) {
+  ILuaResourceLookup* lookup = GetLuaResourceLookup();
+  return lookup ? lookup->GetAnimation(name) : nullptr;
+}
+hgeParticleSystem* FindParticles(const std::string& name) {
+  ILuaResourceLookup* lookup = GetLuaResourceLookup();
+  return lookup ? lookup->GetParticleSystem(name) : nullptr;
+}
+
+// Layers are written as numbers; the fraction is cut toward zero.
+int ReadLayer(lua_State* L) {
+  return static_cast<int>(std::trunc(lua_get_number_field(L, "layer", 0.0f)));
+}
+
+}  // namespace
+
+void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
+  StackTopGuard guard(L);
+  const std::string id = lua_get_string(L, "id", "");
+  if (id.empty()) throw crush_exception(kFile, __LINE__, "no 'id' tag in lua entity table.");
+  SetId(id);
+
+  const std::string sprite = lua_get_string(L, "sprite", "");
+  const std::string animation = lua_get_string(L, "animation", "");
+  const std::string particles = lua_get_string(L, "particles", "");
+  const std::string magic = lua_get_string(L, "magic_particles", "");
+  hgeFont* font = lua_get_font(L, "font", false);
+  const std::string text = lua_get_string(L, "text", "");
+
+  if (!sprite.empty()) {
+    hgeSprite* resource = FindSprite(sprite);
+    if (!resource)
+      throw crush_exception(kFile, __LINE__,
+                            "can't find sprite from lua entity: '" + id + " sprite: " + sprite +
+                                " on screen: " + screenId);
+    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+    const float scale = lua_get_number_field(L, "scale", 1.0f);
+    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegreeToRadian;
+    const int layer = ReadLayer(L);
+    hgeVector hot;
+    resource->GetHotSpot(&hot.x, &hot.y);
+    SetSprite(resource);
+    SetHotSpot(hot.x, hot.y);
+    SetScale(scale);
+    SetRotation(rotation);
+    SetPosition(position.x, position.y);
+    SetLayer(layer);
+    SetFont(font);
+    SetText(text);
+  } else if (!animation.empty()) {
+    hgeAnimation* resource = FindAnimation(animation);
+    if (!resource)
+      throw crush_exception(kFile, __LINE__,
+                            "can't find animation from lua entity: '" + id + "' id: " + id +
+                                " on screen: " + screenId + ".");
+    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+    const float scale = lua_get_number_field(L, "scale", 1.0f);
+    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegreeToRadian;
+    const int layer = ReadLayer(L);
+    SetAnimation(resource);
+    SetPosition(position.x, position.y);
+    SetScale(scale);
+    SetRotation(rotation);
+    SetLayer(layer);
+    SetFont(font);
+    SetText(text);
+  } else if (!particles.empty()) {
+    hgeParticleSystem* resource = FindParticles(particles);
+    if (!resource)
+      throw crush_exception(kFile, __LINE__,
+                            "can't find particles from lua entity: '" + id + "' id: " + id +
+                                " on screen: " + screenId + ".");
+    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+    SetParticles(resource);
+    SetPosition(position.x, position.y);
+    SetFont(font);
+    SetText(text);
+  } else if (!magic.empty()) {
+    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+    if (!g_magic_particles_manager)
+      throw crush_exception(kFile, __LINE__,
+                            "can't find emitter by name: '" + magic + "' (no particle manager)");
+    MagicParticles effect =
+        g_magic_particles_manager->CreateEffect(magic, position.x, position.y, true, "");
+    const bool move = lua_get_bool_field(L, "move_particles", true);
+    SetMagicParticles(effect, move);
+    SetPosition(position.x, position.y);
+    if (lua_get_bool_field(L, "stop_on_load", false)) effect.Stop();
+  } else {
+    lua_getfield(L, -1, "animation_ex");
+    if (!lua_istable(L, -1))
+      throw crush_exception(kFile, __LINE__,
+                            "animation_ex is incorrect in entity with id:'" + id + "' id: " + id +
+                                " on screen: " + screenId + ".");
+    LoadAnimationExStrategy(L, screenId);
+    lua_pop(L, 1);
+    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+    const float scale = lua_get_number_field(L, "scale", 1.0f);
+    const int layer = ReadLayer(L);
+    SetScale(scale);
+    SetPosition(position.x, position.y);
+    SetLayer(layer);
+    SetFont(font);
+    SetText(text);
+  }
+
+  LoadPropertiesFromLuaTable(L);
+}
+
+void Entity::LoadPropertiesFromLuaTable(lua_State* L) {
+  StackTopGuard guard(L);
+  lua_getfield(L, -1, "properties");
+  if (!lua_istable(L, -1)) return;
+  const int table = lua_gettop(L);
+  lua_pushnil(L);
+  while (lua_next(L, table) != 0) {
+    // Converting the key in place would break the traversal: convert a copy.
+    lua_pushvalue(L, -2);
+    const char* key = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
+    const char* value = lua_isstring(L, -2) ? lua_tostring(L, -2) : nullptr;
+    if (!key || !value)
+      throw crush_exception("Entity::LoadPropertiesFromLuaTable", __LINE__, "Nil value occure");
+    SetProperty(key, value);
+    lua_pop(L, 2);
+  }
+}

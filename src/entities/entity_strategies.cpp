@@ -1,0 +1,236 @@
+#include "entities/entity_strategies.h"
+
+#include "debug.h"
+#include "hgecolor.h"
+#include "hgefont.h"
+#include "hgeparticle.h"
+#include "math_2d.h"
+#include "pixel_hit_test.h"
+
+namespace {
+
+const char* const kFile = "src\\entity.cpp";
+
+[[noreturn]] void Unsupported(int line, const char* message) {
+  throw crush_exception(kFile, line, message);
+}
+
+// The box of a sprite or animation drawn at (x, y), without scale or rotation.
+hgeRect BoxAt(const hgeSprite& sprite, float x, float y) {
+  float hotX, hotY;
+  sprite.GetHotSpot(&hotX, &hotY);
+  const float left = x - hotX;
+  const float top = y - hotY;
+  return hgeRect(left, top, left + sprite.GetWidth(), top + sprite.GetHeight());
+}
+
+}  // namespace
+
+// --- base ---
+
+Entity::AEntityStategy::AEntityStategy(const hgeVector& position, float scale, float rotation,
+                                       int layer)
+    : m_x(position.x),
+      m_y(position.y),
+      m_scaleX(scale),
+      m_scaleY(scale),
+      m_rotation(rotation),
+      m_layer(layer) {}
+
+Entity::AEntityStategy::~AEntityStategy() = default;
+
+void Entity::AEntityStategy::SetPosition(float x, float y) {
+  m_x = x;
+  m_y = y;
+}
+void Entity::AEntityStategy::SetRotation(float radians) { m_rotation = radians; }
+void Entity::AEntityStategy::SetScale(float scaleX, float scaleY) {
+  m_scaleX = scaleX;
+  m_scaleY = scaleY;
+}
+void Entity::AEntityStategy::SetLayer(int layer) { m_layer = layer; }
+void Entity::AEntityStategy::SetColor(std::uint32_t argb) { m_color = argb; }
+hgeVector Entity::AEntityStategy::GetPosition() const { return hgeVector(m_x, m_y); }
+float Entity::AEntityStategy::GetRotation() const { return m_rotation; }
+void Entity::AEntityStategy::GetScale(float* scaleX, float* scaleY) const {
+  if (scaleX) *scaleX = m_scaleX;
+  if (scaleY) *scaleY = m_scaleY;
+}
+int Entity::AEntityStategy::GetLayer() const { return m_layer; }
+std::uint32_t Entity::AEntityStategy::GetColor() const { return m_color; }
+
+void Entity::AEntityStategy::SetFont(hgeFont* font) {
+  if (font) m_font = font;
+}
+
+void Entity::AEntityStategy::RenderText() {
+  if (m_text.empty() || !m_font) return;
+  m_font->Render(m_x, m_y, HGETEXT_CENTER | HGETEXT_MIDDLE, m_text.c_str());
+}
+
+// --- none ---
+
+Entity::NoneStrategy::NoneStrategy() : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0) {}
+
+MagicParticles Entity::NoneStrategy::GetMagicParticles() { Unsupported(__LINE__, "not applicable."); }
+
+// --- sprite ---
+
+Entity::SpriteStrategy::SpriteStrategy(hgeSprite* sprite)
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0), m_sprite(0, 0.0f, 0.0f, 0.0f, 0.0f) {
+  if (sprite) m_sprite = *sprite;
+}
+
+void Entity::SpriteStrategy::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
+  m_sprite.SetFlip(flipX, flipY, flipHotSpot);
+}
+void Entity::SpriteStrategy::SetHotSpot(float x, float y) { m_sprite.SetHotSpot(x, y); }
+
+void Entity::SpriteStrategy::Render() {
+  m_sprite.SetColor(m_color, -1);
+  m_sprite.RenderEx(m_x, m_y, m_rotation, m_scaleX, m_scaleY);
+  RenderText();
+}
+
+MagicParticles Entity::SpriteStrategy::GetMagicParticles() {
+  Unsupported(__LINE__, "not applicable.");
+}
+void Entity::SpriteStrategy::GetFlip(bool* flipX, bool* flipY) { m_sprite.GetFlip(flipX, flipY); }
+hgeVector Entity::SpriteStrategy::GetHotSpot() {
+  hgeVector hot;
+  m_sprite.GetHotSpot(&hot.x, &hot.y);
+  return hot;
+}
+bool Entity::SpriteStrategy::HitTest(float x, float y) {
+  const hgeVector position(m_x, m_y);
+  return TestPointOnSprite(x, y, &m_sprite, &position, m_scaleX, m_rotation);
+}
+hgeRect Entity::SpriteStrategy::GetBoundingBox() { return BoxAt(m_sprite, m_x, m_y); }
+
+// --- animation ---
+
+Entity::AnimationStrategy::AnimationStrategy(hgeAnimation* animation)
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0) {
+  if (animation) {
+    m_animation = std::make_shared<hgeAnimation>(*animation);
+    m_animation->Play();
+  }
+}
+
+void Entity::AnimationStrategy::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
+  if (m_animation) m_animation->SetFlip(flipX, flipY, flipHotSpot);
+}
+void Entity::AnimationStrategy::SetHotSpot(float x, float y) {
+  if (m_animation) m_animation->SetHotSpot(x, y);
+}
+void Entity::AnimationStrategy::Update(float dt) {
+  if (m_animation) m_animation->Update(dt);
+}
+void Entity::AnimationStrategy::Render() {
+  if (m_animation) {
+    m_animation->SetColor(m_color, -1);
+    m_animation->RenderEx(m_x, m_y, m_rotation, m_scaleX, m_scaleY);
+  }
+  RenderText();
+}
+MagicParticles Entity::AnimationStrategy::GetMagicParticles() {
+  Unsupported(__LINE__, "not applicable.");
+}
+void Entity::AnimationStrategy::GetFlip(bool* flipX, bool* flipY) {
+  if (m_animation) m_animation->GetFlip(flipX, flipY);
+}
+hgeVector Entity::AnimationStrategy::GetHotSpot() {
+  hgeVector hot;
+  if (m_animation) m_animation->GetHotSpot(&hot.x, &hot.y);
+  return hot;
+}
+bool Entity::AnimationStrategy::HitTest(float x, float y) {
+  const hgeVector position(m_x, m_y);
+  return TestPointOnAnimation(x, y, m_animation.get(), &position, m_scaleX, m_rotation);
+}
+hgeRect Entity::AnimationStrategy::GetBoundingBox() {
+  return m_animation ? BoxAt(*m_animation, m_x, m_y) : hgeRect();
+}
+
+// --- particles ---
+
+Entity::ParticlesStrategy::ParticlesStrategy(hgeParticleSystem* particles)
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0) {
+  if (particles) {
+    m_particles = std::make_unique<hgeParticleSystem>(*particles);
+    m_particles->Fire();
+  }
+}
+
+Entity::ParticlesStrategy::~ParticlesStrategy() = default;
+
+void Entity::ParticlesStrategy::SetPosition(float x, float y) {
+  AEntityStategy::SetPosition(x, y);
+  if (m_particles) m_particles->MoveTo(x, y, true);
+}
+void Entity::ParticlesStrategy::SetFlip(bool, bool, bool) {
+  Unsupported(__LINE__, "Particles Entry not support SetFlip method.");
+}
+void Entity::ParticlesStrategy::SetHotSpot(float, float) {
+  Unsupported(__LINE__, "Particles Entry not support SetHotSpot method.");
+}
+void Entity::ParticlesStrategy::Update(float dt) {
+  if (!m_particles) return;
+  hgeVector at;
+  m_particles->GetPosition(&at.x, &at.y);
+  // The system drifted from where the entity put it: put it back.
+  if (Distance(at, hgeVector(m_x, m_y)) >= 0.5f) SetPosition(m_x, m_y);
+  m_particles->Update(dt);
+}
+void Entity::ParticlesStrategy::Render() {
+  if (m_particles) m_particles->Render();
+  RenderText();
+}
+hgeSprite* Entity::ParticlesStrategy::GetSprite() {
+  Unsupported(__LINE__, "Particles Entry not support GetSprite method.");
+}
+hgeAnimation* Entity::ParticlesStrategy::GetAnimation() {
+  Unsupported(__LINE__, "Particles Entry not support GetAnimation method.");
+}
+AnimationEx* Entity::ParticlesStrategy::GetAnimationEx() {
+  Unsupported(__LINE__, "Particles Entry not support GetAnimationEx method.");
+}
+MagicParticles Entity::ParticlesStrategy::GetMagicParticles() {
+  Unsupported(__LINE__, "not applicable.");
+}
+void Entity::ParticlesStrategy::GetFlip(bool*, bool*) {
+  Unsupported(__LINE__, "Particles Entry not support GetFlip method.");
+}
+hgeVector Entity::ParticlesStrategy::GetHotSpot() {
+  Unsupported(__LINE__, "Particles Entry not support GetHotSpot method.");
+}
+hgeRect Entity::ParticlesStrategy::GetBoundingBox() {
+  hgeRect box;
+  if (m_particles) m_particles->GetBoundingBox(&box);
+  return box;
+}
+
+// --- Magic Particles ---
+
+Entity::MagicParticlesStrategy::MagicParticlesStrategy(const MagicParticles& effect,
+                                                       bool moveParticles)
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0),
+      m_effect(effect),
+      m_moveParticles(moveParticles) {}
+
+void Entity::MagicParticlesStrategy::SetPosition(float x, float y) {
+  AEntityStategy::SetPosition(x, y);
+  if (m_effect.IsInitialized()) m_effect.SetPosition(x, y, m_moveParticles);
+}
+void Entity::MagicParticlesStrategy::Update(float dt) {
+  if (m_effect.IsInitialized()) m_effect.Update(dt);
+}
+void Entity::MagicParticlesStrategy::Render() {
+  if (m_effect.IsInitialized()) m_effect.Render();
+}
+hgeVector Entity::MagicParticlesStrategy::GetHotSpot() {
+  Unsupported(__LINE__, "not applicable");
+}
+hgeRect Entity::MagicParticlesStrategy::GetBoundingBox() {
+  Unsupported(__LINE__, "Unsupported action for Entity::MagicParticlesStrategy.");
+}
