@@ -2,7 +2,7 @@
 // topmost hit, the dragged entity, and removal while the list updates.
 #include <gtest/gtest.h>
 
-#include "entities/entity_manager.h"
+#include "managers/entity_manager.h"
 #include "entity_fixture.h"
 
 namespace {

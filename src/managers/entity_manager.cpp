@@ -1,4 +1,4 @@
-#include "entities/entity_manager.h"
+#include "managers/entity_manager.h"
 
 #include <algorithm>
 
