@@ -1,0 +1,103 @@
+// The demo particle effects loaded, packed and drawn by the real engine
+// offscreen, and read back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "particles/magic/magic_particle_manager.h"
+#include "sdl/sdl_engine.h"
+
+namespace {
+
+class DemoEffectsRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("HARROWMERE_VSYNC", "0", 1);
+    char cwd[4096];
+    s_cwd = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    // The manager reads "assets/particles/" from the working folder, as the game does.
+    s_inDemo = chdir(HARROWMERE_SOURCE_DIR "/demo") == 0;
+    s_engine = new engine::SdlEngine;
+    s_engine->System_SetState(HGE_WINDOWED, true);
+    s_engine->System_SetState(HGE_USESOUND, false);
+    s_engine->System_SetState(HGE_TEXTUREFILTER, false);
+    s_up = s_engine->System_Initiate();
+    hgeInstall(s_engine);
+  }
+  static void TearDownTestSuite() {
+    hgeInstall(nullptr);
+    s_engine->System_Shutdown();
+    delete s_engine;
+    s_engine = nullptr;
+    if (chdir(s_cwd.c_str()) != 0) ADD_FAILURE() << "can't go back to " << s_cwd;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(s_inDemo);
+    ASSERT_TRUE(s_up) << s_engine->System_GetErrorMessage();
+  }
+
+  // How many pixels of the square around (x, y) are lit.
+  static int LitPixels(int x, int y, int half) {
+    int lit = 0;
+    for (std::uint32_t p : s_engine->Gfx_ReadPixels(x - half, y - half, 2 * half, 2 * half)) {
+      if ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) > 60) ++lit;
+    }
+    return lit;
+  }
+
+  static inline engine::SdlEngine* s_engine = nullptr;
+  static inline bool s_up = false;
+  static inline bool s_inDemo = false;
+  static inline std::string s_cwd;
+};
+
+TEST_F(DemoEffectsRender, EffectsShowWhereTheyAreStartedAndNowhereElse) {
+  MagicParticlesManager manager(s_engine, "assets/particles/");
+  ASSERT_EQ(manager.GetLoadedEmitterCount(), 4);
+  manager.StartEffect("spark_found", 300, 300, "");
+  MagicParticles glow = manager.CreateEffect("glow_loop", 700, 400, false, "");
+  for (int frame = 0; frame < 6; ++frame) {
+    manager.UpdateEffects(1.0f / 60.0f);
+    glow.Update(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0xFF000000);
+  manager.RenderEffects();
+  EXPECT_GT(glow.Render(), 0);
+  EXPECT_GT(manager.GetRunningEffects().at(0).GetState(), 0);
+  const int sparks = LitPixels(300, 300, 60);
+  const int glowing = LitPixels(700, 400, 40);
+  const int elsewhere = LitPixels(500, 650, 60);
+  s_engine->Gfx_EndScene();
+  EXPECT_GT(sparks, 20);
+  EXPECT_GT(glowing, 20);
+  EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(DemoEffectsRender, AFireAndForgetBurstLeavesAndDrawsNothingAfterwards) {
+  MagicParticlesManager manager(s_engine, "assets/particles/");
+  manager.StartEffect("coin_burst", 512, 384, "");
+  int frames = 0;
+  while (!manager.GetRunningEffects().empty() && frames < 300) {
+    manager.UpdateEffects(1.0f / 60.0f);
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    manager.RenderEffects();
+    s_engine->Gfx_EndScene();
+    ++frames;
+  }
+  EXPECT_LT(frames, 300);
+  EXPECT_GT(frames, 30);  // the bits fly for 600 to 900 ms
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0xFF000000);
+  manager.RenderEffects();
+  EXPECT_EQ(LitPixels(512, 384, 100), 0);
+  s_engine->Gfx_EndScene();
+}
+
+}  // namespace
