@@ -21,7 +21,7 @@ double Curve::At(double time) const {
 
 bool Curve::PositiveIn(double from, double to) const {
   if (to <= from) return false;
-  // Linear pieces: positive somewhere exactly when positive at an end or at a key inside.
+  // Linear between keys: positive somewhere exactly when positive at an end or at a key inside.
   if (At(from) > 0.0) return true;
   for (const Key& k : m_keys) {
     if (k.time > from && k.time < to && (k.value > 0.0 || At(k.time) > 0.0)) return true;

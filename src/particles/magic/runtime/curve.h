@@ -1,4 +1,4 @@
-// Piecewise-linear keyframe curves: emission rate over the emitter timeline
+// Keyframe curves, linear between keys: emission rate over the emitter timeline
 // and colour over a particle's life.
 #pragma once
 
