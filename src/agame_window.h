@@ -1,18 +1,77 @@
-// The game window's program-wide screen state: the screen registry, the
-// current screen, the previous-screen stack for "back" navigation and the
-// stack of scene works that the frame runs (a screen change is six works).
+// The game window: the one object that the engine's six callbacks reach,
+// its start-up (configuration, user data folder, engine set-up), the console
+// GUI, and the program-wide screen state: the screen registry, the current
+// screen, the previous-screen stack for "back" navigation and the stack of
+// scene works that the frame runs (a screen change is six works).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "hgegui.h"
 #include "iscreen.h"
+#include "object.h"
 #include "scene_work.h"
 
-class AGameWindow {
+class HGE;
+class LuaHandler;
+
+class AGameWindow : public Object {
  public:
   using Screens = std::vector<std::shared_ptr<IScreen>>;
+
+  // The initial configuration, read through the engine (a pack may hold it).
+  static const char* const kInitialConfig;
+
+  // Stores the engine and this window in the statics.
+  AGameWindow(HGE* engine, const std::string& id);
+  ~AGameWindow() override;
+
+  virtual bool PreInit() = 0;
+  virtual bool Init() = 0;
+  // True ends the engine loop.
+  virtual bool Frame(float dt) = 0;
+  virtual bool Render() = 0;
+  virtual bool OnFocusLost() = 0;
+  virtual bool OnFocusGain() = 0;
+  virtual bool OnGfxRestore() = 0;
+  // True lets the engine quit.
+  virtual bool OnExit() = 0;
+
+  // Configures the engine, runs PreInit, System_Initiate and Init, then the
+  // engine loop; returns when the loop ends.
+  void Run(const std::string& title);
+  // Copies the files of an older user folder that the current one lacks.
+  static void CopyOldSaveFolder(const std::string& oldFolder, const std::string& title);
+
+  // The engine callbacks.
+  static bool FrameFunc();
+  static bool RenderFunc();
+  static bool ExitFunc();
+  static bool FocusLostFunc();
+  static bool FocusGainFunc();
+  static bool GfxRestoreFunc();
+
+  // The console control (none until the console is built) and its GUI.
+  hgeGUIObject* GetConsole() const { return m_console; }
+  static hgeGUI* GetConsoleGui();
+  // Released grave accent toggles the console; Escape and F1..F12 call
+  // "escape_button_push", "f1_button_push"... when the script defines them.
+  void HandleHotKeys();
+
+  // The engine as start-up set it (null before Run).
+  static HGE* GetEngine();
+  static AGameWindow* GetInstance();
+  static const std::string& GetTitle();
+  static void SetTitle(const std::string& title);
+  // The per-user data folder built by Run, ending with '/'.
+  static const std::string& GetUserDataFolder();
+  static bool IsCollectors();
+  static bool IsVorrin();
+  static bool IsTrophies();
+  // The script function asked when the window is closed.
+  static LuaHandler& GetExitHandler();
 
   static std::shared_ptr<IScreen> GetCurrentScreen();
   static Screens& GetScreens();
@@ -56,4 +115,8 @@ class AGameWindow {
   // Clears the previous-screen stack, the current, leaving and target
   // screens, the registry and the scene-work stack, in that order.
   static void ClearScreenState();
+
+ protected:
+  hgeGUI m_consoleGui;
+  hgeGUIObject* m_console = nullptr;
 };

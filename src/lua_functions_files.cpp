@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "agame_window.h"
 #include "executable_path.h"
 
 int set_cur_dir_to_game_folder(lua_State*) {
@@ -11,4 +12,9 @@ int set_cur_dir_to_game_folder(lua_State*) {
   const int failed = chdir(folder.c_str());
   static_cast<void>(failed);
   return 0;
+}
+
+int get_path_to_user_data(lua_State* L) {
+  lua_pushstring(L, AGameWindow::GetUserDataFolder().c_str());
+  return 1;
 }

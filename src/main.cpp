@@ -1,7 +1,62 @@
-#include <cstdio>
+// The program entry: the engine, the working folder, the run function and the
+// last-resort error box.
+#include <hge.h>
+#include <unistd.h>
 
-// The program entry lands with the application shell.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "agame_window.h"
+#include "common.h"
+#include "error_box.h"
+#include "game.h"
+#include "sdl/sdl_engine_factory.h"
+#include "single_instance.h"
+
+namespace {
+
+void AttachPack(HGE* hge, const char* name, const char* password) {
+  if (!hge->Resource_AttachPack(name, password)) hge->System_Log("can't load file %s", name);
+}
+
+void RunGame(HGE* hge) {
+  AttachPack(hge, "assets.pak", nullptr);
+  AttachPack(hge, "assets.dat", "marigold");
+  hge->System_SetState(HGE_INIFILE, AGameWindow::kInitialConfig);
+  const std::string title = hge->Ini_GetString("game", "title", "no title");
+  AGameWindow::SetTitle(title);
+  const std::string window = hge->Ini_GetString("game", "window", "no title");
+  SingleInstance instance(window);
+  if (instance.IsFirst()) {
+    std::unique_ptr<Game> game = std::make_unique<Game>(hge);
+    game->Run(title);
+  }
+  hge->System_Shutdown();
+  hge->Release();
+}
+
+}  // namespace
+
 int main() {
-  std::fputs("harrowmere: the game does not start yet\n", stderr);
-  return 1;
+  hgeSetFactory(&CreateSdlEngine);
+  HGE* hge = hgeCreate(HGE_VERSION);
+  // The data sits next to the program, whatever folder started it.
+  const std::string folder = GetExeDirectory();
+  if (!folder.empty() && chdir(folder.c_str()) != 0) {
+    ShowErrorBox("Exception", "can't change the working folder to " + folder);
+    return 1;
+  }
+  try {
+    RunGame(hge);
+  } catch (const std::exception& e) {
+    hge->System_PumpMessages();
+    ShowErrorBox("Exception", e.what());
+    return 1;
+  } catch (...) {
+    hge->System_PumpMessages();
+    ShowErrorBox("Exception", "Unknown error");
+    return 1;
+  }
+  return 0;
 }

@@ -19,6 +19,7 @@
 #include "sdl/gl_renderer.h"
 #include "sdl/input_state.h"
 #include "sdl/resource_files.h"
+#include "sdl/test_options.h"
 #include "sdl/texture_store.h"
 #include "sdl/view_transform.h"
 
@@ -88,7 +89,9 @@ class SdlEngine : public HGE {
   float Random_Float(float min, float max) override;
 
   float Timer_GetTime() override { return m_timer.Time(); }
-  float Timer_GetDelta() override { return m_timer.Delta(); }
+  float Timer_GetDelta() override {
+    return m_testOptions.frameTime > 0.0f ? m_testOptions.frameTime : m_timer.Delta();
+  }
   int Timer_GetFPS() override { return m_timer.Fps(); }
 
   HEFFECT Effect_Load(const char* filename, std::uint32_t size = 0) override;
@@ -192,6 +195,9 @@ class SdlEngine : public HGE {
   bool m_suspended = false;
   bool m_closeRequested = false;
   bool m_inScene = false;
+  TestOptions m_testOptions = TestOptions::FromEnvironment();
+  int m_framesRun = 0;
+  bool m_snapshotPending = false;
 
   struct Target {
     HTEXTURE texture = 0;

@@ -21,6 +21,10 @@ bool SdlEngine::Gfx_BeginScene(HTARGET target) {
 void SdlEngine::Gfx_EndScene() {
   if (!m_renderer.Ready()) return;
   m_renderer.Flush();
+  if (m_snapshotPending) {
+    m_snapshotPending = false;
+    System_Snapshot(m_testOptions.snapshot.c_str());
+  }
   SDL_GL_SwapWindow(m_window);
   m_inScene = false;
 }

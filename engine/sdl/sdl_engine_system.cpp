@@ -242,7 +242,12 @@ bool SdlEngine::System_Start() {
     const Uint64 start = SDL_GetPerformanceCounter();
     m_timer.Tick();
     if (RunCallback(HGE_FRAMEFUNC)) break;
+    const bool lastFrame =
+        m_testOptions.frames > 0 && ++m_framesRun >= m_testOptions.frames;
+    m_snapshotPending = lastFrame && !m_testOptions.snapshot.empty();
     RunCallback(HGE_RENDERFUNC);
+    m_snapshotPending = false;
+    if (lastFrame) break;
     const int fps = System_GetState(HGE_FPS);
     if (fps > 0) {
       const double spent =

@@ -1,0 +1,22 @@
+#include "sdl/test_options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+TestOptions TestOptions::FromEnvironment() {
+  TestOptions options;
+  if (const char* frames = std::getenv("HARROWMERE_FRAMES")) {
+    const long n = std::strtol(frames, nullptr, 10);
+    if (n > 0 && n < 100000000) options.frames = static_cast<int>(n);
+  }
+  if (const char* time = std::getenv("HARROWMERE_FRAME_TIME")) {
+    const float t = std::strtof(time, nullptr);
+    if (std::isfinite(t) && t > 0.0f) options.frameTime = t;
+  }
+  if (const char* snapshot = std::getenv("HARROWMERE_SNAPSHOT")) options.snapshot = snapshot;
+  return options;
+}
+
+}  // namespace engine

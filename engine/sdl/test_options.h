@@ -1,0 +1,19 @@
+// Options for running the real program in tests, from the environment:
+//   HARROWMERE_FRAMES=N          leave the loop after N frames
+//   HARROWMERE_FRAME_TIME=S      every frame's delta is S seconds
+//   HARROWMERE_SNAPSHOT=FILE     save the last frame of a HARROWMERE_FRAMES run as PNG
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct TestOptions {
+  int frames = 0;          // 0: no limit
+  float frameTime = 0.0f;  // 0: measured
+  std::string snapshot;
+
+  static TestOptions FromEnvironment();
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+// The Linux form of the program's fatal error box.
+#pragma once
+
+#include <string>
+
+// Always writes "caption: text" to stderr; then shows a modal message box when
+// a display is there, unless HARROWMERE_NO_ERROR_BOX is set (automated runs).
+void ShowErrorBox(const std::string& caption, const std::string& text);

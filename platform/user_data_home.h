@@ -1,0 +1,11 @@
+// Where per-user data lives on Linux (the stand-in for the Windows
+// application-data folder): $XDG_DATA_HOME, else ~/.local/share.
+#pragma once
+
+#include <string>
+
+// Without a trailing separator; "" when neither variable gives a folder.
+std::string UserDataHome();
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
+bool FolderExists(const std::string& path);

@@ -1,0 +1,156 @@
+#include "screens/splash_items.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "agame_window.h"
+#include "debug.h"
+#include "hgefont.h"
+#include "hgesprite.h"
+#include "lua_support.h"
+#include "managers/resource_manager.h"
+#include "screen_services.h"
+
+namespace {
+
+const char* const kFile = "src\\screens\\splash_screen";
+const int kPrecacheSteps = 16;
+
+std::uint32_t WhiteWithAlpha(float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  const auto a = static_cast<std::uint32_t>(std::lround(alpha * 255.0f));
+  return (a << 24) | 0x00FFFFFFu;
+}
+
+}  // namespace
+
+// ---- picture ----
+
+SplashItemPicture::SplashItemPicture(HGE* engine, const std::string& back, float wait,
+                                     float fadeIn, float fadeOut, bool skip)
+    : m_hge(engine),
+      m_wait(wait),
+      m_fadeInLeft(fadeIn),
+      m_fadeOutLeft(fadeOut),
+      m_fadeIn(fadeIn),
+      m_fadeOut(fadeOut),
+      m_skip(skip) {
+  m_texture = engine->Texture_Load(back.c_str());
+  if (!m_texture) throw crush_exception(kFile, 48, "can't load texture: " + back);
+  m_sprite = std::make_unique<hgeSprite>(
+      m_texture, 0.0f, 0.0f, static_cast<float>(engine->Texture_GetWidth(m_texture, true)),
+      static_cast<float>(engine->Texture_GetHeight(m_texture, true)));
+}
+
+SplashItemPicture::~SplashItemPicture() {
+  m_sprite.reset();
+  if (m_texture) m_hge->Texture_Free(m_texture);
+}
+
+bool SplashItemPicture::Update(float dt) {
+  if (m_fadeInLeft > 0.0f) {
+    m_fadeInLeft = std::max(0.0f, m_fadeInLeft - dt);
+    m_color = WhiteWithAlpha(1.0f - m_fadeInLeft / m_fadeIn);
+  } else if (m_wait > 0.0f) {
+    m_wait -= dt;
+    m_color = 0xFFFFFFFFu;
+  } else if (m_fadeOutLeft > 0.0f) {
+    m_fadeOutLeft = std::max(0.0f, m_fadeOutLeft - dt);
+    m_color = WhiteWithAlpha(m_fadeOutLeft / m_fadeOut);
+  } else {
+    return true;
+  }
+  return false;
+}
+
+void SplashItemPicture::Render() {
+  m_sprite->SetColor(m_color);
+  m_sprite->RenderStretch(0.0f, 0.0f, static_cast<float>(m_hge->System_GetState(HGE_SCREENWIDTH)),
+                          static_cast<float>(m_hge->System_GetState(HGE_SCREENHEIGHT)));
+}
+
+void SplashItemPicture::Skip() {
+  if (m_skip) m_wait = 0.0f;
+}
+
+// ---- loading ----
+
+SplashItemLoading::SplashItemLoading(HGE* engine, hgeSprite* picture, hgeFont* font,
+                                     hgeSprite* progress, const SplashLoadingLayout& layout)
+    : m_hge(engine), m_picture(picture), m_font(font), m_progress(progress), m_layout(layout) {
+  if (m_font) m_font->SetColor(m_layout.fontColor);
+}
+
+SplashItemLoading::~SplashItemLoading() {
+  if (m_picture) m_hge->Texture_Free(m_picture->GetTexture());
+  if (m_progress) m_hge->Texture_Free(m_progress->GetTexture());
+}
+
+void SplashItemLoading::InitializeResources() {
+  ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
+  lua_State* L = g_lua_state;
+  if (!L) return;
+  const int top = lua_gettop(L);
+  lua_getglobal(L, "g_console_controls");
+  hgeGUI* gui = AGameWindow::GetConsoleGui();
+  ScreenServices& services = GetScreenServices();
+  if (lua_istable(L, -1) && gui && services.loadControls) {
+    try {
+      services.loadControls(L, gui, "g_console_controls", nullptr);
+    } catch (const crush_exception& e) {
+      lua_settop(L, top);
+      throw crush_exception(kFile, 235, std::string("can't load console controls, error:") +
+                                            e.what());
+    }
+  }
+  lua_settop(L, top);
+}
+
+void SplashItemLoading::StartMusic() {
+  // Tried once: an unloadable file must not hold the splash up.
+  m_musicTried = true;
+  m_musicStream = m_hge->Stream_Load(m_layout.music.c_str());
+  if (!m_musicStream) {
+    m_hge->System_Log("can't load music for loading screen: %s", m_layout.music.c_str());
+    return;
+  }
+  m_musicChannel =
+      m_hge->Stream_Play(m_musicStream, true, m_hge->System_GetState(HGE_STREAMVOLUME));
+  // AudioManager::SetMusicChannel adopts stream and channel with the sound manager.
+}
+
+bool SplashItemLoading::Update(float) {
+  if (!m_musicTried && !m_layout.music.empty()) {
+    StartMusic();
+    return false;
+  }
+  if (m_counter == 0) {
+    InitializeResources();
+    m_counter = 1;
+    return false;
+  }
+  if (m_counter <= kPrecacheSteps) {
+    if (ResourseManager* resources = ResourseManager::Instance())
+      resources->PrecacheStatic(m_counter);
+    ++m_counter;
+    return false;
+  }
+  return true;
+}
+
+void SplashItemLoading::Render() {
+  if (m_picture) m_picture->Render(m_layout.imagePosition.x, m_layout.imagePosition.y);
+  if (m_progress) {
+    const float k = static_cast<float>(std::min(m_counter, kPrecacheSteps)) / kPrecacheSteps;
+    float x = 0, y = 0, w = 0, h = 0;
+    m_progress->GetTextureRect(&x, &y, &w, &h);
+    if (k > 0.0f) {
+      hgeSprite part(m_progress->GetTexture(), x, y, w * k, h);
+      const hgeRect& r = m_layout.progressRect;
+      part.RenderStretch(r.x1, r.y1, r.x1 + k * (r.x2 - r.x1), r.y2);
+    }
+  }
+  if (m_font)
+    m_font->Render(m_layout.textPosition.x, m_layout.textPosition.y, m_layout.textMode,
+                   m_layout.text.c_str());
+}

@@ -1,0 +1,93 @@
+// The steps of the splash sequence: a picture that fades in, waits and fades
+// out, and the loading step that initialises the resources with a progress
+// bar. Each step's Update reports done; its owner then drops it.
+#pragma once
+
+#include <hge.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hgerect.h"
+#include "hgevector.h"
+
+class hgeFont;
+class hgeSprite;
+
+class ISplashItem {
+ public:
+  virtual ~ISplashItem() = default;
+  // True when done.
+  virtual bool Update(float dt) = 0;
+  virtual void Render() = 0;
+  virtual void Skip() = 0;
+};
+
+class SplashItemPicture : public ISplashItem {
+ public:
+  // Throws crush_exception "can't load texture: " + path.
+  SplashItemPicture(HGE* engine, const std::string& back, float wait, float fadeIn, float fadeOut,
+                    bool skip);
+  ~SplashItemPicture() override;
+
+  bool Update(float dt) override;
+  void Render() override;
+  void Skip() override;
+
+  std::uint32_t GetColor() const { return m_color; }
+
+ private:
+  HGE* m_hge;
+  float m_wait;
+  float m_fadeInLeft;
+  float m_fadeOutLeft;
+  float m_fadeIn;
+  float m_fadeOut;
+  HTEXTURE m_texture = 0;
+  std::unique_ptr<hgeSprite> m_sprite;
+  std::uint32_t m_color = 0xFF000000u;
+  bool m_skip;
+};
+
+// What the loading step draws and plays, read from its table.
+struct SplashLoadingLayout {
+  hgeVector imagePosition;
+  std::string text;
+  hgeVector textPosition;
+  int textMode = 2;
+  std::uint32_t fontColor = 0xFFFFFFFFu;
+  hgeRect progressRect;
+  std::string music;
+};
+
+class SplashItemLoading : public ISplashItem {
+ public:
+  // Takes the picture sprite, the font and the progress sprite (may be null).
+  SplashItemLoading(HGE* engine, hgeSprite* picture, hgeFont* font, hgeSprite* progress,
+                    const SplashLoadingLayout& layout);
+  ~SplashItemLoading() override;
+
+  bool Update(float dt) override;
+  void Render() override;
+  void Skip() override {}
+
+  int GetCounter() const { return m_counter; }
+
+  // The resource manager and the console controls; the main screen needs
+  // them even when the splash table has no loading step.
+  static void InitializeResources();
+
+ private:
+  void StartMusic();
+
+  HGE* m_hge;
+  std::unique_ptr<hgeSprite> m_picture;
+  std::unique_ptr<hgeFont> m_font;
+  std::unique_ptr<hgeSprite> m_progress;
+  SplashLoadingLayout m_layout;
+  int m_counter = 0;
+  bool m_musicTried = false;
+  HSTREAM m_musicStream = 0;
+  HCHANNEL m_musicChannel = 0;
+};

@@ -1,0 +1,144 @@
+#include "screens/splash_screen.h"
+
+#include "agame_window.h"
+#include "debug.h"
+#include "hgefont.h"
+#include "hgesprite.h"
+#include "lua_support.h"
+#include "managers/resource_manager.h"
+#include "screens/main_screen.h"
+
+namespace {
+
+const char* const kFile = "src\\screens\\splash_screen";
+const char* const kMainScript = "assets/data/scripts/screen_main.lua";
+const char* const kMainId = "g_main_screen";
+
+// Keeps the Lua stack as it was whatever leaves the scope.
+class StackKeeper {
+ public:
+  explicit StackKeeper(lua_State* L) : m_L(L), m_top(lua_gettop(L)) {}
+  ~StackKeeper() { lua_settop(m_L, m_top); }
+
+ private:
+  lua_State* m_L;
+  int m_top;
+};
+
+HTEXTURE LoadLoadingTexture(HGE* engine, const std::string& path, int line) {
+  const HTEXTURE texture = engine->Texture_Load(path.c_str());
+  if (!texture)
+    throw crush_exception(kFile, line, "cat't load texture for loading screen." + path);
+  return texture;
+}
+
+}  // namespace
+
+SplashScreen::SplashScreen(HGE* engine, const std::string& luaFile, const std::string& tableName,
+                           const std::string& firstScreenId)
+    : AScreen(engine, luaFile, tableName), m_firstScreenId(firstScreenId) {
+  if (luaFile.empty() || tableName.empty()) {
+    engine->System_Log("WARNING: splash screen not set in config.ini");
+    return;
+  }
+  LoadSteps(g_lua_state, tableName);
+}
+
+SplashScreen::~SplashScreen() = default;
+
+void SplashScreen::LoadSteps(lua_State* L, const std::string& tableName) {
+  StackKeeper keeper(L);
+  lua_getglobal(L, tableName.c_str());
+  if (!lua_istable(L, -1))
+    throw crush_exception(kFile, 300, tableName + " - is not a valid splash table");
+  const int count = static_cast<int>(lua_objlen(L, -1));
+  for (int i = 1; i <= count; ++i) {
+    lua_rawgeti(L, -1, i);
+    if (lua_istable(L, -1)) {
+      std::shared_ptr<ISplashItem> step = MakeStep(L, lua_get_string(L, "kind", ""));
+      if (step) m_steps.push_back(std::move(step));
+    }
+    lua_pop(L, 1);
+  }
+}
+
+std::shared_ptr<ISplashItem> SplashScreen::MakeStep(lua_State* L, const std::string& kind) {
+  HGE* engine = GetEngine();
+  if (kind == "image") {
+    lua_getfield(L, -1, "back");
+    const bool isString = lua_isstring(L, -1) != 0;
+    lua_pop(L, 1);
+    if (!isString)
+      throw crush_exception(kFile, 316,
+                            "invalid component in splash screen lua table. in 'back' field");
+    const std::string back = lua_get_string(L, "back", "");
+    return std::make_shared<SplashItemPicture>(
+        engine, back, lua_get_number_field(L, "wait", 1.0f), lua_get_number_field(L, "fadein", 1.0f),
+        lua_get_number_field(L, "fadeout", 1.0f), lua_get_bool_field(L, "skip", false));
+  }
+  if (kind == "loading") {
+    const std::string imagePath = lua_get_string(L, "image_path", "");
+    const HTEXTURE picture = LoadLoadingTexture(engine, imagePath, 345);
+    const hgeRect imageRect = lua_get_rect_xywh(L, "image_rect", hgeRect(0, 0, 128, 128));
+    auto pictureSprite = std::make_unique<hgeSprite>(picture, imageRect.x1, imageRect.y1,
+                                                     imageRect.x2 - imageRect.x1,
+                                                     imageRect.y2 - imageRect.y1);
+    SplashLoadingLayout layout;
+    layout.imagePosition = lua_get_vector(L, "image_position", hgeVector(0, 0));
+    auto font = std::make_unique<hgeFont>(
+        lua_get_string(L, "font_path", "assets/system/font/font_normal.fnt").c_str());
+    layout.textPosition = lua_get_vector(L, "text_position", hgeVector(0, 0));
+    layout.text = lua_get_string(L, "text_label", "Please wait. Loading...");
+    layout.textMode = lua_get_int_field(L, "text_mode", 2);
+    font->SetScale(lua_get_number_field(L, "font_scale", 1.0f));
+    layout.fontColor = lua_get_color_rgba(L, "font_color", 0xFFFFFFFFu).GetHWColor();
+    layout.progressRect =
+        lua_get_rect_xywh(L, "progress_image_rect", hgeRect(326, 633, 735, 679));
+    const std::string progressPath = lua_get_string(L, "progress_image", "");
+    const HTEXTURE progress = LoadLoadingTexture(engine, progressPath, 370);
+    auto progressSprite = std::make_unique<hgeSprite>(
+        progress, 0.0f, 0.0f, layout.progressRect.x2 - layout.progressRect.x1,
+        layout.progressRect.y2 - layout.progressRect.y1);
+    layout.music = lua_get_string(L, "music", "");
+    return std::make_shared<SplashItemLoading>(engine, pictureSprite.release(), font.release(),
+                                               progressSprite.release(), layout);
+  }
+  if (kind == "video") {
+    // Video playback is not part of this runtime yet: the step is left out.
+    engine->System_Log("splash video skipped (no video playback): %s",
+                       lua_get_string(L, "video_path", "").c_str());
+    return nullptr;
+  }
+  throw crush_exception(kFile, 393, "incorrect kind of splash: " + kind);
+}
+
+bool SplashScreen::Update(float dt) {
+  AScreen::Update(dt);
+  if (m_stepDone && !m_steps.empty()) m_steps.erase(m_steps.begin());
+  m_stepDone = false;
+  if (!m_steps.empty()) m_stepDone = m_steps.front()->Update(dt);
+  if (m_steps.empty()) Finish();
+  return false;
+}
+
+void SplashScreen::Finish() {
+  if (m_finished) return;
+  m_finished = true;
+  // A table without a loading step still leaves the resources ready.
+  if (!ResourseManager::Instance()) SplashItemLoading::InitializeResources();
+  AGameWindow::AddScreen(std::make_shared<MainScreen>(GetEngine(), kMainScript, kMainId));
+  AGameWindow::ChangeScreen(m_firstScreenId, true, "");
+  // CursorManager::Hide(false, false) shows the cursor here with the cursor manager.
+}
+
+void SplashScreen::Render() {
+  if (!m_steps.empty()) m_steps.front()->Render();
+  AScreen::Render();
+}
+
+bool SplashScreen::FreeResources(float) { return true; }
+
+bool SplashScreen::OnControlActivated(int) {
+  if (!m_steps.empty()) m_steps.front()->Skip();
+  return false;
+}
