@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "ascreen.h"
+#include "back_ground.h"
 #include "common.h"
 #include "debug.h"
 #include "game_clock.h"
@@ -66,6 +67,7 @@ bool Game::Init() {
 
   m_player = new Player(m_hge, 1, "Davor", "1", 0);
 
+  InstallBackGroundService();
   m_splash = new SplashScreen(m_hge, luaFile, tableName, firstScreen);
   AddScreen(std::shared_ptr<IScreen>(m_splash));
   SetScreenById(tableName);

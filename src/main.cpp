@@ -1,6 +1,7 @@
 // The program entry: the engine, the working folder, the run function and the
 // last-resort error box.
 #include <hge.h>
+#include <hge_pack_password.h>
 #include <unistd.h>
 
 #include <exception>
@@ -22,7 +23,7 @@ void AttachPack(HGE* hge, const char* name, const char* password) {
 
 void RunGame(HGE* hge) {
   AttachPack(hge, "assets.pak", nullptr);
-  AttachPack(hge, "assets.dat", "marigold");
+  AttachPack(hge, "assets.dat", hgeAssetsPackPassword().c_str());
   hge->System_SetState(HGE_INIFILE, AGameWindow::kInitialConfig);
   const std::string title = hge->Ini_GetString("game", "title", "no title");
   AGameWindow::SetTitle(title);
