@@ -6,24 +6,12 @@
 #include "entities/entity.h"
 #include "hgesprite.h"
 #include "lua_resource_lookup.h"
+#include "lua_stack_guard.h"
 #include "lua_table_readers.h"
 
 namespace {
 
 const char* const kFile = "src\\back_ground";
-
-// Puts the Lua stack back to where it was, also when loading throws.
-class StackTopGuard {
- public:
-  explicit StackTopGuard(lua_State* L) : m_L(L), m_top(lua_gettop(L)) {}
-  StackTopGuard(const StackTopGuard&) = delete;
-  StackTopGuard& operator=(const StackTopGuard&) = delete;
-  ~StackTopGuard() { lua_settop(m_L, m_top); }
-
- private:
-  lua_State* m_L;
-  int m_top;
-};
 
 void SetAlpha(hgeSprite* sprite, float alpha) {
   hgeColorRGB color(sprite->GetColor(0));
@@ -36,7 +24,7 @@ void SetAlpha(hgeSprite* sprite, float alpha) {
 BackGround::BackGround(HGE* engine, lua_State* L, const std::string& key,
                        const std::string& screenId)
     : Object("background"), m_engine(engine) {
-  StackTopGuard guard(L);
+  LuaStackTopGuard guard(L);
   lua_getfield(L, -1, key.c_str());
   if (lua_isnil(L, -1)) return;
   if (!lua_istable(L, -1)) throw crush_exception(kFile, 19, "background is not a table.");

@@ -123,6 +123,19 @@ void Entity::InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type)
 
 void Entity::SetNoneStrategy() { InstallStrategy(std::make_unique<NoneStrategy>(), kNone); }
 
+void Entity::SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool keepScale) {
+  const hgeVector position = m_strategy->GetPosition();
+  const float rotation = m_strategy->GetRotation();
+  float scaleX, scaleY;
+  m_strategy->GetScale(&scaleX, &scaleY);
+  const int layer = m_strategy->GetLayer();
+  InstallStrategy(std::move(next), type);
+  SetPosition(position.x, position.y);
+  m_strategy->SetRotation(rotation);
+  if (keepScale) m_strategy->SetScale(scaleX, scaleY);
+  m_strategy->SetLayer(layer);
+}
+
 void Entity::SetSprite(hgeSprite* sprite) {
   hgeVector hot;
   if (m_strategyType == kParticles || m_strategyType == kMagicParticles) {
@@ -131,48 +144,21 @@ void Entity::SetSprite(hgeSprite* sprite) {
   } else {
     hot = m_strategy->GetHotSpot();
   }
-  const hgeVector position = m_strategy->GetPosition();
-  const float rotation = m_strategy->GetRotation();
-  const int layer = m_strategy->GetLayer();
-  InstallStrategy(std::make_unique<SpriteStrategy>(sprite), kSprite);
-  SetPosition(position.x, position.y);
-  m_strategy->SetRotation(rotation);
+  SwitchStrategy(std::make_unique<SpriteStrategy>(sprite), kSprite, false);
   m_strategy->SetHotSpot(hot.x, hot.y);
-  m_strategy->SetLayer(layer);
 }
 
 void Entity::SetAnimation(hgeAnimation* animation) {
-  const hgeVector position = m_strategy->GetPosition();
-  const float rotation = m_strategy->GetRotation();
-  const int layer = m_strategy->GetLayer();
-  InstallStrategy(std::make_unique<AnimationStrategy>(animation), kAnimation);
-  SetPosition(position.x, position.y);
-  m_strategy->SetRotation(rotation);
-  m_strategy->SetLayer(layer);
+  SwitchStrategy(std::make_unique<AnimationStrategy>(animation), kAnimation, false);
 }
 
 void Entity::SetParticles(hgeParticleSystem* particles) {
-  const hgeVector position = m_strategy->GetPosition();
-  const float rotation = m_strategy->GetRotation();
-  const int layer = m_strategy->GetLayer();
-  InstallStrategy(std::make_unique<ParticlesStrategy>(particles), kParticles);
-  SetPosition(position.x, position.y);
-  m_strategy->SetRotation(rotation);
-  m_strategy->SetLayer(layer);
+  SwitchStrategy(std::make_unique<ParticlesStrategy>(particles), kParticles, false);
 }
 
 void Entity::SetMagicParticles(const MagicParticles& effect, bool moveParticles) {
-  const hgeVector position = m_strategy->GetPosition();
-  const float rotation = m_strategy->GetRotation();
-  float scaleX, scaleY;
-  m_strategy->GetScale(&scaleX, &scaleY);
-  const int layer = m_strategy->GetLayer();
-  InstallStrategy(std::make_unique<MagicParticlesStrategy>(effect, moveParticles),
-                  kMagicParticles);
-  SetPosition(position.x, position.y);
-  m_strategy->SetRotation(rotation);
-  m_strategy->SetScale(scaleX, scaleY);
-  m_strategy->SetLayer(layer);
+  SwitchStrategy(std::make_unique<MagicParticlesStrategy>(effect, moveParticles),
+                 kMagicParticles, true);
 }
 
 // --- properties ---

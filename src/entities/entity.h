@@ -140,6 +140,9 @@ class Entity : public Object, public IEventListener, public ITransformable {
 
  protected:
   void InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type);
+  // Installs `next`, giving it the position, rotation, layer (and with
+  // keepScale the scale) of the current strategy.
+  void SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool keepScale);
   // Runs every transform once; the count is re-read each step unless
   // fixedCount, then sweeps finished ones when one has run out.
   void UpdateTransforms(float dt, bool fixedCount);

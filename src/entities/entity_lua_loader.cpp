@@ -5,6 +5,7 @@
 #include "entities/entity.h"
 #include "entities/entity_strategies.h"
 #include "lua_resource_lookup.h"
+#include "lua_stack_guard.h"
 #include "lua_table_readers.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
@@ -13,19 +14,6 @@ namespace {
 
 const char* const kFile = "src\\entity.cpp";
 const float kDegreeToRadian = 0.017453292f;
-
-// Puts the Lua stack back to where it was when the loader gave up.
-class StackTopGuard {
- public:
-  explicit StackTopGuard(lua_State* L) : m_L(L), m_top(lua_gettop(L)) {}
-  StackTopGuard(const StackTopGuard&) = delete;
-  StackTopGuard& operator=(const StackTopGuard&) = delete;
-  ~StackTopGuard() { lua_settop(m_L, m_top); }
-
- private:
-  lua_State* m_L;
-  int m_top;
-};
 
 hgeSprite* FindSprite(const std::string& name) {
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
@@ -48,7 +36,7 @@ int ReadLayer(lua_State* L) {
 }  // namespace
 
 void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
-  StackTopGuard guard(L);
+  LuaStackTopGuard guard(L);
   const std::string id = lua_get_string(L, "id", "");
   if (id.empty()) throw crush_exception(kFile, __LINE__, "no 'id' tag in lua entity table.");
   SetId(id);
@@ -141,7 +129,7 @@ void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
 }
 
 void Entity::LoadPropertiesFromLuaTable(lua_State* L) {
-  StackTopGuard guard(L);
+  LuaStackTopGuard guard(L);
   lua_getfield(L, -1, "properties");
   if (!lua_istable(L, -1)) return;
   const int table = lua_gettop(L);
