@@ -152,6 +152,10 @@ void Entity::SetAnimation(hgeAnimation* animation) {
   SwitchStrategy(std::make_unique<AnimationStrategy>(animation), kAnimation, false);
 }
 
+void Entity::SetAnimationEx(const std::shared_ptr<AnimationEx>& animation) {
+  SwitchStrategy(std::make_unique<AnimationExStrategy>(animation), kAnimationEx, false);
+}
+
 void Entity::SetParticles(hgeParticleSystem* particles) {
   SwitchStrategy(std::make_unique<ParticlesStrategy>(particles), kParticles, false);
 }

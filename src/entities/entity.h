@@ -112,6 +112,8 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // Also carries the hot spot; a kind without one gives the new sprite's own.
   void SetSprite(hgeSprite* sprite);
   void SetAnimation(hgeAnimation* animation);
+  // The entity shares ownership of the animation.
+  void SetAnimationEx(const std::shared_ptr<AnimationEx>& animation);
   void SetParticles(hgeParticleSystem* particles);
   // Also carries the scale.
   void SetMagicParticles(const MagicParticles& effect, bool moveParticles);
@@ -148,8 +150,6 @@ class Entity : public Object, public IEventListener, public ITransformable {
   void UpdateTransforms(float dt, bool fixedCount);
 
  private:
-  void LoadAnimationExStrategy(lua_State* L, const std::string& screenId);
-
   int m_strategyType = kNone;
   std::unique_ptr<AEntityStategy> m_strategy;
   std::map<std::string, std::string> m_properties;

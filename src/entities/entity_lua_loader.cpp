@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "debug.h"
+#include "effects/animation_ex.h"
 #include "entities/entity.h"
 #include "entities/entity_strategies.h"
 #include "lua_resource_lookup.h"
@@ -113,7 +114,9 @@ void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
       throw crush_exception(kFile, __LINE__,
                             "animation_ex is incorrect in entity with id:'" + id + "' id: " + id +
                                 " on screen: " + screenId + ".");
-    LoadAnimationExStrategy(L, screenId);
+    auto animationEx = std::make_shared<AnimationEx>();
+    animationEx->LoadFromLuaTable(L, screenId);
+    SetAnimationEx(animationEx);
     lua_pop(L, 1);
     const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
     const float scale = lua_get_number_field(L, "scale", 1.0f);

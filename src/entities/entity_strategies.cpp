@@ -1,6 +1,7 @@
 #include "entities/entity_strategies.h"
 
 #include "debug.h"
+#include "effects/animation_ex.h"
 #include "hgecolor.h"
 #include "hgefont.h"
 #include "hgeparticle.h"
@@ -150,6 +151,51 @@ bool Entity::AnimationStrategy::HitTest(float x, float y) {
 }
 hgeRect Entity::AnimationStrategy::GetBoundingBox() {
   return m_animation ? BoxAt(*m_animation, m_x, m_y) : hgeRect();
+}
+
+// --- extended animation ---
+
+Entity::AnimationExStrategy::AnimationExStrategy(const std::shared_ptr<AnimationEx>& animation)
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0), m_animation(animation) {
+  if (m_animation) m_animation->Play();
+}
+
+Entity::AnimationExStrategy::~AnimationExStrategy() = default;
+
+void Entity::AnimationExStrategy::SetFlip(bool, bool, bool) {
+  Unsupported(__LINE__, "animationEx not support SetFlip method.");
+}
+void Entity::AnimationExStrategy::SetHotSpot(float, float) {
+  Unsupported(__LINE__, "animationEx not support SetHotSpot method.");
+}
+void Entity::AnimationExStrategy::Update(float dt) {
+  if (m_animation) m_animation->Update(dt);
+}
+void Entity::AnimationExStrategy::Render() {
+  if (m_animation) {
+    m_animation->GetCurrentAnimation()->SetColor(m_color, -1);
+    // The horizontal factor scales both axes.
+    m_animation->Render(m_x, m_y, m_rotation, m_scaleX);
+  }
+  RenderText();
+}
+MagicParticles Entity::AnimationExStrategy::GetMagicParticles() {
+  Unsupported(__LINE__, "not applicable.");
+}
+void Entity::AnimationExStrategy::GetFlip(bool*, bool*) {
+  Unsupported(__LINE__, "animationEx not support GetFlip method.");
+}
+hgeVector Entity::AnimationExStrategy::GetHotSpot() {
+  return m_animation ? m_animation->GetHotSpot() : hgeVector(0.0f, 0.0f);
+}
+bool Entity::AnimationExStrategy::HitTest(float x, float y) {
+  if (!m_animation) return false;
+  const hgeVector position(m_x, m_y);
+  return TestPointOnAnimation(x, y, m_animation->GetCurrentAnimation(), &position, m_scaleX,
+                              m_rotation);
+}
+hgeRect Entity::AnimationExStrategy::GetBoundingBox() {
+  return m_animation ? m_animation->GetBoundingBox(m_x, m_y) : hgeRect();
 }
 
 // --- particles ---

@@ -125,6 +125,29 @@ class Entity::AnimationStrategy : public Entity::AEntityStategy {
   std::shared_ptr<hgeAnimation> m_animation;
 };
 
+class Entity::AnimationExStrategy : public Entity::AEntityStategy {
+ public:
+  // Owns the animation (shared with whoever built it) and plays it.
+  explicit AnimationExStrategy(const std::shared_ptr<AnimationEx>& animation);
+  ~AnimationExStrategy() override;
+  void SetFlip(bool, bool, bool) override;
+  void SetHotSpot(float, float) override;
+  void Update(float dt) override;
+  void Render() override;
+  hgeSprite* GetSprite() override { return nullptr; }
+  hgeAnimation* GetAnimation() override { return nullptr; }
+  AnimationEx* GetAnimationEx() override { return m_animation.get(); }
+  hgeParticleSystem* GetParticles() override { return nullptr; }
+  MagicParticles GetMagicParticles() override;
+  void GetFlip(bool*, bool*) override;
+  hgeVector GetHotSpot() override;
+  bool HitTest(float x, float y) override;
+  hgeRect GetBoundingBox() override;
+
+ private:
+  std::shared_ptr<AnimationEx> m_animation;
+};
+
 class Entity::ParticlesStrategy : public Entity::AEntityStategy {
  public:
   // Fires its own copy of the system.

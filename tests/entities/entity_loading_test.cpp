@@ -2,6 +2,7 @@
 // it, properties, and the errors for bad tables.
 #include <gtest/gtest.h>
 
+#include "effects/animation_ex.h"
 #include "entities/entity_strategies.h"
 #include "entity_fixture.h"
 
@@ -67,6 +68,38 @@ TEST_F(EntityLoadingTest, MagicParticlesEntityIsPlacedAndMayBeStoppedOnLoad) {
   stopped->Render();  // still drawn: whatever the stopped emitter shows
 }
 
+TEST_F(EntityLoadingTest, AnimationExEntityOwnsAndPlaysItsAnimationWithoutReadingRotation) {
+  auto e = Load(R"({id = "door", position = {40, 50}, scale = 2, rotation = 90, layer = 4,
+                    animation_ex = {name = "door_anim",
+                                    sequences = {{name = "idle", hge_anim = "anim"}}}})");
+  EXPECT_EQ(e->GetStrategyType(), Entity::kAnimationEx);
+  ASSERT_NE(e->GetAnimationEx(), nullptr);
+  EXPECT_EQ(e->GetAnimationEx()->GetId(), "door_anim");
+  EXPECT_TRUE(e->GetAnimationEx()->IsPlaying());
+  EXPECT_EQ(e->GetScaleX(), 2.0f);
+  EXPECT_EQ(e->GetRotation(), 0.0f);
+  EXPECT_EQ(e->GetLayer(), 4);
+  EXPECT_EQ(CrushText([&] { e->SetFlip(true, false, false); }),
+            "animationEx not support SetFlip method.");
+  EXPECT_EQ(CrushText([&] { e->SetHotSpot(1, 1); }), "animationEx not support SetHotSpot method.");
+  bool fx, fy;
+  EXPECT_EQ(CrushText([&] { e->GetFlip(&fx, &fy); }), "animationEx not support GetFlip method.");
+  // Frames are 32 x 32, hot spot (0, 0), drawn at twice the size.
+  EXPECT_TRUE(e->HitTest(100, 100));
+  EXPECT_FALSE(e->HitTest(110, 115));  // beyond the scaled frame
+  const hgeRect box = e->GetBoundingBox();
+  EXPECT_EQ(box.x2, 72.0f);  // the box ignores the scale
+  e->SetAlpha(0.5f);
+  e->Render();
+  ASSERT_EQ(PictureQuads().size(), 1u);
+  EXPECT_EQ(PictureQuads()[0].v[0].col, 0x7FFFFFFFu);
+  EXPECT_EQ(PictureQuads()[0].v[2].x, 104.0f);
+  e->GetAnimationEx()->Stop();  // paused: still drawn
+  engine.ClearRecords();
+  e->Render();
+  EXPECT_EQ(PictureQuads().size(), 1u);
+}
+
 TEST_F(EntityLoadingTest, PropertiesBecomeStringsAndNumericKeysDoNotBreakTheWalk) {
   auto e = Load(R"({id = "x", sprite = "pic", properties = {a = "1", b = 2, [3] = "three"}})");
   EXPECT_EQ(e->GetProperty("a"), "1");
@@ -93,8 +126,8 @@ TEST_F(EntityLoadingTest, BadTablesAreRefusedWithTheirMessagesAndTheStackKept) {
        "can't find particles from lua entity: 'e' id: e on screen: screen_a."},
       {"{id = 'e', sprite = 'pic', properties = {a = {}}}", "Nil value occure"},
       {"{id = 'e', sprite = 'pic', position = 5}", "ERROR: not table."},
-      {"{id = 'e', animation_ex = {name = 'x'}}",
-       "animation_ex is not supported yet in entity with id:'e' on screen: screen_a."},
+      {"{id = 'e', animation_ex = {name = 'x', sequences = {{name = 's', hge_anim = 'no'}}}}",
+       "anim_ex with name: 'x' don't have 'hge_anim'"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadError(c.table), c.error) << c.table;
   EXPECT_EQ(LoadError("{id = 'e', magic_particles = 'nope'}").rfind(
