@@ -7,6 +7,7 @@
 #include "back_ground.h"
 #include "common.h"
 #include "debug.h"
+#include "effects/complex_animation.h"
 #include "game_clock.h"
 #include "lua_support.h"
 #include "managers/resource_manager.h"
@@ -68,6 +69,7 @@ bool Game::Init() {
   m_player = new Player(m_hge, 1, "Davor", "1", 0);
 
   InstallBackGroundService();
+  InstallComplexAnimations();
   m_splash = new SplashScreen(m_hge, luaFile, tableName, firstScreen);
   AddScreen(std::shared_ptr<IScreen>(m_splash));
   SetScreenById(tableName);

@@ -7,6 +7,7 @@
 #include "hgecolor.h"
 #include "lua_call.h"
 #include "math_2d.h"
+#include "transforms/sync_transform.h"
 
 Entity::Entity()
     : Object("empty entity"), m_strategy(std::make_unique<NoneStrategy>()) {}
@@ -186,8 +187,12 @@ void Entity::RemoveTransforms(bool finish) {
   if (finish) {
     // End handlers may change the list: walk a copy.
     const std::vector<std::shared_ptr<ITransform>> running = m_transforms;
-    for (const std::shared_ptr<ITransform>& transform : running)
+    for (const std::shared_ptr<ITransform>& transform : running) {
+      // A sound channel keeps its own time and may loop for ever: a transform
+      // that follows one ends at once.
+      if (auto* sync = dynamic_cast<SyncTransform*>(transform.get())) sync->Finish();
       while (!transform->IsFinished()) transform->Update(0.01f);
+    }
   }
   m_transforms.clear();
   m_transformFinished = false;

@@ -4,4 +4,48 @@ g_main_screen = {
     sprite = "main_menu_back",
     position = {0, 0},
   },
+  on_fade_in = "MainScreen_PlayTitle",
+  -- The title greets the player, then shines now and then, and bows out when
+  -- a game starts.
+  complex_animations = {
+    {
+      id = "title",
+      animations = {
+        { id = "greeting", next_animation = "shining",
+          stages = {
+            { start_time = 0.0, callback = "MainScreen_TitleAppear" },
+            { start_time = 1.5, callback = "MainScreen_TitleShine" },
+          } },
+        { id = "shining", next_animation = "shining",
+          stages = { { start_time = 4.0, callback = "MainScreen_TitleShine" } } },
+        { id = "leaving", select_event = "MAIN_MENU_PLAY",
+          stages = { { start_time = 0.0, callback = "MainScreen_TitleLeave" } } },
+      },
+    },
+  },
 }
+
+main_screen_title = main_screen_title or { shown = false, shines = 0, left = false }
+
+-- A selected animation waits until the screen plays its time lines again.
+function MainScreen_PlayTitle()
+  if hge.screen_complex_anim_play then hge.screen_complex_anim_play() end
+end
+
+-- Asked from a stage, the play comes on a later frame, once the stage is done.
+local function play_title_soon()
+  if hge.schedule then hge.schedule(0, "MainScreen_PlayTitle") end
+end
+
+function MainScreen_TitleAppear(animation)
+  main_screen_title.shown = true
+end
+
+function MainScreen_TitleShine(animation)
+  main_screen_title.shines = main_screen_title.shines + 1
+  play_title_soon()
+end
+
+function MainScreen_TitleLeave(animation)
+  main_screen_title.left = true
+end

@@ -56,3 +56,15 @@ function IsObjectIdPrecentInUserData(screen_id, category, object_id)
   if value == nil then return 0, "" end
   return 1, tostring(value)
 end
+
+-- Which complex animation a screen shows, kept with the save data so that a
+-- screen comes back to where its time line was.
+function GetScreenAnimation(screen_id, id)
+  local chosen = g_user_data.screen_animations
+  return chosen and chosen[screen_id .. "/" .. id] or ""
+end
+
+function SetScreenAnimation(screen_id, id, name)
+  g_user_data.screen_animations = g_user_data.screen_animations or {}
+  g_user_data.screen_animations[screen_id .. "/" .. id] = name
+end

@@ -1,0 +1,21 @@
+#include "transforms/alpha_transform.h"
+
+#include "debug.h"
+
+namespace {
+const char* const kFile = "src\\transforms\\alpha_transform.cpp";
+}
+
+AlphaTransform::AlphaTransform(ITransformable* target, int typeOfMotion,
+                               const FloatKeyFrames& keyFrames, const std::string& onFinish)
+    : KeyFrameTransform(kFile, keyFrames, onFinish), m_target(target), m_typeOfMotion(typeOfMotion) {
+  if (!m_target) throw crush_exception(kFile, __LINE__, "Assert error: NULL ptr. m_target");
+  for (const KeyFrame<float>& keyFrame : m_keyFrames) {
+    CRUSH_ASSERT(kFile, keyFrame.m_value <= 1.f, "error");
+    CRUSH_ASSERT(kFile, keyFrame.m_value >= 0.f, "error");
+  }
+}
+
+void AlphaTransform::OnFinish() { m_target->OnTransformFinished(m_onFinish); }
+
+void AlphaTransform::Apply(const float& alpha) { m_target->SetAlpha(alpha); }

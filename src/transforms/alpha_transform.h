@@ -1,0 +1,22 @@
+// Fades an entity or control along a time line of alphas in [0, 1].
+#pragma once
+
+#include <string>
+
+#include "itransformable.h"
+#include "transforms/key_frame_transform.h"
+
+class AlphaTransform : public KeyFrameTransform<float> {
+ public:
+  // target is borrowed; typeOfMotion is kept for the scripts' sake only.
+  AlphaTransform(ITransformable* target, int typeOfMotion, const FloatKeyFrames& keyFrames,
+                 const std::string& onFinish);
+
+  void OnFinish() override;
+
+ private:
+  void Apply(const float& alpha) override;
+
+  ITransformable* m_target;
+  int m_typeOfMotion;
+};

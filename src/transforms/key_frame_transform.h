@@ -1,0 +1,42 @@
+// The common run of the key-frame transforms: advance, sample, apply, and
+// call the finish handling once on the update that reaches the last frame.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "itransform.h"
+#include "transforms/key_frames.h"
+
+template <class T>
+class KeyFrameTransform : public ITransform {
+ public:
+  KeyFrameTransform(const KeyFrameTransform&) = delete;
+  KeyFrameTransform& operator=(const KeyFrameTransform&) = delete;
+
+  void Reset() override {}
+  void Update(float dt) override {
+    if (m_finished) return;
+    m_elapsed += dt;
+    Apply(SampleKeyFrames(m_keyFrames, m_elapsed, &m_finished));
+    if (m_finished) OnFinish();
+  }
+  bool IsFinished() override { return m_finished; }
+
+  const std::vector<KeyFrame<T>>& GetKeyFrames() const { return m_keyFrames; }
+
+ protected:
+  // file names the derived class's source in the refusal of a bad time line.
+  KeyFrameTransform(const char* file, std::vector<KeyFrame<T>> keyFrames, std::string onFinish)
+      : m_keyFrames(std::move(keyFrames)), m_onFinish(std::move(onFinish)) {
+    CheckKeyFrames(file, m_keyFrames);
+  }
+
+  virtual void Apply(const T& value) = 0;
+
+  std::vector<KeyFrame<T>> m_keyFrames;
+  std::string m_onFinish;
+  float m_elapsed = 0.0f;
+  bool m_finished = false;
+};
