@@ -3,6 +3,12 @@ g_main_screen = {
   background = {
     sprite = "main_menu_back",
     position = {0, 0},
+    -- Day and night skies over the backdrop; the index starts on the day.
+    sprites_liner_interpolation = {"main_menu_sun", "main_menu_moon"},
+    parts = {
+      {id = "menu_coin", animation = "coin_spin", position = {512, 300}, scale = 2},
+      {id = "sun_glow", magic_particles = "glow_loop", position = {860, 120}},
+    },
   },
   on_fade_in = "MainScreen_PlayTitle",
   -- The title greets the player, then shines now and then, and bows out when
