@@ -33,6 +33,8 @@ void LogMissingService(HGE* engine, const std::string& screenId, const char* key
 AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& id)
     : Object(id), m_engine(engine), m_scriptFile(scriptFile) {
   m_gui.SetNavMode(HGEGUI_NONAVKEYS);
+  // A splash screen that the configuration leaves unset has no table.
+  if (scriptFile.empty()) return;
   lua_State* L = g_lua_state;
   if (!L) throw crush_exception("src\\common.cpp", __LINE__, "Lua is not initialized.");
   StackGuard guard(L);

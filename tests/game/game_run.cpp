@@ -1,0 +1,171 @@
+#include "game_run.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "executable_path.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Program() { return ExecutableDirectory() + "../src/harrowmere"; }
+
+}  // namespace
+
+GameRun::GameRun() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  m_root = testing::TempDir() + "harrowmere_game_" + name + "_" + std::to_string(getpid()) + "/";
+  fs::remove_all(m_root);
+  m_game = m_root + "game/";
+  m_home = m_root + "home";
+  fs::create_directories(m_game);
+  fs::create_directories(m_home);
+  std::error_code ec;
+  fs::create_hard_link(Program(), m_game + "harrowmere", ec);
+  if (ec) fs::copy_file(Program(), m_game + "harrowmere");
+  fs::copy(std::string(HARROWMERE_SOURCE_DIR) + "/demo/assets", m_game + "assets",
+           fs::copy_options::recursive);
+  m_stderr = m_root + "stderr.txt";
+}
+
+GameRun::~GameRun() {
+  std::error_code ec;
+  fs::remove_all(m_root, ec);
+}
+
+std::string GameRun::UserFolder() const { return m_home + "/Vorrin/Harrowmere Demo/"; }
+
+pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::size_t eq = entry.find('=');
+    if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  vars["XDG_DATA_HOME"] = m_home;
+  vars["SDL_VIDEODRIVER"] = "offscreen";
+  vars["SDL_AUDIODRIVER"] = "dummy";
+  vars["ALSOFT_DRIVERS"] = "null";
+  vars["HARROWMERE_NO_ERROR_BOX"] = "1";
+  vars["HARROWMERE_VSYNC"] = "0";
+  vars["HARROWMERE_FRAMES"] = std::to_string(frames);
+  vars["HARROWMERE_FRAME_TIME"] = "0.1";
+  // A fatal error leaves the half-built game behind on purpose.
+  vars["ASAN_OPTIONS"] = "detect_leaks=0";
+  for (const auto& [key, value] : env) vars[key] = value;
+  std::vector<std::string> entries;
+  for (const auto& [key, value] : vars) entries.push_back(key + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, m_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const std::string program = m_game + "harrowmere";
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid = -1;
+  // Started from the root, not the game folder: the program finds its own.
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int GameRun::Wait(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+int GameRun::Run(int frames, const std::map<std::string, std::string>& env) {
+  return Wait(Start(frames, env));
+}
+
+std::string GameRun::Stderr() const { return ReadFile(m_stderr); }
+
+bool GameRun::WaitForFile(const std::string& path) const {
+  for (int i = 0; i < 6000; ++i) {
+    if (Exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+bool GameRun::WaitForText(const std::string& path, const std::string& text) const {
+  for (int i = 0; i < 6000; ++i) {
+    if (ReadFile(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+void AppendFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << text;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+Picture LoadPicture(const std::string& path) {
+  Picture picture;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return picture;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return picture;
+  picture.width = argb->w;
+  picture.height = argb->h;
+  picture.pixels.resize(static_cast<std::size_t>(argb->w) * argb->h);
+  for (int y = 0; y < argb->h; ++y)
+    std::memcpy(&picture.pixels[static_cast<std::size_t>(y) * argb->w],
+                static_cast<const char*>(argb->pixels) + y * argb->pitch, argb->w * 4);
+  SDL_FreeSurface(argb);
+  return picture;
+}
+
+bool NearColor(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {
+  for (int shift : {16, 8, 0}) {
+    const int a = static_cast<int>((pixel >> shift) & 0xFF);
+    const int b = static_cast<int>((rgb >> shift) & 0xFF);
+    if (std::abs(a - b) > tolerance) return false;
+  }
+  return true;
+}

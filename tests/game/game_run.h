@@ -1,0 +1,63 @@
+// Runs the real program headless on a private copy of the demo game: the
+// executable is linked into a scratch game folder beside a copy of
+// demo/assets, and XDG_DATA_HOME points at a scratch home, so every run
+// starts as a new user unless the test prepares the user folder.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class GameRun {
+ public:
+  GameRun();
+  ~GameRun();
+
+  const std::string& GameFolder() const { return m_game; }
+  const std::string& Home() const { return m_home; }
+  // The demo's user data folder under the scratch home.
+  std::string UserFolder() const;
+  std::string InitialConfig() const { return m_game + "assets/system/all_user_initial_data/config.ini"; }
+  std::string FirstScript() const { return m_game + "assets/data/scripts/system/g_user_data.lua"; }
+
+  // Starts the program with the engine test options (fixed frame time
+  // 0.1 s) and the extra environment.
+  pid_t Start(int frames, const std::map<std::string, std::string>& env = {});
+  // Waits for the process; its exit status, or 128 + signal.
+  int Wait(pid_t pid);
+  // Start and Wait.
+  int Run(int frames, const std::map<std::string, std::string>& env = {});
+  // What the last run wrote to stderr.
+  std::string Stderr() const;
+  // Polls (up to about 60 s) until the file exists.
+  bool WaitForFile(const std::string& path) const;
+  // Polls the same way until the file holds the text.
+  bool WaitForText(const std::string& path, const std::string& text) const;
+  // Waits until the running copy's engine is up (it then takes quit requests).
+  bool WaitForEngine() const { return WaitForText(UserFolder() + "game.log", "Config version: "); }
+
+ private:
+  std::string m_root;
+  std::string m_game;
+  std::string m_home;
+  std::string m_stderr;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+void AppendFile(const std::string& path, const std::string& text);
+bool Exists(const std::string& path);
+
+// A PNG snapshot as 0xAARRGGBB pixels.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+Picture LoadPicture(const std::string& path);
+// True when each channel is within tolerance of the expected 0xRRGGBB.
+bool NearColor(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 12);

@@ -1,0 +1,212 @@
+// The real program on the demo game, headless: start-up, the user folder,
+// the splash picture, the main screen, closing and the single instance.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "game_run.h"
+
+namespace {
+
+// Each screen change leaves a marker file in the user folder.
+const char* const kScreenMarkers = R"(
+function OnChangeScreenCallback(from_id, to_id)
+  local file = io.open(hge.get_path_to_user_data() .. "screen_" .. to_id, "wb")
+  file:close()
+end
+)";
+
+// The main screen marks itself once it is the current screen.
+void MarkMainScreenShown(const GameRun& game) {
+  AppendFile(game.FirstScript(), R"(
+function Test_OnMainFadeIn()
+  io.open(hge.get_path_to_user_data() .. "main_shown", "wb"):close()
+end
+)");
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
+             "\ng_main_screen.on_fade_in = \"Test_OnMainFadeIn\"\n");
+}
+
+std::size_t Find(const std::string& text, const std::string& part) { return text.find(part); }
+
+}  // namespace
+
+TEST(GameStartUp, NewUserGetsFolderConfigAndLogInStartUpOrder) {
+  GameRun game;
+  ASSERT_EQ(game.Run(5), 0) << game.Stderr();
+  const std::string folder = game.UserFolder();
+  EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
+  const std::string log = ReadFile(folder + "game.log");
+  const std::size_t version = Find(log, "exe version: ");
+  const std::size_t build = Find(log, "exe build: ");
+  const std::size_t config = Find(log, "Config version: 1");
+  ASSERT_NE(version, std::string::npos) << log;
+  ASSERT_NE(build, std::string::npos) << log;
+  ASSERT_NE(config, std::string::npos) << log;
+  EXPECT_LT(version, build);
+  EXPECT_LT(build, config);
+  // The packs are missing in the demo: logged before the log file exists.
+  EXPECT_NE(game.Stderr().find("can't load file assets.pak"), std::string::npos);
+}
+
+TEST(GameStartUp, SplashPictureIsDrawnOverTheWholeScreen) {
+  GameRun game;
+  const std::string shot = game.Home() + "/splash.png";
+  // 0.5 s fade-in, then 1.5 s fully shown: frame 10 is at 1 s.
+  ASSERT_EQ(game.Run(10, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  ASSERT_EQ(picture.height, 768);
+  EXPECT_TRUE(NearColor(picture.At(512, 384), 0xE6B428)) << std::hex << picture.At(512, 384);
+  EXPECT_TRUE(NearColor(picture.At(100, 100), 0x141E5A)) << std::hex << picture.At(100, 100);
+  EXPECT_TRUE(NearColor(picture.At(900, 650), 0x141E5A)) << std::hex << picture.At(900, 650);
+}
+
+TEST(GameStartUp, SplashFadesInFromBlack) {
+  GameRun game;
+  const std::string shot = game.Home() + "/fade.png";
+  ASSERT_EQ(game.Run(1, {{"HARROWMERE_SNAPSHOT", shot}, {"HARROWMERE_FRAME_TIME", "0.02"}}), 0)
+      << game.Stderr();
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // One frame of 0.02 s into a 0.5 s fade: nearly black.
+  EXPECT_TRUE(NearColor(picture.At(512, 384), 0x000000, 20)) << std::hex << picture.At(512, 384);
+}
+
+TEST(GameStartUp, LoadingStepLeadsToTheMainScreen) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenMarkers);
+  const std::string shot = game.Home() + "/main.png";
+  // Splash 2.5 s, loading 18 frames, then a change with two 0.5 s fades.
+  ASSERT_EQ(game.Run(70, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_main_screen"));
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The main menu's backdrop: gold frame, dark hills at the bottom.
+  EXPECT_TRUE(NearColor(picture.At(6, 384), 0xE6B428)) << std::hex << picture.At(6, 384);
+  EXPECT_TRUE(NearColor(picture.At(512, 700), 0x19231E)) << std::hex << picture.At(512, 700);
+}
+
+TEST(GameStartUp, ScriptErrorEndsWithItsTextOnStderrAndFailure) {
+  GameRun game;
+  AppendFile(game.FirstScript(), "\nerror('demo script is broken')\n");
+  EXPECT_NE(game.Run(5), 0);
+  const std::string err = game.Stderr();
+  EXPECT_NE(err.find("Exception: "), std::string::npos) << err;
+  EXPECT_NE(err.find("demo script is broken"), std::string::npos) << err;
+}
+
+TEST(GameConfig, VersionChangeDeletesSavesAndReplacesTheUserConfig) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  WriteFile(folder + "config.ini", "[game]\nversion = \"0\"\n");
+  WriteFile(folder + "save.tbl", "g_user_data = {}\n");
+  WriteFile(folder + "extra.tbl", "x = 1\n");
+  WriteFile(folder + "notes.txt", "kept\n");
+  ASSERT_EQ(game.Run(3), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
+  EXPECT_FALSE(Exists(folder + "save.tbl"));
+  EXPECT_FALSE(Exists(folder + "extra.tbl"));
+  EXPECT_TRUE(Exists(folder + "notes.txt"));
+  // The next start finds the versions equal and keeps everything.
+  WriteFile(folder + "save.tbl", "g_user_data = {}\n");
+  AppendFile(folder + "config.ini", "\n[mine]\nkey = 1\n");
+  ASSERT_EQ(game.Run(3), 0) << game.Stderr();
+  EXPECT_TRUE(Exists(folder + "save.tbl"));
+  EXPECT_NE(ReadFile(folder + "config.ini").find("[mine]"), std::string::npos);
+}
+
+TEST(GameConfig, MissingSaveTableResetsTheUserConfig) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  WriteFile(folder + "config.ini", ReadFile(game.InitialConfig()) + "\n[mine]\nkey = 1\n");
+  ASSERT_EQ(game.Run(3), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
+}
+
+TEST(GameConfig, OldSaveFolderIsCopiedWithoutOverwriting) {
+  GameRun game;
+  const std::string config = ReadFile(game.InitialConfig());
+  WriteFile(game.InitialConfig(), "[game]\nold_save_folder_copy_from = \"Old Demo\"\n" +
+                                      config.substr(config.find("[game]") + 6));
+  const std::string old = game.Home() + "/Vorrin/Old Demo/";
+  WriteFile(old + "save.tbl", "old save\n");
+  WriteFile(old + "config.ini", "[game]\nversion = \"1\"\n");
+  WriteFile(game.UserFolder() + "config.ini",
+            ReadFile(game.InitialConfig()) + "\n[mine]\nkey = 1\n");
+  ASSERT_EQ(game.Run(3), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "save.tbl"), "old save\n");
+  EXPECT_NE(ReadFile(game.UserFolder() + "config.ini").find("[mine]"), std::string::npos);
+}
+
+TEST(GameStartUp, WithoutSplashSettingsTheMainScreenComesAtOnce) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenMarkers);
+  std::string config = ReadFile(game.InitialConfig());
+  const std::string key = "lua_file = \"assets/data/scripts/splash.lua\"";
+  ASSERT_NE(config.find(key), std::string::npos);
+  config.replace(config.find(key), key.size(), "lua_file = \"\"");
+  WriteFile(game.InitialConfig(), config);
+  ASSERT_EQ(game.Run(3), 0) << game.Stderr();
+  EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_main_screen"));
+  EXPECT_NE(ReadFile(game.UserFolder() + "game.log").find("WARNING: splash screen not set"),
+            std::string::npos);
+}
+
+TEST(GameExit, CloseOnTheMainScreenRunsTheExitHandlerWhichSavesAndCloses) {
+  GameRun game;
+  MarkMainScreenShown(game);
+  AppendFile(game.FirstScript(), R"(
+function CommonInterface_OnGameWindowClose()
+  io.open(hge.get_path_to_user_data() .. "handler_called", "wb"):close()
+  SaveUserData()
+  hge.close_window(true)
+end
+)");
+  const pid_t pid = game.Start(100000);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(game.WaitForFile(game.UserFolder() + "main_shown"));
+  kill(pid, SIGTERM);  // SDL turns it into a quit request
+  EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
+  EXPECT_TRUE(Exists(game.UserFolder() + "handler_called"));
+  EXPECT_NE(ReadFile(game.UserFolder() + "save.tbl").find("g_user_data = "), std::string::npos);
+}
+
+TEST(GameExit, WithoutAHandlerCloseSavesDirectly) {
+  GameRun game;
+  MarkMainScreenShown(game);
+  const std::string config = ReadFile(game.InitialConfig());
+  const std::string key = "exit_game_window_handler = \"CommonInterface_OnGameWindowClose\"";
+  ASSERT_NE(config.find(key), std::string::npos);
+  std::string edited = config;
+  edited.replace(edited.find(key), key.size(), "exit_game_window_handler = \"\"");
+  WriteFile(game.InitialConfig(), edited);
+  const pid_t pid = game.Start(100000);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(game.WaitForFile(game.UserFolder() + "main_shown"));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
+  EXPECT_TRUE(Exists(game.UserFolder() + "save.tbl"));
+}
+
+TEST(GameExit, CloseOnTheSplashQuitsAtOnceWithoutSaving) {
+  GameRun game;
+  const pid_t pid = game.Start(100000, {{"HARROWMERE_FRAME_TIME", "0.001"}});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(game.WaitForEngine());
+  kill(pid, SIGTERM);
+  EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
+  EXPECT_FALSE(Exists(game.UserFolder() + "save.tbl"));
+}
+
+TEST(GameInstance, SecondStartEndsAtOnceWhileTheFirstRuns) {
+  GameRun game;
+  const pid_t first = game.Start(100000, {{"HARROWMERE_FRAME_TIME", "0.001"}});
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(game.WaitForEngine());
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  EXPECT_EQ(game.Run(100000), 0);
+  // The second copy built nothing: the first one's log is untouched.
+  EXPECT_EQ(ReadFile(game.UserFolder() + "game.log").substr(0, log.size()), log);
+  kill(first, SIGTERM);
+  EXPECT_EQ(game.Wait(first), 0);
+}
