@@ -1,0 +1,60 @@
+#include "managers/cursor.h"
+
+#include "debug.h"
+#include "hgeanim.h"
+
+namespace Helpers {
+
+namespace {
+const char* const kFile = "src\\managers\\cursor_manager.cpp";
+}
+
+Cursor::Cursor(const std::string& name, hgeAnimation* animation, float time)
+    : Object(name), m_animation(animation), m_time(time) {
+  if (!m_animation) throw crush_exception(kFile, __LINE__, "anim is NULL.");
+  if (m_time != -1.0f) m_animation->Play();
+  m_hge->Input_GetMousePos(&m_lastMouse.x, &m_lastMouse.y);
+}
+
+Cursor::Cursor(const std::string& name, std::unique_ptr<hgeAnimation> animation, float time)
+    : Cursor(name, animation.get(), time) {
+  m_owned = std::move(animation);
+}
+
+Cursor::~Cursor() = default;
+
+void Cursor::Update(float dt) {
+  if (m_time == -1.0f) {
+    const bool pressed = m_hge->Input_KeyDown(1);
+    const bool released = m_hge->Input_KeyUp(1);
+    if (released && m_clickArmed) {
+      m_animation->SetFrame(0);
+      m_animation->Play();
+      m_clickArmed = false;
+    }
+    if (pressed) m_clickArmed = true;
+  } else {
+    hgeVector mouse;
+    m_hge->Input_GetMousePos(&mouse.x, &mouse.y);
+    if (mouse.x == m_lastMouse.x && mouse.y == m_lastMouse.y) {
+      m_restTime += dt;
+      if (m_restTime >= m_time) {
+        m_animation->Play();
+        m_restTime = 0.0f;
+      }
+    } else {
+      m_restTime = 0.0f;
+      m_lastMouse = mouse;
+    }
+  }
+  m_animation->Update(dt);
+}
+
+void Cursor::Render() {
+  if (!m_hge->Input_IsMouseOver()) return;
+  float x = 0.0f, y = 0.0f;
+  m_hge->Input_GetMousePos(&x, &y);
+  m_animation->Render(x, y);
+}
+
+}  // namespace Helpers

@@ -1,0 +1,148 @@
+#include "managers/cursor_manager.h"
+
+#include <hge.h>
+
+#include "math_2d.h"
+#include "screen_services.h"
+
+CursorManager* g_cursor_manager = nullptr;
+
+namespace {
+
+IAttachedEntityView* g_entityView = nullptr;
+
+struct SystemCursorRow {
+  const char* text;
+  int id;
+};
+
+const SystemCursorRow kSystemCursors[] = {
+    {"appstarting", 32650}, {"arrow", 32512},    {"cross", 32515},  {"hand", 32649},
+    {"help", 32651},        {"ibeam", 32513},    {"icon", 32641},   {"_no", 32648},
+    {"size", 32640},        {"sizeall", 32646},  {"sizenesw", 32643}, {"sizens", 32645},
+    {"sizenwse", 32642},    {"sizewe", 32644},   {"uparrow", 32516}, {"wait", 32514},
+    {"default", 32512},
+};
+
+class ScreenCursors : public IScreenCursors {
+ public:
+  void Select(const std::string& name) override {
+    if (g_cursor_manager) g_cursor_manager->Select(name);
+  }
+};
+
+ScreenCursors g_screenCursors;
+
+}  // namespace
+
+void SetAttachedEntityView(IAttachedEntityView* view) { g_entityView = view; }
+
+hgeVector PlaceInside(const hgeRect& bounds, const hgeRect& box, const hgeVector& hotSpot) {
+  const hgeRect moved = MoveRectInside(bounds, box);
+  return hgeVector(moved.x1 + hotSpot.x, moved.y1 + hotSpot.y);
+}
+
+int SystemCursorId(const std::string& name) {
+  for (int row = static_cast<int>(sizeof(kSystemCursors) / sizeof(kSystemCursors[0])) - 1;
+       row >= 0; --row)
+    if (name.find(kSystemCursors[row].text) != std::string::npos) return kSystemCursors[row].id;
+  return 0;
+}
+
+CursorManager* CreateCursorManager() {
+  if (!g_cursor_manager) {
+    auto manager = std::make_unique<CursorManager>();
+    manager->Add(LoadDefaultCursor());
+    manager->Select("default");
+    g_cursor_manager = manager.release();
+  }
+  GetScreenServices().cursors = &g_screenCursors;
+  return g_cursor_manager;
+}
+
+CursorManager::CursorManager() : Object("cursor_manager") {}
+
+CursorManager::~CursorManager() = default;
+
+void CursorManager::Add(const std::shared_ptr<Helpers::Cursor>& cursor) {
+  if (!cursor) return;
+  std::shared_ptr<Helpers::Cursor>& slot = m_cursors[cursor->GetId()];
+  if (m_current && m_current == slot) m_current = cursor;
+  slot = cursor;
+}
+
+Helpers::Cursor* CursorManager::Find(const std::string& name) const {
+  const auto it = m_cursors.find(name);
+  return it == m_cursors.end() ? nullptr : it->second.get();
+}
+
+void CursorManager::Select(const std::string& name) {
+  const auto it = m_cursors.find(name);
+  if (it != m_cursors.end()) m_current = it->second;
+  if (!m_systemCursor) return;
+  const int id = SystemCursorId(name);
+  if (id) m_hge->System_SetState(static_cast<hgeIntState>(HGE_SYSTEMCURSOR), id);
+}
+
+void CursorManager::Update(float dt) {
+  if (!m_systemCursor && !m_hidden && m_current) m_current->Update(dt);
+}
+
+void CursorManager::Render() {
+  if (m_attached) RenderAttachedEntity();
+  if (!m_systemCursor && m_current && (!m_hidden || m_forcedVisible)) m_current->Render();
+}
+
+void CursorManager::RenderAttachedEntity() {
+  if (!g_entityView) return;
+  Entity& entity = *m_attached;
+  float x = 0.0f, y = 0.0f;
+  m_hge->Input_GetMousePos(&x, &y);
+  g_entityView->SetPosition(entity, x, y);
+  hgeRect bounds(0.0f, 0.0f, static_cast<float>(m_hge->System_GetState(HGE_SCREENWIDTH)),
+                 static_cast<float>(m_hge->System_GetState(HGE_SCREENHEIGHT)));
+  g_entityView->GetHolderRect(entity, &bounds);
+  const hgeVector place =
+      PlaceInside(bounds, g_entityView->GetBoundingBox(entity), g_entityView->GetHotSpot(entity));
+  g_entityView->SetPosition(entity, place.x, place.y);
+  g_entityView->Render(entity);
+}
+
+void CursorManager::ResyncMouse() {
+  float x = 0.0f, y = 0.0f;
+  m_hge->Input_GetMousePos(&x, &y);
+  m_hge->Input_SetMousePos(x, y);
+}
+
+void CursorManager::Hide(bool hidden, bool resync) {
+  m_hidden = hidden;
+  if (m_systemCursor) m_hge->System_SetState(HGE_HIDEMOUSE, hidden);
+  if (resync) ResyncMouse();
+}
+
+void CursorManager::SetSystemCursor(bool useSystem, bool takeOsPosition) {
+  m_systemCursor = useSystem;
+  m_hge->System_SetState(HGE_HIDEMOUSE, !useSystem);
+  float x = 0.0f, y = 0.0f;
+  if (takeOsPosition)
+    m_hge->Input_GetOsMousePos(&x, &y);
+  else
+    m_hge->Input_GetMousePos(&x, &y);
+  m_hge->Input_SetMousePos(x, y);
+}
+
+void CursorManager::ShowSystemCursor(bool show) {
+  if (m_hidden && m_systemCursor) {
+    m_hge->System_SetState(HGE_HIDEMOUSE, !show);
+    if (show) ResyncMouse();
+  }
+  m_forcedVisible = show;
+}
+
+void CursorManager::DisableButtons(bool disable) {
+  m_hge->System_SetState(HGE_IGNOREMOUSEBUTTONS, disable);
+}
+
+void CursorManager::DisableRightButton(bool disable) {
+  m_hge->System_SetState(HGE_IGNORERIGHTBUTTON, disable);
+}

@@ -1,0 +1,85 @@
+// CursorManager: the drawn cursors by name, the current one, the system
+// (OS) cursor mode, hiding, and the entity dragged with the mouse.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "hge_engine_ref.h"
+#include "hgerect.h"
+#include "hgevector.h"
+#include "managers/cursor.h"
+#include "object.h"
+
+class Entity;
+
+// What the cursor needs of a dragged Entity. The entity code registers its
+// implementation with SetAttachedEntityView; until then an attached entity is
+// held but not drawn.
+class IAttachedEntityView {
+ public:
+  virtual ~IAttachedEntityView() = default;
+  virtual void SetPosition(Entity& entity, float x, float y) = 0;
+  virtual hgeRect GetBoundingBox(Entity& entity) = 0;
+  // The rectangle of the control holding the entity; false when it has none.
+  virtual bool GetHolderRect(Entity& entity, hgeRect* rect) = 0;
+  virtual hgeVector GetHotSpot(Entity& entity) = 0;
+  virtual void Render(Entity& entity) = 0;
+};
+void SetAttachedEntityView(IAttachedEntityView* view);
+
+// Where a dragged entity whose box is `box` goes so that the box stays inside
+// `bounds`: the shifted box's top-left corner plus the hot spot.
+hgeVector PlaceInside(const hgeRect& bounds, const hgeRect& box, const hgeVector& hotSpot);
+
+// The Windows cursor id for a cursor name (the last table row whose text the
+// name contains), 0 when no row matches.
+int SystemCursorId(const std::string& name);
+
+class CursorManager : public Object {
+ public:
+  CursorManager();
+  ~CursorManager() override;
+
+  // Replaces a cursor of the same name; a replaced current cursor is
+  // replaced as the current one too.
+  void Add(const std::shared_ptr<Helpers::Cursor>& cursor);
+  void Select(const std::string& name);
+  void Update(float dt);
+  void Render();
+  void Hide(bool hidden, bool resync);
+  void SetSystemCursor(bool useSystem, bool takeOsPosition);
+  void ShowSystemCursor(bool show);
+  void DisableButtons(bool disable);
+  void DisableRightButton(bool disable);
+  void AttachEntity(const std::shared_ptr<Entity>& entity) { m_attached = entity; }
+  void DetachEntity() { m_attached.reset(); }
+  std::shared_ptr<Entity>& GetAttachedEntity() { return m_attached; }
+
+  Helpers::Cursor* GetCurrent() const { return m_current.get(); }
+  Helpers::Cursor* Find(const std::string& name) const;
+  bool IsSystemCursor() const { return m_systemCursor; }
+  bool IsHidden() const { return m_hidden; }
+  bool IsForcedVisible() const { return m_forcedVisible; }
+
+ private:
+  void ResyncMouse();
+  void RenderAttachedEntity();
+
+  hgeEngineRef m_hge;
+  std::map<std::string, std::shared_ptr<Helpers::Cursor>> m_cursors;
+  std::shared_ptr<Helpers::Cursor> m_current;
+  bool m_systemCursor = false;
+  bool m_hidden = false;
+  bool m_forcedVisible = false;
+  std::shared_ptr<Entity> m_attached;
+};
+
+// The program-wide instance (created at start-up, never deleted).
+extern CursorManager* g_cursor_manager;
+
+// Creates the program-wide instance when there is none, adds the cursor of
+// LoadDefaultCursor, selects "default" and plugs the manager into the screen
+// services. The system-cursor setting is the caller's to apply.
+CursorManager* CreateCursorManager();

@@ -1,0 +1,55 @@
+#include "managers/effects_table.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "debug.h"
+
+namespace {
+
+const char* const kFile = "src\\managers\\audio_manager.cpp";
+
+std::string Trim(const std::string& text) {
+  const char* const space = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// Unreadable text reads as 0, out-of-range text as the nearest int.
+int ToInt(const std::string& text) {
+  const long v = std::strtol(text.c_str(), nullptr, 10);
+  if (v > 2147483647L) return 2147483647;
+  if (v < -2147483647L - 1) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+EffectsTable LoadEffectsTable(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw crush_exception(kFile, __LINE__, "can't open '" + path + "'.");
+  EffectsTable table;
+  std::string line;
+  int number = 0;
+  while (std::getline(file, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == ';') continue;
+    if (line.size() < 6) continue;
+    const std::size_t v = line.find(" v");
+    const std::size_t t = line.find(" t");
+    const std::size_t m = line.find(" m");
+    // Markers out of order would make the pieces overlap.
+    if (v == std::string::npos || t == std::string::npos || m == std::string::npos || t < v ||
+        m < t)
+      throw crush_exception(kFile, __LINE__,
+                            "can't parse '" + path + "' line: " + std::to_string(number));
+    EffectData data;
+    data.volume = ToInt(line.substr(v + 2, t - v - 2));
+    data.time = std::strtof(line.substr(t + 2, m - t - 2).c_str(), nullptr);
+    data.musicVolume = ToInt(line.substr(m + 2));
+    table[Trim(line.substr(0, v))] = data;
+  }
+  return table;
+}
