@@ -85,12 +85,14 @@ TEST_F(AmbientTest, ASoundWithoutDelayRestartsAsSoonAsItsFirstPlayEnds) {
   audio->UpdateAmbient(1.0f);
   EXPECT_EQ(Starts(), 1);
   engine.SetChannelPlaying(first, false);
-  audio->UpdateAmbient(0.1f);
+  audio->UpdateAmbient(0.5f);
   EXPECT_EQ(Starts(), 2);
+  // The clock was not reset by that start (its delay is 0): the pause of 4 s
+  // counts from the first start.
   engine.SetChannelPlaying(engine.LastChannel(), false);
-  audio->UpdateAmbient(3.0f);
+  audio->UpdateAmbient(2.0f);
   EXPECT_EQ(Starts(), 2);
-  audio->UpdateAmbient(1.0f);
+  audio->UpdateAmbient(0.5f);
   EXPECT_EQ(Starts(), 3);
 }
 
@@ -168,7 +170,7 @@ TEST_F(AmbientTest, SetNamesAndFailures) {
 
   engine.soundFilesMustExist = true;
   WriteSet("mixed", "[gone]\n[here]\n");
-  engine.AddFile(folder.Path("ambient/here.wav"), "RIFF");
+  engine.AddFile(folder.Write("ambient/here.wav", "RIFF"), "RIFF");
   audio->LoadAmbient("mixed", "");
   EXPECT_TRUE(engine.LogContains("can't load file: " + folder.Path("ambient/gone.ogg")));
   EXPECT_EQ(audio->GetAmbientSounds().count("gone"), 0u);

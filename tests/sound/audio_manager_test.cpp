@@ -15,8 +15,12 @@ TEST_F(SoundTest, ListedEffectsPlayAtTheirVolumeAndUnlistedOnesPlainly) {
   EXPECT_EQ(listed.volume, 70);
   EXPECT_TRUE(listed.loop);
 
+  // The fake records Effect_Play as Effect_PlayEx at full volume.
   const HCHANNEL plain = audio->PlayEffect("plain", false);
-  EXPECT_EQ(engine.SoundCallsOf("Effect_Play").back().channel, plain);
+  const Call once = engine.SoundCallsOf("Effect_PlayEx").back();
+  EXPECT_EQ(once.channel, plain);
+  EXPECT_EQ(once.volume, 100);
+  EXPECT_FALSE(once.loop);
   audio->PlayEffect("plain", true);
   const Call looped = engine.SoundCallsOf("Effect_PlayEx").back();
   EXPECT_EQ(looped.volume, 100);
@@ -28,6 +32,7 @@ TEST_F(SoundTest, ListedEffectsPlayAtTheirVolumeAndUnlistedOnesPlainly) {
 
 TEST_F(SoundTest, MissingEffectsAreLoggedAndGiveNoChannel) {
   auto audio = MakeManager();
+  engine.soundFilesMustExist = true;  // an undeclared name is tried as a file
   EXPECT_EQ(audio->PlayEffect("nowhere", false), 0u);
   EXPECT_TRUE(engine.LogContains("Warning: not found sound(PlayEffect):  nowhere"));
   EXPECT_FLOAT_EQ(audio->PlayEffectGetLength("nowhere"), -1.0f);
@@ -94,6 +99,7 @@ TEST_F(SoundTest, PlayMusicStopsTheOldOneAndRestartingTheSameSlidesItsChannel) {
   EXPECT_FALSE(engine.Channel_IsPlaying(theme));
   EXPECT_EQ(Slides().size(), 1u);
 
+  engine.soundFilesMustExist = true;
   audio->PlayMusic("silence", -1, 5.0f, true);
   EXPECT_TRUE(engine.LogContains("can't play music with alies: silence."));
   EXPECT_EQ(audio->GetMusicChannel(), 0u);
@@ -156,7 +162,7 @@ TEST_F(SoundTest, FadingOutMusicKeepsItsChannelAndAdoptedMusicHasNoName) {
   EXPECT_FLOAT_EQ(Slides()[0].time, 0.5f);
   EXPECT_EQ(audio->GetMusicChannel(), theme);
 
-  const HSTREAM stream = engine.Stream_Load("splash.ogg");
+  const HSTREAM stream = engine.Stream_Load("splash.ogg", 0);
   const HCHANNEL splash = engine.Stream_Play(stream, true, 80);
   audio->SetMusicChannel(stream, splash);
   EXPECT_FALSE(engine.Channel_IsPlaying(theme));

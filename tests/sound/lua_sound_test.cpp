@@ -78,10 +78,8 @@ TEST_F(LuaSoundTest, EffectPlayLoopsOnlyWithExactlyTwoArgumentsAndChannelsComeBa
   const double looped = Number("hge.effect_play('plain', true)");
   EXPECT_TRUE(engine.SoundCallsOf("Effect_PlayEx").back().loop);
   EXPECT_EQ(static_cast<HCHANNEL>(looped), engine.LastChannel());
-  const std::size_t plays = engine.SoundCallsOf("Effect_PlayEx").size();
   Number("hge.effect_play('plain', true, 1)");
-  EXPECT_EQ(engine.SoundCallsOf("Effect_PlayEx").size(), plays);  // Effect_Play instead
-  EXPECT_EQ(engine.SoundCallsOf("Effect_Play").size(), 1u);
+  EXPECT_FALSE(engine.SoundCallsOf("Effect_PlayEx").back().loop);
 
   ASSERT_EQ(Run("hge.effect_stop(result)"), "");
   EXPECT_EQ(engine.SoundCallsOf("Channel_Stop").back().channel, engine.LastChannel());
@@ -119,7 +117,8 @@ TEST_F(LuaSoundTest, VoiceLinesFallBackToTheScriptForTheirLength) {
   EXPECT_DOUBLE_EQ(Number("hge.effect_play_replic('unknown')"), 7.5);
   EXPECT_EQ(lua_gettop(L), 0);
   engine.ClearRecords();
-  EXPECT_DOUBLE_EQ(Number("hge.effect_play_replic('line1')"), -1.0);  // the fake's length
+  // The fake knows no length (-1): the script is asked for this line too.
+  EXPECT_DOUBLE_EQ(Number("hge.effect_play_replic('line1')"), 5.5);
   ASSERT_EQ(Run("hge.effect_fadeout_replic()"), "");
   EXPECT_FLOAT_EQ(engine.SoundCallsOf("Channel_SlideTo").back().time, 0.4f);
 
