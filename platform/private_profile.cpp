@@ -23,12 +23,12 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Calls visit(section, line) for every non-comment line; a section header
-// calls onSection(name) instead. Stops when a callback returns true.
+// Calls onLine(section, line) for every entry line inside a section and
+// onSection(name) for every section header. Stops when a callback returns true.
 template <class OnSection, class OnLine>
-bool ScanProfile(const std::string& path, OnSection onSection, OnLine onLine) {
+void ScanProfile(const std::string& path, OnSection onSection, OnLine onLine) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
+  if (!file) return;
   std::string raw;
   std::string section;
   bool inSection = false;
@@ -40,12 +40,11 @@ bool ScanProfile(const std::string& path, OnSection onSection, OnLine onLine) {
       if (close == std::string::npos) continue;
       section = Trim(line.substr(1, close - 1));
       inSection = true;
-      if (onSection(section)) return true;
+      if (onSection(section)) return;
       continue;
     }
-    if (inSection && onLine(section, line)) return true;
+    if (inSection && onLine(section, line)) return;
   }
-  return true;
 }
 
 }  // namespace

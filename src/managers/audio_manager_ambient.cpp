@@ -1,6 +1,7 @@
 // The ambient part of AudioManager: sets read from ini files, one sound a
 // section, started on a per-sound schedule of delay, pause and playtime.
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 
 #include "managers/audio_manager.h"
 #include "private_profile.h"
@@ -11,9 +12,8 @@ namespace {
 // value x 100 truncated toward zero; out-of-range values have no int.
 int Percent(float value) {
   const float scaled = value * 100.0f;
-  if (!(scaled > -1.0e6f)) return scaled != scaled ? 0 : -1000000;
-  if (scaled > 1.0e6f) return 1000000;
-  return static_cast<int>(scaled);
+  if (std::isnan(scaled)) return 0;
+  return static_cast<int>(std::max(-1.0e6f, std::min(1.0e6f, scaled)));
 }
 
 }  // namespace
