@@ -2,14 +2,14 @@
 
 #include <hge.h>
 
+#include "entities/entity.h"
+#include "hgegui.h"
 #include "math_2d.h"
 #include "screen_services.h"
 
 CursorManager* g_cursor_manager = nullptr;
 
 namespace {
-
-IAttachedEntityView* g_entityView = nullptr;
 
 struct SystemCursorRow {
   const char* text;
@@ -34,8 +34,6 @@ class ScreenCursors : public IScreenCursors {
 ScreenCursors g_screenCursors;
 
 }  // namespace
-
-void SetAttachedEntityView(IAttachedEntityView* view) { g_entityView = view; }
 
 hgeVector PlaceInside(const hgeRect& bounds, const hgeRect& box, const hgeVector& hotSpot) {
   const hgeRect moved = MoveRectInside(bounds, box);
@@ -94,18 +92,18 @@ void CursorManager::Render() {
 }
 
 void CursorManager::RenderAttachedEntity() {
-  if (!g_entityView) return;
   Entity& entity = *m_attached;
   float x = 0.0f, y = 0.0f;
   m_hge->Input_GetMousePos(&x, &y);
-  g_entityView->SetPosition(entity, x, y);
+  entity.SetPosition(x, y);
+  // A dragged item never leaves the control holding it, or else the screen.
   hgeRect bounds(0.0f, 0.0f, static_cast<float>(m_hge->System_GetState(HGE_SCREENWIDTH)),
                  static_cast<float>(m_hge->System_GetState(HGE_SCREENHEIGHT)));
-  g_entityView->GetHolderRect(entity, &bounds);
-  const hgeVector place =
-      PlaceInside(bounds, g_entityView->GetBoundingBox(entity), g_entityView->GetHotSpot(entity));
-  g_entityView->SetPosition(entity, place.x, place.y);
-  g_entityView->Render(entity);
+  if (const auto* holder = dynamic_cast<const hgeGUIObject*>(entity.GetHolder()))
+    bounds = holder->rect;
+  const hgeVector place = PlaceInside(bounds, entity.GetBoundingBox(), entity.GetHotSpot());
+  entity.SetPosition(place.x, place.y);
+  entity.Render();
 }
 
 void CursorManager::ResyncMouse() {

@@ -14,21 +14,6 @@
 
 class Entity;
 
-// What the cursor needs of a dragged Entity. The entity code registers its
-// implementation with SetAttachedEntityView; until then an attached entity is
-// held but not drawn.
-class IAttachedEntityView {
- public:
-  virtual ~IAttachedEntityView() = default;
-  virtual void SetPosition(Entity& entity, float x, float y) = 0;
-  virtual hgeRect GetBoundingBox(Entity& entity) = 0;
-  // The rectangle of the control holding the entity; false when it has none.
-  virtual bool GetHolderRect(Entity& entity, hgeRect* rect) = 0;
-  virtual hgeVector GetHotSpot(Entity& entity) = 0;
-  virtual void Render(Entity& entity) = 0;
-};
-void SetAttachedEntityView(IAttachedEntityView* view);
-
 // Where a dragged entity whose box is `box` goes so that the box stays inside
 // `bounds`: the shifted box's top-left corner plus the hot spot.
 hgeVector PlaceInside(const hgeRect& bounds, const hgeRect& box, const hgeVector& hotSpot);

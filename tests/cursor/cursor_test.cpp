@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "debug.h"
+#include "entities/entity.h"
+#include "hgegui.h"
 #include "hgeanim.h"
 #include "managers/cursor_manager.h"
 #include "support/fake_engine.h"
@@ -183,31 +185,11 @@ TEST(CursorDrag, ABoxIsShiftedInsideItsBoundsAndPlacedByItsHotSpot) {
 
 namespace {
 
-// A stand-in for a dragged entity, reached through the cursor's entity view.
-struct DraggedBox {
-  float x = 0, y = 0;
-  bool hasHolder = false;
-  hgeRect holder;
-  int renders = 0;
-};
-
-class BoxView : public IAttachedEntityView {
+// A control that can hold an entity: a GUI object with an id.
+class HolderControl : public hgeGUIObject, public Object {
  public:
-  static DraggedBox& Box(Entity& e) { return *reinterpret_cast<DraggedBox*>(&e); }
-  void SetPosition(Entity& e, float x, float y) override {
-    Box(e).x = x;
-    Box(e).y = y;
-  }
-  hgeRect GetBoundingBox(Entity& e) override {
-    return hgeRect(Box(e).x - 10, Box(e).y - 10, Box(e).x + 30, Box(e).y + 30);
-  }
-  bool GetHolderRect(Entity& e, hgeRect* rect) override {
-    if (!Box(e).hasHolder) return false;
-    *rect = Box(e).holder;
-    return true;
-  }
-  hgeVector GetHotSpot(Entity&) override { return hgeVector(10, 10); }
-  void Render(Entity& e) override { ++Box(e).renders; }
+  explicit HolderControl(const hgeRect& r) : Object("panel") { rect = r; }
+  void Render() override {}
 };
 
 }  // namespace
@@ -215,29 +197,36 @@ class BoxView : public IAttachedEntityView {
 TEST_F(CursorTest, TheDraggedEntityStaysInsideItsHolderOrTheScreen) {
   engine.System_SetState(HGE_SCREENWIDTH, 1024);
   engine.System_SetState(HGE_SCREENHEIGHT, 768);
-  BoxView view;
-  SetAttachedEntityView(&view);
-  auto box = std::make_shared<DraggedBox>();
-  manager.AttachEntity(std::shared_ptr<Entity>(box, reinterpret_cast<Entity*>(box.get())));
+  hgeSprite sprite(texture, 0, 0, 40, 40);
+  sprite.SetHotSpot(10, 10);
+  auto item = std::make_shared<Entity>();
+  item->SetSprite(&sprite);
+  manager.AttachEntity(item);
+  auto drawnAt = [&] {
+    engine.quads.clear();
+    manager.Render();
+    EXPECT_EQ(engine.quads.size(), 1u);  // the entity only: no cursor selected
+    return engine.quads.empty() ? hgeVector(-1, -1)
+                                : hgeVector(engine.quads[0].v[0].x, engine.quads[0].v[0].y);
+  };
 
   engine.SetMousePos(1020, 400);
-  manager.Render();
-  EXPECT_FLOAT_EQ(box->x, 1024 - 40 + 10);
-  EXPECT_FLOAT_EQ(box->y, 400);
-  EXPECT_EQ(box->renders, 1);
+  hgeVector corner = drawnAt();
+  EXPECT_FLOAT_EQ(corner.x, 1024 - 40);
+  EXPECT_FLOAT_EQ(corner.y, 400 - 10);
+  EXPECT_FLOAT_EQ(item->GetPosition().x, 1024 - 40 + 10);
 
-  box->hasHolder = true;
-  box->holder = hgeRect(100, 600, 300, 700);
+  HolderControl panel(hgeRect(100, 600, 300, 700));
+  item->SetHolder(&panel);
   engine.SetMousePos(295, 650);
   manager.Hide(true, false);  // the dragged entity is drawn all the same
-  manager.Render();
-  EXPECT_FLOAT_EQ(box->x, 300 - 40 + 10);
-  EXPECT_FLOAT_EQ(box->y, 650);
-  EXPECT_EQ(box->renders, 2);
+  corner = drawnAt();
+  EXPECT_FLOAT_EQ(corner.x, 300 - 40);
+  EXPECT_FLOAT_EQ(corner.y, 650 - 10);
 
   manager.DetachEntity();
   EXPECT_FALSE(manager.GetAttachedEntity());
+  engine.quads.clear();
   manager.Render();
-  EXPECT_EQ(box->renders, 2);
-  SetAttachedEntityView(nullptr);
+  EXPECT_TRUE(engine.quads.empty());
 }
