@@ -201,6 +201,7 @@ TEST_F(CursorTest, TheDraggedEntityStaysInsideItsHolderOrTheScreen) {
   sprite.SetHotSpot(10, 10);
   auto item = std::make_shared<Entity>();
   item->SetSprite(&sprite);
+  item->SetHotSpot(10, 10);
   manager.AttachEntity(item);
   auto drawnAt = [&] {
     engine.quads.clear();
