@@ -9,6 +9,7 @@
 #include "debug.h"
 #include "fade_overlay.h"
 #include "lua_support.h"
+#include "managers/cursor_manager.h"
 #include "single_instance.h"
 
 const char* const AGameWindow::kInitialConfig = "assets/system/all_user_initial_data/config.ini";
@@ -152,7 +153,7 @@ bool AGameWindow::FrameFunc() {
   if (SingleInstance::TakeRaiseRequest()) RaiseSdlWindow(hge->System_GetWindow());
   AGameWindow* window = g_instance;
   if (!window) return true;
-  // CursorManager::Update(dt) joins here with the cursor manager.
+  if (g_cursor_manager) g_cursor_manager->Update(dt);
   hgeGUIObject* console = window->m_console;
   if (console && console->bVisible) {
     window->m_consoleGui.SetFocus(console->id);

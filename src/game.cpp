@@ -10,6 +10,8 @@
 #include "effects/complex_animation.h"
 #include "game_clock.h"
 #include "lua_support.h"
+#include "managers/audio_manager.h"
+#include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
 #include "particles/particle_managers.h"
 #include "player.h"
@@ -54,8 +56,9 @@ bool Game::Init() {
   InitDebug();
   CreateParticleManagers(m_hge);
   lua_init();
-  // LoadGuiSettings, Console::Init and the AudioManager join here with their
-  // subsystems.
+  // LoadGuiSettings and Console::Init join here with their subsystems.
+  CreateAudioManager("assets/audio/ambient/", "assets/audio/environmental/",
+                     "assets/audio/sound/effects.ini");
   ResetConfigOnVersionChange();
 
   GetExitHandler() = LuaHandler(
@@ -74,7 +77,12 @@ bool Game::Init() {
   AddScreen(std::shared_ptr<IScreen>(m_splash));
   SetScreenById(tableName);
 
-  // The CursorManager ("default" cursor, use_system_cursor) joins here.
+  CursorManager* cursors = CreateCursorManager();
+  // The setting's negation, as the original passes it.
+  const bool useSystemCursor =
+      StringToBool(m_hge->Ini_GetString("settings", "use_system_cursor", "false"));
+  cursors->SetSystemCursor(!useSystemCursor, true);
+  cursors->Hide(true, false);
   PushSceneWork(std::make_shared<SceneWorkUpdate>());
   return true;
 }
@@ -105,7 +113,7 @@ void Game::ResetConfigOnVersionChange() {
 
 bool Game::Frame(float dt) {
   GameClock::Update(dt);
-  // CursorManager::ShowSystemCursor(false) joins here with the cursor manager.
+  if (g_cursor_manager) g_cursor_manager->ShowSystemCursor(false);
   if (RunSceneWork(dt)) {
     UpdateMouseOver(m_hge->Input_IsMouseOver());
   } else if (m_mouseOver) {
@@ -136,8 +144,8 @@ bool Game::Render() {
   // The wide-screen bars join here with the WideScreenDecorator.
   if (screen->IsDark()) screen->RenderDarkOverlay();
   if (m_console && m_console->bVisible) m_consoleGui.Render();
-  // The cursor and the interactive item held over it join here with their
-  // subsystems.
+  if (g_cursor_manager) g_cursor_manager->Render();
+  // The interactive item held over the cursor joins here with the item panels.
   m_hge->Gfx_EndScene();
   return false;
 }

@@ -8,6 +8,7 @@
 #include "hgefont.h"
 #include "hgesprite.h"
 #include "lua_support.h"
+#include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
 #include "screen_services.h"
 
@@ -116,7 +117,7 @@ void SplashItemLoading::StartMusic() {
   }
   m_musicChannel =
       m_hge->Stream_Play(m_musicStream, true, m_hge->System_GetState(HGE_STREAMVOLUME));
-  // AudioManager::SetMusicChannel adopts stream and channel with the sound manager.
+  if (g_audio_manager) g_audio_manager->SetMusicChannel(m_musicStream, m_musicChannel);
 }
 
 bool SplashItemLoading::Update(float) {

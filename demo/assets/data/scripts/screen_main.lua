@@ -1,5 +1,9 @@
 -- The main menu.
 g_main_screen = {
+  -- The menu music (static.res stream "theme"), kept running on a return.
+  on_fade_in = function()
+    if hge.music_get_name() ~= "theme" then hge.music_play("theme") end
+  end,
   background = {
     sprite = "main_menu_back",
     position = {0, 0},
