@@ -1,9 +1,5 @@
 -- The main menu.
 g_main_screen = {
-  -- The menu music (static.res stream "theme"), kept running on a return.
-  on_fade_in = function()
-    if hge.music_get_name() ~= "theme" then hge.music_play("theme") end
-  end,
   background = {
     sprite = "main_menu_back",
     position = {0, 0},
@@ -14,7 +10,7 @@ g_main_screen = {
       {id = "sun_glow", magic_particles = "glow_loop", position = {860, 120}},
     },
   },
-  on_fade_in = "MainScreen_PlayTitle",
+  on_fade_in = "MainScreen_OnFadeIn",
   -- The title greets the player, then shines now and then, and bows out when
   -- a game starts.
   complex_animations = {
@@ -36,6 +32,13 @@ g_main_screen = {
 }
 
 main_screen_title = main_screen_title or { shown = false, shines = 0, left = false }
+
+-- The menu music (static.res stream "theme") starts, or keeps running on a
+-- return; then the title plays.
+function MainScreen_OnFadeIn()
+  if hge.music_get_name() ~= "theme" then hge.music_play("theme") end
+  MainScreen_PlayTitle()
+end
 
 -- A selected animation waits until the screen plays its time lines again.
 function MainScreen_PlayTitle()
