@@ -5,6 +5,7 @@
 #include "hgefont.h"
 #include "hgesprite.h"
 #include "lua_support.h"
+#include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
 #include "screens/main_screen.h"
 
@@ -128,7 +129,7 @@ void SplashScreen::Finish() {
   if (!ResourseManager::Instance()) SplashItemLoading::InitializeResources();
   AGameWindow::AddScreen(std::make_shared<MainScreen>(GetEngine(), kMainScript, kMainId));
   AGameWindow::ChangeScreen(m_firstScreenId, true, "");
-  // CursorManager::Hide(false, false) shows the cursor here with the cursor manager.
+  if (g_cursor_manager) g_cursor_manager->Hide(false, false);
 }
 
 void SplashScreen::Render() {
