@@ -1,7 +1,6 @@
 #include "managers/ambient_sound.h"
 
-#include <cstdlib>
-
+#include "common.h"
 #include "string_helpers.h"
 
 namespace {
@@ -9,8 +8,6 @@ namespace {
 const char* const kKeys[kAmbientParamCount] = {"volume",   "pan",  "pause", "loop",
                                                "playtime", "fade", "delay"};
 const char* const kDefaults[kAmbientParamCount] = {"1", "0", "0", "0", "-1", "0", "0"};
-
-float ToFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
 }  // namespace
 
@@ -23,10 +20,10 @@ SoundParam::SoundParam(const std::string& key, const std::string& text) : m_key(
     const std::size_t slash = piece.find('/');
     if (slash != std::string::npos) {
       value.range = true;
-      value.low = ToFloat(piece.substr(0, slash));
-      value.high = ToFloat(piece.substr(slash + 1));
+      value.low = StringToFloat(piece.substr(0, slash));
+      value.high = StringToFloat(piece.substr(slash + 1));
     } else {
-      value.low = value.high = ToFloat(piece);
+      value.low = value.high = StringToFloat(piece);
     }
     m_values.push_back(value);
   }

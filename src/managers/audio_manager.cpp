@@ -72,7 +72,10 @@ AudioManager::~AudioManager() = default;
 // --- effects ---
 
 HCHANNEL AudioManager::PlayEffect(const std::string& name, bool loop) {
-  if (m_effectsMuted) return 0;
+  return m_effectsMuted ? 0 : StartEffect(name, loop);
+}
+
+HCHANNEL AudioManager::StartEffect(const std::string& name, bool loop) {
   const HEFFECT effect = FindEffect(name);
   if (!effect) {
     m_hge->System_Log("%s %s", "Warning: not found sound(PlayEffect): ", name.c_str());
@@ -87,29 +90,15 @@ HCHANNEL AudioManager::PlayEffect(const std::string& name, bool loop) {
   return m_hge->Effect_Play(effect);
 }
 
-HCHANNEL AudioManager::PlayOnce(const std::string& name) {
-  const HEFFECT effect = FindEffect(name);
-  if (!effect) {
-    m_hge->System_Log("%s %s", "Warning: not found sound(PlayEffect): ", name.c_str());
-    return 0;
-  }
-  const auto entry = m_effects.find(name);
-  if (entry != m_effects.end()) {
-    LowerMusic(entry->second.musicVolume, entry->second.time);
-    return m_hge->Effect_PlayEx(effect, entry->second.volume, 0, 1.0f, false);
-  }
-  return m_hge->Effect_Play(effect);
-}
-
 float AudioManager::PlayEffectGetLength(const std::string& name) {
-  const HCHANNEL channel = PlayOnce(name);
+  const HCHANNEL channel = StartEffect(name, false);
   return channel ? m_hge->Channel_GetLength(channel) : -1.0f;
 }
 
 void AudioManager::StopEffect(HCHANNEL channel) { m_hge->Channel_Stop(channel); }
 
 HCHANNEL AudioManager::PlayLongEffect(const std::string& name) {
-  const HCHANNEL channel = PlayOnce(name);
+  const HCHANNEL channel = StartEffect(name, false);
   m_longEffects.push_back(channel);
   return channel;
 }

@@ -76,8 +76,8 @@ class AudioManager : public Object {
   const EffectsTable& GetEffectsTable() const { return m_effects; }
 
  private:
-  // Plays name once as PlayEffect does, without the mute; none when missing.
-  HCHANNEL PlayOnce(const std::string& name);
+  // PlayEffect without the mute; none when the sound is missing.
+  HCHANNEL StartEffect(const std::string& name, bool loop);
   HCHANNEL PlayAmbientSound(AmbientSound& sound);
   void LoadAmbientSound(const std::string& section, const std::string& iniPath);
   void ReleaseAmbientSound(AmbientSound& sound);

@@ -1,8 +1,8 @@
 #include "managers/effects_table.h"
 
-#include <cstdlib>
 #include <fstream>
 
+#include "common.h"
 #include "debug.h"
 
 namespace {
@@ -14,14 +14,6 @@ std::string Trim(const std::string& text) {
   const std::size_t first = text.find_first_not_of(space);
   if (first == std::string::npos) return std::string();
   return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-// Unreadable text reads as 0, out-of-range text as the nearest int.
-int ToInt(const std::string& text) {
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  if (v > 2147483647L) return 2147483647;
-  if (v < -2147483647L - 1) return -2147483647 - 1;
-  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -46,9 +38,9 @@ EffectsTable LoadEffectsTable(const std::string& path) {
       throw crush_exception(kFile, __LINE__,
                             "can't parse '" + path + "' line: " + std::to_string(number));
     EffectData data;
-    data.volume = ToInt(line.substr(v + 2, t - v - 2));
-    data.time = std::strtof(line.substr(t + 2, m - t - 2).c_str(), nullptr);
-    data.musicVolume = ToInt(line.substr(m + 2));
+    data.volume = StringToInt(line.substr(v + 2, t - v - 2));
+    data.time = StringToFloat(line.substr(t + 2, m - t - 2));
+    data.musicVolume = StringToInt(line.substr(m + 2));
     table[Trim(line.substr(0, v))] = data;
   }
   return table;

@@ -57,12 +57,12 @@ TEST(EffectsTable, ErrorsNameTheFileAndTheLine) {
   EXPECT_NE(ErrorOf(missing).find("can't open '" + missing + "'."), std::string::npos);
 }
 
-TEST(EffectsTable, BadNumbersReadAsZeroWithoutFailing) {
+TEST(EffectsTable, BadOrOverflowingNumbersReadAsZeroWithoutFailing) {
   ScratchFolder folder;
   const EffectsTable table = LoadEffectsTable(folder.Write("e.ini", "odd vx tq m99999999999\n"));
   EXPECT_EQ(table.at("odd").volume, 0);
   EXPECT_FLOAT_EQ(table.at("odd").time, 0.0f);
-  EXPECT_EQ(table.at("odd").musicVolume, 2147483647);
+  EXPECT_EQ(table.at("odd").musicVolume, 0);
 }
 
 TEST_F(SoundTest, AnEmptyEffectsTableIsLoggedAndTheManagerWorks) {
