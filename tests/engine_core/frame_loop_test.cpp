@@ -6,7 +6,7 @@
 
 #include <SDL_image.h>
 
-#include "offscreen_engine.h"
+#include "support/offscreen_engine_test.h"
 #include "sdl/sdl_engine_factory.h"
 #include "temp_folder.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "offscreen_engine.h"
+#include "support/offscreen_engine_test.h"
 
 namespace {
 

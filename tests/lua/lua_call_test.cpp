@@ -50,7 +50,7 @@ TEST_P(CallVaResults, StoreOrRejectWithTheLettersMessage) {
   Run(std::string("function f() return ") + c.value + " end");
   const std::string signature = std::string(">") + c.letter;
   std::string stored;
-  const std::string error = ErrorText([&] {
+  const std::string error = CrushText([&] {
     switch (c.letter) {
       case 'b': {
         bool v = false;
@@ -115,16 +115,16 @@ TEST_F(CallVaTest, SeveralResultsStayOnTheStackInOrder) {
 
 TEST_F(CallVaTest, FailuresKeepTheirMessagesAndRestoreTheStack) {
   lua_pushstring(L, "caller's value");
-  EXPECT_EQ(ErrorText([] { call_va("missing", ""); }), "Can't find Lua function:'missing'.");
-  EXPECT_EQ(ErrorText([] { call_va("fail", "s", "oops"); }), "error running function fail: oops");
+  EXPECT_EQ(CrushText([] { call_va("missing", ""); }), "Can't find Lua function:'missing'.");
+  EXPECT_EQ(CrushText([] { call_va("fail", "s", "oops"); }), "error running function fail: oops");
   Run("function fail_table() error({}) end");
-  EXPECT_EQ(ErrorText([] { call_va("fail_table", ""); }), "Nil value occure");
+  EXPECT_EQ(CrushText([] { call_va("fail_table", ""); }), "Nil value occure");
   int i = 0;
-  EXPECT_EQ(ErrorText([&] { call_va("add", "ix>i", 1, 2, &i); }),
+  EXPECT_EQ(CrushText([&] { call_va("add", "ix>i", 1, 2, &i); }),
             "invalid option 'x' in cpp before call: add");
-  EXPECT_EQ(ErrorText([&] { call_va("add", "if>i", 1, 2.0f, &i); }),
+  EXPECT_EQ(CrushText([&] { call_va("add", "if>i", 1, 2.0f, &i); }),
             "invalid option 'f' in cpp before call: add");
-  EXPECT_EQ(ErrorText([&] { call_va("add", "ii>i>", 1, 2, &i); }),
+  EXPECT_EQ(CrushText([&] { call_va("add", "ii>i>", 1, 2, &i); }),
             "invalid option '>' in cpp before call: add");
   EXPECT_EQ(lua_gettop(L), 1);
   lua_pop(L, 1);
@@ -134,13 +134,13 @@ TEST_F(CallVaTest, ValuesThatDoNotFitTheSignatureAreRefusedBeforeTheCall) {
   Run("calls = 0 function count(...) calls = calls + 1 end");
   int i = 0;
   double d = 0;
-  EXPECT_THAT(ErrorText([] { call_va("count", "i", 1.5); }), StartsWith("value 1 does not fit letter 'i'"));
-  EXPECT_THAT(ErrorText([] { call_va("count", "s", std::string("a"), 3); }),
+  EXPECT_THAT(CrushText([] { call_va("count", "i", 1.5); }), StartsWith("value 1 does not fit letter 'i'"));
+  EXPECT_THAT(CrushText([] { call_va("count", "s", std::string("a"), 3); }),
               StartsWith("too many values"));
-  EXPECT_THAT(ErrorText([] { call_va("count", "ss", "a"); }), StartsWith("too few values"));
-  EXPECT_THAT(ErrorText([&] { call_va("count", "s", 5); }), StartsWith("value 1 does not fit letter 's'"));
-  EXPECT_THAT(ErrorText([&] { call_va("count", ">i", &d); }), StartsWith("value 1 does not fit letter 'i'"));
-  EXPECT_THAT(ErrorText([&] { call_va("count", "i", &i); }), StartsWith("value 1 does not fit letter 'i'"));
+  EXPECT_THAT(CrushText([] { call_va("count", "ss", "a"); }), StartsWith("too few values"));
+  EXPECT_THAT(CrushText([&] { call_va("count", "s", 5); }), StartsWith("value 1 does not fit letter 's'"));
+  EXPECT_THAT(CrushText([&] { call_va("count", ">i", &d); }), StartsWith("value 1 does not fit letter 'i'"));
+  EXPECT_THAT(CrushText([&] { call_va("count", "i", &i); }), StartsWith("value 1 does not fit letter 'i'"));
   Push("calls");
   EXPECT_EQ(lua_tonumber(L, -1), 0);
   lua_pop(L, 1);

@@ -22,7 +22,7 @@ TEST_F(LuaTest, ListenerCallsItsFunctionWithTheEventNameAndText) {
   lua_pop(L, 1);
 
   LuaEventListener missing("undefined", "CLICK");
-  EXPECT_EQ(ErrorText([&] { missing.OnEvent(Event("CLICK", "x", 0)); }),
+  EXPECT_EQ(CrushText([&] { missing.OnEvent(Event("CLICK", "x", 0)); }),
             "Can't find Lua function:'undefined'.");
 }
 
@@ -51,7 +51,7 @@ TEST_F(LuaTest, FailedControlLookupRaisesALuaErrorNamingTypeAndScreen) {
   CurrentScreenLookup lookup;
   lookup.screenId = ScreenId;
   SetCurrentScreenLookup(lookup);
-  const std::string text = ErrorText([] { call_va("look_up_button", "s", "play"); });
+  const std::string text = CrushText([] { call_va("look_up_button", "s", "play"); });
   EXPECT_EQ(text,
             "error running function look_up_button: can't find control with id:'play and type: "
             "Controls::Button'. on screen: 'main_menu'.'");
@@ -92,10 +92,10 @@ TEST_F(LuaTest, FindControlCastsToTheAskedClass) {
   call_va("find_button", "s>b", "play", &found);
   EXPECT_TRUE(found);
   lua_pop(L, 1);
-  EXPECT_THAT(ErrorText([] { call_va("find_button", "s", "quit"); }),
+  EXPECT_THAT(CrushText([] { call_va("find_button", "s", "quit"); }),
               ::testing::EndsWith("can't find control with id:'quit and type: (anonymous "
                                   "namespace)::PlayButton'. on screen: 'main_menu'.'"));
-  EXPECT_THAT(ErrorText([] { call_va("find_caption", "s", "play"); }),
+  EXPECT_THAT(CrushText([] { call_va("find_caption", "s", "play"); }),
               ::testing::HasSubstr("id:'play and type: (anonymous namespace)::Caption'."));
   EXPECT_EQ(lua_gettop(L), 0);
   SetCurrentScreenLookup(CurrentScreenLookup());

@@ -10,6 +10,7 @@
 #include "debug.h"
 #include "lua_support.h"
 #include "support/null_engine.h"
+#include "support/crush_text.h"
 
 class IniEngine : public NullEngine {
  public:
@@ -56,18 +57,3 @@ class LuaTest : public ::testing::Test {
   lua_State* L = nullptr;
 };
 
-// Runs f and returns the message of the crush_exception it throws, without
-// the leading "file(line):" and the final line feed; "<none>" when none.
-template <class F>
-std::string ErrorText(F&& f) {
-  try {
-    f();
-  } catch (const crush_exception& e) {
-    std::string text = e.what();
-    const std::size_t start = text.find("):");
-    if (start != std::string::npos) text.erase(0, start + 2);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-  }
-  return "<none>";
-}

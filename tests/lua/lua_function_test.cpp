@@ -41,19 +41,19 @@ TEST_F(LuaTest, FunctionLoadingAndCallFailures) {
   EXPECT_EQ(byName.ToString(), "Lua function (func)=add");
 
   lua_pushnumber(L, 3);
-  EXPECT_EQ(ErrorText([&] { byName.LoadFromLua(L); }),
+  EXPECT_EQ(CrushText([&] { byName.LoadFromLua(L); }),
             "Unknow type. Function can be string or function.");
   EXPECT_EQ(lua_gettop(L), 1);  // the caller's value stays
   lua_settop(L, 0);
 
   LuaFunction missing(L, "nowhere");
-  EXPECT_EQ(ErrorText([&] { missing.Call(""); }), "can't find global function by name:nowhere");
-  EXPECT_EQ(ErrorText([&] { byName.Call("iz", 1, 2); }),
+  EXPECT_EQ(CrushText([&] { missing.Call(""); }), "can't find global function by name:nowhere");
+  EXPECT_EQ(CrushText([&] { byName.Call("iz", 1, 2); }),
             "invalid option 'z' in cpp before call: Lua function (func)=add");
-  EXPECT_EQ(ErrorText([&] { LuaFunction(L, "fail").Call("s", "bad"); }),
+  EXPECT_EQ(CrushText([&] { LuaFunction(L, "fail").Call("s", "bad"); }),
             "error running function Lua function (func)=fail: bad");
   bool b = false;
-  EXPECT_EQ(ErrorText([&] { byName.Call("ii>b", 1, 2, &b); }),
+  EXPECT_EQ(CrushText([&] { byName.Call("ii>b", 1, 2, &b); }),
             "wrong result type, error running function Lua function (func)=add expected boolean!");
   EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -73,9 +73,9 @@ TEST_F(LuaTest, HandlerLoadsFromATableField) {
   EXPECT_EQ(absent.GetName(), "absent");
 
   LuaHandler required;
-  EXPECT_EQ(ErrorText([&] { required.LoadFromLua(L, "absent", true); }), "handler : absent not found");
+  EXPECT_EQ(CrushText([&] { required.LoadFromLua(L, "absent", true); }), "handler : absent not found");
   LuaHandler wrong;
-  EXPECT_EQ(ErrorText([&] { wrong.LoadFromLua(L, "bad", false); }),
+  EXPECT_EQ(CrushText([&] { wrong.LoadFromLua(L, "bad", false); }),
             "Unknow type. Function can be string or function.");
   EXPECT_EQ(lua_gettop(L), 1);
   lua_pop(L, 1);
@@ -90,7 +90,7 @@ TEST_F(LuaTest, HandlerLoadsFromATableField) {
 TEST_F(LuaTest, HandlerCallWrapsEveryFailureWithTheFunction) {
   LuaHandler handler(L, "fail");
   EXPECT_EQ(handler.GetName(), "unknown");
-  const std::string text = ErrorText([&] { handler.Call("s", "why"); });
+  const std::string text = CrushText([&] { handler.Call("s", "why"); });
   EXPECT_THAT(text, StartsWith("error in call lua function: Lua function (func)=fail cause: "));
   EXPECT_THAT(text, ::testing::HasSubstr("error running function Lua function (func)=fail: why"));
   EXPECT_EQ(lua_gettop(L), 0);

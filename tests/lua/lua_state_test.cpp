@@ -38,7 +38,7 @@ TEST_F(LuaTest, InitRegistersHgeRunsTheFirstScriptAndKeepsItsResults) {
 }
 
 TEST_F(LuaTest, SecondInitIsRefusedAndKeepsTheState) {
-  EXPECT_EQ(ErrorText([] { lua_init(); }), "second initialize of Lua.");
+  EXPECT_EQ(CrushText([] { lua_init(); }), "second initialize of Lua.");
   EXPECT_EQ(g_lua_state, L);
 }
 
@@ -56,7 +56,7 @@ TEST_F(LuaTest, ShutdownDeletesCompanionsButTheScheduleManagerStays) {
 TEST_F(LuaTest, FailingFirstScriptNamesTheFileAndTheLuaErrorAndCreatesNoCompanions) {
   lua_shutdown();
   m_engine.ini["lua/path_to_first_lua_file"] = TestScript("broken.lua");
-  const std::string text = ErrorText([] { lua_init(); });
+  const std::string text = CrushText([] { lua_init(); });
   EXPECT_THAT(text, StartsWith("can't find file: '" + TestScript("broken.lua") + "'.\n lua error: "));
   EXPECT_THAT(text, HasSubstr(" current workind dir: /"));
   EXPECT_NE(g_lua_state, nullptr);  // the state stays open
@@ -67,14 +67,14 @@ TEST_F(LuaTest, FailingFirstScriptNamesTheFileAndTheLuaErrorAndCreatesNoCompanio
 TEST_F(LuaTest, WithoutTheIniKeyTheDefaultPathIsUsed) {
   lua_shutdown();
   m_engine.ini.clear();
-  EXPECT_THAT(ErrorText([] { lua_init(); }),
+  EXPECT_THAT(CrushText([] { lua_init(); }),
               StartsWith("can't find file: 'assets/data/scripts/system/g_user_data.lua'."));
 }
 
 TEST_F(LuaTest, UnprotectedErrorPanicsWithTheLuaMessageAndTheStateStaysUsable) {
   lua_getglobal(L, "fail");
   lua_pushstring(L, "boom");
-  EXPECT_EQ(ErrorText([this] { lua_call(L, 1, 0); }), "lua panic function: boom");
+  EXPECT_EQ(CrushText([this] { lua_call(L, 1, 0); }), "lua panic function: boom");
   lua_settop(L, 0);
   int sum = 0;
   call_va("add", "ii>i", 2, 3, &sum);
@@ -84,14 +84,14 @@ TEST_F(LuaTest, UnprotectedErrorPanicsWithTheLuaMessageAndTheStateStaysUsable) {
 
 TEST_F(LuaTest, PanicWithANonStringErrorValueSaysNilValue) {
   lua_pushboolean(L, 1);
-  EXPECT_EQ(ErrorText([this] { lua_error(L); }), "Nil value occure");
+  EXPECT_EQ(CrushText([this] { lua_error(L); }), "Nil value occure");
   lua_settop(L, 0);
 }
 
 TEST_F(LuaTest, ExceptionInANativeFunctionReachesTheCallerWithItsText) {
   lua_register(L, "thrower", lua_guarded<Thrower>);
   Run("function call_thrower(x) thrower(x) end");
-  const std::string text = ErrorText([] { call_va("call_thrower", "s", "first"); });
+  const std::string text = CrushText([] { call_va("call_thrower", "s", "first"); });
   EXPECT_THAT(text, StartsWith("error running function call_thrower: src\\test.cpp(7):broken: first"));
   EXPECT_EQ(lua_gettop(L), 0);
   // The state stays usable, and a script's own pcall catches the error.
@@ -102,7 +102,7 @@ TEST_F(LuaTest, ExceptionInANativeFunctionReachesTheCallerWithItsText) {
   // Unprotected, it ends in the panic text.
   lua_getglobal(L, "thrower");
   lua_pushstring(L, "third");
-  EXPECT_THAT(ErrorText([this] { lua_call(L, 1, 0); }),
+  EXPECT_THAT(CrushText([this] { lua_call(L, 1, 0); }),
               StartsWith("lua panic function: src\\test.cpp(7):broken: third"));
   lua_settop(L, 0);
 }

@@ -29,8 +29,8 @@ TEST_F(ReaderTest, Strings) {
   EXPECT_EQ(lua_get_string(L, "text", "d"), "abc");
   EXPECT_EQ(lua_get_string(L, "num", "d"), "3.5");
   EXPECT_EQ(lua_get_string(L, "missing", "d"), "d");
-  EXPECT_EQ(ErrorText([this] { lua_get_string(L, "f", "d"); }), "Nil value occure");
-  EXPECT_EQ(ErrorText([this] { lua_get_string(L, "tbl", "d"); }), "Nil value occure");
+  EXPECT_EQ(CrushText([this] { lua_get_string(L, "f", "d"); }), "Nil value occure");
+  EXPECT_EQ(CrushText([this] { lua_get_string(L, "tbl", "d"); }), "Nil value occure");
 }
 
 TEST_F(ReaderTest, NumbersIntsAndBools) {
@@ -53,7 +53,7 @@ TEST_F(ReaderTest, VectorsOfStrings) {
   EXPECT_TRUE(lua_get_vec_of_strings(L, "empty", def).empty());
   EXPECT_EQ(lua_get_vec_of_strings(L, "num", def), def);
   EXPECT_EQ(lua_get_vec_of_strings(L, "missing", def), def);
-  EXPECT_EQ(ErrorText([&] { lua_get_vec_of_strings(L, "badlist", def); }), "Nil value occure");
+  EXPECT_EQ(CrushText([&] { lua_get_vec_of_strings(L, "badlist", def); }), "Nil value occure");
 }
 
 TEST_F(ReaderTest, Colors) {
@@ -63,7 +63,7 @@ TEST_F(ReaderTest, Colors) {
   EXPECT_EQ(lua_get_color_rgba(L, "missing", 0x80FF0000u).GetHWColor(), 0x80FF0000u);
   // Digits only are read as hexadecimal; beyond 32 bits that is 0.
   EXPECT_EQ(lua_get_color_rgba(L, "big", 0x12345678u).GetHWColor(), 0u);
-  EXPECT_EQ(ErrorText([this] { lua_get_color_rgba(L, "tbl", 0); }), "Nil value occure");
+  EXPECT_EQ(CrushText([this] { lua_get_color_rgba(L, "tbl", 0); }), "Nil value occure");
 }
 
 TEST_F(ReaderTest, VectorsAndRects) {
@@ -72,14 +72,14 @@ TEST_F(ReaderTest, VectorsAndRects) {
   EXPECT_FLOAT_EQ(v.x, 1.5f);
   EXPECT_FLOAT_EQ(v.y, -2.0f);
   EXPECT_FLOAT_EQ(lua_get_vector(L, "missing", def).x, 7.0f);
-  EXPECT_EQ(ErrorText([&] { lua_get_vector(L, "short", def); }), "not number");
-  EXPECT_EQ(ErrorText([&] { lua_get_vector(L, "text", def); }), "ERROR: not table.");
+  EXPECT_EQ(CrushText([&] { lua_get_vector(L, "short", def); }), "not number");
+  EXPECT_EQ(CrushText([&] { lua_get_vector(L, "text", def); }), "ERROR: not table.");
 
   lua_getfield(L, -1, "points");
   v = lua_get_vector_by_index(L, 1, def);
   EXPECT_FLOAT_EQ(v.y, 6.0f);
   EXPECT_FLOAT_EQ(lua_get_vector_by_index(L, 3, def).x, 7.0f);
-  EXPECT_EQ(ErrorText([&] { lua_get_vector_by_index(L, 2, def); }), "ERROR: not table.");
+  EXPECT_EQ(CrushText([&] { lua_get_vector_by_index(L, 2, def); }), "ERROR: not table.");
   lua_pop(L, 1);
 
   const hgeRect defRect(1, 2, 3, 4);
@@ -91,15 +91,15 @@ TEST_F(ReaderTest, VectorsAndRects) {
   EXPECT_TRUE(r.bClean);
   EXPECT_FLOAT_EQ(lua_get_rect_xywh(L, "text", defRect).x2, 3);
   EXPECT_FALSE(lua_get_rect_xywh(L, "missing", defRect).bClean);
-  EXPECT_EQ(ErrorText([&] { lua_get_rect_xywh(L, "badrect", defRect); }), "not number");
+  EXPECT_EQ(CrushText([&] { lua_get_rect_xywh(L, "badrect", defRect); }), "not number");
 }
 
 TEST_F(ReaderTest, AnyKeepsTheLuaType) {
   EXPECT_EQ(std::any_cast<std::string>(lua_get_any(L, "numstr")), "5");
   EXPECT_FLOAT_EQ(std::any_cast<float>(lua_get_any(L, "five")), 5.0f);
   EXPECT_FALSE(std::any_cast<bool>(lua_get_any(L, "f")));
-  EXPECT_EQ(ErrorText([this] { lua_get_any(L, "missing"); }), "Error param 'missing' is nil");
-  EXPECT_EQ(ErrorText([this] { lua_get_any(L, "tbl"); }), "Error param 'tbl' have unsuported type.");
+  EXPECT_EQ(CrushText([this] { lua_get_any(L, "missing"); }), "Error param 'missing' is nil");
+  EXPECT_EQ(CrushText([this] { lua_get_any(L, "tbl"); }), "Error param 'tbl' have unsuported type.");
 }
 
 namespace {
@@ -128,7 +128,7 @@ hgeFont* DebugFont() { return reinterpret_cast<hgeFont*>(&g_debug_font); }
 }  // namespace
 
 TEST_F(ReaderTest, ResourcesWithoutResourceSets) {
-  EXPECT_EQ(ErrorText([this] { lua_get_sprite(L, "sprite", false); }), "Can't load sprite with id spr");
+  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "sprite", false); }), "Can't load sprite with id spr");
   EXPECT_EQ(lua_get_sprite(L, "missing", false), nullptr);
   EXPECT_EQ(lua_get_anim(L, "sprite"), nullptr);
   EXPECT_EQ(lua_get_font(L, "font", true), nullptr);
@@ -146,8 +146,8 @@ TEST_F(ReaderTest, ResourcesThroughTheLookup) {
   EXPECT_NE(copy.get(), &lookup.sprite);
   EXPECT_FLOAT_EQ(copy->GetWidth(), 30);
   EXPECT_EQ(lua_get_sprite(L, "blank", true), nullptr);
-  EXPECT_EQ(ErrorText([this] { lua_get_sprite(L, "text", false); }), "Can't load sprite with id abc");
-  EXPECT_EQ(ErrorText([this] { lua_get_sprite(L, "f", false); }), "Nil value occure");
+  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "text", false); }), "Can't load sprite with id abc");
+  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "f", false); }), "Nil value occure");
 
   EXPECT_EQ(lua_get_anim(L, "sprite"), reinterpret_cast<hgeAnimation*>(&lookup.anim));
   EXPECT_EQ(lua_get_anim(L, "blank"), nullptr);

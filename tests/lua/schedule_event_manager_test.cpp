@@ -152,18 +152,18 @@ TEST_F(ScheduleTest, CallbacksMayScheduleAndCancel) {
 
 TEST_F(ScheduleTest, FailuresOfACallback) {
   Schedule(0.0f, "undefined_function");
-  EXPECT_THAT(ErrorText([this] { manager->Update(0.1f); }),
+  EXPECT_THAT(CrushText([this] { manager->Update(0.1f); }),
               ::testing::StartsWith("can't find global function by name:undefined_function"));
   EXPECT_EQ(manager->Count(), 0u);
 
   Run("function broken() error('scheduled failure', 0) end");
   Schedule(0.0f, "broken");
-  EXPECT_EQ(ErrorText([this] { manager->Update(0.1f); }),
+  EXPECT_EQ(CrushText([this] { manager->Update(0.1f); }),
             "lua panic function: scheduled failure. in schedule event manager with callback = broken");
   EXPECT_EQ(lua_gettop(L), 0);
   EXPECT_TRUE(g_schedule_callback_name.empty());
   // A later, unrelated panic carries no stale callback name.
   lua_pushstring(L, "later");
-  EXPECT_EQ(ErrorText([this] { lua_error(L); }), "lua panic function: later");
+  EXPECT_EQ(CrushText([this] { lua_error(L); }), "lua panic function: later");
   lua_settop(L, 0);
 }

@@ -43,8 +43,8 @@ TEST_F(UserDataTest, Reads) {
   EXPECT_FLOAT_EQ(U::GetFloat("flag"), 0.0f);
   EXPECT_EQ(U::GetString("name"), "Davor");
   EXPECT_EQ(U::GetString("money"), "100");
-  EXPECT_EQ(ErrorText([] { U::GetString("missing"); }), "Nil value occure");
-  EXPECT_EQ(ErrorText([] { U::GetString("flag"); }), "Nil value occure");
+  EXPECT_EQ(CrushText([] { U::GetString("missing"); }), "Nil value occure");
+  EXPECT_EQ(CrushText([] { U::GetString("flag"); }), "Nil value occure");
 }
 
 TEST_F(UserDataTest, AddingMoneyRaisesThreeEventsInOrder) {
@@ -81,15 +81,15 @@ TEST_F(UserDataTest, WritesHonourNewindexAndReportLuaErrors) {
       "if k == 'locked' then error('locked key', 0) end rawset(t, k, v .. '!') end })");
   U::Set("fresh", std::string("v"));
   EXPECT_EQ(U::GetString("fresh"), "v!");
-  EXPECT_EQ(ErrorText([] { U::Set("locked", std::string("v")); }), "locked key");
+  EXPECT_EQ(CrushText([] { U::Set("locked", std::string("v")); }), "locked key");
   EXPECT_EQ(m_recorder.seen, (std::vector<std::string>{"CHANGE_USER_PROPERTY:fresh"}));
 }
 
 TEST_F(UserDataTest, WithoutTheTable) {
   Run("g_user_data = 5");
-  EXPECT_EQ(ErrorText([] { U::GetInt("money"); }), "No USER_DATA_LUA_TABLE_NAME");
-  EXPECT_EQ(ErrorText([] { U::GetString("money"); }), "No USER_DATA_LUA_TABLE_NAME");
-  EXPECT_THAT(ErrorText([] { U::Set("money", 1, 0); }), ::testing::HasSubstr("attempt to index"));
+  EXPECT_EQ(CrushText([] { U::GetInt("money"); }), "No USER_DATA_LUA_TABLE_NAME");
+  EXPECT_EQ(CrushText([] { U::GetString("money"); }), "No USER_DATA_LUA_TABLE_NAME");
+  EXPECT_THAT(CrushText([] { U::Set("money", 1, 0); }), ::testing::HasSubstr("attempt to index"));
   EXPECT_TRUE(m_recorder.seen.empty());
 }
 

@@ -12,6 +12,7 @@
 #include "debug.h"
 #include "lua_state.h"
 #include "support/fake_engine.h"
+#include "support/crush_text.h"
 
 inline const char* kEffectsFile = R"(magic-ptc 1
 [emitter spark]
@@ -82,18 +83,3 @@ class MagicFixture : public ::testing::Test {
   lua_State* L = nullptr;
 };
 
-// The message of the crush_exception f throws, without "file(line):" and the
-// final line feed; "<none>" when none.
-template <class F>
-std::string CrushText(F&& f) {
-  try {
-    f();
-  } catch (const crush_exception& e) {
-    std::string text = e.what();
-    const std::size_t start = text.find("):");
-    if (start != std::string::npos) text.erase(0, start + 2);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-  }
-  return "<none>";
-}

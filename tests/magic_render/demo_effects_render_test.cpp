@@ -8,38 +8,26 @@
 #include <string>
 
 #include "particles/magic/magic_particle_manager.h"
-#include "sdl/sdl_engine.h"
+#include "support/offscreen_engine_test.h"
 
 namespace {
 
-class DemoEffectsRender : public ::testing::Test {
+class DemoEffectsRender : public OffscreenEngineTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    setenv("HARROWMERE_VSYNC", "0", 1);
     char cwd[4096];
     s_cwd = getcwd(cwd, sizeof cwd) ? cwd : ".";
     // The manager reads "assets/particles/" from the working folder, as the game does.
     s_inDemo = chdir(HARROWMERE_SOURCE_DIR "/demo") == 0;
-    s_engine = new engine::SdlEngine;
-    s_engine->System_SetState(HGE_WINDOWED, true);
-    s_engine->System_SetState(HGE_USESOUND, false);
-    s_engine->System_SetState(HGE_TEXTUREFILTER, false);
-    s_up = s_engine->System_Initiate();
-    hgeInstall(s_engine);
+    OffscreenEngineTest::SetUpTestSuite();
   }
   static void TearDownTestSuite() {
-    hgeInstall(nullptr);
-    s_engine->System_Shutdown();
-    delete s_engine;
-    s_engine = nullptr;
+    OffscreenEngineTest::TearDownTestSuite();
     if (chdir(s_cwd.c_str()) != 0) ADD_FAILURE() << "can't go back to " << s_cwd;
   }
   void SetUp() override {
     ASSERT_TRUE(s_inDemo);
-    ASSERT_TRUE(s_up) << s_engine->System_GetErrorMessage();
+    OffscreenEngineTest::SetUp();
   }
 
   // How many pixels of the square around (x, y) are lit.
@@ -51,8 +39,6 @@ class DemoEffectsRender : public ::testing::Test {
     return lit;
   }
 
-  static inline engine::SdlEngine* s_engine = nullptr;
-  static inline bool s_up = false;
   static inline bool s_inDemo = false;
   static inline std::string s_cwd;
 };

@@ -5,31 +5,12 @@
 #include <cstdlib>
 
 #include "hgefont.h"
-#include "sdl/sdl_engine.h"
+#include "support/offscreen_engine_test.h"
 
 namespace {
 
-class FontRenderTest : public ::testing::Test {
+class FontRenderTest : public OffscreenEngineTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("HARROWMERE_VSYNC", "0", 1);
-    s_engine = new engine::SdlEngine;
-    s_engine->System_SetState(HGE_WINDOWED, true);
-    s_engine->System_SetState(HGE_USESOUND, false);
-    s_engine->System_SetState(HGE_TEXTUREFILTER, false);
-    s_up = s_engine->System_Initiate();
-    hgeInstall(s_engine);
-  }
-  static void TearDownTestSuite() {
-    hgeInstall(nullptr);
-    s_engine->System_Shutdown();
-    delete s_engine;
-    s_engine = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(s_up) << s_engine->System_GetErrorMessage(); }
-
   // The brightest red, green and blue inside the rectangle, packed as RGB.
   static std::uint32_t Brightest(int x, int y, int w, int h) {
     std::uint32_t r = 0, g = 0, b = 0;
@@ -41,8 +22,6 @@ class FontRenderTest : public ::testing::Test {
     return r << 16 | g << 8 | b;
   }
 
-  static inline engine::SdlEngine* s_engine = nullptr;
-  static inline bool s_up = false;
 };
 
 TEST_F(FontRenderTest, GlyphsAppearInTheFontColourWhereTheyAreDrawn) {

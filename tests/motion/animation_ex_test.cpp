@@ -37,7 +37,7 @@ class AnimationExTest : public MotionTest {
   std::string LoadError(const std::string& table) {
     AnimationEx animation;
     Push(table);
-    const std::string text = ErrorText([&] { animation.LoadFromLuaTable(L, "main"); });
+    const std::string text = CrushText([&] { animation.LoadFromLuaTable(L, "main"); });
     EXPECT_EQ(lua_gettop(L), 1) << table;
     lua_pop(L, 1);
     return text;
@@ -143,11 +143,11 @@ TEST_F(AnimationExTest, EventsPauseAndSwitchOnlyOnItsOwnScreen) {
 
   // Unknown replies keep the current sequence usable.
   Run("reply = 'fly'");
-  EXPECT_EQ(ErrorText([&] { DispatchProgramEvent("KNOCK", "door"); }),
+  EXPECT_EQ(CrushText([&] { DispatchProgramEvent("KNOCK", "door"); }),
             "can't find sequence with name 'fly'.");
   EXPECT_EQ(animation->GetCurrentSequenceName(), "idle");
   animation->Update(0.1f);
-  EXPECT_EQ(ErrorText([&] { animation->OnEvent(Event("OTHER", "", 0)); }),
+  EXPECT_EQ(CrushText([&] { animation->OnEvent(Event("OTHER", "", 0)); }),
             "OnEvent call with error event type: OTHER");
   EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -156,19 +156,19 @@ TEST_F(AnimationExTest, ScriptFailuresAreReportedAndLeaveTheStackAlone) {
   auto animation = Load(kWalker);
   animation->Play();
   // No such function yet.
-  EXPECT_EQ(ErrorText([&] { PlayOut(*animation); }),
+  EXPECT_EQ(CrushText([&] { PlayOut(*animation); }),
             "can't find global function by name: next_sequence");
   animation->Play();
   Run("function next_sequence() error('broken', 0) end");
-  EXPECT_EQ(ErrorText([&] { PlayOut(*animation); }),
+  EXPECT_EQ(CrushText([&] { PlayOut(*animation); }),
             "error running function next_sequence: broken");
   animation->Play();
   Run("function next_sequence() return {} end");
-  EXPECT_EQ(ErrorText([&] { PlayOut(*animation); }),
+  EXPECT_EQ(CrushText([&] { PlayOut(*animation); }),
             "can't switch animation_ex: id = walker handler = next_sequence finish sequence "
             "name = walk");
   Run("function on_knock() return nil end");
-  EXPECT_EQ(ErrorText([&] { DispatchProgramEvent("KNOCK"); }), "Nil value occure");
+  EXPECT_EQ(CrushText([&] { DispatchProgramEvent("KNOCK"); }), "Nil value occure");
   EXPECT_EQ(lua_gettop(L), 0);
 }
 

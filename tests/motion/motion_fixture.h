@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hgeanim.h"
-#include "lua/lua_fixture.h"  // ErrorText
+#include "lua/lua_fixture.h"  // CrushText
 #include "lua_resource_lookup.h"
 #include "lua_support.h"
 #include "player.h"

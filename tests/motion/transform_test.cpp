@@ -110,7 +110,7 @@ TEST(AlphaTransformTest, RampsBetweenKeyFrames) {
 
 template <class F>
 std::string Refusal(F&& make) {
-  return ErrorText(std::forward<F>(make));
+  return CrushText(std::forward<F>(make));
 }
 
 TEST(TransformRefusalTest, TimeLinesThatCouldNeverRunOutAreRefused) {
@@ -259,10 +259,10 @@ TEST_F(SyncTransformTest, EndsWhenTheChannelStops) {
 }
 
 TEST_F(SyncTransformTest, RefusesNoEntityAndASilentChannel) {
-  EXPECT_EQ(ErrorText([&] { SyncTransform(nullptr, channel, ""); }),
+  EXPECT_EQ(CrushText([&] { SyncTransform(nullptr, channel, ""); }),
             "Assert error: NULL ptr. m_entity");
   engine.SetChannelPlaying(channel, false);
-  EXPECT_EQ(ErrorText([&] { SyncTransform(&entity, channel, ""); }),
+  EXPECT_EQ(CrushText([&] { SyncTransform(&entity, channel, ""); }),
             "Assert error: error channel g_hge->Channel_IsPlaying(m_hChannel)");
 }
 

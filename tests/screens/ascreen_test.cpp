@@ -191,14 +191,14 @@ TEST_F(AScreenTest, ConstructionErrors) {
     throw crush_exception("src\\gui.cpp", 1, "unknown kind of control - 'button'");
   };
   const int top = lua_gettop(L);
-  EXPECT_EQ(ErrorText([this] { TestScreen s(&engine, "not_a_table"); }),
+  EXPECT_EQ(CrushText([this] { TestScreen s(&engine, "not_a_table"); }),
             "not_a_table - is not a valid screen table");
-  EXPECT_EQ(ErrorText([this] { TestScreen s(&engine, "missing"); }),
+  EXPECT_EQ(CrushText([this] { TestScreen s(&engine, "missing"); }),
             "missing - is not a valid screen table");
-  EXPECT_THAT(ErrorText([this] { TestScreen s(&engine, "x", "", ScreenData("broken.lua")); }),
+  EXPECT_THAT(CrushText([this] { TestScreen s(&engine, "x", "", ScreenData("broken.lua")); }),
               HasSubstr("broken.lua"));
   const std::string file = ScreenData("tables.lua");
-  EXPECT_THAT(ErrorText([this] { TestScreen s(&engine, "with_parts"); }),
+  EXPECT_THAT(CrushText([this] { TestScreen s(&engine, "with_parts"); }),
               HasSubstr("error loading screen \"" + file +
                         "\" course: src\\gui.cpp(1):unknown kind of control - 'button'"));
   EXPECT_EQ(lua_gettop(L), top);
@@ -209,7 +209,7 @@ TEST_F(AScreenTest, ControlIdsAreRegisteredOnce) {
   screen.RegisterControlId("ok", 3);
   EXPECT_EQ(screen.FindControlId("ok"), 3);
   EXPECT_EQ(screen.FindControlId("other"), -1);
-  EXPECT_EQ(ErrorText([&] { screen.RegisterControlId("ok", 4); }),
+  EXPECT_EQ(CrushText([&] { screen.RegisterControlId("ok", 4); }),
             "second id: ok in screen: plain");
 }
 
@@ -250,7 +250,7 @@ TEST_F(ClickTest, AnUnhandledClickIsLoggedAndAControlOfNoGameClassIsAnError) {
   screen->handles = false;
   screen->GetGui()->AddCtrl(new BareControl(6));
   screen->GetGui()->MoveCtrl(6, 40, 0);
-  EXPECT_EQ(ErrorText([this] { Click(45); }), "ERROR: cast class exception. control id '6");
+  EXPECT_EQ(CrushText([this] { Click(45); }), "ERROR: cast class exception. control id '6");
 }
 
 // An effect that finishes on chosen calls.

@@ -202,7 +202,7 @@ TEST_F(EpisodeTest, ATargetTheNextEpisodeLacksToo) {
   FadeOverlay::SetFadeTime(0.0f);
   AGameWindow::ChangeScreen("nowhere", false, "");
   for (int i = 0; i < 3; ++i) Frame(0.5f);
-  EXPECT_EQ(ErrorText([this] { Frame(0.5f); }),
+  EXPECT_EQ(CrushText([this] { Frame(0.5f); }),
             "can't find next location even in next episode: screen id = nowhere.");
 }
 

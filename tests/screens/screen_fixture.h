@@ -13,7 +13,7 @@
 #include "debug.h"
 #include "fade_overlay.h"
 #include "game_clock.h"
-#include "lua/lua_fixture.h"  // ErrorText
+#include "lua/lua_fixture.h"  // CrushText
 #include "lua_support.h"
 #include "player.h"
 #include "screen_services.h"

@@ -1,4 +1,5 @@
-// One SDL engine per test program, drawing offscreen at 1024 x 768.
+// One SDL engine per test suite, drawing offscreen at 1024 x 768 and installed
+// as the program-wide engine, so helper classes draw through it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,8 +23,10 @@ class OffscreenEngineTest : public ::testing::Test {
     s_engine->System_SetState(HGE_SCREENWIDTH, 1024);
     s_engine->System_SetState(HGE_SCREENHEIGHT, 768);
     s_up = s_engine->System_Initiate();
+    hgeInstall(s_engine);
   }
   static void TearDownTestSuite() {
+    hgeInstall(nullptr);
     s_engine->System_Shutdown();
     delete s_engine;
     s_engine = nullptr;
