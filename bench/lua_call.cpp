@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "lua_support.h"
+#include "lua/lua_support.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "agame_window.h"
-#include "common.h"
+#include "framework/agame_window.h"
+#include "core/common.h"
 #include "error_box.h"
-#include "game.h"
+#include "framework/game.h"
 #include "sdl/sdl_engine_factory.h"
 #include "single_instance.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "current_screen_lookup.h"
-#include "debug.h"
+#include "lua/current_screen_lookup.h"
+#include "core/debug.h"
 #include "hgeanim.h"
-#include "lua_state.h"
-#include "lua_table_readers.h"
-#include "player.h"
+#include "lua/lua_state.h"
+#include "lua/lua_table_readers.h"
+#include "core/player.h"
 
 namespace {
 const char* const kFile = "src\\effects\\animation_ex.cpp";

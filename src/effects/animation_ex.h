@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "event.h"
+#include "core/event.h"
 #include "hgerect.h"
 #include "hgevector.h"
-#include "object.h"
+#include "core/object.h"
 
 class hgeAnimation;
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "debug.h"
-#include "iscreen.h"
-#include "lua_call.h"
-#include "lua_state.h"
-#include "lua_table_readers.h"
-#include "player.h"
+#include "core/debug.h"
+#include "framework/iscreen.h"
+#include "lua/lua_call.h"
+#include "lua/lua_state.h"
+#include "lua/lua_table_readers.h"
+#include "core/player.h"
 
 namespace {
 

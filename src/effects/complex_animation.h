@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "event.h"
-#include "screen_services.h"
+#include "core/event.h"
+#include "framework/screen_services.h"
 
 class IScreen;
 

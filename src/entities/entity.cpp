@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "debug.h"
+#include "core/debug.h"
 #include "entities/entity_strategies.h"
 #include "hgecolor.h"
-#include "lua_call.h"
-#include "math_2d.h"
+#include "lua/lua_call.h"
+#include "core/math_2d.h"
 #include "transforms/sync_transform.h"
 
 Entity::Entity()

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "event.h"
+#include "core/event.h"
 #include "hgerect.h"
 #include "hgevector.h"
-#include "itransform.h"
-#include "itransformable.h"
-#include "object.h"
+#include "core/itransform.h"
+#include "core/itransformable.h"
+#include "core/object.h"
 #include "particles/magic/magic_particles.h"
 
 class AnimationEx;

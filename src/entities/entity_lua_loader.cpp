@@ -1,13 +1,13 @@
 // Entity::LoadFromLuaTable: an entity from the table that content writes.
 #include <cmath>
 
-#include "debug.h"
+#include "core/debug.h"
 #include "effects/animation_ex.h"
 #include "entities/entity.h"
 #include "entities/entity_strategies.h"
-#include "lua_resource_lookup.h"
-#include "lua_stack_guard.h"
-#include "lua_table_readers.h"
+#include "lua/lua_resource_lookup.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_table_readers.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
 

@@ -1,12 +1,12 @@
 #include "entities/entity_strategies.h"
 
-#include "debug.h"
+#include "core/debug.h"
 #include "effects/animation_ex.h"
 #include "hgecolor.h"
 #include "hgefont.h"
 #include "hgeparticle.h"
-#include "math_2d.h"
-#include "pixel_hit_test.h"
+#include "core/math_2d.h"
+#include "core/pixel_hit_test.h"
 
 namespace {
 

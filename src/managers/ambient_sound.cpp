@@ -1,7 +1,7 @@
 #include "managers/ambient_sound.h"
 
-#include "common.h"
-#include "string_helpers.h"
+#include "core/common.h"
+#include "core/string_helpers.h"
 
 namespace {
 

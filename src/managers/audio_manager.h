@@ -17,7 +17,7 @@
 #include "managers/ambient_sound.h"
 #include "managers/effects_table.h"
 #include "managers/screen_timer.h"
-#include "object.h"
+#include "core/object.h"
 
 class AudioManager : public Object {
  public:

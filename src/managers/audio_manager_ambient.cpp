@@ -5,7 +5,7 @@
 
 #include "managers/audio_manager.h"
 #include "private_profile.h"
-#include "string_helpers.h"
+#include "core/string_helpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "managers/cursor.h"
 
-#include "debug.h"
+#include "core/debug.h"
 #include "hgeanim.h"
 
 namespace Helpers {

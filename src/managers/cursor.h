@@ -7,7 +7,7 @@
 
 #include "hge_engine_ref.h"
 #include "hgevector.h"
-#include "object.h"
+#include "core/object.h"
 
 class hgeAnimation;
 

@@ -4,8 +4,8 @@
 
 #include "entities/entity.h"
 #include "hgegui.h"
-#include "math_2d.h"
-#include "screen_services.h"
+#include "core/math_2d.h"
+#include "framework/screen_services.h"
 
 CursorManager* g_cursor_manager = nullptr;
 

@@ -10,7 +10,7 @@
 #include "hgerect.h"
 #include "hgevector.h"
 #include "managers/cursor.h"
-#include "object.h"
+#include "core/object.h"
 
 class Entity;
 

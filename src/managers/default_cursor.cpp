@@ -1,11 +1,11 @@
 // LoadDefaultCursor: the "default" cursor described by sys_cursor.lua.
 #include <hge.h>
 
-#include "debug.h"
+#include "core/debug.h"
 #include "hge_engine_ref.h"
 #include "hgeanim.h"
-#include "lua_state.h"
-#include "lua_table_readers.h"
+#include "lua/lua_state.h"
+#include "lua/lua_table_readers.h"
 #include "managers/cursor.h"
 
 namespace {

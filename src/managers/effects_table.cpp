@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "common.h"
-#include "debug.h"
+#include "core/common.h"
+#include "core/debug.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "hgerect.h"
 #include "hgevector.h"
-#include "object.h"
+#include "core/object.h"
 
 class Entity;
 

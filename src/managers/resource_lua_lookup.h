@@ -2,7 +2,7 @@
 // program-wide ResourseManager (null while there is none).
 #pragma once
 
-#include "lua_resource_lookup.h"
+#include "lua/lua_resource_lookup.h"
 
 class ResourceSetsLuaLookup : public ILuaResourceLookup {
  public:

@@ -1,6 +1,6 @@
 #include "managers/resource_manager.h"
 
-#include "debug.h"
+#include "core/debug.h"
 #include "managers/resource_lua_lookup.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <unordered_set>
 
 #include "hgeresource.h"
-#include "object.h"
+#include "core/object.h"
 
 class ResourseManager : public Object {
  public:

@@ -2,10 +2,10 @@
 
 #include <lua.hpp>
 
-#include "current_screen_lookup.h"
-#include "debug.h"
-#include "lua_state.h"
-#include "string_helpers.h"
+#include "lua/current_screen_lookup.h"
+#include "core/debug.h"
+#include "lua/lua_state.h"
+#include "core/string_helpers.h"
 
 namespace {
 

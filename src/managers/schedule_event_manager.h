@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "object.h"
+#include "core/object.h"
 
 struct ScheduleEvent {
   // Owned by the current screen.

@@ -2,7 +2,7 @@
 // pages that scripts build.
 #pragma once
 
-#include "ascreen.h"
+#include "framework/ascreen.h"
 
 class CommonScreen : public AScreen {
  public:

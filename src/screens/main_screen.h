@@ -2,7 +2,7 @@
 // their script actions come from control handlers.
 #pragma once
 
-#include "ascreen.h"
+#include "framework/ascreen.h"
 
 class MainScreen : public AScreen {
  public:

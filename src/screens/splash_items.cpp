@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "agame_window.h"
-#include "debug.h"
+#include "framework/agame_window.h"
+#include "core/debug.h"
 #include "hgefont.h"
 #include "hgesprite.h"
-#include "lua_support.h"
+#include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
-#include "screen_services.h"
+#include "framework/screen_services.h"
 
 namespace {
 

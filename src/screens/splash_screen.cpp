@@ -1,10 +1,10 @@
 #include "screens/splash_screen.h"
 
-#include "agame_window.h"
-#include "debug.h"
+#include "framework/agame_window.h"
+#include "core/debug.h"
 #include "hgefont.h"
 #include "hgesprite.h"
-#include "lua_support.h"
+#include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
 #include "screens/main_screen.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ascreen.h"
+#include "framework/ascreen.h"
 #include "screens/splash_items.h"
 
 class SplashScreen : public AScreen {

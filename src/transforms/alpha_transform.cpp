@@ -1,6 +1,6 @@
 #include "transforms/alpha_transform.h"
 
-#include "debug.h"
+#include "core/debug.h"
 
 namespace {
 const char* const kFile = "src\\transforms\\alpha_transform.cpp";

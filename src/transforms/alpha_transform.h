@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "itransformable.h"
+#include "core/itransformable.h"
 #include "transforms/key_frame_transform.h"
 
 class AlphaTransform : public KeyFrameTransform<float> {

@@ -1,8 +1,8 @@
 #include "transforms/entity_key_frame_transform.h"
 
-#include "debug.h"
+#include "core/debug.h"
 #include "entities/entity.h"
-#include "lua_call.h"
+#include "lua/lua_call.h"
 
 void CallEntityFinishHandler(const Entity& entity, const std::string& onFinish) {
   if (onFinish.empty()) return;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "itransform.h"
+#include "core/itransform.h"
 #include "transforms/key_frames.h"
 
 template <class T>

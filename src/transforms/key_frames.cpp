@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "debug.h"
+#include "core/debug.h"
 
 void CheckKeyFrameTimes(const char* file, const std::vector<float>& times) {
   if (times.empty()) throw crush_exception(file, __LINE__, "transform without key frames.");

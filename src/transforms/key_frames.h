@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hgevector.h"
-#include "math_2d.h"
+#include "core/math_2d.h"
 
 template <class T>
 struct KeyFrame {

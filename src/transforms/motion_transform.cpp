@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "debug.h"
+#include "core/debug.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "hgevector.h"
-#include "itransformable.h"
-#include "spline.h"
+#include "core/itransformable.h"
+#include "core/spline.h"
 #include "transforms/key_frame_transform.h"
 
 class MotionTransform : public KeyFrameTransform<hgeVector> {

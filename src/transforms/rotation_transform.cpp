@@ -1,7 +1,7 @@
 #include "transforms/rotation_transform.h"
 
 #include "entities/entity.h"
-#include "math_2d.h"
+#include "core/math_2d.h"
 
 RotationTransform::RotationTransform(Entity* entity, const FloatKeyFrames& keyFrames,
                                      const std::string& onFinish)

@@ -1,6 +1,6 @@
 #include "transforms/sync_transform.h"
 
-#include "debug.h"
+#include "core/debug.h"
 #include "entities/entity.h"
 #include "transforms/entity_key_frame_transform.h"
 

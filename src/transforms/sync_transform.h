@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hge_engine_ref.h"
-#include "itransform.h"
+#include "core/itransform.h"
 
 class Entity;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "debug.h"
-#include "object.h"
-#include "player.h"
+#include "core/debug.h"
+#include "core/object.h"
+#include "core/player.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "debug.h"
+#include "core/debug.h"
 #include "entities/entity.h"
 #include "hgegui.h"
 #include "hgeanim.h"

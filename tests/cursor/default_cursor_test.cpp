@@ -3,11 +3,11 @@
 
 #include <unistd.h>
 
-#include "debug.h"
+#include "core/debug.h"
 #include "hgeanim.h"
-#include "lua_support.h"
+#include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
-#include "screen_services.h"
+#include "framework/screen_services.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"
 

@@ -2,7 +2,7 @@
 // through shared sprites, the part entities, and the errors for bad tables.
 #include <gtest/gtest.h>
 
-#include "back_ground.h"
+#include "framework/back_ground.h"
 #include "entity_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include "back_ground.h"
+#include "framework/back_ground.h"
 #include "entities/entity.h"
-#include "lua_state.h"
+#include "lua/lua_state.h"
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"

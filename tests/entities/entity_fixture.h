@@ -12,7 +12,7 @@
 #include "hgeanim.h"
 #include "hgeparticle.h"
 #include "hgesprite.h"
-#include "lua_resource_lookup.h"
+#include "lua/lua_resource_lookup.h"
 #include "magic_particles/magic_fixture.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common.h"
-#include "debug.h"
+#include "core/common.h"
+#include "core/debug.h"
 
 TEST(Conversions, StringToUIntReadsHexDigitTextAsHex) {
   struct Case {

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "find_control.h"
+#include "script/find_control.h"
 #include "hgegui.h"
-#include "lua_event_listener.h"
+#include "lua/lua_event_listener.h"
 #include "lua_fixture.h"
 
 TEST_F(LuaTest, ListenerCallsItsFunctionWithTheEventNameAndText) {

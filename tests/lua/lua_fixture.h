@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "debug.h"
-#include "lua_support.h"
+#include "core/debug.h"
+#include "lua/lua_support.h"
 #include "support/null_engine.h"
 #include "support/crush_text.h"
 

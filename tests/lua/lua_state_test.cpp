@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "lua_fixture.h"
-#include "lua_hge_table.h"
+#include "script/lua_hge_table.h"
 #include "managers/schedule_event_manager.h"
 
 using ::testing::HasSubstr;

@@ -2,7 +2,7 @@
 
 #include "hgesprite.h"
 #include "lua_fixture.h"
-#include "lua_resource_lookup.h"
+#include "lua/lua_resource_lookup.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "current_screen_lookup.h"
+#include "lua/current_screen_lookup.h"
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
 

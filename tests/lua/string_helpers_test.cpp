@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "string_helpers.h"
+#include "core/string_helpers.h"
 
 TEST(StringHelpers, CaseChangesLeaveNonAsciiBytesAlone) {
   std::string text = "Abc \xc3\xa9z";

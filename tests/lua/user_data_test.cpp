@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "lua_fixture.h"
-#include "player.h"
-#include "user_data_lua_table_wrapper.h"
+#include "core/player.h"
+#include "lua/user_data_lua_table_wrapper.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "debug.h"
-#include "lua_state.h"
+#include "core/debug.h"
+#include "lua/lua_state.h"
 #include "support/fake_engine.h"
 #include "support/crush_text.h"
 

@@ -1,4 +1,4 @@
-#include "math_2d.h"
+#include "core/math_2d.h"
 
 #include <gtest/gtest.h>
 

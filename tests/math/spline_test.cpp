@@ -1,4 +1,4 @@
-#include "spline.h"
+#include "core/spline.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "debug.h"
-#include "debug_font.h"
+#include "core/debug.h"
+#include "framework/debug_font.h"
 #include "hgefont.h"
 #include "support/fake_engine.h"
 

@@ -2,7 +2,7 @@
 // one ends and when a listened event arrives, and its registrations.
 #include <gtest/gtest.h>
 
-#include "current_screen_lookup.h"
+#include "lua/current_screen_lookup.h"
 #include "effects/animation_ex.h"
 #include "motion/motion_fixture.h"
 

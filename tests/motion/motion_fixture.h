@@ -12,9 +12,9 @@
 
 #include "hgeanim.h"
 #include "lua/lua_fixture.h"  // CrushText
-#include "lua_resource_lookup.h"
-#include "lua_support.h"
-#include "player.h"
+#include "lua/lua_resource_lookup.h"
+#include "lua/lua_support.h"
+#include "core/player.h"
 #include "support/fake_engine.h"
 
 // Animations by id for lua_get_anim; everything else is absent.

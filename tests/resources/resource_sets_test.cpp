@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "debug.h"
+#include "core/debug.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
-#include "lua_table_readers.h"
+#include "lua/lua_table_readers.h"
 #include "managers/resource_manager.h"
 #include "support/fake_engine.h"
 

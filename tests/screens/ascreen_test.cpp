@@ -1,8 +1,8 @@
 // The screen base on real screen tables.
 #include <gmock/gmock.h>
 
-#include "scene_works.h"
-#include "developer_mode.h"
+#include "framework/scene_works.h"
+#include "framework/developer_mode.h"
 #include "screen_controls.h"
 #include "screen_fixture.h"
 

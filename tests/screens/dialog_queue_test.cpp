@@ -1,4 +1,4 @@
-#include "dialog_queue.h"
+#include "framework/dialog_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "agame_window.h"
+#include "framework/agame_window.h"
 #include "screen_doubles.h"
 
 namespace {

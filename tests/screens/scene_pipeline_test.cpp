@@ -2,7 +2,7 @@
 // stub screens.
 #include <gtest/gtest.h>
 
-#include "scene_works.h"
+#include "framework/scene_works.h"
 #include "screen_doubles.h"
 #include "screen_fixture.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog_queue.h"
+#include "framework/dialog_queue.h"
 #include "hgegui.h"
-#include "object.h"
-#include "screen_services.h"
+#include "core/object.h"
+#include "framework/screen_services.h"
 
 // A control of the game's kind: named, with transforms that end after
 // `transformTime` seconds of updates (never when negative).

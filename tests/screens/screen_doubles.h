@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hgegui.h"
-#include "iscreen.h"
+#include "framework/iscreen.h"
 
 class StubScreen : public IScreen {
  public:

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "agame_window.h"
-#include "ascreen.h"
-#include "debug.h"
-#include "fade_overlay.h"
-#include "game_clock.h"
+#include "framework/agame_window.h"
+#include "framework/ascreen.h"
+#include "core/debug.h"
+#include "framework/fade_overlay.h"
+#include "framework/game_clock.h"
 #include "lua/lua_fixture.h"  // CrushText
-#include "lua_support.h"
-#include "player.h"
-#include "screen_services.h"
+#include "lua/lua_support.h"
+#include "core/player.h"
+#include "framework/screen_services.h"
 #include "support/fake_engine.h"
 
 inline std::string ScreenData(const std::string& name) {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "hgeanim.h"
-#include "lua_support.h"
+#include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"

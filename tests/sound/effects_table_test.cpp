@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "debug.h"
+#include "core/debug.h"
 #include "sound_fixture.h"
 
 namespace {

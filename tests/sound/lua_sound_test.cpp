@@ -1,7 +1,7 @@
 // The script functions of the family "music and sound".
 #include <gtest/gtest.h>
 
-#include "lua_support.h"
+#include "lua/lua_support.h"
 #include "sound_fixture.h"
 
 using Call = FakeEngine::SoundCall;

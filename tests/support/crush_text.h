@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "debug.h"
+#include "core/debug.h"
 
 template <class F>
 std::string CrushText(F&& f) {

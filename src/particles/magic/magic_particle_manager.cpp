@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "debug.h"
+#include "core/debug.h"
 
 namespace {
 

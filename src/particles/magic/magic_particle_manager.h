@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "object.h"
+#include "core/object.h"
 #include "particles/magic/magic_particles.h"
 #include "particles/magic/mp_manager.h"
 

@@ -1,7 +1,7 @@
 #include "particles/magic/magic_particles.h"
 
-#include "debug.h"
-#include "lua_support.h"
+#include "core/debug.h"
+#include "lua/lua_support.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "object.h"
+#include "core/object.h"
 #include "particles/magic/mp_emitter.h"
 
 class MagicParticles : public IObject {

@@ -1,0 +1,35 @@
+// Error reporting: every error path ends in crush_exception, whose text names
+// a source file, a line and a message.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "framework/debug_font.h"  // InitDebug, ShutdownDebug, GetDebugFont
+
+class crush_exception : public std::exception {
+ public:
+  // text = file + "(" + line + "):" + message + "\n", also written to stderr
+  // (the debugger output). file is the game's own source path with
+  // backslashes, e.g. "src\\player.cpp", never __FILE__.
+  crush_exception(const char* file, int line, const char* message);
+  crush_exception(const char* file, int line, const std::string& message);
+
+  const char* what() const noexcept override { return m_text.c_str(); }
+  const std::string& text() const { return m_text; }
+
+ private:
+  std::string m_text;
+};
+
+// Throws crush_exception(file, line, "Assert error: " + message + " " + the
+// condition's source text) when cond is false.
+#define CRUSH_ASSERT_AT(file, line, cond, message)                                    \
+  do {                                                                                \
+    if (!(cond))                                                                      \
+      throw crush_exception((file), (line),                                           \
+                            std::string("Assert error: ") + (message) + " " + #cond); \
+  } while (0)
+
+// The same at the line of the check itself.
+#define CRUSH_ASSERT(file, cond, message) CRUSH_ASSERT_AT(file, __LINE__, cond, message)

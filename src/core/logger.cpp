@@ -1,0 +1,3 @@
+#include "core/logger.h"
+
+void Logger::Log(const std::string&) {}

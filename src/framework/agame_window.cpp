@@ -1,0 +1,202 @@
+#include "framework/agame_window.h"
+
+#include <hge.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/common.h"
+#include "core/debug.h"
+#include "framework/fade_overlay.h"
+#include "lua/lua_support.h"
+#include "managers/cursor_manager.h"
+#include "single_instance.h"
+
+const char* const AGameWindow::kInitialConfig = "assets/system/all_user_initial_data/config.ini";
+
+namespace {
+
+const char* const kFile = "src\\agame_window.cpp";
+
+// The first engine pointer is the constructor's; Run copies it into the
+// second, which the rest of the program uses.
+HGE* g_engine_first = nullptr;
+HGE* g_engine = nullptr;
+AGameWindow* g_instance = nullptr;
+int g_instance_count = 0;
+std::string g_title;
+std::string g_user_folder;
+bool g_collectors = false;
+bool g_vorrin = false;
+bool g_trophies = false;
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// Makes the user's working copy of the configuration from the initial one.
+void WriteWorkingConfig(HGE* hge, const std::string& folder) {
+  std::uint32_t size = 0;
+  void* data = hge->Resource_Load(AGameWindow::kInitialConfig, &size);
+  if (!data) throw crush_exception(kFile, __LINE__, "Can't find config.ini file.");
+  std::vector<char> bytes(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+  hge->Resource_Free(data);
+  SaveDataToFile(bytes.data(), bytes.size(), (folder + "config.ini").c_str());
+}
+
+}  // namespace
+
+AGameWindow::AGameWindow(HGE* engine, const std::string& id) : Object(id) {
+  g_engine_first = engine;
+  g_instance = this;
+  ++g_instance_count;
+}
+
+AGameWindow::~AGameWindow() {
+  ClearScreenState();
+  if (g_instance == this) g_instance = nullptr;
+  g_engine = nullptr;
+}
+
+HGE* AGameWindow::GetEngine() { return g_engine; }
+AGameWindow* AGameWindow::GetInstance() { return g_instance; }
+const std::string& AGameWindow::GetTitle() { return g_title; }
+void AGameWindow::SetTitle(const std::string& title) { g_title = title; }
+const std::string& AGameWindow::GetUserDataFolder() { return g_user_folder; }
+bool AGameWindow::IsCollectors() { return g_collectors; }
+bool AGameWindow::IsVorrin() { return g_vorrin; }
+bool AGameWindow::IsTrophies() { return g_trophies; }
+
+LuaHandler& AGameWindow::GetExitHandler() {
+  static LuaHandler handler;
+  return handler;
+}
+
+hgeGUI* AGameWindow::GetConsoleGui() { return g_instance ? &g_instance->m_consoleGui : nullptr; }
+
+void AGameWindow::Run(const std::string& title) {
+  HGE* hge = g_engine_first;
+  g_engine = hge;
+  hge->System_SetState(HGE_SHOWSPLASH, false);
+
+  hge->System_SetState(HGE_INIFILE, kInitialConfig);
+  // The path parts first, so that the old folder is copied into the very
+  // folder that start-up builds below.
+  SetPathPrefix(hge->Ini_GetString("game", "path_prefix", GetPathPrefix().c_str()));
+  SetPathPostfix(hge->Ini_GetString("game", "path_postfix", GetPathPostfix().c_str()));
+  CopyOldSaveFolder(hge->Ini_GetString("game", "old_save_folder_copy_from", ""), title);
+
+  hge->System_SetState(HGE_INIFILE, kInitialConfig);
+  const std::string caption = hge->Ini_GetString("game", "window", title.c_str());
+  g_collectors = StringToBool(hge->Ini_GetString("game", "collectors", "false"));
+  g_vorrin = StringToBool(hge->Ini_GetString("game", "vorrin", "false"));
+  g_trophies = StringToBool(hge->Ini_GetString("game", "trophies", "false"));
+
+  g_user_folder = GetUserDataPath(title, true);
+  hge->System_SetState(HGE_LOGFILE, (g_user_folder + "game.log").c_str());
+  hge->System_SetState(HGE_INIFILE, (g_user_folder + "config.ini").c_str());
+  hge->System_SetState(HGE_USERFOLDER, g_user_folder.c_str());
+
+  // A missing save table resets the configuration too.
+  if (!PathExists(g_user_folder + "config.ini") || !PathExists(g_user_folder + "save.tbl"))
+    WriteWorkingConfig(hge, g_user_folder);
+
+  hge->System_SetState(HGE_FRAMEFUNC, &AGameWindow::FrameFunc);
+  hge->System_SetState(HGE_RENDERFUNC, &AGameWindow::RenderFunc);
+  hge->System_SetState(HGE_EXITFUNC, &AGameWindow::ExitFunc);
+  hge->System_SetState(HGE_FOCUSLOSTFUNC, &AGameWindow::FocusLostFunc);
+  hge->System_SetState(HGE_FOCUSGAINFUNC, &AGameWindow::FocusGainFunc);
+  hge->System_SetState(HGE_GFXRESTOREFUNC, &AGameWindow::GfxRestoreFunc);
+
+  hge->System_SetState(HGE_TITLE, caption.c_str());
+  hge->System_SetState(HGE_WINDOWED,
+                       !StringToBool(hge->Ini_GetString("settings", "full_screen", "true")));
+  hge->System_SetState(HGE_SCREENWIDTH, 1024);
+  hge->System_SetState(HGE_SCREENHEIGHT, 768);
+  hge->System_SetState(HGE_SCREENBPP, 32);
+  hge->System_SetState(HGE_ZBUFFER, false);
+  hge->System_SetState(HGE_HIDEMOUSE, true);
+  hge->System_SetState(HGE_DONTSUSPEND, false);
+  hge->System_SetState(HGE_FPS, 0);
+  hge->System_SetState(HGE_TEXTUREFILTER, true);
+  hge->System_SetState(HGE_USESOUND, true);
+  hge->System_SetState(HGE_FXVOLUME, hge->Ini_GetInt("settings", "effect_volume", 75));
+  hge->System_SetState(HGE_MUSVOLUME, 100);
+  hge->System_SetState(HGE_SAMPLERATE, 44100);
+  hge->System_SetState(HGE_STREAMVOLUME, hge->Ini_GetInt("settings", "stream_volume", 75));
+  FadeOverlay::SetFadeTime(hge->Ini_GetFloat("settings", "fade_time", 1.0f));
+
+  CRUSH_ASSERT(kFile, PreInit(), "Error: PreInit() failed.");
+  CRUSH_ASSERT(kFile, hge->System_Initiate(), "Call System_Initiate() return error.");
+  CRUSH_ASSERT(kFile, Init(), "Error! Engine not Init().");
+  hge->System_Start();
+}
+
+void AGameWindow::CopyOldSaveFolder(const std::string& oldFolder, const std::string& title) {
+  if (oldFolder.empty()) return;
+  const std::string target = GetUserDataPath(title, true);
+  const std::string source = GetUserDataPath(oldFolder, false);
+  if (source == target) return;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(source, ec)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(source, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().filename().string();
+    CopyFileUtf8((source + name).c_str(), (target + name).c_str(), false);
+  }
+}
+
+bool AGameWindow::FrameFunc() {
+  HGE* hge = g_engine;
+  const float dt = hge->Timer_GetDelta();
+  if (SingleInstance::TakeRaiseRequest()) RaiseSdlWindow(hge->System_GetWindow());
+  AGameWindow* window = g_instance;
+  if (!window) return true;
+  if (g_cursor_manager) g_cursor_manager->Update(dt);
+  hgeGUIObject* console = window->m_console;
+  if (console && console->bVisible) {
+    window->m_consoleGui.SetFocus(console->id);
+    window->m_consoleGui.Update(dt);
+    hgeInputEvent event;
+    while (hge->Input_GetEvent(&event)) {
+    }
+  }
+  return window->Frame(dt);
+}
+
+bool AGameWindow::RenderFunc() { return g_instance ? g_instance->Render() : false; }
+bool AGameWindow::ExitFunc() { return g_instance ? g_instance->OnExit() : true; }
+bool AGameWindow::FocusLostFunc() { return g_instance ? g_instance->OnFocusLost() : false; }
+bool AGameWindow::FocusGainFunc() { return g_instance ? g_instance->OnFocusGain() : false; }
+bool AGameWindow::GfxRestoreFunc() { return g_instance ? g_instance->OnGfxRestore() : false; }
+
+void AGameWindow::HandleHotKeys() {
+  HGE* hge = g_engine;
+  if (!hge) return;
+  if (hge->Input_KeyUp(HGEK_GRAVE)) {
+    if (m_console) m_console->bVisible = !m_console->bVisible;
+    return;
+  }
+  std::shared_ptr<IScreen> screen = GetCurrentScreen();
+  if (screen && screen->GetId() == "g_splash_screens") return;
+  static const char* const kFunctions[] = {
+      "escape_button_push", "f1_button_push", "f2_button_push",  "f3_button_push",
+      "f4_button_push",     "f5_button_push", "f6_button_push",  "f7_button_push",
+      "f8_button_push",     "f9_button_push", "f10_button_push", "f11_button_push",
+      "f12_button_push"};
+  static const int kKeys[] = {HGEK_ESCAPE, HGEK_F1, HGEK_F2,  HGEK_F3,  HGEK_F4,
+                              HGEK_F5,     HGEK_F6, HGEK_F7,  HGEK_F8,  HGEK_F9,
+                              HGEK_F10,    HGEK_F11, HGEK_F12};
+  for (int i = 0; i < 13; ++i) {
+    if (!hge->Input_KeyUp(kKeys[i])) continue;
+    // A key the script does not handle is no error.
+    lua_State* L = g_lua_state;
+    if (!L) return;
+    lua_getglobal(L, kFunctions[i]);
+    const bool defined = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    if (defined) call_va(kFunctions[i], "");
+    return;
+  }
+}

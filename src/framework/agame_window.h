@@ -1,0 +1,122 @@
+// The game window: the one object that the engine's six callbacks reach,
+// its start-up (configuration, user data folder, engine set-up), the console
+// GUI, and the program-wide screen state: the screen registry, the current
+// screen, the previous-screen stack for "back" navigation and the stack of
+// scene works that the frame runs (a screen change is six works).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hgegui.h"
+#include "framework/iscreen.h"
+#include "core/object.h"
+#include "framework/scene_work.h"
+
+class HGE;
+class LuaHandler;
+
+class AGameWindow : public Object {
+ public:
+  using Screens = std::vector<std::shared_ptr<IScreen>>;
+
+  // The initial configuration, read through the engine (a pack may hold it).
+  static const char* const kInitialConfig;
+
+  // Stores the engine and this window in the statics.
+  AGameWindow(HGE* engine, const std::string& id);
+  ~AGameWindow() override;
+
+  virtual bool PreInit() = 0;
+  virtual bool Init() = 0;
+  // True ends the engine loop.
+  virtual bool Frame(float dt) = 0;
+  virtual bool Render() = 0;
+  virtual bool OnFocusLost() = 0;
+  virtual bool OnFocusGain() = 0;
+  virtual bool OnGfxRestore() = 0;
+  // True lets the engine quit.
+  virtual bool OnExit() = 0;
+
+  // Configures the engine, runs PreInit, System_Initiate and Init, then the
+  // engine loop; returns when the loop ends.
+  void Run(const std::string& title);
+  // Copies the files of an older user folder that the current one lacks.
+  static void CopyOldSaveFolder(const std::string& oldFolder, const std::string& title);
+
+  // The engine callbacks.
+  static bool FrameFunc();
+  static bool RenderFunc();
+  static bool ExitFunc();
+  static bool FocusLostFunc();
+  static bool FocusGainFunc();
+  static bool GfxRestoreFunc();
+
+  // The console control (none until the console is built) and its GUI.
+  hgeGUIObject* GetConsole() const { return m_console; }
+  static hgeGUI* GetConsoleGui();
+  // Released grave accent toggles the console; Escape and F1..F12 call
+  // "escape_button_push", "f1_button_push"... when the script defines them.
+  void HandleHotKeys();
+
+  // The engine as start-up set it (null before Run).
+  static HGE* GetEngine();
+  static AGameWindow* GetInstance();
+  static const std::string& GetTitle();
+  static void SetTitle(const std::string& title);
+  // The per-user data folder built by Run, ending with '/'.
+  static const std::string& GetUserDataFolder();
+  static bool IsCollectors();
+  static bool IsVorrin();
+  static bool IsTrophies();
+  // The script function asked when the window is closed.
+  static LuaHandler& GetExitHandler();
+
+  static std::shared_ptr<IScreen> GetCurrentScreen();
+  static Screens& GetScreens();
+  // The first registered screen with that id, or empty.
+  static std::shared_ptr<IScreen> GetScreenById(const std::string& id);
+  // Appends unless that very screen is registered already.
+  static void AddScreen(std::shared_ptr<IScreen> screen);
+  // Releases the current and the leaving screen, then makes screen current.
+  static void SetCurrentScreen(std::shared_ptr<IScreen> screen);
+  static void SetScreenById(const std::string& id);
+  static void DeleteScreenById(const std::string& id);
+
+  // Drops the "selector" and "location" screens from the registry and the
+  // previous-screen stack.
+  static void DeleteCurrentEpisodeScreens();
+  // The script builds and registers the next episode's screens.
+  static void LoadNextEpisodeScreens(const std::string& id);
+  // When id is not registered: drop this episode, load the next one, and
+  // with a mode containing "sync" restore every screen's found state.
+  static void SwitchToNextEpisodeScreens(const std::string& id, const std::string& mode);
+
+  static void PushPrevScreenId(const std::string& id);
+  static std::string GetPrevScreenId();
+  static std::string PopPrevScreenId();
+  static std::shared_ptr<IScreen> PopPrevScreen();
+
+  static void PushSceneWork(std::shared_ptr<ISceneWork> work);
+  static std::shared_ptr<ISceneWork> GetTopSceneWork();
+  static void PopSceneWork();
+
+  // The transition: leave, fade out, free, load, fade in, enter, one work
+  // per frame; "OnChangeScreenCallback"(old id, id) is called at once.
+  static void ChangeScreen(const std::string& id, bool remember, const std::string& mode);
+
+  // The frame's share of the screen state: runs the top scene work and pops
+  // that very work when it is done. Screens that leave the registry or the
+  // current pointer during the frame stay alive until it ends, so a handler
+  // may delete the screen that runs it. False when the stack was empty.
+  static bool RunSceneWork(float dt);
+
+  // Clears the previous-screen stack, the current, leaving and target
+  // screens, the registry and the scene-work stack, in that order.
+  static void ClearScreenState();
+
+ protected:
+  hgeGUI m_consoleGui;
+  hgeGUIObject* m_console = nullptr;
+};

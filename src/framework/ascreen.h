@@ -1,0 +1,126 @@
+// The base of every screen: loads the screen's description from its Lua
+// script, owns its GUI, background, dialogs and complex animations, runs the
+// per-frame work all screens share, and implements the fades, the GUI's enter
+// and leave animations and the release of resources on leaving.
+#pragma once
+
+#include <hge.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "framework/dialog_queue.h"
+#include "hgegui.h"
+#include "hgevector.h"
+#include "framework/iscreen.h"
+#include "lua/lua_support.h"
+#include "core/object.h"
+
+class IScreenBackground;
+class IScreenComplexAnimation;
+
+class AScreen : public Object, public IScreen {
+ public:
+  using ControlIdMap = std::unordered_map<std::string, int>;
+  using DialogSet = std::unordered_set<hgeGUIObject*>;
+
+  // Runs the script file, then reads the global table named by id.
+  AScreen(HGE* engine, const std::string& scriptFile, const std::string& id);
+  ~AScreen() override;
+
+  const std::string& GetId() const override { return Object::GetId(); }
+
+  // The per-frame hook of a concrete screen; empty here.
+  virtual void OnFrame(float dt);
+  // A control reported an action; false when the screen does not handle it.
+  virtual bool OnControlActivated(int id) = 0;
+  virtual const ControlIdMap& GetControlIdMap() const { return m_controlIds; }
+  // The visible dialog drawn last, or null.
+  virtual hgeGUIObject* GetTopVisibleDialog();
+  // Keeps the music playing when the screen is left.
+  virtual void ClearLoadedFlag() { m_musicFade = false; }
+
+  bool Load(float dt) override;
+  bool UpdateFadeIn(float dt) override;
+  bool AnimationEnter(float dt) override;
+  bool AnimationLeave(float dt) override;
+  bool UpdateFadeOut(float dt) override;
+  bool FreeResources(float dt) override;
+  bool Update(float dt) override;
+
+  void Render() override;
+  void RenderBackground() override;
+  void RenderLayer(const std::string& layer) override;
+
+  hgeGUI* GetGui() override { return &m_gui; }
+  int FindControlId(const std::string& id) override;
+  void RestoreFoundState() override;
+
+  bool IsAnyDialogOnScreen(const std::string& id) override;
+  void OnDialogOpened() override;
+  void OnDialogClosed() override;
+  std::string DumpVisibleDialogs() override;
+
+  IBackGround* GetBackground() override;
+  IDialogQueue* GetDialogQueue() override { return &m_dialogQueue; }
+  void EmptyHook() override;
+  void CanUserClickAnyItem(IObject* sender, const std::string& kind,
+                           const std::string& command) override;
+  void AddEffect(const std::shared_ptr<IScreenEffect>& effect) override;
+  void ResetComplexAnimations() override;
+  bool IsComplexAnimationPlaying() override;
+  float GetScreenTime() override { return m_screenTime; }
+
+  bool NeedDarkOnFocusLost() override { return m_needDarkOnFocusLost; }
+  void SetDark(bool dark) override { m_dark = dark; }
+  bool IsDark() override { return m_dark; }
+  void RenderDarkOverlay() override;
+
+  // Throws when the text id is registered already.
+  void RegisterControlId(const std::string& id, int guiId);
+  const std::string& GetType() const { return m_type; }
+  // The control factory adds the screen's dialogs here.
+  DialogSet& GetEmbeddedMember() { return m_dialogs; }
+
+ protected:
+  void SetType(const std::string& type) { m_type = type; }
+  HGE* GetEngine() const { return m_engine; }
+
+ private:
+  void LoadScreenTable(lua_State* L);
+  // Dialogs in the step that loads fast-forward are run to its end.
+  template <typename Controls>
+  void FastForwardDialogs(const Controls& controls, float dt);
+  void FinishControlTransforms(float dt);
+  void DispatchActivatedControl(int id);
+  void UpdateEffects(float dt);
+  std::vector<hgeGUIObject*> VisibleDialogs();
+  // The GUI controls registered by text id.
+  std::vector<hgeGUIObject*> RegisteredControls();
+  void RenderScreenQuad(std::uint32_t color);
+  void RenderDeveloperOverlay();
+
+  // Destroyed last: the controls outlive everything that refers to them.
+  hgeGUI m_gui;
+  HGE* m_engine;
+  std::unique_ptr<IScreenBackground> m_background;
+  LuaHandler m_onFadeOut;
+  LuaHandler m_onFadeIn;
+  bool m_freed = false;
+  ControlIdMap m_controlIds;
+  DialogSet m_dialogs;
+  DialogQueue m_dialogQueue;
+  std::string m_type;
+  std::string m_scriptFile;
+  int m_openDialogs = 0;
+  hgeVector m_mousePos;
+  std::vector<std::shared_ptr<IScreenEffect>> m_effects;
+  std::vector<std::shared_ptr<IScreenComplexAnimation>> m_complexAnimations;
+  float m_screenTime = 0.0f;
+  bool m_musicFade = true;
+  bool m_needDarkOnFocusLost = true;
+  bool m_dark = false;
+};

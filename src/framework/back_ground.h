@@ -1,0 +1,60 @@
+// BackGround: a screen's background layer from the "background" key of its
+// table: a main sprite, a cross-fade through a sequence of sprites, and part
+// entities drawn over them.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/iback_ground.h"
+#include "core/object.h"
+#include "framework/screen_services.h"
+
+class Entity;
+class HGE;
+class hgeSprite;
+
+class BackGround : public Object, public IBackGround, public IScreenBackground {
+ public:
+  // Reads field `key` of the screen table on top of the Lua stack; nil leaves
+  // the background empty. `engine` is kept for the screen's sake only.
+  BackGround(HGE* engine, lua_State* L, const std::string& key, const std::string& screenId);
+  ~BackGround() override;
+
+  void Update(float dt) override;
+  void Render() override;
+  IBackGround* GetBackGround() override { return this; }
+
+  void SetSprite(hgeSprite* sprite) override { m_sprite = sprite; }
+  // Kept for scripts to read back; drawing does not use it.
+  void SetColor(float a, float r, float g, float b) override;
+  hgeColorRGB GetColor() override;
+  // The fraction cross-fades sprite i into sprite i + 1 by writing alpha into
+  // those shared sprites (it shows wherever else they are drawn).
+  void SetCurrentSpritesIndex(float index) override;
+  float GetCurrentSpritesIndex() override { return m_currentIndex; }
+
+  hgeSprite* GetSprite() const { return m_sprite; }
+  const std::vector<std::shared_ptr<Entity>>& GetParts() const { return m_parts; }
+  // The named sprites, then the first one again.
+  const std::vector<hgeSprite*>& GetInterpolationSprites() const { return m_sprites; }
+
+ private:
+  void Load(lua_State* L, const std::string& screenId);
+
+  std::vector<std::shared_ptr<Entity>> m_parts;
+  hgeSprite* m_sprite = nullptr;
+  std::vector<hgeSprite*> m_sprites;
+  float m_currentIndex = 0.0f;
+  float m_x = 0.0f;
+  float m_y = 0.0f;
+  std::uint32_t m_color = 0;
+  HGE* m_engine;
+};
+
+// Plugs BackGround into the screen services as the background every screen builds.
+void InstallBackGroundService();

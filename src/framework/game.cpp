@@ -1,0 +1,197 @@
+#include "framework/game.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "framework/ascreen.h"
+#include "framework/back_ground.h"
+#include "core/common.h"
+#include "core/debug.h"
+#include "effects/complex_animation.h"
+#include "framework/game_clock.h"
+#include "lua/lua_support.h"
+#include "managers/audio_manager.h"
+#include "managers/cursor_manager.h"
+#include "managers/resource_manager.h"
+#include "particles/particle_managers.h"
+#include "core/player.h"
+#include "framework/scene_works.h"
+#include "screens/splash_screen.h"
+
+namespace {
+
+const char* const kFile = "src\\harrowmere_game.cpp";
+const char* const kBuildTag = "harrowmere/linux rev.1057";
+const char* const kBuildTime = "12:01:47/Jul 26 2011 Debug";
+
+bool g_close_window = false;
+bool g_render_item_over_cursor = false;
+
+}  // namespace
+
+Game::Game(HGE* engine) : AGameWindow(engine, "GameWindow"), m_hge(engine) {}
+
+Game::~Game() noexcept {
+  try {
+    DestroyParticleManagers();
+    lua_shutdown();
+    ResourseManager::Shutdown();
+    ShutdownDebug();
+  } catch (...) {
+    // Shutdown goes on whatever a destructor reports.
+  }
+}
+
+void Game::SetCloseWindow(bool close) { g_close_window = close; }
+bool Game::GetCloseWindow() { return g_close_window; }
+void Game::SetRenderInteractiveItemOverCursor(bool render) { g_render_item_over_cursor = render; }
+bool Game::GetRenderInteractiveItemOverCursor() { return g_render_item_over_cursor; }
+
+bool Game::PreInit() { return true; }
+
+bool Game::Init() {
+  m_hge->System_Log("exe version: %s", kBuildTag);
+  m_hge->System_Log("exe build: %s\n", kBuildTime);
+  InitCommon(m_hge);
+  InitDebug();
+  CreateParticleManagers(m_hge);
+  lua_init();
+  // LoadGuiSettings and Console::Init join here with their subsystems.
+  CreateAudioManager("assets/audio/ambient/", "assets/audio/environmental/",
+                     "assets/audio/sound/effects.ini");
+  ResetConfigOnVersionChange();
+
+  GetExitHandler() = LuaHandler(
+      g_lua_state, m_hge->Ini_GetString("settings", "exit_game_window_handler",
+                                        "CommonInterface_OnGameWindowClose"));
+  const std::string luaFile = m_hge->Ini_GetString("splash_screens", "lua_file", "");
+  const std::string tableName = m_hge->Ini_GetString("splash_screens", "lua_table_name", "");
+  const std::string firstScreen =
+      m_hge->Ini_GetString("splash_screens", "first_screen_id_after_splash_screen", "");
+
+  m_player = new Player(m_hge, 1, "Davor", "1", 0);
+
+  InstallBackGroundService();
+  InstallComplexAnimations();
+  m_splash = new SplashScreen(m_hge, luaFile, tableName, firstScreen);
+  AddScreen(std::shared_ptr<IScreen>(m_splash));
+  SetScreenById(tableName);
+
+  CursorManager* cursors = CreateCursorManager();
+  // The setting's negation, as the original passes it.
+  const bool useSystemCursor =
+      StringToBool(m_hge->Ini_GetString("settings", "use_system_cursor", "false"));
+  cursors->SetSystemCursor(!useSystemCursor, true);
+  cursors->Hide(true, false);
+  PushSceneWork(std::make_shared<SceneWorkUpdate>());
+  return true;
+}
+
+void Game::ResetConfigOnVersionChange() {
+  const std::string userVersion = m_hge->Ini_GetString("game", "version", "");
+  const std::string userIni = m_hge->System_GetState(HGE_INIFILE);
+  m_hge->System_SetState(HGE_INIFILE, kInitialConfig);
+  const std::string version = m_hge->Ini_GetString("game", "version", "");
+  m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
+  if (userVersion != version) {
+    // The folder start-up built, whatever the window caption says.
+    const std::string folder = GetUserDataFolder();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.path().extension() != ".tbl") continue;
+      m_hge->System_Log("Config version changed: deleting %s",
+                        entry.path().filename().string().c_str());
+      std::filesystem::remove(entry.path(), ec);
+    }
+    std::filesystem::remove(folder + "config.ini", ec);
+    if (!CopyFileUtf8(kInitialConfig, (folder + "config.ini").c_str(), true))
+      throw crush_exception(kFile, __LINE__, "can't copy config.ini to user folder.");
+    m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
+  }
+  m_hge->System_Log("Config version: %s", version.c_str());
+}
+
+bool Game::Frame(float dt) {
+  GameClock::Update(dt);
+  if (g_cursor_manager) g_cursor_manager->ShowSystemCursor(false);
+  if (RunSceneWork(dt)) {
+    UpdateMouseOver(m_hge->Input_IsMouseOver());
+  } else if (m_mouseOver) {
+    DispatchProgramEvent("HGE_MOUSE_LEAVE");
+    m_mouseOver = false;
+  }
+  lua_check_stack_baseline();
+  return g_close_window;
+}
+
+void Game::UpdateMouseOver(bool over) {
+  if (over && !m_mouseOver) {
+    DispatchProgramEvent("HGE_MOUSE_ENTER");
+    m_mouseOver = true;
+  } else if (!over && m_mouseOver) {
+    DispatchProgramEvent("HGE_MOUSE_LEAVE");
+    m_mouseOver = false;
+  }
+}
+
+bool Game::Render() {
+  std::shared_ptr<IScreen> screen = GetCurrentScreen();
+  if (!screen) return false;
+  m_hge->Gfx_BeginScene(0);
+  m_hge->Gfx_Clear(0);
+  screen->RenderBackground();
+  screen->Render();
+  // The wide-screen bars join here with the WideScreenDecorator.
+  if (screen->IsDark()) screen->RenderDarkOverlay();
+  if (m_console && m_console->bVisible) m_consoleGui.Render();
+  if (g_cursor_manager) g_cursor_manager->Render();
+  // The interactive item held over the cursor joins here with the item panels.
+  m_hge->Gfx_EndScene();
+  return false;
+}
+
+bool Game::OnFocusLost() {
+  if (!GetEngine()) return false;
+  m_hge->Channel_PauseAll();
+  GameClock::SetStopped(true);
+  if (m_player) DispatchProgramEvent("HGE_FOCUS_LOST");
+  std::shared_ptr<IScreen> screen = GetCurrentScreen();
+  if (screen && screen->NeedDarkOnFocusLost()) {
+    screen->SetDark(true);
+    Render();
+  }
+  return false;
+}
+
+bool Game::OnFocusGain() {
+  if (!GetEngine()) return false;
+  m_hge->Channel_ResumeAll();
+  GameClock::SetStopped(false);
+  if (m_player) DispatchProgramEvent("HGE_FOCUS_GAIN");
+  // Inverted on purpose: the next frame raises the event of the true state.
+  if (!m_hge->Input_IsMouseOver()) {
+    DispatchProgramEvent("HGE_MOUSE_ENTER");
+    m_mouseOver = true;
+  } else {
+    m_mouseOver = false;
+  }
+  std::shared_ptr<IScreen> screen = GetCurrentScreen();
+  if (screen && screen->NeedDarkOnFocusLost()) screen->SetDark(false);
+  return false;
+}
+
+bool Game::OnGfxRestore() {
+  const std::string windowed = BoolToString(m_hge->System_GetState(HGE_WINDOWED));
+  // WideScreenDecorator::Layout joins here.
+  call_va("ChangeVideoMode", "s", windowed.c_str());
+  return true;
+}
+
+bool Game::OnExit() {
+  std::shared_ptr<IScreen> screen = GetCurrentScreen();
+  if (screen && screen->GetId() == "g_splash_screens") return true;
+  LuaHandler handler = GetExitHandler();
+  if (handler.Call("")) return false;
+  call_va("SaveUserData", "");
+  return true;
+}

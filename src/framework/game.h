@@ -1,0 +1,46 @@
+// The game: the one AGameWindow of the program. Init brings up every
+// program-wide service and makes the splash screen the first screen; the
+// callbacks run the scene works, draw the current screen and answer focus
+// and exit requests.
+#pragma once
+
+#include <hge.h>
+
+#include <string>
+
+#include "framework/agame_window.h"
+
+class Player;
+class SplashScreen;
+
+class Game : public AGameWindow {
+ public:
+  explicit Game(HGE* engine);
+  // Safe on a half-built game (start-up failed part way).
+  ~Game() noexcept override;
+
+  bool PreInit() override;
+  bool Init() override;
+  bool Frame(float dt) override;
+  bool Render() override;
+  bool OnFocusLost() override;
+  bool OnFocusGain() override;
+  bool OnGfxRestore() override;
+  bool OnExit() override;
+
+  // Set by the script function close_window: the frame ends the loop.
+  static void SetCloseWindow(bool close);
+  static bool GetCloseWindow();
+  static void SetRenderInteractiveItemOverCursor(bool render);
+  static bool GetRenderInteractiveItemOverCursor();
+
+ private:
+  // The user's configuration follows the initial one's version.
+  void ResetConfigOnVersionChange();
+  void UpdateMouseOver(bool over);
+
+  HGE* m_hge;
+  SplashScreen* m_splash = nullptr;
+  Player* m_player = nullptr;
+  bool m_mouseOver = false;
+};

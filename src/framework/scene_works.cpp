@@ -1,0 +1,74 @@
+#include "framework/scene_works.h"
+
+#include <hge.h>
+
+#include <utility>
+
+#include "framework/agame_window.h"
+#include "core/debug.h"
+#include "framework/fade_overlay.h"
+#include "hgegui.h"
+#include "framework/iscreen.h"
+
+// A work that finds no current screen (a script deleted it during the
+// transition) reports done.
+
+bool SceneWorkAnimationLeave::Execute(float dt) {
+  std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  if (!screen) return true;
+  if (m_firstRun) {
+    m_firstRun = false;
+    FadeOverlay::SetClock(0.0f);
+    if (hgeGUI* gui = screen->GetGui()) gui->Leave();
+  }
+  return screen->AnimationLeave(dt);
+}
+
+bool SceneWorkUpdateFadeOut::Execute(float dt) {
+  std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  return !screen || screen->UpdateFadeOut(dt);
+}
+
+bool SceneWorkFreeResources::Execute(float dt) {
+  std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  return !screen || screen->FreeResources(dt);
+}
+
+SceneWorkLoadResources::SceneWorkLoadResources(std::shared_ptr<IScreen> screen, std::string id,
+                                               std::string mode)
+    : m_screen(std::move(screen)), m_id(std::move(id)), m_mode(std::move(mode)) {}
+
+bool SceneWorkLoadResources::Execute(float dt) {
+  if (!m_screen) {
+    AGameWindow::SwitchToNextEpisodeScreens(m_id, m_mode);
+    m_screen = AGameWindow::GetScreenById(m_id);
+    if (!m_screen)
+      throw crush_exception("src\\agame_window.cpp", __LINE__,
+                            "can't find next location even in next episode: screen id = " +
+                                m_id + ".");
+  }
+  AGameWindow::SetCurrentScreen(m_screen);
+  const bool done = m_screen->Load(dt);
+  if (done) {
+    if (HGE* hge = hgeCreate(HGE_VERSION)) {
+      hge->System_SetState(HGE_CACHEHINT, 25);
+      hge->Release();
+    }
+  }
+  return done;
+}
+
+bool SceneWorkUpdateFadeIn::Execute(float dt) {
+  std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  return !screen || screen->UpdateFadeIn(dt);
+}
+
+bool SceneWorkAnimationEnter::Execute(float dt) {
+  std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  return !screen || screen->AnimationEnter(dt);
+}
+
+bool SceneWorkUpdate::Execute(float dt) {
+  std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  return screen && screen->Update(dt);
+}

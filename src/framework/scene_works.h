@@ -1,0 +1,56 @@
+// The seven scene works: each drives one operation of the current screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/scene_work.h"
+
+class IScreen;
+
+class SceneWorkAnimationLeave : public ISceneWork {
+ public:
+  bool Execute(float dt) override;
+
+ private:
+  bool m_firstRun = true;
+};
+
+class SceneWorkUpdateFadeOut : public ISceneWork {
+ public:
+  bool Execute(float dt) override;
+};
+
+class SceneWorkFreeResources : public ISceneWork {
+ public:
+  bool Execute(float dt) override;
+};
+
+// Makes the target current and loads it; a target that is not registered
+// makes it switch to the next episode's screens first.
+class SceneWorkLoadResources : public ISceneWork {
+ public:
+  SceneWorkLoadResources(std::shared_ptr<IScreen> screen, std::string id, std::string mode);
+  bool Execute(float dt) override;
+
+ private:
+  std::shared_ptr<IScreen> m_screen;
+  std::string m_id;
+  std::string m_mode;
+};
+
+class SceneWorkUpdateFadeIn : public ISceneWork {
+ public:
+  bool Execute(float dt) override;
+};
+
+class SceneWorkAnimationEnter : public ISceneWork {
+ public:
+  bool Execute(float dt) override;
+};
+
+// Stays at the bottom of the stack: the current screen's per-frame update.
+class SceneWorkUpdate : public ISceneWork {
+ public:
+  bool Execute(float dt) override;
+};

@@ -1,0 +1,6 @@
+#include "framework/screen_services.h"
+
+ScreenServices& GetScreenServices() {
+  static ScreenServices services;
+  return services;
+}

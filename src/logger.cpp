@@ -1,3 +1,0 @@
-#include "logger.h"
-
-void Logger::Log(const std::string&) {}

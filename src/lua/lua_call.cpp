@@ -1,0 +1,174 @@
+#include "lua/lua_call.h"
+
+#include <cmath>
+#include <climits>
+
+#include "core/debug.h"
+#include "lua/lua_state.h"
+
+namespace lua_call_detail {
+
+namespace {
+
+const char* const kFile = "src\\lua_support.cpp";
+
+constexpr unsigned Bit(Value::Kind kind) { return 1u << kind; }
+
+// The kinds of value each letter takes, as an argument and as a result.
+unsigned ArgumentKinds(char letter) {
+  switch (letter) {
+    case 'b':
+    case 'i': return Bit(Value::kBool) | Bit(Value::kInt);
+    case 'd':
+    case 'f': return Bit(Value::kDouble) | Bit(Value::kInt);
+    case 's': return Bit(Value::kString);
+  }
+  return 0;
+}
+
+unsigned ResultKinds(char letter) {
+  switch (letter) {
+    case 'b': return Bit(Value::kBoolOut);
+    case 'd': return Bit(Value::kDoubleOut);
+    case 'f': return Bit(Value::kFloatOut);
+    case 'i': return Bit(Value::kIntOut);
+    case 's': return Bit(Value::kStringOut);
+  }
+  return 0;
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void Fail(lua_State* L, int base,
+                                                       const std::string& message) {
+  if (L) lua_settop(L, base);
+  throw crush_exception(kFile, __LINE__, message);
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void FailInvalidOption(
+    char letter, const Description& describe) {
+  Fail(nullptr, 0,
+       std::string("invalid option '") + letter + "' in cpp before call: " + describe.Text());
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void FailValues(
+    const char* problem, const char* signature, const Description& describe) {
+  Fail(nullptr, 0,
+       std::string(problem) + " for signature '" + signature + "' in call of " + describe.Text());
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void FailValue(
+    std::size_t index, char letter, const char* signature, const Description& describe) {
+  Fail(nullptr, 0,
+       "value " + std::to_string(index + 1) + " does not fit letter '" + letter +
+           "' of signature '" + signature + "' in call of " + describe.Text());
+}
+
+// NaN gives 0; values beyond the int range give its nearest end.
+int ClampToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+Shape CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
+                  const Description& describe) {
+  Shape shape;
+  std::size_t index = 0;
+  bool results = false;
+  for (const char* p = signature; *p; ++p) {
+    const char letter = *p;
+    if (letter == '>' && !results) {
+      results = true;
+      continue;
+    }
+    const unsigned kinds = results ? ResultKinds(letter) : ArgumentKinds(letter);
+    if (!kinds || (letter == 'f' && !allowFloat)) FailInvalidOption(letter, describe);
+    if (index >= count) FailValues("too few values", signature, describe);
+    if (!(kinds & Bit(values[index].kind))) FailValue(index, letter, signature, describe);
+    ++index;
+    ++(results ? shape.results : shape.arguments);
+  }
+  if (index != count) FailValues("too many values", signature, describe);
+  return shape;
+}
+
+void Run(lua_State* L, int base, const char* signature, Shape shape, const Value* values,
+         const Description& describe) {
+  // One check for every argument: the same failures as a check after each push.
+  if (shape.arguments > 0) luaL_checkstack(L, shape.arguments + 1, "too many arguments");
+  for (int i = 0; i < shape.arguments; ++i) {
+    const Value& v = values[i];
+    switch (signature[i]) {
+      case 'b': lua_pushboolean(L, v.integer != 0); break;
+      case 'i': lua_pushnumber(L, static_cast<int>(v.integer)); break;
+      case 's': lua_pushstring(L, v.text); break;
+      default:  // 'd', 'f'
+        lua_pushnumber(L, v.kind == Value::kInt ? static_cast<lua_Number>(v.integer) : v.number);
+        break;
+    }
+  }
+
+  const int n = shape.results;
+  if (lua_pcall(L, shape.arguments, n, 0) != 0) {
+    const char* error = lua_tostring(L, -1);
+    Fail(L, base,
+         error ? "error running function " + describe.Text() + ": " + error
+               : std::string("Nil value occure"));
+  }
+
+  const char* letters = signature + shape.arguments + 1;
+  const Value* out = values + shape.arguments;
+  for (int i = 0; i < n; ++i) {
+    const int index = i - n;
+    const char* expected = nullptr;
+    switch (letters[i]) {
+      case 'b':
+        if (!lua_isboolean(L, index)) {
+          expected = " expected boolean!";
+          break;
+        }
+        *static_cast<bool*>(out[i].out) = lua_toboolean(L, index) != 0;
+        break;
+      case 's':
+        if (!lua_isstring(L, index)) {
+          expected = " expected string!";
+          break;
+        }
+        *static_cast<const char**>(out[i].out) = lua_tostring(L, index);
+        break;
+      default: {  // 'd', 'f', 'i'
+        const lua_Number number = lua_tonumber(L, index);
+        if (number == 0 && !lua_isnumber(L, index)) {
+          expected = " expected number!";
+          break;
+        }
+        if (letters[i] == 'd')
+          *static_cast<double*>(out[i].out) = number;
+        else if (letters[i] == 'f')
+          *static_cast<float*>(out[i].out) = static_cast<float>(number);
+        else
+          *static_cast<int*>(out[i].out) = ClampToInt(number);
+        break;
+      }
+    }
+    if (expected)
+      Fail(L, base, "wrong result type, error running function " + describe.Text() + expected);
+  }
+}
+
+void CallGlobal(const char* function, const char* signature, const Value* values,
+                std::size_t count) {
+  lua_State* L = g_lua_state;
+  Description describe;
+  describe.name = function;
+  const Shape shape = CheckValues(signature, values, count, false, describe);
+  const int base = lua_gettop(L);
+  lua_getfield(L, LUA_GLOBALSINDEX, function);
+  if (!lua_isfunction(L, -1))
+    Fail(L, base, std::string("Can't find Lua function:'") + function + "'.");
+  Run(L, base, signature, shape, values, describe);
+}
+
+}  // namespace lua_call_detail

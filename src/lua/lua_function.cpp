@@ -1,0 +1,109 @@
+#include "lua/lua_function.h"
+
+#include "core/debug.h"
+
+namespace {
+
+const char* const kFile = "src\\lua_support.cpp";
+
+std::string DescribeFunction(const void* function) {
+  return static_cast<const LuaFunction*>(function)->ToString();
+}
+
+}  // namespace
+
+LuaFunction::LuaFunction() : m_state(nullptr), m_ref(-1) {}
+
+LuaFunction::LuaFunction(lua_State* L, const std::string& name)
+    : m_state(L), m_name(name), m_ref(-1) {}
+
+LuaFunction::~LuaFunction() { m_ref = -1; }
+
+void LuaFunction::LoadFromLua(lua_State* L) {
+  m_state = L;
+  switch (lua_type(L, -1)) {
+    case LUA_TSTRING:
+      m_name = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      break;
+    case LUA_TFUNCTION:
+      m_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+      break;
+    default:
+      throw crush_exception(kFile, __LINE__, "Unknow type. Function can be string or function.");
+  }
+}
+
+bool LuaFunction::Call_va(const char* signature, const lua_call_detail::Value* values,
+                          std::size_t count) {
+  if (!IsValid()) return false;
+  lua_call_detail::Description describe;
+  describe.describe = DescribeFunction;
+  describe.context = this;
+  const lua_call_detail::Shape shape =
+      lua_call_detail::CheckValues(signature, values, count, true, describe);
+
+  lua_State* L = m_state;
+  const int base = lua_gettop(L);
+  if (!m_name.empty()) {
+    lua_getfield(L, LUA_GLOBALSINDEX, m_name.c_str());
+    if (!lua_isfunction(L, -1)) {
+      lua_settop(L, base);
+      throw crush_exception(kFile, __LINE__, "can't find global function by name:" + m_name);
+    }
+  } else {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
+    if (!lua_isfunction(L, -1)) {
+      lua_settop(L, base);
+      throw crush_exception(kFile, __LINE__, "can't find function by ref");
+    }
+  }
+  lua_call_detail::Run(L, base, signature, shape, values, describe);
+  return true;
+}
+
+std::string LuaFunction::ToString() const {
+  if (!IsValid()) return "Invalid function";
+  if (m_name.empty()) return "Lua function (refId)=" + std::to_string(m_ref);
+  return "Lua function (func)=" + m_name;
+}
+
+LuaHandler::LuaHandler() : m_state(nullptr) {}
+
+LuaHandler::LuaHandler(lua_State* L, const std::string& function)
+    : m_state(L), m_name("unknown"), m_function(L, function) {}
+
+LuaHandler::~LuaHandler() = default;
+
+void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required) {
+  m_name = std::move(key);
+  m_state = L;
+  const int top = lua_gettop(L);
+  lua_getfield(L, -1, m_name.c_str());
+  if (lua_isnil(L, -1)) {
+    lua_settop(L, top);
+    if (required) throw crush_exception(kFile, __LINE__, "handler : " + m_name + " not found");
+    return;
+  }
+  try {
+    m_function.LoadFromLua(L);
+  } catch (...) {
+    lua_settop(L, top);
+    throw;
+  }
+}
+
+bool LuaHandler::CallValues(const char* signature, const lua_call_detail::Value* values,
+                            std::size_t count) {
+  try {
+    return m_function.Call_va(signature, values, count);
+  } catch (const std::exception& e) {
+    throw crush_exception(kFile, __LINE__,
+                          "error in call lua function: " + m_function.ToString() +
+                              " cause: " + e.what());
+  } catch (...) {
+    throw crush_exception(kFile, __LINE__, "error in call lua function: " + m_function.ToString());
+  }
+}
+
+std::string LuaHandler::ToString() const { return m_name + " = " + m_function.ToString(); }

@@ -1,0 +1,18 @@
+#include "lua/lua_resource_lookup.h"
+
+#include "framework/debug_font.h"
+
+namespace {
+
+ILuaResourceLookup* g_lookup = nullptr;
+DebugFontSource g_debug_font_source = nullptr;
+
+}  // namespace
+
+void SetLuaResourceLookup(ILuaResourceLookup* lookup) { g_lookup = lookup; }
+
+ILuaResourceLookup* GetLuaResourceLookup() { return g_lookup; }
+
+void SetLuaDebugFontSource(DebugFontSource source) { g_debug_font_source = source; }
+
+hgeFont* GetLuaDebugFont() { return g_debug_font_source ? g_debug_font_source() : GetDebugFont(); }

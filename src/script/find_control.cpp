@@ -1,0 +1,23 @@
+#include "script/find_control.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "lua/lua_exception_bridge.h"
+
+std::string demangled_type_name(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+void raise_control_not_found(lua_State* L, const std::string& id, const std::type_info& type) {
+  // Built completely before raising: the Lua error leaves this frame.
+  const std::string text = "can't find control with id:'" + id +
+                           " and type: " + demangled_type_name(type) + "'. on screen: '" +
+                           CurrentScreenId() + "'.'";
+  lua_raise_error(L, text);
+}
