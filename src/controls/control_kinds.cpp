@@ -1,7 +1,29 @@
 #include "controls/control_kinds.h"
 
+#include "controls/button.h"
+#include "controls/check.h"
 #include "controls/control_factory.h"
+#include "controls/label.h"
+#include "controls/slider.h"
+
+namespace {
+
+// A kind built empty: loading gives it its id, rectangle and the rest.
+template <class T>
+ControlFactoryEntry Plain() {
+  ControlFactoryEntry entry;
+  entry.create = [](hgeGUI&) -> AControl* { return new T("", 0, 0.0f, 0.0f, 0.0f, 0.0f); };
+  return entry;
+}
+
+}  // namespace
 
 // One line per kind; a kind missing here is refused by name when a table
 // asks for it.
-void RegisterBuiltInControlKinds() {}
+void RegisterBuiltInControlKinds() {
+  RegisterControlKind("button", Plain<Controls::Button>());
+  RegisterControlKind("transform_button", Plain<Controls::TransformButton>());
+  RegisterControlKind("slider", Plain<Slider>());
+  RegisterControlKind("check", Plain<Check>());
+  RegisterControlKind("label", Plain<Label>());
+}

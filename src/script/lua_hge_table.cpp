@@ -5,6 +5,7 @@
 #include "script/lua_functions_scheduling.h"
 #include "script/lua_functions_system.h"
 #include "script/lua_functions_sound.h"
+#include "script/lua_functions_widgets.h"
 
 namespace {
 
@@ -36,6 +37,22 @@ const luaL_Reg kHgeFunctions[] = {
     {"schedule", lua_guarded<lua_schedule>},
     {"cancel", lua_guarded<lua_cancel>},
     {"cancel_all", lua_guarded<lua_cancel_all>},
+    // widgets
+    {"button_set_state", lua_guarded<button_set_state>},
+    {"button_get_state", lua_guarded<button_get_state>},
+    {"button_set_text", lua_guarded<button_set_text>},
+    {"label_get_string", lua_guarded<label_get_string>},
+    {"label_set_string", lua_guarded<label_set_string>},
+    {"label_get_state", lua_guarded<label_get_state>},
+    {"label_start_typing", lua_guarded<label_start_typing>},
+    {"label_set_font", lua_guarded<label_set_font>},
+    {"label_set_shadow_font", lua_guarded<label_set_shadow_font>},
+    {"label_set_align", lua_guarded<label_set_align>},
+    {"label_enable_typing_sound", lua_guarded<label_enable_typing_sound>},
+    {"check_get_value", lua_guarded<check_get_value>},
+    {"check_set_value", lua_guarded<check_set_value>},
+    {"slider_get_value", lua_guarded<slider_get_value>},
+    {"slider_set_value", lua_guarded<slider_set_value>},
     {nullptr, nullptr},
 };
 
