@@ -145,13 +145,15 @@ class WidgetTest : public FakeEngineTest {
     engine.AdvanceFrame(1.0f / 60.0f);
     return id;
   }
+  // The mouse gets there on a frame of its own, so the press or release
+  // frame holds no move.
   int Press(float x, float y) {
-    engine.SetMousePos(x, y);
+    Frame(x, y);
     engine.PressKey(HGEK_LBUTTON);
     return Frame(x, y);
   }
   int Release(float x, float y) {
-    engine.SetMousePos(x, y);
+    Frame(x, y);
     engine.ReleaseKey(HGEK_LBUTTON);
     return Frame(x, y);
   }
