@@ -3,16 +3,17 @@
 #include "controls/button.h"
 #include "controls/check.h"
 #include "controls/control_factory.h"
+#include "controls/image.h"
 #include "controls/label.h"
 #include "controls/slider.h"
 
 namespace {
 
-// A kind built empty: loading gives it its id, rectangle and the rest.
-template <class T>
+// A kind built plainly: constructed empty, attached and registered.
+template <class Control>
 ControlFactoryEntry Plain() {
   ControlFactoryEntry entry;
-  entry.create = [](hgeGUI&) -> AControl* { return new T("", 0, 0.0f, 0.0f, 0.0f, 0.0f); };
+  entry.create = [](hgeGUI&) -> AControl* { return new Control("", 0, 0.0f, 0.0f, 0.0f, 0.0f); };
   return entry;
 }
 
@@ -26,4 +27,5 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("slider", Plain<Slider>());
   RegisterControlKind("check", Plain<Check>());
   RegisterControlKind("label", Plain<Label>());
+  RegisterControlKind("image", Plain<Image>());
 }
