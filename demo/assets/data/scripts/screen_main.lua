@@ -11,6 +11,21 @@ g_main_screen = {
     },
   },
   on_fade_in = "MainScreen_OnFadeIn",
+  -- Each button's release over it is its click.
+  controls = {
+    { id = "play", kind = "button", rect = {432, 420, 160, 40}, text = "Play",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "MainScreen_OnButton" },
+    { id = "options", kind = "button", rect = {432, 480, 160, 40}, text = "Options",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "MainScreen_OnButton" },
+    { id = "quit", kind = "button", rect = {432, 540, 160, 40}, text = "Quit",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "MainScreen_OnButton" },
+  },
   -- The title greets the player, then shines now and then, and bows out when
   -- a game starts.
   complex_animations = {
@@ -61,4 +76,32 @@ end
 
 function MainScreen_TitleLeave(animation)
   main_screen_title.left = true
+end
+
+-- The menu's screens are built the first time they are asked for.
+local menu_targets = {
+  play = { id = "g_selector_screen", file = "assets/data/scripts/screen_selector.lua",
+           type = "selector" },
+  options = { id = "g_options_screen", file = "assets/data/scripts/screen_options.lua",
+              type = "common_screen" },
+}
+
+function MainScreen_Open(id)
+  local target = menu_targets[id]
+  if not hge.is_loaded_screen(target.id) then
+    hge.load_screen(target.file, target.id, target.type)
+  end
+  hge.fade(target.id, true)
+end
+
+-- The buttons' left-button hook: a release over the button opens its screen;
+-- Quit leaves through the window's exit handler.
+function MainScreen_OnButton(id, down)
+  if down then return end
+  if id == "quit" then
+    CommonInterface_OnGameWindowClose()
+    return
+  end
+  if id == "play" then hge.fire_event("MAIN_MENU_PLAY", "g_main_screen") end
+  MainScreen_Open(id)
 end
