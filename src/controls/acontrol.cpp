@@ -169,6 +169,26 @@ void AControl::LoadOnEvent(lua_State* L) {
 
 void AControl::LoadFromLuaTableSpecial(lua_State*, const std::string&) {}
 
+// ---- developer mode ----
+
+void AControl::EnterDeveloperMode() {
+  // Saving again would keep the forced flags in place of the control's own.
+  if (!m_developerFlagsSaved) {
+    m_savedEnabled = bEnabled;
+    m_savedStatic = bStatic;
+    m_developerFlagsSaved = true;
+  }
+  bEnabled = true;
+  bStatic = false;
+}
+
+void AControl::LeaveDeveloperMode() {
+  if (!m_developerFlagsSaved) return;
+  bEnabled = m_savedEnabled;
+  bStatic = m_savedStatic;
+  m_developerFlagsSaved = false;
+}
+
 // ---- tree and geometry ----
 
 void AControl::AddChild(AControl* child) {
