@@ -176,6 +176,8 @@ class AControl : public hgeGUIObject,
   void LoadGraphicsEntities(lua_State* L, const std::string& screenId, AScreen* screen);
   void LoadOnEvent(lua_State* L);
   void UnsubscribeEvents();
+  void RenderEntities();
+  void UpdateEffects(float dt);
 
   std::string m_screenId;
   EventDispatcher m_dispatcher;
