@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "user_data_lua_table_wrapper.h"
+#include "lua/user_data_lua_table_wrapper.h"
 
 const char* const MOUSE_SELECTION_TYPE = "mouse_selection_type";
 const char* const MOUSE_SELECTION_ID = "mouse_selection_id";

@@ -1,9 +1,9 @@
 #include "items/item_records.h"
 
 #include "items/location_services.h"
-#include "lua_call.h"
-#include "lua_stack_guard.h"
-#include "lua_state.h"
+#include "lua/lua_call.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_state.h"
 
 void SaveItemRecord(const std::string& category, const std::string& id, const std::string& value) {
   SaveItemRecordOn(CurrentItemScreenId(), category, id, value);

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "core/player.h"
+#include "framework/iscreen.h"
 #include "items/location_services.h"
-#include "iscreen.h"
 #include "managers/audio_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
-#include "player.h"
 
 void FireItemEvent(const std::string& name, const std::string& argument, const void* param) {
   if (name.empty()) return;

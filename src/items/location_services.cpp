@@ -1,7 +1,7 @@
 #include "items/location_services.h"
 
-#include "agame_window.h"
-#include "iscreen.h"
+#include "framework/agame_window.h"
+#include "framework/iscreen.h"
 
 std::shared_ptr<IScreen> CurrentItemScreen() { return AGameWindow::GetCurrentScreen(); }
 

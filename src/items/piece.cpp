@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "common.h"
+#include "core/common.h"
+#include "core/math_2d.h"
 #include "hgecolor.h"
 #include "items/flight.h"
 #include "items/held_item.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "items/search_item.h"
-#include "lua_call.h"
-#include "lua_stack_guard.h"
-#include "lua_state.h"
-#include "lua_table_readers.h"
-#include "math_2d.h"
+#include "lua/lua_call.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_state.h"
+#include "lua/lua_table_readers.h"
 
 namespace {
 // Closer than this the piece has reached its target.
@@ -30,9 +30,8 @@ int CallForInt(const std::string& function, const char* signature, Args&&... arg
 }
 }  // namespace
 
-Piece::Piece(const std::string& id, const std::shared_ptr<SearchItem>& owner,
-             hgeSprite* fullSprite, hgeSprite* cutSprite, float x, float y, float rotation,
-             float scale, int layer)
+Piece::Piece(const std::string& id, const std::shared_ptr<SearchItem>& owner, hgeSprite* fullSprite,
+             hgeSprite* cutSprite, float x, float y, float rotation, float scale, int layer)
     : m_owner(owner), m_rotation(rotation), m_scale(scale), m_scenePosition(x, y) {
   SetId(id);
   if (fullSprite) m_fullSprite = std::make_shared<hgeSprite>(*fullSprite);
@@ -118,8 +117,7 @@ bool Piece::IsUsableItemInState(int state) const {
   ILocationServices* location = CurrentLocation();
   if (m_usableItemId.empty() || !location) return false;
   for (const std::shared_ptr<ItemEntity>& usable : location->GetUsableItems())
-    if (usable && usable->GetId() == m_usableItemId && usable->GetItemState() == state)
-      return true;
+    if (usable && usable->GetId() == m_usableItemId && usable->GetItemState() == state) return true;
   return false;
 }
 
@@ -128,8 +126,7 @@ bool Piece::IsUsableItemLocked() const {
   if (m_usableItemId.empty() || !location) return false;
   const int kOpen = 2;
   for (const std::shared_ptr<ItemEntity>& usable : location->GetUsableItems())
-    if (usable && usable->GetId() == m_usableItemId && usable->GetItemState() != kOpen)
-      return true;
+    if (usable && usable->GetId() == m_usableItemId && usable->GetItemState() != kOpen) return true;
   return false;
 }
 
@@ -154,8 +151,8 @@ bool Piece::OnClick(float x, float y, int) {
     hgeVector point(0.0f, 0.0f);
     PriceParticles(&name, &point, true);
     const hgeRect box = GetBoundingBox();
-    call_va(m_handler.c_str(), "ssddddi", GetId(), name, point.x, point.y,
-            (box.x1 + box.x2) * 0.5f, (box.y1 + box.y2) * 0.5f, owner ? owner->GetPrice() : 0);
+    call_va(m_handler.c_str(), "ssddddi", GetId(), name, point.x, point.y, (box.x1 + box.x2) * 0.5f,
+            (box.y1 + box.y2) * 0.5f, owner ? owner->GetPrice() : 0);
   } else {
     std::string name;
     hgeVector point(0.0f, 0.0f);

@@ -1,12 +1,12 @@
 #include "items/search_item.h"
 
-#include "common.h"
-#include "debug.h"
+#include "core/common.h"
+#include "core/debug.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/piece.h"
-#include "lua_resource_lookup.h"
-#include "lua_table_readers.h"
+#include "lua/lua_resource_lookup.h"
+#include "lua/lua_table_readers.h"
 
 namespace {
 const char* const kFile = "src\\items\\search_item";
@@ -43,12 +43,11 @@ bool SearchItem::InitCommonData(const CommonData& items) {
 }
 
 void SearchItem::LoadCommonData(lua_State* L) {
-  if (!Piece::InitCommonData(lua_get_string(L, "peace_particles", ""),
-                             lua_get_string(L, "peace_effect_start", ""),
-                             lua_get_string(L, "peace_effect_finish", ""),
-                             lua_get_string(L, "peace_clicked_event_name", ""),
-                             lua_get_vector(L, "peace_price_particles_offset",
-                                            hgeVector(0.0f, 20.0f))))
+  if (!Piece::InitCommonData(
+          lua_get_string(L, "peace_particles", ""), lua_get_string(L, "peace_effect_start", ""),
+          lua_get_string(L, "peace_effect_finish", ""),
+          lua_get_string(L, "peace_clicked_event_name", ""),
+          lua_get_vector(L, "peace_price_particles_offset", hgeVector(0.0f, 20.0f))))
     throw crush_exception(kFile, __LINE__, "can't init piece item common data.");
 
   const CommonData& current = Data();

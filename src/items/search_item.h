@@ -5,7 +5,6 @@
 #pragma once
 
 #include <lua.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 #include "hgesprite.h"
 #include "hgevector.h"
 #include "items/item.h"
-#include "lua_function.h"
+#include "lua/lua_function.h"
 #include "particles/magic/magic_particles.h"
 
 class Piece;

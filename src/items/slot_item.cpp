@@ -1,15 +1,15 @@
 #include "items/slot_item.h"
 
-#include "debug.h"
+#include "core/debug.h"
 #include "items/flight.h"
 #include "items/held_item.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
-#include "lua_call.h"
-#include "lua_stack_guard.h"
-#include "lua_table_readers.h"
-#include "user_data_lua_table_wrapper.h"
+#include "lua/lua_call.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_table_readers.h"
+#include "lua/user_data_lua_table_wrapper.h"
 
 namespace {
 const float kDefaultSpeed = 400.0f;
@@ -35,8 +35,7 @@ void SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& kind, SlotItemCo
   // Each load brings its own slots: points of an earlier location (or of the
   // mini-game's stars) must not stay in the list.
   lua_getfield(L, -1, "destenation_position");
-  if (!lua_istable(L, -1))
-    throw crush_exception(kind.sourceFile, __LINE__, kind.destinationError);
+  if (!lua_istable(L, -1)) throw crush_exception(kind.sourceFile, __LINE__, kind.destinationError);
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i)
     data.destinations.push_back(lua_get_vector_by_index(L, i, hgeVector(0.0f, 0.0f)));
@@ -103,8 +102,8 @@ bool SlotItem::Update(float dt) {
   if (m_state == kFlying) {
     m_elapsed += dt;
     if (m_elapsed < m_flightTime) {
-      const hgeVector at = FlightPoint(m_start, GetDestination(),
-                                       FlightFraction(m_elapsed, m_flightTime));
+      const hgeVector at =
+          FlightPoint(m_start, GetDestination(), FlightFraction(m_elapsed, m_flightTime));
       SetPosition(at.x, at.y);
       if (m_particles.IsInitialized()) {
         m_particles.Update(dt);

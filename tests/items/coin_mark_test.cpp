@@ -71,9 +71,9 @@ TEST_F(CoinTest, EveryClickIsRecordedTheLastAlsoAsAllFoundBeforeItLands) {
   EXPECT_EQ(b->GetCoinState(), SlotItem::kFlying);
   // Only the counting coin added to the counter; both announced the click.
   EXPECT_EQ(Counter("coins_founded"), 1);
-  EXPECT_EQ(events.events, (std::vector<std::string>{"CHANGE_USER_PROPERTY coins_founded",
-                                                     "COIN_CLICKED coin_a",
-                                                     "COIN_CLICKED coin_b"}));
+  EXPECT_EQ(events.events,
+            (std::vector<std::string>{"CHANGE_USER_PROPERTY coins_founded", "COIN_CLICKED coin_a",
+                                      "COIN_CLICKED coin_b"}));
   // A flying coin takes no click.
   EXPECT_FALSE(a->OnClick(a->GetPosition().x, a->GetPosition().y, 1));
 }

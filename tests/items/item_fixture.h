@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "agame_window.h"
+#include "core/player.h"
 #include "entities/entity_fixture.h"
-#include "iscreen.h"
+#include "framework/agame_window.h"
+#include "framework/iscreen.h"
 #include "items/coin_item.h"
 #include "items/item.h"
 #include "items/location_services.h"
 #include "items/mark_item.h"
 #include "items/piece.h"
 #include "items/search_item.h"
-#include "player.h"
 
 inline const char* kItemEffectsFile = R"(magic-ptc 1
 [emitter +10]
@@ -156,11 +156,12 @@ class ItemTest : public EntityTest {
   }
 
   void LoadSearchCommonData(const std::string& extra = "") {
-    PushTable("{ peace_particles = 'spark', peace_effect_start = 'pick', "
-              "peace_effect_finish = 'drop', peace_clicked_event_name = 'PIECE_CLICKED', "
-              "search_item_particles = 'spark', "
-              "search_item_on_found_callback = 'on_found'" +
-              extra + " }");
+    PushTable(
+        "{ peace_particles = 'spark', peace_effect_start = 'pick', "
+        "peace_effect_finish = 'drop', peace_clicked_event_name = 'PIECE_CLICKED', "
+        "search_item_particles = 'spark', "
+        "search_item_on_found_callback = 'on_found'" +
+        extra + " }");
     SearchItem::LoadCommonData(L);
     lua_pop(L, 1);
   }
@@ -172,9 +173,9 @@ class ItemTest : public EntityTest {
     item->SetPosition(500.0f, 100.0f);
     item->SetPrice(10);
     for (std::size_t i = 0; i < at.size(); ++i)
-      item->AddPiece(std::make_shared<Piece>(i == 0 ? id : id + "_" + std::to_string(i + 1),
-                                             item, sprite.get(), nullptr, at[i].x, at[i].y,
-                                             0.0f, 1.0f, 3));
+      item->AddPiece(std::make_shared<Piece>(i == 0 ? id : id + "_" + std::to_string(i + 1), item,
+                                             sprite.get(), nullptr, at[i].x, at[i].y, 0.0f, 1.0f,
+                                             3));
     item->ResetPieces();
     return item;
   }

@@ -65,7 +65,7 @@ TEST_F(ItemTest, SpeedBandsTakeTheLowerBandAtTheirBoundaries) {
   const struct {
     float length;
     float speed;
-  } cases[] = {{301.0f, 400.0f}, {300.0f, 200.0f}, {201.0f, 200.0f}, {200.0f, 400.0f / 3.0f},
+  } cases[] = {{301.0f, 400.0f},        {300.0f, 200.0f}, {201.0f, 200.0f}, {200.0f, 400.0f / 3.0f},
                {101.0f, 400.0f / 3.0f}, {100.0f, 100.0f}, {10.0f, 100.0f}};
   for (const auto& c : cases) {
     auto item = MakeSearchItem("cup", {{500.0f - c.length, 100.0f}});
@@ -189,8 +189,8 @@ TEST_F(ItemTest, ACaptionEntryWithAStrikeBurstIsGoneWhenTheBurstIsOver) {
   }
   EXPECT_TRUE(finished);
   EXPECT_EQ(item->GetItemState(), SearchItem::kGone);
-  EXPECT_EQ(location->notices, (std::vector<std::string>{"cup search_item",
-                                                         "cup check_if_user_can_click_any_item"}));
+  EXPECT_EQ(location->notices,
+            (std::vector<std::string>{"cup search_item", "cup check_if_user_can_click_any_item"}));
 }
 
 TEST_F(ItemTest, CaptionsCountThePiecesInPlay) {
@@ -209,7 +209,8 @@ TEST_F(ItemTest, CaptionsCountThePiecesInPlay) {
 TEST_F(ItemTest, WithoutAHandlerThePieceStartsItsPriceEffectAHandlerIsToldInstead) {
   LoadSearchCommonData(", peace_price_particles_offset = {0, 20}");
   Run("function on_price(id, name, x, y, bx, by, price) "
-      "note(id .. '|' .. name .. '|' .. x .. '|' .. y .. '|' .. bx .. '|' .. by .. '|' .. price) end");
+      "note(id .. '|' .. name .. '|' .. x .. '|' .. y .. '|' .. bx .. '|' .. by .. '|' .. price) "
+      "end");
   auto item = MakeSearchItem("cup", {{100, 100}, {100, 300}});
   const std::size_t before = g_magic_particles_manager->GetRunningEffects().size();
   ASSERT_TRUE(Click(*item->GetPieces()[0]));
