@@ -246,3 +246,73 @@ TEST_F(ItemTest, MissingClassWideSettingsFailTheLoadWithTheStackKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemTest, TheStrokeShowsUnderTheMouseOnlyWhenNothingElseClaimsIt) {
+  LoadSearchCommonData();
+  auto box = std::make_shared<StubUsable>("box", 0);
+  location->usables = {box};
+  auto item = MakeSearchItem("cup", {{100, 100}});
+  Piece& piece = *item->GetPieces()[0];
+  piece.SetStrokeSprite(sprite.get());
+  piece.SetUsableItemId("box");
+  auto quads = [&] {
+    engine.ClearRecords();
+    piece.Render();
+    return PictureQuads().size();
+  };
+  engine.SetMousePos(400, 400);
+  EXPECT_EQ(quads(), 1u);
+  engine.SetMousePos(110, 110);
+  EXPECT_EQ(quads(), 2u);
+  location->dialog = true;
+  EXPECT_EQ(quads(), 1u);
+  location->dialog = false;
+  box->SetItemState(1);
+  EXPECT_EQ(quads(), 1u);
+
+  // A blink shows the stroke wherever the mouse is, fading in and out.
+  engine.SetMousePos(400, 400);
+  piece.StartBlink();
+  piece.Update(0.25f);
+  engine.ClearRecords();
+  piece.Render();
+  ASSERT_EQ(PictureQuads().size(), 2u);
+  // Time left 1.75 s: a = 0.5 - 0.5 cos(2 pi 2 1.75 / 2) = 0.5.
+  EXPECT_EQ(PictureQuads()[1].v[0].col >> 24, 0x7Fu);
+  piece.Update(2.0f);
+  EXPECT_FALSE(piece.IsBlinking());
+  EXPECT_EQ(quads(), 1u);
+}
+
+TEST_F(ItemTest, TheStrikeLineFollowsTheCaptionAlignment) {
+  engine.AddTexture("fonts/font.png", 64, 64);
+  engine.AddFile("fonts/t.fnt", "[HGEFONT]\nBitmap=font.png\nChar=\"A\",0,0,8,10,0,0\n");
+  hgeFont font("fonts/t.fnt");
+  const struct {
+    int alignment;
+    float x;
+  } cases[] = {{0, 495.0f}, {1, 500.0f}, {2, 479.0f}};
+  for (const auto& c : cases) {
+    LoadSearchCommonData(
+        ", search_item_on_screen_position_caption_mode_strike_sprite_line = 'pic'"
+        ", search_item_on_screen_position_caption_mode_aligment = " +
+        std::to_string(c.alignment));
+    SearchItem::MutableCommonData().captionFoundFont = &font;
+    auto item = MakeSearchItem("cup", {{100, 100}});
+    item->SetName("AAAA");
+    item->SetDisplayMode(SearchItem::kCaptionMode);
+    item->StrikeOut(false);
+    // Width 4 x 8 + 2 x 5 margin, height 10, line 5 thick.
+    EXPECT_FLOAT_EQ(item->GetStrikeLine().GetPosition().x, c.x) << c.alignment;
+    EXPECT_FLOAT_EQ(item->GetStrikeLine().GetPosition().y, 102.5f);
+    EXPECT_FLOAT_EQ(item->GetStrikeLine().GetScaleX(), 42.0f / 64.0f);
+    EXPECT_FLOAT_EQ(item->GetStrikeLine().GetScaleY(), 5.0f / 32.0f);
+    // Moving the entry moves its line.
+    item->SetPosition(600.0f, 100.0f);
+    EXPECT_FLOAT_EQ(item->GetStrikeLine().GetPosition().x, c.x + 100.0f);
+  }
+}
+
+}  // namespace
