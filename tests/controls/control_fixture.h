@@ -95,8 +95,11 @@ class ControlTest : public ScreenTest {
       lua_pop(L, 1);
     }
   }
+  // The global's value as Lua's tostring gives it.
   std::string Global(const char* name) {
+    lua_getglobal(L, "tostring");
     lua_getglobal(L, name);
+    lua_call(L, 1, 1);
     const char* text = lua_tostring(L, -1);
     const std::string value = text ? text : "<nil>";
     lua_pop(L, 1);

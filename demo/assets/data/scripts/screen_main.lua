@@ -11,8 +11,15 @@ g_main_screen = {
     },
   },
   on_fade_in = "MainScreen_OnFadeIn",
-  -- Each button's release over it is its click.
+  -- The title plate with a spinning coin at each end, and the menu's
+  -- buttons; each button's release over it is its click. Child rectangles
+  -- are relative to their parent.
   controls = {
+    { id = "main_title", kind = "image", sprite = "main_menu_title", rect = {384, 40, 256, 48},
+      controls = {
+        { id = "main_title_coin_left", kind = "image", sprite = "coin_spin", rect = {8, 8, 32, 32} },
+        { id = "main_title_coin_right", kind = "image", sprite = "coin_spin", rect = {216, 8, 32, 32} },
+      } },
     { id = "play", kind = "button", rect = {432, 420, 160, 40}, text = "Play",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
