@@ -133,6 +133,10 @@ bool GlRenderer::Init(std::string* error) {
 void GlRenderer::Shutdown() {
   if (!m_program) return;
   m_vertices.clear();
+  for (GLsync& fence : m_frameFences) {
+    if (fence) m_gl.DeleteSync(fence);
+    fence = nullptr;
+  }
   m_gl.DeleteTextures(1, &m_white);
   m_gl.DeleteBuffers(1, &m_vbo);
   m_gl.DeleteBuffers(1, &m_ibo);
@@ -306,6 +310,17 @@ void GlRenderer::Flush() {
   }
   ++m_stats.drawCalls;
   m_vertices.clear();
+}
+
+void GlRenderer::EndFrame() {
+  if (!m_program) return;
+  GLsync& slot = m_frameFences[m_frameFence];
+  if (slot) {
+    m_gl.ClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1000000000});
+    m_gl.DeleteSync(slot);
+  }
+  slot = m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  m_frameFence = (m_frameFence + 1) % kFramesInFlight;
 }
 
 void GlRenderer::ReleaseTexture(unsigned int name) {

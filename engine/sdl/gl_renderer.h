@@ -44,6 +44,11 @@ class GlRenderer {
   void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
   void SetFilter(bool linear) { m_linear = linear; }
   void Flush();
+  // Called once a frame is handed to the window: waits until the frame
+  // before the last one is drawn, so the program never runs more than two
+  // frames ahead of the driver (whose queued frames would otherwise pile up
+  // in memory where the buffer swap does not block, and lag the input).
+  void EndFrame();
   // Deletes a GL texture, flushing first when the batch uses it.
   void ReleaseTexture(unsigned int name);
 
@@ -81,6 +86,9 @@ class GlRenderer {
   bool m_transformed = false;
   float m_cx = 0, m_cy = 0, m_tx = 0, m_ty = 0, m_m00 = 1, m_m01 = 0, m_m10 = 0, m_m11 = 1;
   RenderStats m_stats;
+  static constexpr int kFramesInFlight = 2;
+  GLsync m_frameFences[kFramesInFlight] = {};
+  int m_frameFence = 0;
 };
 
 }  // namespace engine
