@@ -66,7 +66,7 @@ pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) 
   vars["SDL_VIDEODRIVER"] = "offscreen";
   vars["SDL_AUDIODRIVER"] = "dummy";
   vars["ALSOFT_DRIVERS"] = "null";
-  vars["HARROWMERE_NO_ERROR_BOX"] = "1";
+  vars["HARROWMERE_NO_ERROR_BOX"] = "1";  // an empty value lets the box show
   vars["HARROWMERE_VSYNC"] = "0";
   vars["HARROWMERE_FRAMES"] = std::to_string(frames);
   vars["HARROWMERE_FRAME_TIME"] = "0.1";
