@@ -7,6 +7,7 @@
 #include <hge.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,11 @@ class GlRenderer {
   GlApi m_gl;
   unsigned int m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
   int m_projLocation = -1, m_colorAddLocation = -1;
-  std::vector<Vertex> m_vertices;
+  // The batch, written in place: building each vertex in a temporary first
+  // costs more than the copy itself.
+  static constexpr std::size_t kBatchVertices = 4 * kMaxBatchQuads;
+  std::unique_ptr<Vertex[]> m_vertices;
+  std::size_t m_count = 0;
   std::size_t m_streamOffset = 0;  // bytes used in the current buffer storage
   Primitive m_primitive = Primitive::kQuads;
   unsigned int m_batchTexture = 0;
