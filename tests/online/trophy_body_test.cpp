@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "test_table.h"
+#include "support/substitution_test_table.h"
 #include "trophy_body.h"
 
 namespace {

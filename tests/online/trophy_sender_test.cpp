@@ -7,7 +7,7 @@
 #include "password_digest.h"
 #include "support/local_http_server.h"
 #include "support/recording_logger.h"
-#include "test_table.h"
+#include "support/substitution_test_table.h"
 #include "trophy_sender.h"
 
 namespace {
