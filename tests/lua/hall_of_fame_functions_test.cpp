@@ -6,7 +6,7 @@
 #include "hall_of_fame_data.h"
 #include "lua_fixture.h"
 #include "password_digest.h"
-#include "script/hall_of_fame_functions.h"
+#include "script/lua_functions_hall_of_fame.h"
 #include "support/local_http_server.h"
 #include "support/substitution_test_table.h"
 #include "trophy_sender.h"
