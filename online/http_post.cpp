@@ -84,6 +84,8 @@ HttpPostResult HttpPost(const std::string& host, const std::string& uri, const s
   curl_easy_setopt(h.easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h.easy, CURLOPT_PROXY, "");
   curl_easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
+  // A cancelled send must not wait for a slow name lookup to finish.
+  curl_easy_setopt(h.easy, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(h.easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(h.easy, CURLOPT_POST, 1L);
   curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, body.data());

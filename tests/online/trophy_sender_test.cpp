@@ -79,6 +79,13 @@ TEST_F(TrophySenderTest, ReplyStatusAndBodyGiveTheResult) {
   }
   EXPECT_NE(m_logger.All().find("server return(status): 404\nserver message(body): x\nCODE=0&URL=u\n"),
             std::string::npos);
+  // No trophies: the head and the end only.
+  std::string digest;
+  DigestPassword("secret", digest);
+  const std::vector<LocalHttpServer::Request> requests = m_server.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(Unscramble(requests[0].body),
+            "<DATA><GAME id=\"g\"/><USER login=\"a&amp;b\" pass=\"" + digest + "\" /></DATA>");
 }
 
 TEST_F(TrophySenderTest, FailuresWithoutAReply) {
