@@ -4,6 +4,11 @@
 // of our own still fails the run.
 extern "C" {
 
+// A library unloaded before the leak check leaves its leaks without a name
+// ("<unknown module>"), which no suppression can match: the GL driver that
+// SDL and the GL loader close at shutdown stays mapped in these builds.
+__attribute__((visibility("default"), used)) int dlclose(void*) { return 0; }
+
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:libGL.so\n"
          "leak:libGLX\n"
