@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "lua_state.h"
-#include "lua_table_readers.h"
+#include "lua/lua_state.h"
+#include "lua/lua_table_readers.h"
 #include "screens/splash_screen.h"
 
 namespace {

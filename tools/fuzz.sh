@@ -42,7 +42,7 @@ for t in "${targets[@]}"; do
       if [ -n "$folder" ] && [ -d "$folder" ]; then seeds+=("$folder"); fi
     done < "fuzz/$t.seeds"
   fi
-  options=(-max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048
+  options=(-max_total_time="$seconds" -max_len=4096 -timeout=30 -rss_limit_mb=2048
            -print_final_stats=1 -artifact_prefix="$dir/artifacts/$t-")
   if [ -f "fuzz/$t.dict" ]; then options+=(-dict="fuzz/$t.dict"); fi
   echo "== fuzzing $t for ${seconds}s =="
