@@ -40,8 +40,10 @@ Game::~Game() noexcept {
     lua_shutdown();
     ResourseManager::Shutdown();
     ShutdownDebug();
+  } catch (const std::exception& e) {
+    // Shutdown goes on whatever a destructor reports; the report is kept.
+    if (m_hge) m_hge->System_Log("%s", e.what());
   } catch (...) {
-    // Shutdown goes on whatever a destructor reports.
   }
 }
 
@@ -68,9 +70,10 @@ bool Game::Init() {
       g_lua_state, m_hge->Ini_GetString("settings", "exit_game_window_handler",
                                         "CommonInterface_OnGameWindowClose"));
   const std::string luaFile = m_hge->Ini_GetString("splash_screens", "lua_file", "");
-  const std::string tableName = m_hge->Ini_GetString("splash_screens", "lua_table_name", "");
+  // Without these two no screen ever shows: a black window that never ends.
+  const std::string tableName = RequiredSetting("splash_screens", "lua_table_name");
   const std::string firstScreen =
-      m_hge->Ini_GetString("splash_screens", "first_screen_id_after_splash_screen", "");
+      RequiredSetting("splash_screens", "first_screen_id_after_splash_screen");
 
   m_player = new Player(m_hge, 1, "Davor", "1", 0);
 
@@ -90,6 +93,15 @@ bool Game::Init() {
   cursors->Hide(true, false);
   PushSceneWork(std::make_shared<SceneWorkUpdate>());
   return true;
+}
+
+std::string Game::RequiredSetting(const char* section, const char* key) {
+  const std::string value = m_hge->Ini_GetString(section, key, "");
+  if (value.empty())
+    throw crush_exception(kFile, __LINE__,
+                          m_hge->System_GetState(HGE_INIFILE) + ": the key \"" + key +
+                              "\" of section [" + section + "] is missing or empty.");
+  return value;
 }
 
 void Game::ResetConfigOnVersionChange() {

@@ -89,6 +89,8 @@ SplashItemLoading::~SplashItemLoading() {
 
 void SplashItemLoading::InitializeResources() {
   ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
+  if (g_audio_manager && ResourseManager::Instance())
+    g_audio_manager->LogUndeclaredEffects(*ResourseManager::Instance());
   lua_State* L = g_lua_state;
   if (!L) return;
   const int top = lua_gettop(L);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <filesystem>
 
 #include "game_run.h"
 
@@ -236,4 +237,21 @@ TEST(GameInstance, SecondStartEndsAtOnceWhileTheFirstRuns) {
   EXPECT_EQ(ReadFile(game.UserFolder() + "game.log").substr(0, log.size()), log);
   kill(first, SIGTERM);
   EXPECT_EQ(game.Wait(first), 0);
+}
+
+TEST(GameExit, ASaveThatCannotBeWrittenEndsWithItsPathAndReason) {
+  GameRun game;
+  MarkMainScreenShown(game);
+  // A folder where the save's temporary file goes: no write can succeed.
+  std::filesystem::create_directories(game.UserFolder() + "save.tbl.tmp");
+  const pid_t pid = game.Start(100000);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(game.WaitForFile(game.UserFolder() + "main_shown"));
+  kill(pid, SIGTERM);
+  EXPECT_NE(game.Wait(pid), 0);
+  const std::string err = game.Stderr();
+  EXPECT_NE(err.find("can't save user data: " + game.UserFolder() + "save.tbl.tmp: Is a directory"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(Exists(game.UserFolder() + "save.tbl"));
 }
