@@ -5,6 +5,7 @@
 #include "script/lua_functions_scheduling.h"
 #include "script/lua_functions_system.h"
 #include "script/lua_functions_sound.h"
+#include "script/lua_functions_video.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ const luaL_Reg kHgeFunctions[] = {
     {"schedule", lua_guarded<lua_schedule>},
     {"cancel", lua_guarded<lua_cancel>},
     {"cancel_all", lua_guarded<lua_cancel_all>},
+    // video
+    {"video_play", lua_guarded<video_play>},
+    {"video_stop", lua_guarded<video_stop>},
     {nullptr, nullptr},
 };
 

@@ -1,11 +1,10 @@
 #include "controls/video/ogg_theora_reader.h"
 
-#include <hge.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "core/debug.h"
+#include "hge_engine_ref.h"
 
 namespace {
 
@@ -14,18 +13,6 @@ const char* const kFile = "src\\video";
 // theora_decode_packetin's answer to a packet that is not Theora data.
 constexpr int kBadPacket = -24;
 
-class EngineRef {
- public:
-  EngineRef() : m_hge(hgeCreate(0x180)) {}
-  ~EngineRef() {
-    if (m_hge) m_hge->Release();
-  }
-  HGE* operator->() const { return m_hge; }
-  explicit operator bool() const { return m_hge != nullptr; }
-
- private:
-  HGE* m_hge;
-};
 
 }  // namespace
 
@@ -94,7 +81,7 @@ void OggTheoraReader::Open(const std::string& path) {
   if (!m_file) {
     // Names from the scripts may use backslashes, another letter case or
     // lie in a pack: the engine's file lookup knows all three.
-    EngineRef hge;
+    hgeEngineRef hge;
     std::uint32_t size = 0;
     void* data = hge ? hge->Resource_Load(path.c_str(), &size) : nullptr;
     if (!data) throw crush_exception(kFile, __LINE__, "cannot open ogg-file");
