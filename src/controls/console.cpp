@@ -170,7 +170,11 @@ std::string Console::ReadLogTail(int n, float scroll, const std::string& logFile
   content << in.rdbuf();
   const std::string text = content.str();
   const int lines = CountLineFeeds(text);
-  if (lines <= n) return m_tail;
+  // A log that fits is shown whole (SetText puts it at the bottom).
+  if (lines <= n) {
+    m_tail = text;
+    return m_tail;
+  }
   const float half = static_cast<float>(n) / static_cast<float>(lines) * 0.5f;
   float s = scroll;
   if (s + half > 1.0f) s = 1.0f - half;

@@ -42,8 +42,8 @@ class Console : public AControl {
   // Keeps the last lines that fit, or pads at the top so the text sits at
   // the bottom of the box.
   void SetText(const std::string& text);
-  // The n lines of the log whose middle lies at scroll; the previous result
-  // while the log has no more than n lines. Throws "no file!".
+  // The n lines of the log whose middle lies at scroll; the whole log while
+  // it has no more than n lines. Throws "no file!".
   std::string ReadLogTail(int n, float scroll, const std::string& logFile);
 
   const std::string& GetText() const { return m_text; }
@@ -69,7 +69,7 @@ class Console : public AControl {
   int m_historyIndex = 0;
   int m_cursor = 0;
   bool m_lButton = false;
-  std::string m_tail;  // the last log read, kept while the log is short
+  std::string m_tail;  // the last log read
   std::FILE* m_out = stdout;
   std::unique_ptr<hgeSprite> m_back;
 };

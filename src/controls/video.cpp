@@ -67,9 +67,9 @@ void Video::Render() {
 void Video::Update(float dt) {
   if (!m_open) return;
   bool soundClock = false;
-  if (m_channel) {
-    // A channel that has ended reports no position; the frame time takes
-    // over so the video still reaches its end.
+  // A sound that has ended (shorter than the video) stands still or has no
+  // position: the frame time takes over so the video still reaches its end.
+  if (m_channel && (m_firstPicturePending || m_hge->Channel_IsPlaying(m_channel))) {
     const float position = m_hge->Channel_GetPos(m_channel);
     if (position >= 0.0f) {
       dt = position - m_lastSoundPos;
