@@ -16,6 +16,14 @@ TestOptions TestOptions::FromEnvironment() {
     if (std::isfinite(t) && t > 0.0f) options.frameTime = t;
   }
   if (const char* snapshot = std::getenv("HARROWMERE_SNAPSHOT")) options.snapshot = snapshot;
+  if (const char* type = std::getenv("HARROWMERE_TYPE")) {
+    char* rest = nullptr;
+    const long frame = std::strtol(type, &rest, 10);
+    if (rest && *rest == ':' && frame >= 0 && frame < 100000000) {
+      options.typeFrame = static_cast<int>(frame);
+      options.typeText = rest + 1;
+    }
+  }
   return options;
 }
 

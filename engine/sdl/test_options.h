@@ -2,6 +2,8 @@
 //   HARROWMERE_FRAMES=N          leave the loop after N frames
 //   HARROWMERE_FRAME_TIME=S      every frame's delta is S seconds
 //   HARROWMERE_SNAPSHOT=FILE     save the last frame of a HARROWMERE_FRAMES run as PNG
+//   HARROWMERE_TYPE=N:TEXT       from frame N on, type one character of TEXT per
+//                                frame as key press, text and release ('\n' is Enter)
 #pragma once
 
 #include <string>
@@ -12,6 +14,8 @@ struct TestOptions {
   int frames = 0;          // 0: no limit
   float frameTime = 0.0f;  // 0: measured
   std::string snapshot;
+  int typeFrame = 0;
+  std::string typeText;
 
   static TestOptions FromEnvironment();
 };

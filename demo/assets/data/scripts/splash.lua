@@ -1,4 +1,5 @@
--- The splash sequence: one picture, then the loading step.
+-- The splash sequence: a picture, a short video (demo/tools/make_splash_video.cpp),
+-- then the loading step.
 g_splash_screens = {
   {
     kind = "image",
@@ -7,6 +8,12 @@ g_splash_screens = {
     fadein = 0.5,
     fadeout = 0.5,
     skip = true,
+  },
+  {
+    kind = "video",
+    video_path = "assets/video/splash.ogg",
+    skip = true,
+    skip_after = 0.5,
   },
   {
     kind = "loading",
