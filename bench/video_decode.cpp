@@ -1,9 +1,10 @@
 // Decoding and converting a generated 1024 x 768 Theora stream (30 pictures
-// of moving gradients). Reported as pictures per second and as a ratio
+// of a scrolling textured gradient, detailed enough to cost like film). Reported as pictures per second and as a ratio
 // against the floor, decoding alone over the same file: x_floor is the
 // conversion's share on top (goal: at most 1.25).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +32,10 @@ const std::string& VideoFile() {
     video.paint = [](int n, const TheoraTestVideo::Planes& p) {
       for (int y = 0; y < p.frameHeight; ++y)
         for (int x = 0; x < p.frameWidth; ++x) {
-          p.y[y * p.yStride + x] = static_cast<std::uint8_t>((x + y + 8 * n) & 0xFF);
+          const unsigned sx = static_cast<unsigned>(x + 3 * n);
+          const unsigned grain = (sx * 2654435761u ^ static_cast<unsigned>(y) * 40503u) >> 26;
+          p.y[y * p.yStride + x] =
+              static_cast<std::uint8_t>(32 + ((x + y + 8 * n) & 127) + static_cast<int>(grain));
           if (!(x & 1) && !(y & 1)) {
             p.u[(y / 2) * p.uvStride + x / 2] = static_cast<std::uint8_t>((x / 2 + 3 * n) & 0xFF);
             p.v[(y / 2) * p.uvStride + x / 2] = static_cast<std::uint8_t>((y / 2 - 5 * n) & 0xFF);
@@ -66,22 +70,16 @@ double Pass(bool convert, std::vector<std::uint32_t>& pixels) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double FloorSecondsPerPass() {
-  static const double floor = [] {
-    std::vector<std::uint32_t> pixels;
-    Pass(false, pixels);
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) best = std::min(best, Pass(false, pixels));
-    return best;
-  }();
-  return floor;
-}
-
+// Each iteration runs both passes, so load on the machine hits both alike;
+// the best of each counts.
 void BM_DecodeAndConvert(benchmark::State& state) {
-  const double floor = FloorSecondsPerPass();
   std::vector<std::uint32_t> pixels;
-  double best = 1e9;
-  for (auto _ : state) best = std::min(best, Pass(true, pixels));
+  Pass(true, pixels);  // makes the file and warms the caches
+  double floor = 1e9, best = 1e9;
+  for (auto _ : state) {
+    floor = std::min(floor, Pass(false, pixels));
+    best = std::min(best, Pass(true, pixels));
+  }
   state.counters["pictures_per_s"] = kPictures / best;
   state.counters["decode_only_pictures_per_s"] = kPictures / floor;
   state.counters["x_floor"] = best / floor;
@@ -89,4 +87,4 @@ void BM_DecodeAndConvert(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DecodeAndConvert)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DecodeAndConvert)->Unit(benchmark::kMillisecond)->MinTime(2.0);

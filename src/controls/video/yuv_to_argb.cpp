@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 std::int16_t Word(double k, int c, int offset) {
@@ -79,6 +83,33 @@ void YuvToArgb(const YuvPlanes& planes, int left, int top, int width, int height
                      t.v[vRow[c]][2]);
       ++x;
     }
+#if defined(__SSE2__)
+    // Four 16-bit lanes per pixel, two pixels per register: the same sums,
+    // shifts and saturation as the scalar form, bit for bit (no sum leaves
+    // the 16-bit range).
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 3 < end; x += 4) {
+      const int c = x >> 1;
+      const __m128i c0 = _mm_add_epi16(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.u[uRow[c]])),
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.v[vRow[c]])));
+      const __m128i c1 = _mm_add_epi16(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.u[uRow[c + 1]])),
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.v[vRow[c + 1]])));
+      const __m128i y01 =
+          _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.y[yRow[0]])),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.y[yRow[1]])));
+      const __m128i y23 =
+          _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.y[yRow[2]])),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.y[yRow[3]])));
+      const __m128i s01 = _mm_srai_epi16(_mm_add_epi16(y01, _mm_unpacklo_epi64(c0, c0)), 6);
+      const __m128i s23 = _mm_srai_epi16(_mm_add_epi16(y23, _mm_unpacklo_epi64(c1, c1)), 6);
+      const __m128i pixels = _mm_or_si128(_mm_packus_epi16(s01, s23), alpha);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+      out += 4;
+      yRow += 4;
+    }
+#endif
     for (; x + 1 < end; x += 2) {
       const int c = x >> 1;
       const std::int16_t* u = t.u[uRow[c]];
