@@ -1,0 +1,13 @@
+// The straight flight of an item to its panel: from a start point toward a
+// target on the high layer, by the fraction of the way covered.
+#pragma once
+
+#include "hgevector.h"
+
+// Layer of a flying item: above everything on the field.
+constexpr int kFlightLayer = 128;
+
+// covered / length clamped to 0..1; a way of no length is covered.
+float FlightFraction(float covered, float length);
+// start + (target - start) x fraction.
+hgeVector FlightPoint(const hgeVector& start, const hgeVector& target, float fraction);

@@ -1,0 +1,33 @@
+// What every item kind shares: a small integer state that panels, list
+// renderers, the location and the script read and write without knowing the
+// class, and the id of a linked panel entry where the kind has one.
+#pragma once
+
+#include <string>
+
+#include "entities/entity.h"
+
+class Item {
+ public:
+  virtual ~Item() = default;
+
+  // The meaning of the number is the kind's own.
+  virtual int GetItemState() const = 0;
+  // Writes the number only; a kind's SetState adds the side effects.
+  virtual void SetItemState(int state) = 0;
+  // The panel entry that the item stands for or is opened by; "" when none.
+  virtual const std::string& GetLinkedId() const;
+};
+
+// The base of the item kinds drawn and clicked on a location.
+class ItemEntity : public Entity, public Item {
+ public:
+  int GetItemState() const override { return m_state; }
+  void SetItemState(int state) override { m_state = state; }
+
+ protected:
+  int m_state = 0;
+};
+
+// The item part of an entity, or null for a plain entity.
+Item* AsItem(Entity* entity);

@@ -1,0 +1,28 @@
+#include "items/item_records.h"
+
+#include "items/location_services.h"
+#include "lua/lua_call.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_state.h"
+
+void SaveItemRecord(const std::string& category, const std::string& id, const std::string& value) {
+  SaveItemRecordOn(CurrentItemScreenId(), category, id, value);
+}
+
+void SaveItemRecordOn(const std::string& screenId, const std::string& category,
+                      const std::string& id, const std::string& value) {
+  call_va("SaveDataToUserData", "ssss", screenId, category, id, value);
+}
+
+ItemRecord FindItemRecord(const std::string& screenId, const std::string& category,
+                          const std::string& id) {
+  // The two results stay on the stack until copied.
+  const LuaStackTopGuard guard(g_lua_state);
+  int present = 0;
+  const char* value = nullptr;
+  call_va("IsObjectIdPrecentInUserData", "sss>is", screenId, category, id, &present, &value);
+  ItemRecord record;
+  record.present = present != 0;
+  if (value) record.value = value;
+  return record;
+}

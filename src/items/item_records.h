@@ -1,0 +1,21 @@
+// Found items in the save data, kept by two functions of the game's scripts:
+// a record is stored under (screen id, category, object id) with a value.
+#pragma once
+
+#include <string>
+
+struct ItemRecord {
+  bool present = false;
+  std::string value;
+};
+
+// SaveDataToUserData(current screen id, category, id, value).
+void SaveItemRecord(const std::string& category, const std::string& id,
+                    const std::string& value = "");
+// The same under the given screen id (panel entries keep their own).
+void SaveItemRecordOn(const std::string& screenId, const std::string& category,
+                      const std::string& id, const std::string& value);
+// IsObjectIdPrecentInUserData(screen id, category, id); the Lua stack is left
+// as it was.
+ItemRecord FindItemRecord(const std::string& screenId, const std::string& category,
+                          const std::string& id);

@@ -1,0 +1,287 @@
+#include "items/search_item.h"
+
+#include "core/common.h"
+#include "core/debug.h"
+#include "items/item_records.h"
+#include "items/item_signals.h"
+#include "items/piece.h"
+#include "lua/lua_resource_lookup.h"
+#include "lua/lua_table_readers.h"
+
+namespace {
+const char* const kFile = "src\\items\\search_item";
+
+SearchItem::CommonData& Data() {
+  static SearchItem::CommonData data;
+  return data;
+}
+}  // namespace
+
+SearchItem::SearchItem(const std::string& id, hgeSprite* sprite)
+    : m_shiftTimer(Data().timeToShift) {
+  SetId(id);
+  SetSprite(sprite);
+}
+
+SearchItem::~SearchItem() = default;
+
+const SearchItem::CommonData& SearchItem::GetCommonData() { return Data(); }
+SearchItem::CommonData& SearchItem::MutableCommonData() { return Data(); }
+void SearchItem::ResetCommonData() { Data() = CommonData(); }
+
+bool SearchItem::InitCommonData(const CommonData& items) {
+  CommonData& data = Data();
+  // The piece part is Piece::InitCommonData's.
+  CommonData merged = items;
+  merged.pieceParticles = data.pieceParticles;
+  merged.pieceEffectStart = data.pieceEffectStart;
+  merged.pieceEffectFinish = data.pieceEffectFinish;
+  merged.pieceClickedEvent = data.pieceClickedEvent;
+  merged.priceParticlesOffset = data.priceParticlesOffset;
+  data = std::move(merged);
+  return !data.particles.empty();
+}
+
+void SearchItem::LoadCommonData(lua_State* L) {
+  if (!Piece::InitCommonData(
+          lua_get_string(L, "peace_particles", ""), lua_get_string(L, "peace_effect_start", ""),
+          lua_get_string(L, "peace_effect_finish", ""),
+          lua_get_string(L, "peace_clicked_event_name", ""),
+          lua_get_vector(L, "peace_price_particles_offset", hgeVector(0.0f, 20.0f))))
+    throw crush_exception(kFile, __LINE__, "can't init piece item common data.");
+
+  const CommonData& current = Data();
+  const std::string prefix = "search_item_on_screen_position_caption_mode_";
+  auto key = [&prefix](const char* rest) { return prefix + rest; };
+  auto sprite = [L](const char* name) {
+    return std::shared_ptr<hgeSprite>(lua_get_sprite(L, name, true));
+  };
+  CommonData items;
+  items.particles = lua_get_string(L, "search_item_particles", "");
+  items.backSprite = sprite("search_item_back_sprite");
+  items.backSpriteInteractive = sprite("search_item_back_sprite_interactive");
+  items.backSpriteEvidence = sprite("search_item_back_sprite_evidence");
+  items.backSpriteStory = sprite("search_item_back_sprite_story_item");
+  items.timeToShift = lua_get_number_field(L, "search_item_time_to_shift", 0.5f);
+  items.onScreenPosition = lua_get_rect_xywh(L, "search_item_on_screen_position",
+                                             hgeRect(225.0f, 655.0f, 570.0f, 95.0f));
+  items.textOffset =
+      lua_get_vector(L, "search_item_on_screen_position_text_offset", hgeVector(0.0f, 10.0f));
+  items.imageModeTextOffset = lua_get_vector(
+      L, "search_item_on_screen_position_image_mode_text_offset", hgeVector(0.0f, 0.0f));
+  items.captionAlignment = lua_get_int_field(L, key("aligment").c_str(), 0);
+  items.horizontalStep =
+      lua_get_number_field(L, key("horizontal_step").c_str(), current.horizontalStep);
+  items.verticalStep = lua_get_number_field(L, key("vertical_step").c_str(), current.verticalStep);
+  items.freeSpace = lua_get_vector(L, "search_item_free_space", hgeVector(0.0f, 0.0f));
+  items.renderCount = lua_get_int_field(L, "search_item_render_count", 6);
+  items.captionFont = lua_get_font(L, "caption_font", true);
+  items.captionFoundFont = lua_get_font(L, "caption_found_font", true);
+  items.strikeParticles = lua_get_string(L, key("strike_particles").c_str(), "");
+  items.strikeLineSprite = sprite(key("strike_sprite_line").c_str());
+  items.strikeLineWidth =
+      lua_get_number_field(L, key("strike_sprite_line_width").c_str(), current.strikeLineWidth);
+  items.strikeLineMargin =
+      lua_get_number_field(L, key("strike_sprite_line_margin").c_str(), current.strikeLineMargin);
+  items.strikeParticleAlignment = lua_get_int_field(L, key("strike_particle_aligment").c_str(),
+                                                    current.strikeParticleAlignment);
+  // An absent callback must not leave the previous location's in place.
+  items.onFoundCallback = std::make_shared<LuaHandler>();
+  items.onFoundCallback->LoadFromLua(L, "search_item_on_found_callback", false);
+  if (!InitCommonData(items))
+    throw crush_exception(kFile, __LINE__, "can't init search item common data.");
+}
+
+hgeFont* SearchItem::CaptionFont() {
+  return Data().captionFont ? Data().captionFont : GetLuaDebugFont();
+}
+
+hgeFont* SearchItem::FoundFont() {
+  return Data().captionFoundFont ? Data().captionFoundFont : GetLuaDebugFont();
+}
+
+void SearchItem::AddPiece(const std::shared_ptr<Piece>& piece) {
+  if (piece) m_pieces.push_back(piece);
+}
+
+int SearchItem::GetPiecesInPlay() const {
+  int count = 0;
+  for (const std::shared_ptr<Piece>& piece : m_pieces) {
+    const int state = piece->GetItemState();
+    if (state == Piece::kClickable || state == Piece::kFlying) ++count;
+  }
+  return count;
+}
+
+void SearchItem::ResetPieces() {
+  for (const std::shared_ptr<Piece>& piece : m_pieces) piece->Reset();
+  m_state = kInPlay;
+}
+
+void SearchItem::SetState(int state) {
+  m_state = state;
+  if (state == kWaiting)
+    for (const std::shared_ptr<Piece>& piece : m_pieces) piece->SetItemState(Piece::kWaiting);
+}
+
+std::string SearchItem::GetCaption() const {
+  std::string caption = m_name.empty() ? GetId() : m_name;
+  const int inPlay = GetPiecesInPlay();
+  if (inPlay > 1) caption += " x" + IntToString(inPlay);
+  return caption;
+}
+
+hgeVector SearchItem::GetCaptionSize() const {
+  hgeFont* font = CaptionFont();
+  if (!font) return hgeVector(0.0f, 0.0f);
+  const std::string caption = GetCaption();
+  return hgeVector(font->GetStringWidth(caption.c_str()), font->GetStringHeight(caption.c_str()));
+}
+
+bool SearchItem::Update(float dt) {
+  if (m_state == kWaiting || m_state == kInPlay) {
+    // Backwards: a piece that lands may end the entry.
+    for (std::size_t i = m_pieces.size(); i-- > 0;) {
+      const std::shared_ptr<Piece> piece = m_pieces[i];
+      piece->Update(dt);
+    }
+    return false;
+  }
+  if (m_state == kComplete && IsCaptionMode() && m_strikeParticles.IsInitialized()) {
+    m_strikeParticles.Update(dt);
+    if (m_strikeParticles.GetState() == 0) {
+      m_strikeParticles.Reset();
+      m_state = kGone;
+      NotifyFound();
+      return true;
+    }
+  }
+  return false;
+}
+
+float SearchItem::UpdateShiftTimer(float negativeDt) {
+  if (m_state != kGone) {
+    if (m_shiftTimer > 0.0f) m_shiftTimer += negativeDt;
+    if (m_shiftTimer <= 0.0f) Gone();
+  }
+  return m_shiftTimer;
+}
+
+void SearchItem::Gone() {
+  if (m_strikeParticles.IsInitialized()) m_strikeParticles.Stop();
+  m_state = kGone;
+  NotifyFound();
+}
+
+void SearchItem::NotifyFound() {
+  NotifyItemScreen(this, "search_item");
+  NotifyItemScreen(this, "check_if_user_can_click_any_item");
+}
+
+void SearchItem::SaveFound() { SaveItemRecord("founded_search_items", GetId()); }
+
+void SearchItem::HidePieces() {
+  for (const std::shared_ptr<Piece>& piece : m_pieces) piece->SetNoneStrategy();
+}
+
+void SearchItem::OnPieceArrived(Piece* piece) {
+  ++m_arrivedCount;
+  if (m_arrivedCount == GetPieceCount() && m_state != kComplete) {
+    HidePieces();
+    m_state = kComplete;
+    if (IsCaptionMode() && !Data().strikeParticles.empty()) StrikeOut(true);
+    if (!m_interactiveLink.empty()) NotifyItemScreen(this, m_interactiveLink);
+    if (!m_evidenceLink.empty()) NotifyItemScreen(this, m_evidenceLink);
+    const std::shared_ptr<LuaHandler> callback = Data().onFoundCallback;
+    if (callback) {
+      const hgeVector at = GetPosition();
+      callback->Call("sddi", GetId(), at.x, at.y, m_price);
+    }
+  } else if (piece) {
+    SaveItemRecord("founded_pieces", piece->GetId());
+  }
+}
+
+void SearchItem::StrikeOut(bool withParticles) {
+  const CommonData& data = Data();
+  hgeFont* font = FoundFont();
+  const std::string caption = GetCaption();
+  const float margin = data.strikeLineMargin;
+  const float w = (font ? font->GetStringWidth(caption.c_str()) : 0.0f) + 2.0f * margin;
+  const float h = font ? font->GetStringHeight(caption.c_str()) : 0.0f;
+  const hgeVector at = GetPosition();
+  if (withParticles) {
+    float x = at.x;
+    if (data.strikeParticleAlignment == 0)
+      x = at.x - w / 2.0f;
+    else if (data.strikeParticleAlignment == 2)
+      x = at.x - margin;
+    m_strikeParticles = CreateItemEffect(data.strikeParticles, x, at.y + h / 2.0f, false);
+  }
+  if (!data.strikeLineSprite) return;
+  float x = at.x;
+  if (data.captionAlignment == 2)
+    x = at.x - w / 2.0f;
+  else if (data.captionAlignment == 0)
+    x = at.x - margin;
+  const float y = at.y + (h - data.strikeLineWidth) / 2.0f;
+  hgeSprite* line = data.strikeLineSprite.get();
+  m_strikeLine.SetSprite(line);
+  m_strikeLine.SetPosition(x + m_nameOffset.x, y + m_nameOffset.y);
+  const float lineW = line->GetWidth() > 0.0f ? line->GetWidth() : 1.0f;
+  const float lineH = line->GetHeight() > 0.0f ? line->GetHeight() : 1.0f;
+  m_strikeLine.SetScale(w / lineW, data.strikeLineWidth / lineH);
+}
+
+void SearchItem::SetPosition(float x, float y) {
+  Entity::SetPosition(x, y);
+  if (m_strikeLine.GetSprite()) StrikeOut(false);
+}
+
+hgeSprite* SearchItem::ChoosePlate() const {
+  const CommonData& data = Data();
+  if (!m_interactiveLink.empty() && data.backSpriteInteractive)
+    return data.backSpriteInteractive.get();
+  if (!m_evidenceLink.empty() && data.backSpriteEvidence) return data.backSpriteEvidence.get();
+  if (!m_pieces.empty() && m_pieces.front()->GetId() == GetId() && data.backSpriteStory)
+    return data.backSpriteStory.get();
+  return data.backSprite.get();
+}
+
+void SearchItem::Render() {
+  if (IsCaptionMode())
+    RenderCaptionMode();
+  else if (m_state == kInPlay)
+    RenderImageMode();
+}
+
+void SearchItem::RenderImageMode() {
+  const hgeVector at = GetPosition();
+  if (hgeSprite* plate = ChoosePlate()) plate->Render(at.x, at.y);
+  Entity::Render();
+  const int inPlay = GetPiecesInPlay();
+  hgeFont* font = CaptionFont();
+  if (inPlay > 1 && font) {
+    const hgeVector text = at + Data().imageModeTextOffset;
+    font->Render(text.x, text.y, HGETEXT_LEFT, ("x" + IntToString(inPlay)).c_str());
+  }
+}
+
+void SearchItem::RenderCaptionMode() {
+  const bool found = m_state == kComplete || m_state == kGone;
+  hgeFont* font = found ? FoundFont() : (m_customFont ? m_customFont : CaptionFont());
+  const std::string caption = GetCaption();
+  const hgeVector at = GetPosition() + m_nameOffset;
+  if (font) font->Render(at.x, at.y, Data().captionAlignment, caption.c_str());
+  if (!found) return;
+  if (m_strikeLine.GetSprite()) {
+    m_strikeLine.Render();
+    if (caption.find('\n') != std::string::npos && font) {
+      const hgeVector line = m_strikeLine.GetPosition();
+      m_strikeLine.SetPosition(line.x, line.y + font->GetHeight() * font->GetScale());
+      m_strikeLine.Render();
+      m_strikeLine.SetPosition(line.x, line.y);
+    }
+  }
+  if (m_strikeParticles.IsInitialized()) m_strikeParticles.Render();
+}

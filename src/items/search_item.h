@@ -1,0 +1,152 @@
+// One entry of the location's list of things to find, assembled from pieces
+// on the scene. In image mode the entry shows its picture on a plate and the
+// pieces land on it; in caption mode it shows its caption, struck through
+// once complete.
+#pragma once
+
+#include <lua.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hgefont.h"
+#include "hgerect.h"
+#include "hgesprite.h"
+#include "hgevector.h"
+#include "items/item.h"
+#include "lua/lua_function.h"
+#include "particles/magic/magic_particles.h"
+
+class Piece;
+
+class SearchItem : public ItemEntity {
+ public:
+  enum : int { kWaiting = 0, kInPlay = 1, kComplete = 2, kGone = 3 };
+  enum : int { kImageMode = 0, kCaptionMode = 1 };
+
+  // Class-wide settings of search items and their pieces
+  // ("search_items_common_data").
+  struct CommonData {
+    std::string pieceParticles;
+    std::string pieceEffectStart;
+    std::string pieceEffectFinish;
+    std::string pieceClickedEvent;
+    hgeVector priceParticlesOffset{0.0f, 20.0f};
+
+    std::string particles;
+    std::shared_ptr<hgeSprite> backSprite;
+    std::shared_ptr<hgeSprite> backSpriteInteractive;
+    std::shared_ptr<hgeSprite> backSpriteEvidence;
+    std::shared_ptr<hgeSprite> backSpriteStory;
+    float timeToShift = 0.5f;
+    hgeRect onScreenPosition{225.0f, 655.0f, 570.0f, 95.0f};
+    hgeVector textOffset{0.0f, 10.0f};
+    hgeVector imageModeTextOffset{0.0f, 0.0f};
+    // 0 left, 1 right, 2 centre.
+    int captionAlignment = 0;
+    float horizontalStep = 130.0f;
+    float verticalStep = 30.0f;
+    hgeVector freeSpace{0.0f, 0.0f};
+    int renderCount = 6;
+    // Shared fonts; null means the debug font.
+    hgeFont* captionFont = nullptr;
+    hgeFont* captionFoundFont = nullptr;
+    // Empty: captions are not struck out.
+    std::string strikeParticles;
+    std::shared_ptr<hgeSprite> strikeLineSprite;
+    float strikeLineWidth = 5.0f;
+    float strikeLineMargin = 5.0f;
+    int strikeParticleAlignment = 2;
+    std::shared_ptr<LuaHandler> onFoundCallback;
+  };
+
+  SearchItem(const std::string& id, hgeSprite* sprite);
+  ~SearchItem() override;
+
+  // Stores the item settings (the piece settings are Piece::InitCommonData's);
+  // true when the item particles are named.
+  static bool InitCommonData(const CommonData& data);
+  // Reads the table on top of the stack (kept); throws when the piece or the
+  // item settings are incomplete.
+  static void LoadCommonData(lua_State* L);
+  static const CommonData& GetCommonData();
+  static CommonData& MutableCommonData();
+  // Program start values.
+  static void ResetCommonData();
+
+  void AddPiece(const std::shared_ptr<Piece>& piece);
+  const std::vector<std::shared_ptr<Piece>>& GetPieces() const { return m_pieces; }
+  int GetPieceCount() const { return static_cast<int>(m_pieces.size()); }
+  // Pieces clickable or flying.
+  int GetPiecesInPlay() const;
+  // Every piece clickable, the item in play.
+  void ResetPieces();
+  // State 0 also takes every piece out of play.
+  void SetState(int state);
+
+  int GetPrice() const { return m_price; }
+  void SetPrice(int price) { m_price = price; }
+  int GetDisplayMode() const { return m_displayMode; }
+  void SetDisplayMode(int mode) { m_displayMode = mode; }
+  bool IsCaptionMode() const { return m_displayMode == kCaptionMode; }
+  const std::string& GetInteractiveLink() const { return m_interactiveLink; }
+  void SetInteractiveLink(const std::string& id) { m_interactiveLink = id; }
+  const std::string& GetEvidenceLink() const { return m_evidenceLink; }
+  void SetEvidenceLink(const std::string& id) { m_evidenceLink = id; }
+  bool IsEnabled() const { return m_enabled; }
+  void SetEnabled(bool enabled) { m_enabled = enabled; }
+  const std::string& GetName() const { return m_name; }
+  void SetName(const std::string& name) { m_name = name; }
+  hgeFont* GetCustomFont() const { return m_customFont; }
+  void SetCustomFont(hgeFont* font) { m_customFont = font; }
+  const hgeVector& GetNameOffset() const { return m_nameOffset; }
+  void SetNameOffset(const hgeVector& offset) { m_nameOffset = offset; }
+  int GetArrivedCount() const { return m_arrivedCount; }
+  float GetShiftTimer() const { return m_shiftTimer; }
+  const MagicParticles& GetStrikeParticles() const { return m_strikeParticles; }
+  const Entity& GetStrikeLine() const { return m_strikeLine; }
+
+  // The name (the id when empty), with " x" and the count while more than
+  // one piece is in play.
+  std::string GetCaption() const;
+  // The caption's size in the caption font.
+  hgeVector GetCaptionSize() const;
+
+  // True on the frame the entry finishes.
+  bool Update(float dt) override;
+  void Render() override;
+  // Also moves the strike line.
+  void SetPosition(float x, float y) override;
+
+  void StrikeOut(bool withParticles);
+  void OnPieceArrived(Piece* piece);
+  void SaveFound();
+  void HidePieces();
+  void NotifyFound();
+  // Adds the (negative) delta to the time left before the entry leaves the
+  // list; when it runs out the entry is gone. Returns the time left.
+  float UpdateShiftTimer(float negativeDt);
+
+ private:
+  static hgeFont* CaptionFont();
+  static hgeFont* FoundFont();
+  hgeSprite* ChoosePlate() const;
+  void PlaceStrikeLine();
+  void RenderImageMode();
+  void RenderCaptionMode();
+  void Gone();
+
+  int m_arrivedCount = 0;
+  std::vector<std::shared_ptr<Piece>> m_pieces;
+  MagicParticles m_strikeParticles;
+  Entity m_strikeLine;
+  float m_shiftTimer;
+  int m_price = 0;
+  std::string m_interactiveLink;
+  std::string m_evidenceLink;
+  bool m_enabled = true;
+  std::string m_name;
+  int m_displayMode = kImageMode;
+  hgeFont* m_customFont = nullptr;
+  hgeVector m_nameOffset{0.0f, 0.0f};
+};

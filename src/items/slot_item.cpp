@@ -1,0 +1,159 @@
+#include "items/slot_item.h"
+
+#include "core/debug.h"
+#include "items/flight.h"
+#include "items/held_item.h"
+#include "items/item_records.h"
+#include "items/item_signals.h"
+#include "items/location_services.h"
+#include "lua/lua_call.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_table_readers.h"
+#include "lua/user_data_lua_table_wrapper.h"
+
+namespace {
+const float kDefaultSpeed = 400.0f;
+}
+
+SlotItem::SlotItem(const SlotItemKind& kind, const SlotItemCommonData& data)
+    : m_kind(kind), m_data(data) {
+  const bool ready = !data.particleSystem.empty() && data.flyAnimation &&
+                     !data.finishMoveEvent.empty() && !data.destinations.empty() &&
+                     (!kind.panelSpritesRequired || (data.foundSprite && data.notFoundSprite));
+  if (!ready) throw crush_exception(kind.sourceFile, __LINE__, kind.notInitialized);
+}
+
+void SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& kind, SlotItemCommonData* out) {
+  const LuaStackTopGuard guard(L);
+  SlotItemCommonData data;
+  data.particleSystem = lua_get_string(L, "particle_system", "");
+  if (data.particleSystem.empty())
+    throw crush_exception(kind.sourceFile, __LINE__, kind.particleError);
+  data.clickEffect = lua_get_string(L, "click_effect", "");
+  data.finishMovingEffect = lua_get_string(L, "finish_moving_effect", "");
+
+  // Each load brings its own slots: points of an earlier location (or of the
+  // mini-game's stars) must not stay in the list.
+  lua_getfield(L, -1, "destenation_position");
+  if (!lua_istable(L, -1)) throw crush_exception(kind.sourceFile, __LINE__, kind.destinationError);
+  const int count = static_cast<int>(lua_objlen(L, -1));
+  for (int i = 1; i <= count; ++i)
+    data.destinations.push_back(lua_get_vector_by_index(L, i, hgeVector(0.0f, 0.0f)));
+  lua_pop(L, 1);
+
+  data.foundSprite.reset(lua_get_sprite(L, "on_panel_found_spr", true));
+  data.notFoundSprite.reset(lua_get_sprite(L, "on_panel_not_found_spr", true));
+  if (hgeAnimation* fly = lua_get_anim(L, kind.flyAnimationKey))
+    data.flyAnimation = std::make_shared<hgeAnimation>(*fly);
+  if (!data.flyAnimation ||
+      (kind.panelSpritesRequired && (!data.foundSprite || !data.notFoundSprite)))
+    throw crush_exception(kind.sourceFile, __LINE__, kind.animationError);
+
+  data.fieldOffset = lua_get_vector(L, "field_offset", hgeVector(0.0f, 0.0f));
+  data.movingSpeed = lua_get_number_field(L, "moving_speed", kDefaultSpeed);
+  // A speed of zero or less would never arrive.
+  if (!(data.movingSpeed > 0.0f)) data.movingSpeed = kDefaultSpeed;
+  data.finishMoveEvent = lua_get_string(L, kind.finishMoveEventKey, "");
+  data.clickedEvent = lua_get_string(L, kind.clickedEventKey, "");
+  *out = std::move(data);
+}
+
+hgeVector SlotItem::GetDestination() const {
+  const int size = static_cast<int>(m_data.destinations.size());
+  if (size == 0) return hgeVector(0.0f, 0.0f);
+  return m_data.destinations[static_cast<std::size_t>(((m_index % size) + size) % size)];
+}
+
+void SlotItem::TakeOff(const hgeVector& start) {
+  m_start = start;
+  m_elapsed = 0.0f;
+  m_flightTime = (GetDestination() - start).Length() / m_data.movingSpeed;
+  SetAnimation(m_data.flyAnimation.get());
+  SetPosition(start.x, start.y);
+  SetLayer(kFlightLayer);
+  m_state = kFlying;
+}
+
+bool SlotItem::OnClick(float x, float y, int) {
+  if (m_state != kUntouched || HeldItem::IsAnyHeld() || !HitTest(x, y)) return false;
+  PlayItemSound(m_data.clickEffect);
+  TakeOff(hgeVector(x, y));
+  const hgeVector at = GetPosition();
+  m_particles = CreateItemEffect(m_data.particleSystem, at.x, at.y, true);
+  if (!m_data.clickedEvent.empty()) {
+    if (CountsClicks())
+      UserDataLuaTableWrapper::Set(m_kind.counter,
+                                   UserDataLuaTableWrapper::GetInt(m_kind.counter) + 1, 1);
+    FireItemEvent(m_data.clickedEvent, GetId(), this);
+  }
+  if (!m_clickHandler.empty()) call_va(m_clickHandler.c_str(), "sdd", GetId(), x, y);
+  SaveFound();
+  return true;
+}
+
+void SlotItem::SaveFound() {
+  SaveItemRecord(m_kind.foundCategory, GetId());
+  ILocationServices* location = CurrentLocation();
+  if (location && AreAllFound(*location)) SaveItemRecord(m_kind.allFoundCategory, "", "true");
+}
+
+bool SlotItem::Update(float dt) {
+  Entity::Update(dt);
+  if (m_state == kFlying) {
+    m_elapsed += dt;
+    if (m_elapsed < m_flightTime) {
+      const hgeVector at =
+          FlightPoint(m_start, GetDestination(), FlightFraction(m_elapsed, m_flightTime));
+      SetPosition(at.x, at.y);
+      if (m_particles.IsInitialized()) {
+        m_particles.Update(dt);
+        m_particles.SetPosition(at.x, at.y);
+      }
+    } else {
+      Land();
+    }
+  } else if (m_state == kLanded) {
+    if (!m_particles.IsInitialized()) {
+      Finish();
+    } else {
+      m_particles.Update(dt);
+      if (m_particles.GetState() == 0) {
+        m_particles.Reset();
+        Finish();
+      }
+    }
+  }
+  return false;
+}
+
+void SlotItem::Land() {
+  if (m_particles.IsInitialized()) m_particles.StopEmission();
+  SetNoneStrategy();
+  PlayItemSound(m_data.finishMovingEffect);
+  FireItemEvent(m_data.finishMoveEvent, GetId());
+  m_state = kLanded;
+}
+
+void SlotItem::Finish() {
+  m_state = kDone;
+  NotifyItemScreen(this, m_kind.word);
+}
+
+void SlotItem::Render() {
+  if (m_particles.IsInitialized()) m_particles.Render();
+  hgeSprite* panel = (m_state == kLanded || m_state == kDone) ? m_data.foundSprite.get()
+                                                              : m_data.notFoundSprite.get();
+  if (panel) {
+    const hgeVector slot = GetDestination();
+    panel->Render(slot.x, slot.y);
+  }
+  Entity::Render();
+}
+
+void SlotItem::SetState(int state) {
+  m_state = state;
+  if (state == kDone) {
+    SetNoneStrategy();
+    m_particles.Reset();
+  }
+}
