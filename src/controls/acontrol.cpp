@@ -169,6 +169,26 @@ void AControl::LoadOnEvent(lua_State* L) {
 
 void AControl::LoadFromLuaTableSpecial(lua_State*, const std::string&) {}
 
+// ---- developer mode ----
+
+void AControl::EnterDeveloperMode() {
+  // Saving again would keep the forced flags in place of the control's own.
+  if (!m_developerFlagsSaved) {
+    m_savedEnabled = bEnabled;
+    m_savedStatic = bStatic;
+    m_developerFlagsSaved = true;
+  }
+  bEnabled = true;
+  bStatic = false;
+}
+
+void AControl::LeaveDeveloperMode() {
+  if (!m_developerFlagsSaved) return;
+  bEnabled = m_savedEnabled;
+  bStatic = m_savedStatic;
+  m_developerFlagsSaved = false;
+}
+
 // ---- tree and geometry ----
 
 void AControl::AddChild(AControl* child) {
@@ -260,6 +280,14 @@ void AControl::SetAlpha(float alpha) {
 // ---- drawing and update ----
 
 void AControl::Render() {
+  if (!m_entities.empty()) RenderEntities();
+  if (m_hint && m_hint->bVisible) m_hint->Render();
+  if (m_effects.empty()) return;
+  const auto effects = m_effects;
+  for (const auto& effect : effects) effect->Render();
+}
+
+void AControl::RenderEntities() {
   const Entities entities = m_entities;
   if (m_offset.x1 == 0.0f && m_offset.y1 == 0.0f) {
     for (const auto& entity : entities) entity->Render();
@@ -271,15 +299,19 @@ void AControl::Render() {
       entity->SetPosition(position.x, position.y);
     }
   }
-  if (m_hint && m_hint->bVisible) m_hint->Render();
-  const auto effects = m_effects;
-  for (const auto& effect : effects) effect->Render();
 }
 
 void AControl::Update(float dt) {
-  const Entities entities = m_entities;
-  for (const auto& entity : entities) entity->Update(dt);
+  // Most controls have none of these: no copies then.
+  if (!m_entities.empty()) {
+    const Entities entities = m_entities;
+    for (const auto& entity : entities) entity->Update(dt);
+  }
+  if (!m_effects.empty()) UpdateEffects(dt);
+  if (!m_transforms.empty()) UpdateTransforms(dt);
+}
 
+void AControl::UpdateEffects(float dt) {
   // A finish callback may detach the effects while the walk runs.
   const auto effects = m_effects;
   for (const auto& effect : effects) {
@@ -289,7 +321,6 @@ void AControl::Update(float dt) {
       if (it != m_effects.end()) m_effects.erase(it);
     }
   }
-  UpdateTransforms(dt);
 }
 
 void AControl::UpdateTransforms(float dt) {

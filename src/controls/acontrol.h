@@ -134,6 +134,11 @@ class AControl : public hgeGUIObject,
   bool GetSavedEnabled() const { return m_savedEnabled; }
   void SetSavedStatic(bool value) { m_savedStatic = value; }
   bool GetSavedStatic() const { return m_savedStatic; }
+  // Saves bEnabled and bStatic (once, until restored), then makes the
+  // control enabled and not static.
+  void EnterDeveloperMode();
+  // Puts the saved flags back; nothing when none were saved.
+  void LeaveDeveloperMode();
 
   // ---- entities, effects, transforms ----
   const Entities& GetEntities() const { return m_entities; }
@@ -171,6 +176,8 @@ class AControl : public hgeGUIObject,
   void LoadGraphicsEntities(lua_State* L, const std::string& screenId, AScreen* screen);
   void LoadOnEvent(lua_State* L);
   void UnsubscribeEvents();
+  void RenderEntities();
+  void UpdateEffects(float dt);
 
   std::string m_screenId;
   EventDispatcher m_dispatcher;
@@ -185,6 +192,7 @@ class AControl : public hgeGUIObject,
   std::vector<std::string> m_eventNames;
   bool m_savedEnabled = false;
   bool m_savedStatic = false;
+  bool m_developerFlagsSaved = false;
   std::string m_kind;
   std::string m_param;
   bool m_isContainer = false;
