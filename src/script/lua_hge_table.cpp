@@ -14,6 +14,7 @@
 #include "script/lua_functions_system.h"
 #include "script/lua_functions_video.h"
 #include "script/lua_functions_volumes.h"
+#include "script/lua_functions_widgets.h"
 
 namespace {
 
@@ -156,6 +157,22 @@ const luaL_Reg kHgeFunctions[] = {
     {"control_get_enable", lua_guarded<lua_control_get_enable>},
     {"control_get_param", lua_guarded<lua_control_get_param>},
     {"control_set_param", lua_guarded<lua_control_set_param>},
+    // widgets
+    {"button_set_state", lua_guarded<button_set_state>},
+    {"button_get_state", lua_guarded<button_get_state>},
+    {"button_set_text", lua_guarded<button_set_text>},
+    {"label_get_string", lua_guarded<label_get_string>},
+    {"label_set_string", lua_guarded<label_set_string>},
+    {"label_get_state", lua_guarded<label_get_state>},
+    {"label_start_typing", lua_guarded<label_start_typing>},
+    {"label_set_font", lua_guarded<label_set_font>},
+    {"label_set_shadow_font", lua_guarded<label_set_shadow_font>},
+    {"label_set_align", lua_guarded<label_set_align>},
+    {"label_enable_typing_sound", lua_guarded<label_enable_typing_sound>},
+    {"check_get_value", lua_guarded<check_get_value>},
+    {"check_set_value", lua_guarded<check_set_value>},
+    {"slider_get_value", lua_guarded<slider_get_value>},
+    {"slider_set_value", lua_guarded<slider_set_value>},
     // dialogs and video
     {"video_play", lua_guarded<lua_video_play>},
     {"video_stop", lua_guarded<lua_video_stop>},
