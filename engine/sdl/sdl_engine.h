@@ -56,7 +56,7 @@ class SdlEngine : public HGE {
   bool System_Launch(const char* url) override;
   void System_Snapshot(const char* filename = nullptr) override;
   void System_PumpMessages() override;
-  // Queues this frame's character of HARROWMERE_TYPE.
+  // Queues this frame's test input (HARROWMERE_TYPE, HARROWMERE_CLICK).
   void TypeTestInput();
   void* System_GetWindow() override { return m_window; }
   void System_LogLoadedTextures(bool bySize, bool byUglySize) override;

@@ -222,6 +222,21 @@ void SdlEngine::System_PumpMessages() {
 
 void SdlEngine::TypeTestInput() {
   const int frame = m_framesStarted++;
+  if (frame == m_testOptions.clickFrame || frame == m_testOptions.clickFrame + 1) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = m_testOptions.clickX;
+    move.motion.y = m_testOptions.clickY;
+    SDL_PushEvent(&move);
+    SDL_Event button{};
+    const bool down = frame == m_testOptions.clickFrame;
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    button.button.x = m_testOptions.clickX;
+    button.button.y = m_testOptions.clickY;
+    SDL_PushEvent(&button);
+  }
   if (frame < m_testOptions.typeFrame || m_typed >= m_testOptions.typeText.size()) return;
   const char c = m_testOptions.typeText[m_typed++];
   const SDL_Keycode code = c == '\n' ? SDLK_RETURN

@@ -4,6 +4,8 @@
 //   HARROWMERE_SNAPSHOT=FILE     save the last frame of a HARROWMERE_FRAMES run as PNG
 //   HARROWMERE_TYPE=N:TEXT       from frame N on, type one character of TEXT per
 //                                frame as key press, text and release ('\n' is Enter)
+//   HARROWMERE_CLICK=N:X,Y       a left click at window point (X, Y): pressed in frame N,
+//                                released in frame N + 1
 #pragma once
 
 #include <string>
@@ -16,6 +18,9 @@ struct TestOptions {
   std::string snapshot;
   int typeFrame = 0;
   std::string typeText;
+  int clickFrame = -1;  // -1: none
+  int clickX = 0;
+  int clickY = 0;
 
   static TestOptions FromEnvironment();
 };

@@ -4,12 +4,9 @@
 #include "controls/check.h"
 #include "controls/control_factory.h"
 #include "controls/image.h"
-<<<<<<< HEAD
-#include "controls/video.h"
-=======
 #include "controls/label.h"
 #include "controls/slider.h"
->>>>>>> main
+#include "controls/video.h"
 
 namespace {
 

@@ -40,3 +40,19 @@ TEST(GameConsole, TheGraveKeyOpensTheConsoleWhichRunsATypedCommand) {
     }
   EXPECT_GT(green, 50);
 }
+
+TEST(GameSplashVideo, AClickSkipsTheVideo) {
+  GameRun game;
+  const std::string shot = game.Home() + "/skipped.png";
+  // The video starts near frame 26 and may be skipped after 0.5 s.
+  ASSERT_EQ(game.Run(36, {{"HARROWMERE_SNAPSHOT", shot}, {"HARROWMERE_CLICK", "32:500,400"}}), 0)
+      << game.Stderr();
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The loading step's black screen in place of the night sky.
+  EXPECT_TRUE(NearColor(picture.At(900, 100), 0x000000, 6)) << std::hex << picture.At(900, 100);
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  // The splash takes the click but reports it unhandled, as it always does.
+  EXPECT_NE(log.find("not handled click on control with id: splash_skip"), std::string::npos)
+      << log;
+}
