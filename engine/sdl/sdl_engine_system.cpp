@@ -222,7 +222,8 @@ void SdlEngine::System_PumpMessages() {
 
 void SdlEngine::TypeTestInput() {
   const int frame = m_framesStarted++;
-  if (frame == m_testOptions.clickFrame || frame == m_testOptions.clickFrame + 1) {
+  if (m_testOptions.clickFrame >= 0 &&
+      (frame == m_testOptions.clickFrame || frame == m_testOptions.clickFrame + 1)) {
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = m_testOptions.clickX;
