@@ -6,6 +6,7 @@
 #include "controls/image.h"
 #include "controls/label.h"
 #include "controls/slider.h"
+#include "controls/video.h"
 
 namespace {
 
@@ -28,4 +29,5 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("check", Plain<Check>());
   RegisterControlKind("label", Plain<Label>());
   RegisterControlKind("image", Plain<Image>());
+  RegisterControlKind("video", Plain<Video>());
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "controls/console.h"
 #include "controls/control_factory.h"
 #include "controls/gui_settings.h"
 #include "framework/ascreen.h"
@@ -61,7 +62,7 @@ bool Game::Init() {
   InitDebug();
   CreateParticleManagers(m_hge);
   lua_init();
-  // LoadGuiSettings and Console::Init join here with their subsystems.
+  if (m_console) m_console->Init();
   CreateAudioManager("assets/audio/ambient/", "assets/audio/environmental/",
                      "assets/audio/sound/effects.ini");
   ResetConfigOnVersionChange();
@@ -160,7 +161,7 @@ bool Game::Render() {
   screen->Render();
   // The wide-screen bars join here with the WideScreenDecorator.
   if (screen->IsDark()) screen->RenderDarkOverlay();
-  if (m_console && m_console->bVisible) m_consoleGui.Render();
+  if (m_console && m_console->IsVisible()) m_consoleGui.Render();
   if (g_cursor_manager) g_cursor_manager->Render();
   // The interactive item held over the cursor joins here with the item panels.
   m_hge->Gfx_EndScene();

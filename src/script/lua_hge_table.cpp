@@ -13,6 +13,7 @@
 #include "script/lua_functions_sound.h"
 #include "script/lua_functions_sprites.h"
 #include "script/lua_functions_system.h"
+#include "script/lua_functions_video.h"
 #include "script/lua_functions_volumes.h"
 #include "script/lua_functions_widgets.h"
 
@@ -180,6 +181,9 @@ const luaL_Reg kHgeFunctions[] = {
     {"check_set_value", lua_guarded<check_set_value>},
     {"slider_get_value", lua_guarded<slider_get_value>},
     {"slider_set_value", lua_guarded<slider_set_value>},
+    // dialogs and video
+    {"video_play", lua_guarded<lua_video_play>},
+    {"video_stop", lua_guarded<lua_video_stop>},
     // sprites, bandits and item states
     {"sprite_get_rect", lua_guarded<lua_sprite_get_rect>},
     {nullptr, nullptr},

@@ -80,8 +80,9 @@ TEST(GameStartUp, LoadingStepLeadsToTheMainScreen) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenMarkers);
   const std::string shot = game.Home() + "/main.png";
-  // Splash 2.5 s, loading 18 frames, then a change with two 0.5 s fades.
-  ASSERT_EQ(game.Run(70, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  // Splash 2.5 s, the video 13 frames, loading 18 frames, then a change
+  // with two 0.5 s fades.
+  ASSERT_EQ(game.Run(83, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_main_screen"));
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
