@@ -11,6 +11,7 @@
 #include "framework/ascreen.h"
 #include "framework/game.h"
 #include "framework/game_clock.h"
+#include "controls/developer_mode_controls.h"
 #include "script/script_conventions.h"
 #include "script/script_interface_state.h"
 
@@ -131,7 +132,9 @@ int lua_set_render_interactive_item_over_cursor(lua_State* L) {
 }
 
 int lua_set_developer_mode(lua_State* L) {
-  ScriptInterfaceState::Get().SetDeveloperMode(ArgBool(L, 1));
+  const bool on = ArgBool(L, 1);
+  ScriptInterfaceState::Get().SetDeveloperMode(on);
+  ApplyDeveloperModeToControls(on);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "script/lua_hge_table.h"
 
 #include "lua/lua_exception_bridge.h"
+#include "script/lua_functions_controls.h"
 #include "script/lua_functions_cursor.h"
 #include "script/lua_functions_events.h"
 #include "script/lua_functions_files.h"
@@ -138,6 +139,22 @@ const luaL_Reg kHgeFunctions[] = {
     {"schedule", lua_guarded<lua_schedule>},
     {"cancel", lua_guarded<lua_cancel>},
     {"cancel_all", lua_guarded<lua_cancel_all>},
+    // controls
+    {"control_set_focus", lua_guarded<lua_control_set_focus>},
+    {"control_set_position", lua_guarded<lua_control_set_position>},
+    {"control_get_position", lua_guarded<lua_control_get_position>},
+    {"control_get_rect", lua_guarded<lua_control_get_rect>},
+    {"control_set_rect", lua_guarded<lua_control_set_rect>},
+    {"control_set_visible", lua_guarded<lua_control_set_visible>},
+    {"control_get_visible", lua_guarded<lua_control_get_visible>},
+    {"control_get_color", lua_guarded<lua_control_get_color>},
+    {"control_set_color", lua_guarded<lua_control_set_color>},
+    {"control_set_hide", lua_guarded<lua_control_set_hide>},
+    {"control_get_hide", lua_guarded<lua_control_get_hide>},
+    {"control_set_enable", lua_guarded<lua_control_set_enable>},
+    {"control_get_enable", lua_guarded<lua_control_get_enable>},
+    {"control_get_param", lua_guarded<lua_control_get_param>},
+    {"control_set_param", lua_guarded<lua_control_set_param>},
     // sprites, bandits and item states
     {"sprite_get_rect", lua_guarded<lua_sprite_get_rect>},
     {nullptr, nullptr},
