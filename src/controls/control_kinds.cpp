@@ -2,6 +2,11 @@
 
 #include "controls/control_factory.h"
 #include "controls/image.h"
+#include "controls/input.h"
+#include "controls/list.h"
+#include "controls/number.h"
+#include "controls/post_render.h"
+#include "controls/progress_bar.h"
 
 namespace {
 
@@ -19,4 +24,9 @@ ControlFactoryEntry Plain() {
 // asks for it.
 void RegisterBuiltInControlKinds() {
   RegisterControlKind("image", Plain<Image>());
+  RegisterControlKind("input", Plain<Input>());
+  RegisterControlKind("progress", Plain<ProgressBar>());
+  RegisterControlKind("post_render", Plain<PostRender>());
+  RegisterControlKind("number", Plain<Number>());
+  RegisterControlKind("list", Plain<List>());
 }

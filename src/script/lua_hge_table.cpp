@@ -13,6 +13,7 @@
 #include "script/lua_functions_sprites.h"
 #include "script/lua_functions_system.h"
 #include "script/lua_functions_volumes.h"
+#include "script/lua_functions_widgets_input.h"
 
 namespace {
 
@@ -155,6 +156,20 @@ const luaL_Reg kHgeFunctions[] = {
     {"control_get_enable", lua_guarded<lua_control_get_enable>},
     {"control_get_param", lua_guarded<lua_control_get_param>},
     {"control_set_param", lua_guarded<lua_control_set_param>},
+    // widgets: text input, progress bar, number, list
+    {"input_get_string", lua_guarded<input_get_string>},
+    {"input_set_string", lua_guarded<input_set_string>},
+    {"progress_get_value", lua_guarded<progress_get_value>},
+    {"progress_set_value", lua_guarded<progress_set_value>},
+    {"number_set_value", lua_guarded<number_set_value>},
+    {"list_add_item", lua_guarded<list_add_item>},
+    {"list_del_sel_item", lua_guarded<list_del_sel_item>},
+    {"list_get_top", lua_guarded<list_get_top>},
+    {"list_set_top", lua_guarded<list_set_top>},
+    {"list_get_row_count", lua_guarded<list_get_row_count>},
+    {"list_get_item_count", lua_guarded<list_get_item_count>},
+    {"list_get_sel_item", lua_guarded<list_get_sel_item>},
+    {"list_set_sel_item", lua_guarded<list_set_sel_item>},
     // sprites, bandits and item states
     {"sprite_get_rect", lua_guarded<lua_sprite_get_rect>},
     {nullptr, nullptr},
