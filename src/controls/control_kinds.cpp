@@ -1,12 +1,16 @@
 #include "controls/control_kinds.h"
 
+#include "controls/button.h"
+#include "controls/check.h"
 #include "controls/control_factory.h"
 #include "controls/image.h"
 #include "controls/input.h"
+#include "controls/label.h"
 #include "controls/list.h"
 #include "controls/number.h"
 #include "controls/post_render.h"
 #include "controls/progress_bar.h"
+#include "controls/slider.h"
 
 namespace {
 
@@ -23,6 +27,11 @@ ControlFactoryEntry Plain() {
 // One line per kind; a kind missing here is refused by name when a table
 // asks for it.
 void RegisterBuiltInControlKinds() {
+  RegisterControlKind("button", Plain<Controls::Button>());
+  RegisterControlKind("transform_button", Plain<Controls::TransformButton>());
+  RegisterControlKind("slider", Plain<Slider>());
+  RegisterControlKind("check", Plain<Check>());
+  RegisterControlKind("label", Plain<Label>());
   RegisterControlKind("image", Plain<Image>());
   RegisterControlKind("input", Plain<Input>());
   RegisterControlKind("progress", Plain<ProgressBar>());

@@ -13,6 +13,7 @@
 #include "script/lua_functions_sprites.h"
 #include "script/lua_functions_system.h"
 #include "script/lua_functions_volumes.h"
+#include "script/lua_functions_widgets.h"
 #include "script/lua_functions_widgets_input.h"
 
 namespace {
@@ -156,9 +157,24 @@ const luaL_Reg kHgeFunctions[] = {
     {"control_get_enable", lua_guarded<lua_control_get_enable>},
     {"control_get_param", lua_guarded<lua_control_get_param>},
     {"control_set_param", lua_guarded<lua_control_set_param>},
-    // widgets: text input, progress bar, number, list
+    // widgets
+    {"button_set_state", lua_guarded<button_set_state>},
+    {"button_get_state", lua_guarded<button_get_state>},
+    {"button_set_text", lua_guarded<button_set_text>},
+    {"label_get_string", lua_guarded<label_get_string>},
+    {"label_set_string", lua_guarded<label_set_string>},
+    {"label_get_state", lua_guarded<label_get_state>},
+    {"label_start_typing", lua_guarded<label_start_typing>},
+    {"label_set_font", lua_guarded<label_set_font>},
+    {"label_set_shadow_font", lua_guarded<label_set_shadow_font>},
+    {"label_set_align", lua_guarded<label_set_align>},
+    {"label_enable_typing_sound", lua_guarded<label_enable_typing_sound>},
     {"input_get_string", lua_guarded<input_get_string>},
     {"input_set_string", lua_guarded<input_set_string>},
+    {"check_get_value", lua_guarded<check_get_value>},
+    {"check_set_value", lua_guarded<check_set_value>},
+    {"slider_get_value", lua_guarded<slider_get_value>},
+    {"slider_set_value", lua_guarded<slider_set_value>},
     {"progress_get_value", lua_guarded<progress_get_value>},
     {"progress_set_value", lua_guarded<progress_set_value>},
     {"number_set_value", lua_guarded<number_set_value>},
