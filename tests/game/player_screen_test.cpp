@@ -33,7 +33,7 @@ function Test_Type()
   hge.input_set_string("player_name", "Ann")
   PlayerScreen_OnKey("player_name", "Ann", 110)
   PlayerScreen_OnKey("player_name", "Ann", 13)
-  hge.schedule(2000, "Test_Report")
+  hge.schedule(500, "Test_Report")
 end
 function Test_Report()
   local index, name = hge.list_get_sel_item("saved_names")
@@ -65,8 +65,8 @@ TEST(DemoPlayer, NameIsSavedIntoTheListAndTheFieldShowsTheCaret) {
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", kMenuClick);
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", kTyping);
   ASSERT_EQ(game.Run(94, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
-  EXPECT_EQ(ReadFile(game.UserFolder() + "player"), "Ann 4 Ann 4 0.1875 Ann");
   const std::string log = ReadFile(game.UserFolder() + "game.log");
+  EXPECT_EQ(ReadFile(game.UserFolder() + "player"), "Ann 4 Ann 4 0.1875 Ann") << log;
   EXPECT_EQ(log.find("not handled"), std::string::npos) << log;
 
   const Picture picture = LoadPicture(shot);
