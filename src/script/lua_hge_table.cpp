@@ -5,6 +5,7 @@
 #include "script/lua_functions_cursor.h"
 #include "script/lua_functions_events.h"
 #include "script/lua_functions_files.h"
+#include "script/lua_functions_hall_of_fame.h"
 #include "script/lua_functions_mouse.h"
 #include "script/lua_functions_resources.h"
 #include "script/lua_functions_scheduling.h"
@@ -20,6 +21,13 @@ namespace {
 
 // In family order; within a family in the order the console lists them.
 const luaL_Reg kHgeFunctions[] = {
+    // hall of fame
+    {"set_time_out_for_server", lua_guarded<lua_set_time_out_for_server>},
+    {"hall_of_fame_data_clear", lua_guarded<lua_hall_of_fame_data_clear>},
+    {"hall_of_fame_data_init_login", lua_guarded<lua_hall_of_fame_data_init_login>},
+    {"hall_of_fame_data_add_trophy", lua_guarded<lua_hall_of_fame_data_add_trophy>},
+    {"async_send_data_to_server", lua_guarded<lua_async_send_data_to_server>},
+    {"is_server_respond", lua_guarded<lua_is_server_respond>},
     // system and window
     {"string_iequals", lua_guarded<lua_string_iequals>},
     {"get_build_settings", lua_guarded<lua_get_build_settings>},

@@ -38,7 +38,6 @@ class ControlLookup : public ILuaResourceLookup {
 // A screen that only holds controls.
 class ControlScreen : public AScreen {
  public:
-  // No script and no table: the tests build the controls themselves.
   ControlScreen(HGE* engine, const std::string& id) : AScreen(engine, "", id, false) {}
   bool OnControlActivated(int) override { return false; }
 };
