@@ -4,7 +4,12 @@
 #include "controls/check.h"
 #include "controls/control_factory.h"
 #include "controls/image.h"
+#include "controls/input.h"
 #include "controls/label.h"
+#include "controls/list.h"
+#include "controls/number.h"
+#include "controls/post_render.h"
+#include "controls/progress_bar.h"
 #include "controls/slider.h"
 #include "controls/video.h"
 
@@ -30,4 +35,9 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("label", Plain<Label>());
   RegisterControlKind("image", Plain<Image>());
   RegisterControlKind("video", Plain<Video>());
+  RegisterControlKind("input", Plain<Input>());
+  RegisterControlKind("progress", Plain<ProgressBar>());
+  RegisterControlKind("post_render", Plain<PostRender>());
+  RegisterControlKind("number", Plain<Number>());
+  RegisterControlKind("list", Plain<List>());
 }

@@ -16,6 +16,7 @@
 #include "script/lua_functions_video.h"
 #include "script/lua_functions_volumes.h"
 #include "script/lua_functions_widgets.h"
+#include "script/lua_functions_widgets_input.h"
 
 namespace {
 
@@ -177,10 +178,23 @@ const luaL_Reg kHgeFunctions[] = {
     {"label_set_shadow_font", lua_guarded<label_set_shadow_font>},
     {"label_set_align", lua_guarded<label_set_align>},
     {"label_enable_typing_sound", lua_guarded<label_enable_typing_sound>},
+    {"input_get_string", lua_guarded<input_get_string>},
+    {"input_set_string", lua_guarded<input_set_string>},
     {"check_get_value", lua_guarded<check_get_value>},
     {"check_set_value", lua_guarded<check_set_value>},
     {"slider_get_value", lua_guarded<slider_get_value>},
     {"slider_set_value", lua_guarded<slider_set_value>},
+    {"progress_get_value", lua_guarded<progress_get_value>},
+    {"progress_set_value", lua_guarded<progress_set_value>},
+    {"number_set_value", lua_guarded<number_set_value>},
+    {"list_add_item", lua_guarded<list_add_item>},
+    {"list_del_sel_item", lua_guarded<list_del_sel_item>},
+    {"list_get_top", lua_guarded<list_get_top>},
+    {"list_set_top", lua_guarded<list_set_top>},
+    {"list_get_row_count", lua_guarded<list_get_row_count>},
+    {"list_get_item_count", lua_guarded<list_get_item_count>},
+    {"list_get_sel_item", lua_guarded<list_get_sel_item>},
+    {"list_set_sel_item", lua_guarded<list_set_sel_item>},
     // dialogs and video
     {"video_play", lua_guarded<lua_video_play>},
     {"video_stop", lua_guarded<lua_video_stop>},

@@ -24,6 +24,10 @@ g_main_screen = {
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
       on_mouse_l_button = "MainScreen_OnButton" },
+    { id = "player", kind = "button", rect = {432, 360, 160, 40}, text = "Player",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "MainScreen_OnButton" },
     { id = "options", kind = "button", rect = {432, 480, 160, 40}, text = "Options",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
@@ -99,6 +103,8 @@ local menu_targets = {
            type = "selector" },
   options = { id = "g_options_screen", file = "assets/data/scripts/screen_options.lua",
               type = "common_screen" },
+  player = { id = "g_player_screen", file = "assets/data/scripts/screen_player.lua",
+             type = "common_screen" },
 }
 
 function MainScreen_Open(id)
