@@ -1,7 +1,10 @@
 #include "controls/control_kinds.h"
 
 #include "controls/control_factory.h"
+#include "controls/entity_holder.h"
 #include "controls/image.h"
+#include "controls/interactive_area.h"
+#include "controls/light_render.h"
 
 namespace {
 
@@ -19,4 +22,8 @@ ControlFactoryEntry Plain() {
 // asks for it.
 void RegisterBuiltInControlKinds() {
   RegisterControlKind("image", Plain<Image>());
+  RegisterControlKind("area", Plain<InteractiveArea>());
+  RegisterControlKind("light_render", Plain<LightRender>());
+  RegisterControlKind("entity_holder", Plain<EntityHolder>());
+  RegisterControlKind("reach_entity_holder", Plain<ReachEntityHolder>());
 }
