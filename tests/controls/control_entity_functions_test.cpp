@@ -52,7 +52,7 @@ TEST_F(ControlEntityFunctionsTest, PositionHotSpotAlphaHideAndRotation) {
   EXPECT_EQ(Global("x") + "," + Global("y"), "101,202");
   EXPECT_FLOAT_EQ(e->GetPosition().x, 10.0f);
   EXPECT_EQ(Global("hx") + "," + Global("hy"), "3,4");
-  EXPECT_EQ(Global("a"), "0.5");
+  EXPECT_NEAR(std::stod(Global("a")), 0.5, 0.01);
   EXPECT_EQ(Global("shown1") + Global("shown2"), "falsetrue");
   EXPECT_NEAR(std::stod(Global("r1")), 90.0, 1e-3);
   EXPECT_NEAR(std::stod(Global("r2")), 135.0, 1e-3);

@@ -30,12 +30,12 @@ TEST_F(DemoCoinTrayTest, TheDriftingCoinGoesToAndFroAndFades) {
   Run("MainScreen_CoinBack()");
   tray->Update(1.0f);
   EXPECT_NEAR(coin->GetPosition().x, 500.0f, 1e-2);
-  tray->Update(1.2f);  // reaches 724 and turns back, fading
+  // Reaches 724 and turns back, fading: the new moves start in the same update.
+  tray->Update(1.2f);
   Run("trips = main_screen_coins.trips");
   EXPECT_EQ(Global("trips"), "1");
-  tray->Update(1.0f);
   EXPECT_LT(coin->GetPosition().x, 724.0f);
-  EXPECT_LT(coin->GetAlpha(), 1.0f);
+  EXPECT_LT(coin->GetAlpha(), 0.6f);
 
   engine.SetMousePos(300.0f, 470.0f);
   Run("hge.control_ge_remove_transform('main_coin_tray', 'drifting_coin') "
