@@ -1,8 +1,12 @@
 #include "controls/control_kinds.h"
 
+#include "controls/button.h"
+#include "controls/check.h"
 #include "controls/control_factory.h"
 #include "controls/entity_holder.h"
 #include "controls/image.h"
+#include "controls/label.h"
+#include "controls/slider.h"
 #include "controls/interactive_area.h"
 #include "controls/light_render.h"
 
@@ -21,6 +25,11 @@ ControlFactoryEntry Plain() {
 // One line per kind; a kind missing here is refused by name when a table
 // asks for it.
 void RegisterBuiltInControlKinds() {
+  RegisterControlKind("button", Plain<Controls::Button>());
+  RegisterControlKind("transform_button", Plain<Controls::TransformButton>());
+  RegisterControlKind("slider", Plain<Slider>());
+  RegisterControlKind("check", Plain<Check>());
+  RegisterControlKind("label", Plain<Label>());
   RegisterControlKind("image", Plain<Image>());
   RegisterControlKind("area", Plain<InteractiveArea>());
   RegisterControlKind("light_render", Plain<LightRender>());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/acontrol.h"
+#include "controls/button.h"
 #include "controls/control_effect.h"
 #include "controls/entity_holder.h"
 #include "entities/entity.h"
@@ -118,4 +119,11 @@ int lua_holder_remove_ge(lua_State* L) {
   const std::string entityId = ArgString(L, 2, "holder_remove_ge", __LINE__);
   find_control<EntityHolder>(holderId)->GetEntityManager().RemoveEntity(entityId);
   return 0;
+}
+
+int lua_button_test_point(lua_State* L) {
+  const std::string id = ArgString(L, 1, "button_test_point", __LINE__);
+  const float x = ArgFloat(L, 2);
+  const float y = ArgFloat(L, 3);
+  return PushResults(L, find_control<Controls::Button>(id)->HitTest(x, y));
 }

@@ -16,3 +16,4 @@ int lua_control_move_to(lua_State* L);
 // {control_id, type_of_motion, on_finish, time_line of {time, alpha}}
 int lua_control_alpha_to(lua_State* L);
 int lua_holder_remove_ge(lua_State* L);
+int lua_button_test_point(lua_State* L);

@@ -15,6 +15,7 @@
 #include "script/lua_functions_sprites.h"
 #include "script/lua_functions_system.h"
 #include "script/lua_functions_volumes.h"
+#include "script/lua_functions_widgets.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ const luaL_Reg kHgeFunctions[] = {
     {"control_move_to", lua_guarded<lua_control_move_to>},
     {"control_alpha_to", lua_guarded<lua_control_alpha_to>},
     {"holder_remove_ge", lua_guarded<lua_holder_remove_ge>},
+    {"button_test_point", lua_guarded<lua_button_test_point>},
     // scheduled calls
     {"schedule", lua_guarded<lua_schedule>},
     {"cancel", lua_guarded<lua_cancel>},
@@ -193,6 +195,22 @@ const luaL_Reg kHgeFunctions[] = {
     {"control_ge_sync_with_sound", lua_guarded<lua_control_ge_sync_with_sound>},
     {"control_ge_remove_transform", lua_guarded<lua_control_ge_remove_transform>},
     {"control_ge_set_sprite", lua_guarded<lua_control_ge_set_sprite>},
+    // widgets
+    {"button_set_state", lua_guarded<button_set_state>},
+    {"button_get_state", lua_guarded<button_get_state>},
+    {"button_set_text", lua_guarded<button_set_text>},
+    {"label_get_string", lua_guarded<label_get_string>},
+    {"label_set_string", lua_guarded<label_set_string>},
+    {"label_get_state", lua_guarded<label_get_state>},
+    {"label_start_typing", lua_guarded<label_start_typing>},
+    {"label_set_font", lua_guarded<label_set_font>},
+    {"label_set_shadow_font", lua_guarded<label_set_shadow_font>},
+    {"label_set_align", lua_guarded<label_set_align>},
+    {"label_enable_typing_sound", lua_guarded<label_enable_typing_sound>},
+    {"check_get_value", lua_guarded<check_get_value>},
+    {"check_set_value", lua_guarded<check_set_value>},
+    {"slider_get_value", lua_guarded<slider_get_value>},
+    {"slider_set_value", lua_guarded<slider_set_value>},
     // sprites, bandits and item states
     {"sprite_get_rect", lua_guarded<lua_sprite_get_rect>},
     {nullptr, nullptr},

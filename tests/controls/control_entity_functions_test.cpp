@@ -207,6 +207,10 @@ TEST_F(ControlEntityFunctionsTest, ControlTransformsEffectsAndDescription) {
   EXPECT_EQ(Global("done"), "panel");
   EXPECT_FLOAT_EQ(panel->rect.x1, 30.0f);
   EXPECT_EQ(panel->color >> 24, 0x3Fu);  // the next transform's first alpha at once
+  Build(R"({ { id = "ok", kind = "button", rect = {400, 400, 20, 10} } })");
+  Run(R"(inside = hge.button_test_point("ok", 405, 405)
+         outside = hge.button_test_point("ok", 395, 405))");
+  EXPECT_EQ(Global("inside") + Global("outside"), "truefalse");
   Run(R"(hge.control_clear_transformations("panel") hge.control_detach_magic_particles("panel"))");
   panel->Update(1.0f);
   EXPECT_EQ(panel->color >> 24, 0x3Fu);

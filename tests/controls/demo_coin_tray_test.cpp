@@ -37,9 +37,9 @@ TEST_F(DemoCoinTrayTest, TheDriftingCoinGoesToAndFroAndFades) {
   EXPECT_LT(coin->GetPosition().x, 724.0f);
   EXPECT_LT(coin->GetAlpha(), 0.6f);
 
-  engine.SetMousePos(300.0f, 470.0f);
+  engine.SetMousePos(300.0f, 672.0f);
   Run("hge.control_ge_remove_transform('main_coin_tray', 'drifting_coin') "
-      "hge.control_ge_set_position('main_coin_tray', 'drifting_coin', 295, 465)");
+      "hge.control_ge_set_position('main_coin_tray', 'drifting_coin', 295, 667)");
   tray->MouseLButton(true);
   Run("clicked = main_screen_coins.clicked");
   EXPECT_EQ(Global("clicked"), "drifting_coin");
