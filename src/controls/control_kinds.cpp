@@ -3,9 +3,12 @@
 #include "controls/button.h"
 #include "controls/check.h"
 #include "controls/control_factory.h"
+#include "controls/entity_holder.h"
 #include "controls/image.h"
 #include "controls/input.h"
+#include "controls/interactive_area.h"
 #include "controls/label.h"
+#include "controls/light_render.h"
 #include "controls/list.h"
 #include "controls/number.h"
 #include "controls/post_render.h"
@@ -40,4 +43,8 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("post_render", Plain<PostRender>());
   RegisterControlKind("number", Plain<Number>());
   RegisterControlKind("list", Plain<List>());
+  RegisterControlKind("area", Plain<InteractiveArea>());
+  RegisterControlKind("light_render", Plain<LightRender>());
+  RegisterControlKind("entity_holder", Plain<EntityHolder>());
+  RegisterControlKind("reach_entity_holder", Plain<ReachEntityHolder>());
 }
