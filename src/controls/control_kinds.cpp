@@ -3,6 +3,8 @@
 #include "controls/button.h"
 #include "controls/check.h"
 #include "controls/control_factory.h"
+#include "controls/dialog.h"
+#include "controls/hint.h"
 #include "controls/image.h"
 #include "controls/label.h"
 #include "controls/slider.h"
@@ -28,4 +30,7 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("check", Plain<Check>());
   RegisterControlKind("label", Plain<Label>());
   RegisterControlKind("image", Plain<Image>());
+  RegisterControlKind("dialog", DialogControlKind());
+  RegisterControlKind("hint_ex", HintExControlKind());
+  RegisterControlKind("hint", HintControlKind());
 }

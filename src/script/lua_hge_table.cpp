@@ -3,6 +3,7 @@
 #include "lua/lua_exception_bridge.h"
 #include "script/lua_functions_controls.h"
 #include "script/lua_functions_cursor.h"
+#include "script/lua_functions_dialogs.h"
 #include "script/lua_functions_events.h"
 #include "script/lua_functions_files.h"
 #include "script/lua_functions_mouse.h"
@@ -79,6 +80,7 @@ const luaL_Reg kHgeFunctions[] = {
     {"push_prev_screen_id", lua_guarded<lua_push_prev_screen_id>},
     {"get_current_screen_id", lua_guarded<lua_get_current_screen_id>},
     {"get_screen_data_by_id", lua_guarded<lua_get_screen_data_by_id>},
+    {"dialog_queue_state", lua_guarded<lua_dialog_queue_state>},
     {"delete_screen_by_id", lua_guarded<lua_delete_screen_by_id>},
     {"set_screen_by_id", lua_guarded<lua_set_screen_by_id>},
     {"leave_current_screen", lua_guarded<lua_leave_current_screen>},
@@ -172,6 +174,12 @@ const luaL_Reg kHgeFunctions[] = {
     {"check_set_value", lua_guarded<check_set_value>},
     {"slider_get_value", lua_guarded<slider_get_value>},
     {"slider_set_value", lua_guarded<slider_set_value>},
+    // dialogs and video
+    {"dialog_get_state", lua_guarded<lua_dialog_get_state>},
+    {"is_any_dialog_on_screen", lua_guarded<lua_is_any_dialog_on_screen>},
+    {"is_complex_animation_playing", lua_guarded<lua_is_complex_animation_playing>},
+    {"vibrate_dialog_on_screen", lua_guarded<lua_vibrate_dialog_on_screen>},
+    {"get_top_dialog_on_screen", lua_guarded<lua_get_top_dialog_on_screen>},
     // sprites, bandits and item states
     {"sprite_get_rect", lua_guarded<lua_sprite_get_rect>},
     {nullptr, nullptr},
