@@ -25,6 +25,7 @@ class DialogTest : public ControlTest {
                                   "Sound shake { filename = shake.wav }\n");
     engine.AddFile("empty.res", "");
     ResourseManager::Initialize("dialogs.res", "empty.res");
+    SetLuaResourceLookup(&lookup);  // the pictures stay the fixture's
     audio = std::make_unique<AudioManager>(folder.Path("ambient/"), folder.Path("env/"),
                                            folder.Write("effects.ini", "; none\n"));
     g_audio_manager = audio.get();
@@ -366,6 +367,8 @@ TEST_F(DialogTest, TheBackIsTheLeftHalfAndItsMirror) {
   Dialog& dialog = D("d");
   Fire("SHOW_d");
   Settle(dialog);
+  ASSERT_TRUE(dialog.bVisible);
+  ASSERT_EQ(dialog.GetState(), Dialog::kVisible);
   engine.ClearRecords();
   dialog.Render();
   ASSERT_EQ(engine.quads.size(), 2u);

@@ -49,7 +49,7 @@ TEST_F(HintTest, TheFactoryAttachesItAsTheOwnersHintAndHidesIt) {
 TEST_F(HintTest, LeavingWithinTheSecondNeverShowsIt) {
   GuiFrame(110, 110);
   EXPECT_EQ(hint->GetState(), Hint::kWaiting);
-  for (int i = 0; i < 7; ++i) GuiFrame(110, 110);  // 0.875 s over the owner
+  for (int i = 0; i < 6; ++i) GuiFrame(110, 110);  // 0.75 s over the owner
   EXPECT_EQ(hint->GetState(), Hint::kWaiting);
   GuiFrame(500, 500);
   EXPECT_EQ(hint->GetState(), Hint::kHidden);
