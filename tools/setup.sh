@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   python3-pil fonts-dejavu-core
 )
 
