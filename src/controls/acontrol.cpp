@@ -281,7 +281,9 @@ void AControl::SetAlpha(float alpha) {
 
 void AControl::Render() {
   if (!m_entities.empty()) RenderEntities();
-  if (m_hint && m_hint->bVisible) m_hint->Render();
+  // A hint in a GUI is drawn there, above its owner; drawing it here too
+  // would blend it twice.
+  if (m_hint && m_hint->bVisible && !m_hint->gui) m_hint->Render();
   RenderEffects();
 }
 
