@@ -1,5 +1,5 @@
-// The system clipboard as UTF-8 text, through SDL (a video subsystem must be
-// up; without one copying does nothing and pasting gives "").
+// The system clipboard as UTF-8 text, through SDL; without a system clipboard
+// (no video subsystem up) the text is kept in the process.
 #pragma once
 
 #include <string>

@@ -1,14 +1,11 @@
 #include "core/player.h"
 
 #include "core/debug.h"
+#include "desktop_settings.h"
 
 namespace {
 
 Player* g_player = nullptr;
-
-// Linux has no system-wide pointer speed setting to read; this is the
-// Windows default (SPI_GETMOUSESPEED gives 1..20, 10 when untouched).
-constexpr int kDefaultMouseSpeed = 10;
 
 }  // namespace
 
@@ -22,7 +19,8 @@ Player::Player(HGE* engine, int number, const std::string& name, const std::stri
       m_money(money),
       m_defaultMouseSpeed(0) {
   if (g_player) throw crush_exception("src\\player.cpp", __LINE__, "second create user.");
-  m_defaultMouseSpeed = kDefaultMouseSpeed;
+  // The speed before the game changed it (the process keeps it; 10 at start).
+  m_defaultMouseSpeed = GetMouseSpeed();
   g_player = this;
 }
 

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "controls/control_factory.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
 #include "core/player.h"
@@ -82,15 +83,15 @@ void AScreen::LoadScreenTable(lua_State* L) {
 
   lua_getfield(L, -1, "controls");
   if (!lua_isnil(L, -1)) {
-    if (services.loadControls) {
-      try {
+    try {
+      // Tests may put a stand-in in place of the control factory.
+      if (services.loadControls)
         services.loadControls(L, &m_gui, GetId(), this);
-      } catch (const std::exception& e) {
-        throw crush_exception("src\\common.cpp", __LINE__,
-                              "error loading screen \"" + m_scriptFile + "\" course: " + e.what());
-      }
-    } else {
-      LogMissingService(m_engine, GetId(), "controls");
+      else
+        LoadControlsFromLuaTable(L, &m_gui, nullptr, GetId(), this);
+    } catch (const std::exception& e) {
+      throw crush_exception("src\\common.cpp", __LINE__,
+                            "error loading screen \"" + m_scriptFile + "\" course: " + e.what());
     }
   }
   lua_pop(L, 2);

@@ -82,6 +82,8 @@ class AScreen : public Object, public IScreen {
   // Throws when the text id is registered already.
   void RegisterControlId(const std::string& id, int guiId);
   const std::string& GetType() const { return m_type; }
+  // The script file the screen was built from (load_screen's data string).
+  const std::string& GetScriptFile() const { return m_scriptFile; }
   // The control factory adds the screen's dialogs here.
   DialogSet& GetEmbeddedMember() { return m_dialogs; }
 

@@ -1,8 +1,7 @@
 #include "framework/developer_mode.h"
 
-namespace {
-bool g_developerMode = false;
-}
+#include "script/script_interface_state.h"
 
-void SetDeveloperMode(bool on) { g_developerMode = on; }
-bool IsDeveloperMode() { return g_developerMode; }
+// The flag belongs to the script interface, which resets it with Lua.
+void SetDeveloperMode(bool on) { ScriptInterfaceState::Get().SetDeveloperMode(on); }
+bool IsDeveloperMode() { return ScriptInterfaceState::Get().IsDeveloperMode(); }

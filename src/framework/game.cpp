@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "controls/control_factory.h"
+#include "controls/gui_settings.h"
 #include "framework/ascreen.h"
 #include "framework/back_ground.h"
 #include "core/common.h"
@@ -35,6 +37,7 @@ Game::Game(HGE* engine) : AGameWindow(engine, "GameWindow"), m_hge(engine) {}
 Game::~Game() noexcept {
   try {
     DestroyParticleManagers();
+    ReleaseGuiSettings();
     lua_shutdown();
     ResourseManager::Shutdown();
     ShutdownDebug();
@@ -74,6 +77,8 @@ bool Game::Init() {
 
   InstallBackGroundService();
   InstallComplexAnimations();
+  LoadGuiSettings(m_hge);
+  InstallControlFactory();
   m_splash = new SplashScreen(m_hge, luaFile, tableName, firstScreen);
   AddScreen(std::shared_ptr<IScreen>(m_splash));
   SetScreenById(tableName);

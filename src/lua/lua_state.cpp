@@ -7,6 +7,7 @@
 #include "core/logger.h"
 #include "script/lua_functions_files.h"
 #include "script/lua_hge_table.h"
+#include "script/script_interface_state.h"
 #include "managers/schedule_event_manager.h"
 #include "trophy_sender.h"
 
@@ -63,6 +64,8 @@ void lua_init() {
 }
 
 void lua_shutdown() {
+  // Script listeners call into this state; the Player that holds them stays.
+  ScriptInterfaceState::Get().Reset();
   delete g_trophy_sender;
   g_trophy_sender = nullptr;
   delete g_logger;

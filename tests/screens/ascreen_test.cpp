@@ -180,10 +180,10 @@ TEST_F(AScreenTest, TheTableGivesBackgroundComplexAnimationsAndControlsToTheirBu
   EXPECT_EQ(screen.GetBackground(), nullptr);
 }
 
-TEST_F(AScreenTest, AScreenBuildsWithoutTheBuildersItsTableNeeds) {
-  TestScreen screen(&engine, "with_parts");
-  EXPECT_TRUE(engine.LogContains("\"controls\" skipped"));
-  EXPECT_FALSE(screen.IsComplexAnimationPlaying());
+TEST_F(AScreenTest, WithoutAStandInTheControlFactoryBuildsTheControls) {
+  // The table's one control has no id: the factory's own message comes back.
+  EXPECT_THAT(CrushText([this] { TestScreen s(&engine, "with_parts"); }),
+              HasSubstr("kind \"button\" course: "));
 }
 
 TEST_F(AScreenTest, ConstructionErrors) {

@@ -11,6 +11,18 @@ g_main_screen = {
     },
   },
   on_fade_in = "MainScreen_OnFadeIn",
+  -- The title plate with a spinning coin at each end, and the pictures of the
+  -- menu's buttons (the buttons themselves come later). Child rectangles are
+  -- relative to their parent.
+  controls = {
+    { id = "main_title", kind = "image", sprite = "main_menu_title", rect = {384, 40, 256, 48},
+      controls = {
+        { id = "main_title_coin_left", kind = "image", sprite = "coin_spin", rect = {8, 8, 32, 32} },
+        { id = "main_title_coin_right", kind = "image", sprite = "coin_spin", rect = {216, 8, 32, 32} },
+      } },
+    { id = "main_picture_play", kind = "image", sprite = "button_normal", rect = {448, 560, 128, 32} },
+    { id = "main_picture_exit", kind = "image", sprite = "button_lit", rect = {448, 610, 128, 32} },
+  },
   -- The title greets the player, then shines now and then, and bows out when
   -- a game starts.
   complex_animations = {

@@ -1,0 +1,124 @@
+// A screen GUI of 200 image controls nested three deep (40 top controls, each
+// with two children, each child with one more) on the fake engine: one frame
+// is the GUI's update plus its render submit. Reported in us per frame and as
+// a ratio against the floor: the same quads submitted straight to the engine
+// (x_floor), and against the sprites drawing them without the GUI
+// (x_stretch_floor).
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "controls/control_factory.h"
+#include "hgegui.h"
+#include "hgesprite.h"
+#include "lua/lua_resource_lookup.h"
+#include "lua/lua_state.h"
+#include "support/fake_engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class OneSprite : public ILuaResourceLookup {
+ public:
+  explicit OneSprite(HTEXTURE tex) : sprite(tex, 0, 0, 32, 32) {}
+  hgeSprite sprite;
+  hgeSprite* GetSprite(const std::string&) override { return &sprite; }
+  hgeAnimation* GetAnimation(const std::string&) override { return nullptr; }
+  hgeFont* GetFont(const std::string&) override { return nullptr; }
+  hgeParticleSystem* GetParticleSystem(const std::string&) override { return nullptr; }
+};
+
+std::string ControlsTable() {
+  std::string lua = "return {";
+  for (int i = 0; i < 40; ++i) {
+    const std::string id = std::to_string(i);
+    lua += "{ id = 't" + id + "', kind = 'image', sprite = 'pic', rect = {" +
+           std::to_string(i * 20 % 900) + ", " + std::to_string(i * 13 % 600) +
+           ", 64, 64}, controls = {";
+    for (int k = 0; k < 2; ++k) {
+      const std::string kid = id + "_" + std::to_string(k);
+      lua += "{ id = 'c" + kid + "', kind = 'image', sprite = 'pic', rect = {" +
+             std::to_string(8 + k * 24) + ", 8, 24, 24}, controls = {"
+             "{ id = 'g" + kid + "', kind = 'image', sprite = 'pic', rect = {4, 4, 8, 8} } } },";
+    }
+    lua += "} },";
+  }
+  return lua + "}";
+}
+
+double FloorUsPerFrame(FakeEngine& engine, const std::vector<hgeQuad>& quads) {
+  constexpr int kFrames = 20000;
+  const Clock::time_point start = Clock::now();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (const hgeQuad& q : quads) engine.Gfx_RenderQuad(&q);
+    benchmark::DoNotOptimize(engine.quads.data());
+    engine.quads.clear();
+  }
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kFrames;
+}
+
+// A second, closer floor: each picture drawn by its own sprite, stretched
+// over the same rectangles, without controls or GUI.
+double StretchUsPerFrame(FakeEngine& engine, hgeSprite& sprite, const std::vector<hgeQuad>& quads) {
+  constexpr int kFrames = 20000;
+  const Clock::time_point start = Clock::now();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (const hgeQuad& q : quads) {
+      sprite.SetColor(q.v[0].col);
+      sprite.RenderStretch(q.v[0].x, q.v[0].y, q.v[2].x, q.v[2].y);
+    }
+    benchmark::DoNotOptimize(engine.quads.data());
+    engine.quads.clear();
+  }
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kFrames;
+}
+
+void BM_GuiImageFrame(benchmark::State& state) {
+  FakeEngine engine;
+  FakeEngine::Scope scope(engine);
+  engine.AddTexture("pic.png", 32, 32, 0xFFFFFFFF);
+  OneSprite lookup(engine.Texture_Load("pic.png", 0, false));
+  SetLuaResourceLookup(&lookup);
+  lua_State* L = luaL_newstate();
+  g_lua_state = L;
+  {
+    hgeGUI gui;
+    if (luaL_dostring(L, ControlsTable().c_str()) != 0) state.SkipWithError(lua_tostring(L, -1));
+    LoadControlsFromLuaTable(L, &gui, nullptr, "bench", nullptr);
+    lua_pop(L, 1);
+
+    engine.quads.clear();
+    gui.Render();
+    const std::vector<hgeQuad> quads = engine.quads;
+    engine.quads.clear();
+    const double floor = FloorUsPerFrame(engine, quads);
+    const double stretch = StretchUsPerFrame(engine, lookup.sprite, quads);
+
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+      gui.Update(1.0f / 60.0f);
+      gui.Render();
+      benchmark::DoNotOptimize(engine.quads.data());
+      engine.quads.clear();
+    }
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    state.counters["frame_us"] = us;
+    state.counters["floor_us"] = floor;
+    state.counters["x_floor"] = us / floor;
+    state.counters["x_stretch_floor"] = us / stretch;
+    state.counters["quads"] = static_cast<double>(quads.size());
+  }
+  g_lua_state = nullptr;
+  lua_close(L);
+  SetLuaResourceLookup(nullptr);
+}
+
+BENCHMARK(BM_GuiImageFrame);
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "controls/control_factory.h"
+
+#include <map>
+#include <set>
+
+#include "controls/acontrol.h"
+#include "controls/control_kinds.h"
+#include "core/debug.h"
+#include "framework/ascreen.h"
+#include "framework/screen_services.h"
+#include "hgegui.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_table_readers.h"
+
+namespace {
+
+const char kFile[] = "src\\controls\\control_factory.cpp";
+
+using KindTable = std::map<std::string, ControlFactoryEntry>;
+
+KindTable& Kinds() {
+  static KindTable kinds;
+  static bool builtIn = false;
+  if (!builtIn) {
+    builtIn = true;
+    RegisterBuiltInControlKinds();
+  }
+  return kinds;
+}
+
+// Builds, loads, attaches and registers one control from the table on top.
+void LoadOne(lua_State* L, hgeGUI* gui, AControl* parent, const std::string& screenId,
+             AScreen* screen, const std::string& kind) {
+  const KindTable& kinds = Kinds();
+  const auto it = kinds.find(kind);
+  if (it == kinds.end()) {
+    if (IsKnownControlKind(kind))
+      throw crush_exception(kFile, __LINE__,
+                            "kind of control '" + kind + "' is not built in this program; on screen: " +
+                                screenId + ".");
+    throw crush_exception(kFile, __LINE__,
+                          "unknown kind of control - '" + kind + "' on screen: " + screenId + ".");
+  }
+  // A copy: a kind's own loading may register kinds.
+  const ControlFactoryEntry entry = it->second;
+  AControl* control = entry.create(*gui);
+  gui->AddCtrl(control);
+  control->LoadFromLuaTable(L, screenId, screen);
+  if (entry.afterLoad) entry.afterLoad(*control);
+  if (parent) {
+    if (entry.attachAsHint)
+      parent->SetHint(control);
+    else
+      parent->AddChild(control);
+  }
+  if (screen) screen->RegisterControlId(control->GetId(), control->id);
+  if (entry.afterRegister) entry.afterRegister(*control, screen);
+}
+
+}  // namespace
+
+void RegisterControlKind(const std::string& kind, const ControlFactoryEntry& entry) {
+  Kinds()[kind] = entry;
+}
+
+bool IsControlKindRegistered(const std::string& kind) { return Kinds().count(kind) != 0; }
+
+bool IsKnownControlKind(const std::string& kind) {
+  static const std::set<std::string> known = {
+      "button",         "transform_button",        "slider",
+      "check",          "label",                   "image",
+      "input",          "dialog",                  "hint_ex",
+      "hint",           "progress",                "post_render",
+      "number",         "video",                   "area",
+      "light_render",   "entity_holder",           "reach_entity_holder",
+      "interactive_items_panel", "search_items_panel", "list",
+      "interactive_item_render"};
+  return known.count(kind) != 0;
+}
+
+void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
+                              const std::string& screenId, AScreen* screen) {
+  LuaStackTopGuard guard(L);
+  if (!gui) throw crush_exception(kFile, __LINE__, "no GUI for the controls of screen: " + screenId);
+  const int count = lua_istable(L, -1) ? static_cast<int>(lua_objlen(L, -1)) : 0;
+  std::string previousKind;
+  std::string previousId;
+  for (int i = 1; i <= count; ++i) {
+    lua_rawgeti(L, -1, i);
+    if (!lua_istable(L, -1))
+      throw crush_exception(kFile, __LINE__,
+                            "control not table. Index of control: " + std::to_string(i) +
+                                " on screen with id:" + screenId +
+                                " previous control kind: " + previousKind +
+                                " id = " + previousId);
+    const std::string kind = lua_get_string(L, "kind", "");
+    const std::string id = lua_get_string(L, "id", "");
+    previousKind = kind;
+    previousId = id;
+    try {
+      LoadOne(L, gui, parent, screenId, screen, kind);
+    } catch (const crush_exception& e) {
+      throw crush_exception(kFile, __LINE__,
+                            "problem loading control \"" + id + "\" kind \"" + kind +
+                                "\" course: " + e.what());
+    }
+    lua_pop(L, 1);
+  }
+}
+
+void InstallControlFactory() {
+  GetScreenServices().loadControls = [](lua_State* L, hgeGUI* gui, const std::string& screenId,
+                                        AScreen* screen) {
+    LoadControlsFromLuaTable(L, gui, nullptr, screenId, screen);
+  };
+}

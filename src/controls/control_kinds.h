@@ -1,0 +1,5 @@
+// The control kinds this program builds, registered with the factory the
+// first time it is used.
+#pragma once
+
+void RegisterBuiltInControlKinds();

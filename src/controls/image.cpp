@@ -1,0 +1,170 @@
+#include "controls/image.h"
+
+#include <cmath>
+#include <typeinfo>
+
+#include "core/debug.h"
+#include "hgecolor.h"
+#include "lua/lua_call.h"
+#include "lua/lua_table_readers.h"
+#include "lua/lua_resource_lookup.h"
+
+namespace {
+
+const char kFile[] = "src\\controls\\image.cpp";
+const float kPi = 3.14159265358979f;
+
+}  // namespace
+
+Image::Image(const std::string& id, int guiId, float x, float y, float w, float h,
+             const hgeSprite* picture)
+    : AControl(id, guiId, x, y, w, h, "image") {
+  SetPicture(picture);
+}
+
+Image::~Image() = default;
+
+hgeSprite* Image::GetPicture() const {
+  if (const auto* sprite = std::get_if<std::unique_ptr<hgeSprite>>(&m_picture))
+    return sprite->get();
+  return GetAnimation();
+}
+
+hgeAnimation* Image::GetAnimation() const {
+  if (const auto* animation = std::get_if<std::unique_ptr<hgeAnimation>>(&m_picture))
+    return animation->get();
+  return nullptr;
+}
+
+void Image::SetPicture(const hgeSprite* picture) {
+  m_picture = std::monostate();
+  if (!picture) return;
+  if (typeid(*picture) == typeid(hgeSprite)) {
+    m_picture = std::make_unique<hgeSprite>(*picture);
+  } else if (typeid(*picture) == typeid(hgeAnimation)) {
+    auto animation = std::make_unique<hgeAnimation>(static_cast<const hgeAnimation&>(*picture));
+    animation->Play();
+    m_picture = std::move(animation);
+  } else {
+    throw crush_exception(kFile, __LINE__, "error unsupported type.");
+  }
+}
+
+void Image::SetSprite(const std::string& name) {
+  if (name.empty()) {
+    SetPicture(nullptr);
+    m_spriteName = name;
+    return;
+  }
+  if (name == m_spriteName) return;
+  const hgeSprite* picture = nullptr;
+  // The resource sets, or what a test serves in their place.
+  if (ILuaResourceLookup* resources = GetLuaResourceLookup()) {
+    picture = resources->GetSprite(name);
+    if (!picture) picture = resources->GetAnimation(name);
+  }
+  SetPicture(picture);
+  m_spriteName = name;
+}
+
+void Image::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
+  AControl::LoadFromLuaTableSpecial(L, screenId);
+  SetPicture(nullptr);
+  m_spriteName.clear();
+  SetSprite(lua_get_string(L, "sprite", ""));
+  m_onFinishAnim = lua_get_string(L, "on_finish_anim", "");
+}
+
+void Image::DumpSpecial(std::string& out) const {
+  out += "sprite = \"" + m_spriteName + "\"";
+}
+
+void Image::OnEvent(const Event& event) {
+  if (!AcceptEvent(event)) return;
+  std::string name;
+  if (CallEventHandler(event, &name)) SetSprite(name);
+}
+
+void Image::Render() {
+  if (hgeSprite* picture = GetPicture()) {
+    const hgeRect& offset = GetOffsetRect();
+    picture->SetColor(color);
+    picture->RenderStretch(rect.x1 + offset.x1, rect.y1 + offset.y1, rect.x2 + offset.x2,
+                           rect.y2 + offset.y2);
+  }
+  AControl::Render();
+}
+
+void Image::Update(float dt) {
+  if (hgeAnimation* animation = GetAnimation()) {
+    if (animation->IsPlaying()) {
+      animation->Update(dt);
+      if (!animation->IsPlaying() && !m_onFinishAnim.empty())
+        call_va(m_onFinishAnim.c_str(), "ss", GetId(), m_spriteName);
+    }
+  }
+  AControl::Update(dt);
+  if (IsBlinking()) {
+    const float alpha = 0.5f - 0.5f * std::cos(m_blinkElapsed * m_blinkSpeed + m_startAlpha * kPi);
+    SetColor(hgeColorRGB(1.0f, 1.0f, 1.0f, alpha).GetHWColor());
+    m_blinkElapsed += dt;
+    if (m_blinkElapsed >= m_blinkDuration) StopBlink();
+  }
+}
+
+void Image::SetFrame(int i) {
+  hgeAnimation* animation = GetAnimation();
+  if (!animation)
+    throw crush_exception(kFile, __LINE__,
+                          "error. Image should be an animation. Control id: " + GetId());
+  if (i > animation->GetFrames())
+    throw crush_exception(kFile, __LINE__,
+                          "incorrect frame index: " + std::to_string(i) +
+                              " control id: " + GetId());
+  animation->SetFrame(i);
+}
+
+void Image::Play() {
+  if (hgeAnimation* animation = GetAnimation()) animation->Play();
+}
+
+void Image::Stop() {
+  if (hgeAnimation* animation = GetAnimation()) animation->Stop();
+}
+
+bool Image::IsPlaying() const {
+  const hgeAnimation* animation = GetAnimation();
+  return animation && animation->IsPlaying();
+}
+
+void Image::SetBlink(float duration, float count, const std::string& mode) {
+  m_blinkMode = mode;
+  if (!(duration > 0.0f) || count == 0.0f) {
+    StopBlink();
+    return;
+  }
+  const bool opaque = (color >> 24) != 0;
+  m_blinkElapsed = 0.0f;
+  m_blinkDuration = duration;
+  m_blinkCount = count;
+  if (mode == "hide")
+    m_endAlpha = 0.0f;
+  else if (mode == "show")
+    m_endAlpha = 1.0f;
+  else
+    m_endAlpha = opaque ? 1.0f : 0.0f;
+  m_startAlpha = opaque ? 1.0f : 0.0f;
+  m_blinkSpeed = ((m_endAlpha * 0.5f + count) * 2.0f * kPi - m_startAlpha * kPi) / duration;
+}
+
+void Image::StopBlink() {
+  m_blinkElapsed = -1.0f;
+  m_blinkDuration = 0.0f;
+  m_blinkCount = 1.0f;
+  if (m_blinkMode == "hide")
+    AControl::SetHide(true);
+  else if (m_blinkMode == "show")
+    AControl::SetHide(false);
+  m_blinkMode.clear();
+  SetColor(0xFFFFFFFF);
+}

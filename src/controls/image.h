@@ -1,0 +1,68 @@
+// Image (kind "image"): one sprite or animation, an owned copy, stretched
+// over the control's rectangle. An animation can report its end to Lua; the
+// image can blink a number of times and end hidden or shown.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "controls/acontrol.h"
+#include "hgeanim.h"
+#include "hgesprite.h"
+
+class Image : public AControl {
+ public:
+  // x, y, w, h as for AControl; picture may be null (it is copied).
+  Image(const std::string& id, int guiId, float x, float y, float w, float h,
+        const hgeSprite* picture = nullptr);
+  ~Image() override;
+
+  void Render() override;
+  void Update(float dt) override;
+  void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
+  void DumpSpecial(std::string& out) const override;
+  // "ss>s": the handler's text becomes the sprite name.
+  void OnEvent(const Event& event) override;
+
+  // Copies exactly an hgeSprite or exactly an hgeAnimation (which starts
+  // playing); null leaves the image empty; other classes are refused.
+  void SetPicture(const hgeSprite* picture);
+  // A sprite of that name, else an animation of that name; the same name
+  // again changes nothing.
+  void SetSprite(const std::string& name);
+  const std::string& GetSpriteName() const { return m_spriteName; }
+  // The sprite or animation shown, or null.
+  hgeSprite* GetPicture() const;
+  hgeAnimation* GetAnimation() const;
+  bool IsAnimation() const { return GetAnimation() != nullptr; }
+
+  // i up to the frame count (which wraps to the first frame).
+  void SetFrame(int i);
+  void Play();
+  void Stop();
+  bool IsPlaying() const;
+
+  // mode "hide" or "show" ends the blink hidden or shown; anything else ends
+  // it at the visibility it started from. A duration <= 0 or count 0 stops a
+  // running blink at once.
+  void SetBlink(float duration, float count, const std::string& mode);
+  void StopBlink();
+  bool IsBlinking() const { return m_blinkElapsed != -1.0f; }
+  const std::string& GetOnFinishAnim() const { return m_onFinishAnim; }
+
+ private:
+  using Picture =
+      std::variant<std::monostate, std::unique_ptr<hgeSprite>, std::unique_ptr<hgeAnimation>>;
+
+  std::string m_spriteName;
+  Picture m_picture;
+  float m_blinkDuration = 0.0f;
+  float m_blinkElapsed = -1.0f;
+  float m_blinkCount = 1.0f;
+  float m_endAlpha = 0.0f;
+  float m_startAlpha = 0.0f;
+  float m_blinkSpeed = 1.0f;
+  std::string m_blinkMode;
+  std::string m_onFinishAnim;
+};

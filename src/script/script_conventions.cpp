@@ -1,0 +1,94 @@
+#include "script/script_conventions.h"
+
+#include <hge.h>
+
+#include <cmath>
+
+#include "framework/agame_window.h"
+#include "lua/current_screen_lookup.h"
+
+namespace {
+
+// Casting a double outside the int range is undefined; clamp first.
+int ClampToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  if (v >= 2147483647.0) return 2147483647;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+void Fail(int line, const std::string& message) {
+  throw crush_exception(script_errors::kSupportFile, line, message);
+}
+
+std::string ArgString(lua_State* L, int position, const char* errorName, int line) {
+  std::size_t length = 0;
+  const char* text = lua_tolstring(L, position, &length);
+  if (!text) throw crush_exception(errorName, line, "Nil value occure");
+  return std::string(text, length);
+}
+
+double ArgNumber(lua_State* L, int position) { return lua_tonumber(L, position); }
+
+float ArgFloat(lua_State* L, int position) {
+  return static_cast<float>(lua_tonumber(L, position));
+}
+
+int ArgNumberAsInt(lua_State* L, int position) {
+  return ClampToInt(std::trunc(lua_tonumber(L, position)));
+}
+
+int ArgInteger(lua_State* L, int position) {
+  // lua_tointeger truncates on this platform; the scripts expect rounding.
+  return ClampToInt(std::nearbyint(lua_tonumber(L, position)));
+}
+
+bool ArgBool(lua_State* L, int position) { return lua_toboolean(L, position) != 0; }
+
+void ArgTable(lua_State* L, int position, int line, const std::string& message) {
+  if (lua_type(L, position) != LUA_TTABLE) Fail(line, message);
+}
+
+std::string NotTableMessage(const std::string& functionName) {
+  return "param not table. " + functionName + ".";
+}
+
+HGE& ScriptEngine() {
+  if (HGE* engine = AGameWindow::GetEngine()) return *engine;
+  // Before the window stores it (first script, tests): the installed engine,
+  // which some owner holds; only a borrowed reference is taken.
+  HGE* engine = hgeCreate(HGE_VERSION);
+  if (!engine) Fail(__LINE__, "no engine");
+  engine->Release();
+  return *engine;
+}
+
+std::shared_ptr<IScreen> CurrentScreenOrNone() { return AGameWindow::GetCurrentScreen(); }
+
+std::shared_ptr<IScreen> CurrentScreen(int line) {
+  std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+  if (!screen) Fail(line, "no current screen");
+  return screen;
+}
+
+std::shared_ptr<IScreen> ScreenById(const std::string& id) {
+  return AGameWindow::GetScreenById(id);
+}
+
+std::optional<std::string> OptionalScreenIdArg(lua_State* L) {
+  if (lua_gettop(L) == 0) return std::nullopt;
+  return ArgString(L, 1, script_errors::kGetLocation, __LINE__);
+}
+
+std::shared_ptr<IScreen> LocationLookupScreen(const std::optional<std::string>& id) {
+  const std::string screenId = id ? *id : CurrentScreenId();
+  std::shared_ptr<IScreen> screen = AGameWindow::GetScreenById(screenId);
+  if (!screen) Fail(__LINE__, "can't find screen with id: " + screenId + " to get place.");
+  return screen;
+}
+
+hgeGUIObject* CurrentScreenControlOrNull(const std::string& id) {
+  return CurrentScreenControl(id);
+}

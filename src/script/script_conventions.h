@@ -1,0 +1,149 @@
+// The conventions every function of the script table "hge" follows: reading
+// arguments by position, the optional-argument count rules, the shared
+// lookups of screens and controls, and pushing results.
+//
+// A function reads every argument first (required strings first to last, so
+// the first missing one is reported), looks its target up, calls the service
+// and pushes its results:
+//
+//   int ini_get_int(lua_State* L) {
+//     const std::string section = ArgString(L, 1, "ini_get_int", __LINE__);
+//     const std::string key = ArgString(L, 2, "ini_get_int", __LINE__);
+//     return PushResults(L, Engine().Ini_GetInt(section.c_str(), key.c_str(), 1));
+//   }
+//
+//   if (ArgCountIsExactly(L, 2)) free = ArgBool(L, 2);        // count rules
+//   AScreen& screen = CurrentScreenAs<AScreen>(__LINE__, kScreenNotAScreen);
+//   Fail(__LINE__, "type is incorrect: '" + type + "'.");     // src\lua_support
+//
+// Every failure is a crush_exception except find_control's miss (a Lua error,
+// see find_control.h); the registration wraps each function in lua_guarded,
+// so no C++ exception crosses Lua's frames.
+#pragma once
+
+#include <lua.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "core/debug.h"
+#include "framework/iscreen.h"
+
+class HGE;
+class hgeGUIObject;
+
+namespace script_errors {
+// Source file of the interface's own failures.
+inline constexpr const char* kSupportFile = "src\\lua_support";
+// Error names that differ from the registered name.
+inline constexpr const char* kSetTitle = "window_set_caption";
+inline constexpr const char* kLog = "print_from_lua_to_log";
+inline constexpr const char* kFade = "fade_to_screen";
+inline constexpr const char* kCancel = "lua_cancel";
+inline constexpr const char* kControlSetFocus = "set_input_focus";
+inline constexpr const char* kControlSetPosition = "control_move";
+inline constexpr const char* kControlSetVisible = "control_visible";
+inline constexpr const char* kImageGetSprite = "image_get_sprite_alies";
+inline constexpr const char* kImageSetSprite = "image_set_sprite_alies";
+inline constexpr const char* kGetLocation = "GetLocation";
+// Screen-kind messages.
+inline constexpr const char* kNotLocation = "Current screen is not Location.";
+inline constexpr const char* kNotMiniGame = "Current screen is not MiniGame Screen.";
+}  // namespace script_errors
+
+// --- failures ---
+
+// Throws crush_exception("src\\lua_support", line, message).
+[[noreturn]] void Fail(int line, const std::string& message);
+
+// --- arguments ---
+
+// The string at position (a number is converted by Lua). Anything else throws
+// crush_exception errorName + "(" + line + "):Nil value occure".
+std::string ArgString(lua_State* L, int position, const char* errorName, int line);
+// The number at position; 0 when absent or not a number.
+double ArgNumber(lua_State* L, int position);
+float ArgFloat(lua_State* L, int position);
+// "number (truncated)": toward zero, clamped to int; NaN and non-numbers give 0.
+int ArgNumberAsInt(lua_State* L, int position);
+// "integer": rounded to nearest (ties to even), clamped to int; NaN and
+// non-numbers give 0.
+int ArgInteger(lua_State* L, int position);
+// Only nil, false and absent are false.
+bool ArgBool(lua_State* L, int position);
+// Throws crush_exception (src\lua_support) with message unless the position
+// holds a table.
+void ArgTable(lua_State* L, int position, int line, const std::string& message);
+// The common message for a function that wants a table: "param not table. <name>."
+std::string NotTableMessage(const std::string& functionName);
+
+// --- count rules for optional trailing arguments ---
+
+inline int ArgCount(lua_State* L) { return lua_gettop(L); }
+inline bool ArgCountIsExactly(lua_State* L, int n) { return lua_gettop(L) == n; }
+inline bool ArgCountAtLeast(lua_State* L, int n) { return lua_gettop(L) >= n; }
+inline bool ArgCountMoreThan(lua_State* L, int n) { return lua_gettop(L) > n; }
+
+// --- results, pushed in the order given; returns their number ---
+
+inline void PushResult(lua_State* L, const std::string& v) {
+  lua_pushlstring(L, v.data(), v.size());
+}
+inline void PushResult(lua_State* L, const char* v) { lua_pushstring(L, v ? v : ""); }
+inline void PushResult(lua_State* L, bool v) { lua_pushboolean(L, v ? 1 : 0); }
+inline void PushResult(lua_State* L, int v) { lua_pushinteger(L, v); }
+inline void PushResult(lua_State* L, float v) { lua_pushnumber(L, v); }
+inline void PushResult(lua_State* L, double v) { lua_pushnumber(L, v); }
+
+template <class... T>
+int PushResults([[maybe_unused]] lua_State* L, const T&... values) {
+  (PushResult(L, values), ...);
+  return static_cast<int>(sizeof...(T));
+}
+
+// --- shared lookups ---
+
+// The engine; throws when there is none.
+HGE& ScriptEngine();
+// The current screen; throws "no current screen" when there is none.
+std::shared_ptr<IScreen> CurrentScreen(int line);
+// The current screen when there is one, else empty.
+std::shared_ptr<IScreen> CurrentScreenOrNone();
+// The first registered screen with the id, or empty.
+std::shared_ptr<IScreen> ScreenById(const std::string& id);
+
+// The current screen as a T; throws message when there is none or it is of
+// another kind.
+template <class T>
+T& CurrentScreenAs(int line, const char* message) {
+  T* screen = dynamic_cast<T*>(CurrentScreen(line).get());
+  if (!screen) Fail(line, message);
+  return *screen;
+}
+// The current screen as a T, or null (no screen, or another kind).
+template <class T>
+T* CurrentScreenIf() {
+  return dynamic_cast<T*>(CurrentScreenOrNone().get());
+}
+
+// The screen the location functions act on: the current one without an id,
+// else the registered screen with the id; throws "can't find screen with id: "
+// + id + " to get place." when none has it. The caller casts it to its
+// location class (empty result of the cast: another kind of screen).
+std::shared_ptr<IScreen> LocationLookupScreen(const std::optional<std::string>& id);
+// The optional first-argument screen id of the location functions that take
+// one: present when the stack is not empty (error name "GetLocation").
+std::optional<std::string> OptionalScreenIdArg(lua_State* L);
+
+// The older inline control lookup: the current screen's control with the
+// text id as a T; throws "can't find control with id:'" + id + "'." (the
+// newer lookup is find_control<T>, which raises a Lua error).
+hgeGUIObject* CurrentScreenControlOrNull(const std::string& id);
+template <class T>
+T& FindControlInline(const std::string& id, int line) {
+  T* control = dynamic_cast<T*>(CurrentScreenControlOrNull(id));
+  if (!control) Fail(line, "can't find control with id:'" + id + "'.");
+  return *control;
+}

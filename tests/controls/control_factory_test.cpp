@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+
+#include "controls/control_fixture.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class ControlFactoryTest : public ControlTest {};
+
+TEST_F(ControlFactoryTest, NestedControlsArePlacedRelativeToTheirParents) {
+  Build(R"({
+    { id = "top", kind = "image", rect = {100, 200, 300, 300}, controls = {
+      { id = "mid", kind = "image", rect = {10, 20, 50, 50}, controls = {
+        { id = "leaf", kind = "image", rect = {1, 2, 3, 4} } } } } },
+    { id = "second", kind = "image", rect = {5, 6, 7, 8} } })");
+  AControl* top = Find("top");
+  AControl* mid = Find("mid");
+  AControl* leaf = Find("leaf");
+  ASSERT_TRUE(top && mid && leaf && Find("second"));
+  EXPECT_FLOAT_EQ(mid->rect.x1, 110.0f);
+  EXPECT_FLOAT_EQ(mid->rect.y1, 220.0f);
+  EXPECT_FLOAT_EQ(mid->rect.x2, 160.0f);
+  EXPECT_FLOAT_EQ(leaf->rect.x1, 111.0f);
+  EXPECT_FLOAT_EQ(leaf->rect.y1, 222.0f);
+  EXPECT_FLOAT_EQ(leaf->rect.y2, 226.0f);
+  EXPECT_EQ(mid->GetParent(), top);
+  EXPECT_EQ(leaf->GetParent(), mid);
+  EXPECT_EQ(top->GetParent(), nullptr);
+  // GUI order: depth first, parent before its children.
+  std::vector<std::string> order;
+  for (hgeGUIObject* c = screen->GetGui()->GetFirstCtrl(); c; c = c->next)
+    order.push_back(dynamic_cast<AControl*>(c)->GetId());
+  EXPECT_EQ(order, (std::vector<std::string>{"top", "mid", "leaf", "second"}));
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(ControlFactoryTest, CounterIdsAndIdInCpp) {
+  Build(R"({ { id = "a", kind = "image" }, { id = "b", kind = "image" },
+             { id = 7, kind = "image", id_in_cpp = 12 }, { id = "d", kind = "image", id_in_cpp = -1 } })");
+  const int a = screen->FindControlId("a");
+  const int b = screen->FindControlId("b");
+  EXPECT_GE(a, 1024);
+  EXPECT_EQ(b, a + 1);
+  EXPECT_EQ(screen->FindControlId("7"), 12);  // a number id is taken as its text
+  EXPECT_EQ(screen->FindControlId("d"), a + 3);
+  EXPECT_EQ(Find("7")->GetId(), "7");
+}
+
+TEST_F(ControlFactoryTest, Failures) {
+  struct Case {
+    const char* controls;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({ { id = "x", kind = "image" }, { id = "x", kind = "image" } })",
+       "problem loading control \"x\" kind \"image\" course: "},
+      {R"({ { id = "x", kind = "image" }, 5 })",
+       "control not table. Index of control: 2 on screen with id:screen_a previous control kind: "
+       "image id = x"},
+      {R"({ { id = "x", kind = "Button" } })",
+       "problem loading control \"x\" kind \"Button\" course: "},
+      {R"({ { id = "x" } })", "problem loading control \"x\" kind \"\" course: "},
+      {R"({ { kind = "image" } })", "problem loading control \"\" kind \"image\" course: "},
+      {R"({ { id = "x", kind = "button" } })",
+       "problem loading control \"x\" kind \"button\" course: "},
+      {R"({ { id = {}, kind = "image" } })", "Nil value occure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controls);
+    EXPECT_THAT(BuildError(c.controls), HasSubstr(c.message));
+  }
+  EXPECT_THAT(BuildError(R"({ { id = "y1", kind = "image" }, { id = "y1", kind = "image" } })"),
+              HasSubstr("second id: y1 in screen: screen_a"));
+  EXPECT_THAT(BuildError(R"({ { id = "x", kind = "Button" } })"),
+              HasSubstr("unknown kind of control - 'Button' on screen: screen_a."));
+  EXPECT_THAT(BuildError(R"({ { id = "z" } })"),
+              HasSubstr("unknown kind of control - '' on screen: screen_a."));
+  EXPECT_THAT(BuildError(R"({ { kind = "image" } })"), HasSubstr("no id element."));
+  EXPECT_THAT(BuildError(R"({ { id = "x", kind = "button" } })"),
+              HasSubstr("kind of control 'button' is not built in this program"));
+  // Not a table and a bad id type are not wrapped.
+  EXPECT_EQ(BuildError(R"({ 5 })").find("problem loading"), std::string::npos);
+  EXPECT_EQ(BuildError(R"({ { id = {}, kind = "image" } })").find("problem loading"),
+            std::string::npos);
+}
+
+TEST_F(ControlFactoryTest, ANestedFailureCarriesOnePrefixPerLevel) {
+  const std::string text = BuildError(R"({
+    { id = "outer", kind = "image", controls = {
+      { id = "inner", kind = "image", controls = { { id = "bad", kind = "Image" } } } } } })");
+  const std::string outer = "problem loading control \"outer\" kind \"image\" course: ";
+  const std::string inner = "problem loading control \"inner\" kind \"image\" course: ";
+  const std::string bad = "problem loading control \"bad\" kind \"Image\" course: ";
+  ASSERT_EQ(text.find(outer), 0u) << text;
+  const std::size_t at = text.find(inner);
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_GT(text.find(bad), at);
+  EXPECT_THAT(text, HasSubstr("unknown kind of control - 'Image' on screen: screen_a."));
+}
+
+TEST_F(ControlFactoryTest, AnEmptyTableBuildsNothingAndNoScreenRegistersNothing) {
+  Build("{}");
+  EXPECT_EQ(screen->GetGui()->GetFirstCtrl(), nullptr);
+  hgeGUI gui;
+  Push(R"({ { id = "free", kind = "image", rect = {1, 2, 3, 4},
+              controls = { { id = "kid", kind = "image" } } } })");
+  LoadControlsFromLuaTable(L, &gui, nullptr, "nowhere", nullptr);
+  lua_pop(L, 1);
+  ASSERT_NE(gui.GetFirstCtrl(), nullptr);
+  EXPECT_EQ(dynamic_cast<AControl*>(gui.GetFirstCtrl())->GetScreenId(), "nowhere");
+  EXPECT_EQ(dynamic_cast<AControl*>(gui.GetFirstCtrl()->next)->GetParent(),
+            dynamic_cast<AControl*>(gui.GetFirstCtrl()));
+  EXPECT_EQ(screen->FindControlId("free"), -1);
+}
+
+TEST_F(ControlFactoryTest, KindsPlugIn) {
+  struct Probe : AControl {
+    Probe() : AControl("", 0, 0, 0, 0, 0, "probe_kind") {}
+  };
+  std::vector<std::string> steps;
+  ControlFactoryEntry entry;
+  entry.create = [&](hgeGUI&) -> AControl* {
+    steps.push_back("create");
+    return new Probe;
+  };
+  entry.afterLoad = [&](AControl& c) { steps.push_back("loaded " + c.GetId()); };
+  entry.attachAsHint = true;
+  entry.afterRegister = [&](AControl& c, AScreen* s) {
+    steps.push_back("registered " + std::to_string(s->FindControlId(c.GetId()) == c.id));
+  };
+  RegisterControlKind("probe_kind", entry);
+  Build(R"({ { id = "owner", kind = "image", controls = { { id = "p", kind = "probe_kind" } } } })");
+  EXPECT_EQ(steps, (std::vector<std::string>{"create", "loaded p", "registered 1"}));
+  EXPECT_EQ(Find("owner")->GetHint(), Find("p"));
+  EXPECT_EQ(Find("p")->GetParent(), Find("owner"));
+}
+
+TEST_F(ControlFactoryTest, ScreensBuildTheirControlsTable) {
+  GetScreenServices().loadControls = nullptr;
+  auto menu = std::make_shared<TestScreen>(&engine, "menu_screen", "",
+                                           std::string(HARROWMERE_TEST_DATA_DIR) +
+                                               "/controls/menu_screen.lua");
+  const int id = menu->FindControlId("title");
+  ASSERT_NE(id, -1);
+  EXPECT_FLOAT_EQ(menu->GetGui()->GetCtrl(menu->FindControlId("badge"))->rect.x1, 130.0f);
+  EXPECT_EQ(menu->FindControlId("logo"), 5);
+}
+
+}  // namespace

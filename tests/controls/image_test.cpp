@@ -1,0 +1,171 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "controls/control_fixture.h"
+#include "controls/error_click.h"
+#include "entities/entity.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class ImageTest : public ControlTest {
+ protected:
+  Image* BuildImage(const std::string& keys) {
+    Build("{ { id = \"img\", kind = \"image\", rect = {10, 20, 100, 50}, " + keys + " } }");
+    return Find<Image>("img");
+  }
+};
+
+TEST_F(ImageTest, SpritesAndAnimationsByName) {
+  Image* img = BuildImage(R"(sprite = "pic")");
+  ASSERT_NE(img->GetPicture(), nullptr);
+  EXPECT_FALSE(img->IsAnimation());
+  EXPECT_NE(img->GetPicture(), sprite.get());  // an owned copy
+
+  img->SetSprite("anim");
+  ASSERT_TRUE(img->IsAnimation());
+  EXPECT_TRUE(img->IsPlaying());
+  img->Update(0.0f);  // an animation's first update only starts its clock
+  img->Update(0.15f);
+  EXPECT_EQ(img->GetAnimation()->GetFrame(), 1);
+  img->SetSprite("anim");  // the same name: not restarted
+  EXPECT_EQ(img->GetAnimation()->GetFrame(), 1);
+
+  img->SetSprite("nothing");
+  EXPECT_EQ(img->GetPicture(), nullptr);
+  EXPECT_EQ(img->GetSpriteName(), "nothing");
+  EXPECT_THAT(img->Dump(), HasSubstr("\nsprite = \"nothing\""));
+  img->SetSprite("");
+  EXPECT_EQ(img->GetSpriteName(), "");
+
+  struct Other : hgeSprite {
+    Other() : hgeSprite(0, 0, 0, 1, 1) {}
+  } other;
+  EXPECT_EQ(CrushText([&] { img->SetPicture(&other); }), "error unsupported type.");
+}
+
+TEST_F(ImageTest, DrawsStretchedOverTheRectInTheControlColour) {
+  Image* img = BuildImage(R"(sprite = "pic", color = "0x80FF0000")");
+  engine.ClearRecords();
+  img->Render();
+  ASSERT_EQ(engine.quads.size(), 1u);
+  EXPECT_FLOAT_EQ(engine.quads[0].v[0].x, 10.0f);
+  EXPECT_FLOAT_EQ(engine.quads[0].v[0].y, 20.0f);
+  EXPECT_FLOAT_EQ(engine.quads[0].v[2].x, 110.0f);
+  EXPECT_FLOAT_EQ(engine.quads[0].v[2].y, 70.0f);
+  EXPECT_EQ(engine.quads[0].v[0].col, 0x80FF0000u);
+  engine.ClearRecords();
+  img->SetRect(hgeRect(1, 2, 3, 4));
+  img->Render();
+  EXPECT_FLOAT_EQ(engine.quads[0].v[0].x, 11.0f);
+  EXPECT_FLOAT_EQ(engine.quads[0].v[2].y, 74.0f);
+}
+
+TEST_F(ImageTest, OnFinishAnimOnTheFrameItStops) {
+  Run("ends = 0 function anim_done() ends = ends + 1 end");
+  Image* img = BuildImage(R"(sprite = "anim", on_finish_anim = "anim_done")");
+  int stoppedAt = -1;
+  for (int i = 0; i < 8; ++i) {
+    img->Update(0.1f);
+    if (stoppedAt < 0 && !img->IsPlaying()) stoppedAt = i;
+    EXPECT_EQ(Global("ends"), stoppedAt >= 0 ? "1" : "0") << i;
+  }
+  ASSERT_GE(stoppedAt, 0);
+  img->Play();
+  for (int i = 0; i < 8; ++i) img->Update(0.1f);
+  EXPECT_EQ(Global("ends"), "2");
+  img->Stop();
+  img->Update(0.1f);
+  EXPECT_EQ(Global("ends"), "2");  // a stop by script is not an end
+}
+
+TEST_F(ImageTest, Frames) {
+  Image* img = BuildImage(R"(sprite = "pic")");
+  EXPECT_EQ(CrushText([&] { img->SetFrame(0); }),
+            "error. Image should be an animation. Control id: img");
+  img->SetSprite("anim");
+  img->SetFrame(2);
+  EXPECT_EQ(img->GetAnimation()->GetFrame(), 2);
+  img->SetFrame(3);  // the frame count passes and wraps
+  EXPECT_EQ(img->GetAnimation()->GetFrame(), 0);
+  EXPECT_EQ(CrushText([&] { img->SetFrame(4); }), "incorrect frame index: 4 control id: img");
+}
+
+TEST_F(ImageTest, BlinkToHidden) {
+  Image* img = BuildImage(R"(sprite = "pic")");
+  img->SetBlink(1.0f, 2.0f, "hide");
+  EXPECT_TRUE(img->IsBlinking());
+  const float speed = 3.0f * 3.14159265f;  // ((0 * 0.5 + 2) * 2 pi - pi) / 1
+  float elapsed = 0.0f;
+  for (int i = 0; i < 19; ++i) {
+    img->Update(0.05f);
+    const float expected = 0.5f - 0.5f * std::cos(elapsed * speed + 3.14159265f);
+    EXPECT_NEAR((img->color >> 24) / 255.0f, expected, 0.01f) << i;
+    EXPECT_EQ(img->color & 0xFFFFFF, 0xFFFFFFu);
+    elapsed += 0.05f;
+  }
+  // Twenty steps of 0.05 s reach the duration (give or take float rounding).
+  img->Update(0.05f);
+  if (img->IsBlinking()) img->Update(0.05f);
+  EXPECT_FALSE(img->IsBlinking());
+  EXPECT_FALSE(img->bVisible);
+  EXPECT_FLOAT_EQ(img->rect.x1, 10010.0f);
+  EXPECT_EQ(img->color, 0xFFFFFFFFu);
+}
+
+TEST_F(ImageTest, ACountOfZeroEndsARunningBlinkAtOnce) {
+  Image* img = BuildImage(R"(sprite = "pic")");
+  img->SetHide(true);
+  img->SetBlink(2.0f, 3.0f, "show");
+  img->Update(0.3f);
+  img->SetBlink(2.0f, 0.0f, "show");
+  EXPECT_FALSE(img->IsBlinking());
+  EXPECT_TRUE(img->bVisible);
+  EXPECT_FLOAT_EQ(img->rect.x1, 10.0f);
+  EXPECT_EQ(img->color, 0xFFFFFFFFu);
+  img->SetBlink(0.0f, 1.0f, "hide");
+  EXPECT_FALSE(img->bVisible);
+}
+
+TEST_F(ImageTest, ErrorClicks) {
+  auto entity = std::make_shared<Entity>();
+  struct Case {
+    float time;
+    bool withEntity;
+    const char* message;
+  };
+  const Case refused[] = {
+      {0.0f, true, "Assert error: error time timeToFinish > 0.f"},
+      {-1.0f, true, "Assert error: error time timeToFinish > 0.f"},
+      {0.5f, false, "Assert error: error entity entityPtr"},
+  };
+  for (const Case& c : refused)
+    EXPECT_EQ(CrushText([&] { ErrorClick(c.time, c.withEntity ? entity : nullptr); }), c.message);
+  try {
+    ErrorClick(0.5f, nullptr);
+  } catch (const crush_exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("src\\effects\\error_click(15):", 0), 0u);
+  }
+
+  // The entity counts its updates through a transform.
+  struct Counter : ITransform {
+    int updates = 0;
+    void Reset() override {}
+    void Update(float) override { ++updates; }
+    void OnFinish() override {}
+    bool IsFinished() override { return false; }
+  };
+  auto counter = std::make_shared<Counter>();
+  entity->AddTransform(counter);
+  ErrorClick click(0.5f, entity);
+  click.Update(0.3f);
+  EXPECT_FALSE(click.IsFinished());
+  EXPECT_EQ(counter->updates, 1);
+  click.Update(0.3f);
+  EXPECT_TRUE(click.IsFinished());
+  EXPECT_EQ(counter->updates, 1);
+}
+
+}  // namespace
