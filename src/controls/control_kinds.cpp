@@ -2,6 +2,7 @@
 
 #include "controls/control_factory.h"
 #include "controls/image.h"
+#include "controls/item_panels.h"
 
 namespace {
 
@@ -19,4 +20,7 @@ ControlFactoryEntry Plain() {
 // asks for it.
 void RegisterBuiltInControlKinds() {
   RegisterControlKind("image", Plain<Image>());
+  RegisterControlKind("interactive_items_panel", Plain<InteractiveItemsPanel>());
+  RegisterControlKind("search_items_panel", Plain<SearchItemsPanel>());
+  RegisterControlKind("interactive_item_render", Plain<InteractiveItemRender>());
 }
