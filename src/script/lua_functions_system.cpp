@@ -22,8 +22,8 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 }  // namespace
 
 int lua_string_iequals(lua_State* L) {
-  const std::string a = ArgString(L, 1, "string_iequals", __LINE__);
-  const std::string b = ArgString(L, 2, "string_iequals", __LINE__);
+  const std::string_view a = ArgStringView(L, 1, "string_iequals", __LINE__);
+  const std::string_view b = ArgStringView(L, 2, "string_iequals", __LINE__);
   // Only A-Z fold; on UTF-8 a byte-wise fold gives the same answer as a
   // UTF-16 one, and no length limit applies.
   bool equal = a.size() == b.size();

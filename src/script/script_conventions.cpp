@@ -30,6 +30,13 @@ std::string ArgString(lua_State* L, int position, const char* errorName, int lin
   return std::string(text, length);
 }
 
+std::string_view ArgStringView(lua_State* L, int position, const char* errorName, int line) {
+  std::size_t length = 0;
+  const char* text = lua_tolstring(L, position, &length);
+  if (!text) throw crush_exception(errorName, line, "Nil value occure");
+  return std::string_view(text, length);
+}
+
 double ArgNumber(lua_State* L, int position) { return lua_tonumber(L, position); }
 
 float ArgFloat(lua_State* L, int position) {

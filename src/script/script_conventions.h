@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "core/debug.h"
@@ -63,6 +64,8 @@ inline constexpr const char* kNotMiniGame = "Current screen is not MiniGame Scre
 // The string at position (a number is converted by Lua). Anything else throws
 // crush_exception errorName + "(" + line + "):Nil value occure".
 std::string ArgString(lua_State* L, int position, const char* errorName, int line);
+// The same without a copy; valid while the argument stays on the stack.
+std::string_view ArgStringView(lua_State* L, int position, const char* errorName, int line);
 // The number at position; 0 when absent or not a number.
 double ArgNumber(lua_State* L, int position);
 float ArgFloat(lua_State* L, int position);

@@ -53,10 +53,12 @@ void ScriptInterfaceState::AddListener(const std::string& event, const std::stri
   if (Find(event, function) != m_listeners.end())
     Fail(line, "Second time add the same event handler. event name: " + event +
                    " callback: " + function);
-  auto listener = std::make_shared<ScriptEventListener>(function, event);
   IEventDispatcher* dispatcher = Dispatcher();
+  // A listener nobody could ever call would fail silently.
+  if (!dispatcher) Fail(line, "no player to listen to events");
+  auto listener = std::make_shared<ScriptEventListener>(function, event);
   m_listeners.push_back({listener, dispatcher});
-  if (dispatcher) dispatcher->AddListener(event, listener.get());
+  dispatcher->AddListener(event, listener.get());
 }
 
 void ScriptInterfaceState::RemoveListener(const std::string& event,

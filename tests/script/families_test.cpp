@@ -234,6 +234,9 @@ TEST_F(FileFunctions, CryptFileThatCannotBeWrittenKeepsTheOldFile) {
   EXPECT_NE(run("hge.crypt_file('/nonexistent_folder_for_crypt/save.dat', 'k')")
                 .find("can't open file:/nonexistent_folder_for_crypt/save.dat."),
             std::string::npos);
+}
+
+TEST_F(FileFunctions, CryptFileInAReadOnlyFolderKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   ScratchFolder folder;
   const std::string path = folder.Write("locked/save.dat", "old");

@@ -49,7 +49,15 @@ main_screen_title = main_screen_title or { shown = false, shines = 0, left = fal
 -- return; then the title plays.
 function MainScreen_OnFadeIn()
   if hge.music_get_name() ~= "theme" then hge.music_play("theme") end
+  if not hge.is_event_listener_added("MAIN_MENU_PLAY", "MainScreen_OnPlay") then
+    hge.add_event_listener("MAIN_MENU_PLAY", "MainScreen_OnPlay")
+  end
   MainScreen_PlayTitle()
+end
+
+-- The play button's event, as any script may raise it (hge.fire_event).
+function MainScreen_OnPlay(event, sender)
+  hge.log("main menu:", event, "from", sender)
 end
 
 -- A selected animation waits until the screen plays its time lines again.

@@ -68,3 +68,33 @@ function SetScreenAnimation(screen_id, id, name)
   g_user_data.screen_animations = g_user_data.screen_animations or {}
   g_user_data.screen_animations[screen_id .. "/" .. id] = name
 end
+
+-- F1 shows the credits over the main menu; F1 or Escape there goes back.
+local credits_id = "g_credits_screen"
+
+local function leave_credits()
+  hge.set_title(g_window_title or hge.get_title())
+  local back = hge.pop_prev_screen_id()
+  if back ~= "" then hge.fade(back) end
+end
+
+function f1_button_push()
+  local current = hge.get_current_screen_id()
+  if current == credits_id then return leave_credits() end
+  if current ~= "g_main_screen" then return end
+  if not hge.is_loaded_screen(credits_id) then
+    hge.load_screen("assets/data/scripts/screen_credits.lua", credits_id, "common_screen")
+  end
+  g_window_title = hge.get_title()
+  -- How often the credits were seen, kept in the user's config.
+  local seen = tonumber(hge.ini_get_string("demo", "credits_seen")) or 0
+  hge.ini_set_int("demo", "credits_seen", seen + 1)
+  hge.fade(credits_id, true)
+end
+
+function escape_button_push()
+  if hge.get_current_screen_id() == credits_id then leave_credits() end
+end
+
+hge.log("first script of", hge.ini_get_string("game", "title"), "locale",
+        hge.get_user_local_info())
