@@ -4,6 +4,8 @@
 // quads through hgeSprite::Render4V (work any particle renderer must do).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -80,30 +82,44 @@ class BenchEngine : public NullEngine {
   std::uint32_t picture_[64] = {};
 };
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: on a shared machine, time spent waiting for
+// a core would blur both sides of the ratio.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+  }
+};
 
-// ns per particle of drawing kEffects x kParticles quads through a sprite.
+// ns per particle of drawing kEffects x kParticles quads through a sprite: the
+// fastest of several trials, so that a busy machine does not lower the bar.
 double FloorNsPerParticle() {
   static const double floor = [] {
     BenchEngine engine;
     hgeInstall(&engine);
-    double ns = 0.0;
+    double best = 0.0;
     {
       hgeSprite sprite(2, 0, 0, 8, 8);
-      const int reps = 200;
-      const auto start = Clock::now();
-      for (int r = 0; r < reps; ++r) {
-        for (int i = 0; i < kEffects * kParticles; ++i) {
-          const float x = static_cast<float>(i % 1024);
-          sprite.SetColor(0xFFFFFFFFu - static_cast<std::uint32_t>(i));
-          sprite.Render4V(x, 0, x + 8, 0, x + 8, 8, x, 8);
+      const int reps = 40;
+      for (int trial = 0; trial < 10; ++trial) {
+        const auto start = Clock::now();
+        for (int r = 0; r < reps; ++r) {
+          for (int i = 0; i < kEffects * kParticles; ++i) {
+            const float x = static_cast<float>(i % 1024);
+            sprite.SetColor(0xFFFFFFFFu - static_cast<std::uint32_t>(i));
+            sprite.Render4V(x, 0, x + 8, 0, x + 8, 8, x, 8);
+          }
         }
+        const std::chrono::duration<double, std::nano> spent = Clock::now() - start;
+        const double ns = spent.count() / reps / (kEffects * kParticles);
+        if (trial == 0 || ns < best) best = ns;
       }
-      const std::chrono::duration<double, std::nano> spent = Clock::now() - start;
-      ns = spent.count() / reps / (kEffects * kParticles);
     }
     hgeInstall(nullptr);
-    return ns;
+    return best;
   }();
   return floor;
 }

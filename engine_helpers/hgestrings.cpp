@@ -5,6 +5,10 @@ namespace {
 const char kHeader[] = "[HGESTRINGTABLE]";
 const std::size_t kHeaderLength = sizeof(kHeader) - 1;
 
+// Names and values are bounded as in the table format's fixed buffers.
+const std::size_t kMaxName = 63;
+const std::size_t kMaxValue = 8191;
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
@@ -50,7 +54,11 @@ void hgeStringTable::Parse(const std::string& text, const char* filename) {
     }
 
     NamedString entry;
-    while (p < end && text[p] != '=' && !IsSpace(text[p])) entry.name += text[p++];
+    // A longer name is cut; the rest of it is skipped.
+    while (p < end && text[p] != '=' && !IsSpace(text[p])) {
+      if (entry.name.size() < kMaxName) entry.name += text[p];
+      ++p;
+    }
 
     skip_spaces();
     if (p >= end || text[p] != '=') break;
@@ -60,19 +68,22 @@ void hgeStringTable::Parse(const std::string& text, const char* filename) {
     ++p;
 
     std::string& value = entry.value;
+    auto append = [&value](char c) {
+      if (value.size() < kMaxValue) value += c;
+    };
     while (p < end && text[p] != '"') {
       char c = text[p];
       if (c == '\\') {
         if (++p >= end) break;
-        value += text[p] == 'n' ? '\n' : text[p];
+        append(text[p] == 'n' ? '\n' : text[p]);
         ++p;
       } else if (c == '\r' || c == '\n') {
         // A value continued on the next line joins it with one space.
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
         skip_spaces();
-        value += ' ';
+        append(' ');
       } else {
-        value += c;
+        append(c);
         ++p;
       }
     }

@@ -23,7 +23,7 @@ void SkipToNextResource(RScriptParser& parser) {
 }  // namespace
 
 void hgeResourceManager::LoadScript(const std::string& name, RScriptParser* includer) {
-  if (!m_scriptsRead.insert(name).second) {
+  if (m_scriptsRead.count(name)) {
     if (includer) ScriptPostError(m_hge, *includer, "Script ", " already has been parsed.");
     return;
   }
@@ -37,6 +37,9 @@ void hgeResourceManager::LoadScript(const std::string& name, RScriptParser* incl
       m_hge->System_Log("Script '%s' not found.", name.c_str());
     return;
   }
+  // Only a script that was read counts: a missing one is reported each time.
+  // Recorded before parsing, so a script including itself stops there.
+  m_scriptsRead.insert(name);
   std::string text(static_cast<const char*>(data), size);
   m_hge->Resource_Free(data);
 

@@ -4,5 +4,6 @@
 #include <string>
 
 // Always writes "caption: text" to stderr; then shows a modal message box when
-// a display is there, unless HARROWMERE_NO_ERROR_BOX is set (automated runs).
+// a display is there, unless HARROWMERE_NO_ERROR_BOX is set to a non-empty
+// value (automated runs): SDL's own box, else an installed dialog program.
 void ShowErrorBox(const std::string& caption, const std::string& text);

@@ -37,6 +37,13 @@ void RunGame(HGE* hge) {
   hge->Release();
 }
 
+// The text goes to the log as well, once there is one: the box may not be seen.
+void ReportFatal(HGE* hge, const std::string& text) {
+  if (!hge->System_GetState(HGE_LOGFILE).empty()) hge->System_Log("Exception: %s", text.c_str());
+  hge->System_PumpMessages();
+  ShowErrorBox("Exception", text);
+}
+
 }  // namespace
 
 int main() {
@@ -51,12 +58,10 @@ int main() {
   try {
     RunGame(hge);
   } catch (const std::exception& e) {
-    hge->System_PumpMessages();
-    ShowErrorBox("Exception", e.what());
+    ReportFatal(hge, e.what());
     return 1;
   } catch (...) {
-    hge->System_PumpMessages();
-    ShowErrorBox("Exception", "Unknown error");
+    ReportFatal(hge, "Unknown error");
     return 1;
   }
   return 0;

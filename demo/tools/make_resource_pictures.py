@@ -2,7 +2,8 @@
 """Draws the small pictures named by the demo's resource scripts
 (demo/assets/data/res/static.res and dynamic.res).
 
-Writes under demo/assets/images/: a sheet of two button states, an eight-frame
+Writes under demo/assets/images/: a sheet of two button states, a sheet of the
+options widgets (slider track and knob, check box and its mark), an eight-frame
 spinning coin strip and a tiny location backdrop with a key lying on it. Run
 from anywhere; needs python3-pil.
 """
@@ -34,6 +35,21 @@ def buttons():
             draw.line([(2, y0 + y), (125, y0 + y)], fill=colour)
         draw.rounded_rectangle([1, y0 + 1, 126, y0 + 30], radius=6, outline=(40, 25, 10, 255),
                                width=2)
+    return image
+
+
+def widgets():
+    """128 x 48: a 128 x 12 slider track at (0, 0); below it, from y = 16, a
+    20 x 20 knob at x = 0, a 24 x 24 check box at x = 32 (transparent corners)
+    and its 24 x 24 check mark at x = 64."""
+    image = Image.new("RGBA", (128, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 2, 127, 9], radius=4, fill=(40, 30, 20, 255),
+                           outline=(150, 110, 50, 255), width=1)
+    draw.ellipse([1, 17, 18, 34], fill=(230, 180, 40, 255), outline=(120, 80, 10, 255), width=2)
+    draw.rounded_rectangle([32, 16, 55, 39], radius=6, fill=(235, 225, 200, 255),
+                           outline=(90, 60, 30, 255), width=2)
+    draw.line([(69, 28), (74, 34), (83, 21)], fill=(30, 110, 40, 255), width=4)
     return image
 
 
@@ -73,6 +89,7 @@ def backdrop():
 
 def main():
     save(buttons(), "ui/buttons.png")
+    save(widgets(), "ui/widgets.png")
     save(coin_strip(), "anim/coin_spin.png")
     save(backdrop(), "locations/meadow.png")
 

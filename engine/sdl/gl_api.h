@@ -57,7 +57,10 @@ namespace engine {
   X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                     \
   X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                     \
   X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                           \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays)
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                                             \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                               \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                     \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct GlApi {
 #define HARROWMERE_GL_MEMBER(type, name) type name = nullptr;

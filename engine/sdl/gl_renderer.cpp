@@ -124,7 +124,8 @@ bool GlRenderer::Init(std::string* error) {
   m_gl.Enable(GL_BLEND);
   m_gl.Disable(GL_DEPTH_TEST);
   m_gl.Disable(GL_CULL_FACE);
-  m_vertices.reserve(4 * kMaxBatchQuads);
+  if (!m_vertices) m_vertices.reset(new Vertex[kBatchVertices]);
+  m_count = 0;
   m_appliedBlend = -1;
   m_batchBlend = -1;
   return true;
@@ -132,7 +133,11 @@ bool GlRenderer::Init(std::string* error) {
 
 void GlRenderer::Shutdown() {
   if (!m_program) return;
-  m_vertices.clear();
+  m_count = 0;
+  for (GLsync& fence : m_frameFences) {
+    if (fence) m_gl.DeleteSync(fence);
+    fence = nullptr;
+  }
   m_gl.DeleteTextures(1, &m_white);
   m_gl.DeleteBuffers(1, &m_vbo);
   m_gl.DeleteBuffers(1, &m_ibo);
@@ -208,9 +213,9 @@ void GlRenderer::Prepare(Texture* t) {
 }
 
 void GlRenderer::StartBatch(Primitive primitive, unsigned int texture, int blend) {
-  const std::size_t limit = primitive == Primitive::kQuads ? 4 * kMaxBatchQuads : 2 * 8192;
-  if (m_vertices.empty() || m_primitive != primitive || m_batchTexture != texture ||
-      m_batchBlend != blend || m_vertices.size() >= limit) {
+  const std::size_t limit = primitive == Primitive::kQuads ? kBatchVertices : 2 * 8192;
+  if (m_count == 0 || m_primitive != primitive || m_batchTexture != texture ||
+      m_batchBlend != blend || m_count >= limit) {
     Flush();
     m_primitive = primitive;
     m_batchTexture = texture;
@@ -224,7 +229,12 @@ inline void GlRenderer::Push(float x, float y, std::uint32_t col, float u, float
     x = m_m00 * px + m_m01 * py + m_tx;
     y = m_m10 * px + m_m11 * py + m_ty;
   }
-  m_vertices.push_back(Vertex{x, y, col, u, v});
+  Vertex& out = m_vertices[m_count++];
+  out.x = x;
+  out.y = y;
+  out.col = col;
+  out.u = u;
+  out.v = v;
 }
 
 void GlRenderer::Quad(const hgeQuad& quad, Texture* texture) {
@@ -277,10 +287,10 @@ void GlRenderer::ApplyBlend(int blend) {
 }
 
 void GlRenderer::Flush() {
-  if (m_vertices.empty() || !m_program) return;
+  if (m_count == 0 || !m_program) return;
   BindTexture(m_batchTexture);
   ApplyBlend(m_batchBlend);
-  const std::size_t bytes = m_vertices.size() * sizeof(Vertex);
+  const std::size_t bytes = m_count * sizeof(Vertex);
   m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
   if (m_streamOffset + bytes > kStreamBytes) {
     // Fresh storage once the buffer is used up; draws in flight keep the old.
@@ -291,21 +301,32 @@ void GlRenderer::Flush() {
       GL_ARRAY_BUFFER, static_cast<GLintptr>(m_streamOffset), static_cast<GLsizeiptr>(bytes),
       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
   if (!target) {
-    m_vertices.clear();
+    m_count = 0;
     return;
   }
-  std::memcpy(target, m_vertices.data(), bytes);
+  std::memcpy(target, m_vertices.get(), bytes);
   m_gl.UnmapBuffer(GL_ARRAY_BUFFER);
   const auto first = static_cast<GLint>(m_streamOffset / sizeof(Vertex));
   m_streamOffset += bytes;
   if (m_primitive == Primitive::kQuads) {
-    m_gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(m_vertices.size() / 4 * 6),
+    m_gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(m_count / 4 * 6),
                                 GL_UNSIGNED_SHORT, nullptr, first);
   } else {
-    m_gl.DrawArrays(GL_LINES, first, static_cast<GLsizei>(m_vertices.size()));
+    m_gl.DrawArrays(GL_LINES, first, static_cast<GLsizei>(m_count));
   }
   ++m_stats.drawCalls;
-  m_vertices.clear();
+  m_count = 0;
+}
+
+void GlRenderer::EndFrame() {
+  if (!m_program) return;
+  GLsync& slot = m_frameFences[m_frameFence];
+  if (slot) {
+    m_gl.ClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1000000000});
+    m_gl.DeleteSync(slot);
+  }
+  slot = m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  m_frameFence = (m_frameFence + 1) % kFramesInFlight;
 }
 
 void GlRenderer::ReleaseTexture(unsigned int name) {

@@ -7,6 +7,7 @@
 #include <hge.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ class GlRenderer {
   void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
   void SetFilter(bool linear) { m_linear = linear; }
   void Flush();
+  // Called once a frame is handed to the window: waits until the frame
+  // before the last one is drawn, so the program never runs more than two
+  // frames ahead of the driver (whose queued frames would otherwise pile up
+  // in memory where the buffer swap does not block, and lag the input).
+  void EndFrame();
   // Deletes a GL texture, flushing first when the batch uses it.
   void ReleaseTexture(unsigned int name);
 
@@ -68,7 +74,11 @@ class GlRenderer {
   GlApi m_gl;
   unsigned int m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
   int m_projLocation = -1, m_colorAddLocation = -1;
-  std::vector<Vertex> m_vertices;
+  // The batch, written in place: building each vertex in a temporary first
+  // costs more than the copy itself.
+  static constexpr std::size_t kBatchVertices = 4 * kMaxBatchQuads;
+  std::unique_ptr<Vertex[]> m_vertices;
+  std::size_t m_count = 0;
   std::size_t m_streamOffset = 0;  // bytes used in the current buffer storage
   Primitive m_primitive = Primitive::kQuads;
   unsigned int m_batchTexture = 0;
@@ -81,6 +91,9 @@ class GlRenderer {
   bool m_transformed = false;
   float m_cx = 0, m_cy = 0, m_tx = 0, m_ty = 0, m_m00 = 1, m_m01 = 0, m_m10 = 0, m_m11 = 1;
   RenderStats m_stats;
+  static constexpr int kFramesInFlight = 2;
+  GLsync m_frameFences[kFramesInFlight] = {};
+  int m_frameFence = 0;
 };
 
 }  // namespace engine

@@ -139,12 +139,15 @@ void SdlEngine::Random_Seed(int seed) {
   m_random.seed(static_cast<std::mt19937::result_type>(seed));
 }
 
+// Ranges may come high first (a size shrinking over a particle's life).
 int SdlEngine::Random_Int(int min, int max) {
-  if (max <= min) return min;
+  if (max < min) std::swap(min, max);
+  if (max == min) return min;
   return std::uniform_int_distribution<int>(min, max)(m_random);
 }
 
 float SdlEngine::Random_Float(float min, float max) {
+  if (max < min) std::swap(min, max);
   if (!(max > min)) return min;
   return std::uniform_real_distribution<float>(min, max)(m_random);
 }

@@ -26,6 +26,7 @@ void SdlEngine::Gfx_EndScene() {
     System_Snapshot(m_testOptions.snapshot.c_str());
   }
   SDL_GL_SwapWindow(m_window);
+  m_renderer.EndFrame();
   m_inScene = false;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/iscreen.h"
 #include "lua/lua_call.h"
 #include "lua/lua_state.h"
+#include "lua/lua_table_order.h"
 #include "lua/lua_table_readers.h"
 #include "core/player.h"
 
@@ -56,9 +57,9 @@ void ComplexAnimation::Load(lua_State* L) {
   m_animations.clear();
   lua_getfield(L, -1, "animations");
   if (lua_istable(L, -1)) {
-    const int count = static_cast<int>(lua_objlen(L, -1));
-    for (int i = 1; i <= count; ++i) {
-      lua_rawgeti(L, -1, i);
+    int i = 0;
+    lua_for_each_value_in_order(L, -1, [&] {
+      ++i;
       if (!lua_istable(L, -1))
         throw crush_exception(kFile, __LINE__,
                               "animation " + std::to_string(i) + " of complex animation '" +
@@ -70,9 +71,9 @@ void ComplexAnimation::Load(lua_State* L) {
       animation.selectEvent = lua_get_string(L, "select_event", "");
       lua_getfield(L, -1, "stages");
       if (lua_istable(L, -1)) {
-        const int stageCount = static_cast<int>(lua_objlen(L, -1));
-        for (int j = 1; j <= stageCount; ++j) {
-          lua_rawgeti(L, -1, j);
+        int j = 0;
+        lua_for_each_value_in_order(L, -1, [&] {
+          ++j;
           if (!lua_istable(L, -1))
             throw crush_exception(kFile, __LINE__,
                                   "stage " + std::to_string(j) + " of animation '" +
@@ -82,13 +83,11 @@ void ComplexAnimation::Load(lua_State* L) {
           stage.startTime = lua_get_number_field(L, "start_time", 0.0f);
           stage.callback = lua_get_string(L, "callback", "");
           animation.stages.push_back(stage);
-          lua_pop(L, 1);
-        }
+        });
       }
       lua_pop(L, 1);
       m_animations.push_back(std::move(animation));
-      lua_pop(L, 1);
-    }
+    });
   }
   lua_pop(L, 1);
 }

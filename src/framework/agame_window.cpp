@@ -21,7 +21,7 @@ const char* const kFile = "src\\agame_window.cpp";
 // The first engine pointer is the constructor's; Run copies it into the
 // second, which the rest of the program uses.
 HGE* g_engine_first = nullptr;
-HGE* g_engine = nullptr;
+HGE* ms_hge = nullptr;
 AGameWindow* g_instance = nullptr;
 int g_instance_count = 0;
 std::string g_title;
@@ -56,10 +56,10 @@ AGameWindow::AGameWindow(HGE* engine, const std::string& id) : Object(id) {
 AGameWindow::~AGameWindow() {
   ClearScreenState();
   if (g_instance == this) g_instance = nullptr;
-  g_engine = nullptr;
+  ms_hge = nullptr;
 }
 
-HGE* AGameWindow::GetEngine() { return g_engine; }
+HGE* AGameWindow::GetEngine() { return ms_hge; }
 AGameWindow* AGameWindow::GetInstance() { return g_instance; }
 const std::string& AGameWindow::GetTitle() { return g_title; }
 void AGameWindow::SetTitle(const std::string& title) { g_title = title; }
@@ -77,7 +77,7 @@ hgeGUI* AGameWindow::GetConsoleGui() { return g_instance ? &g_instance->m_consol
 
 void AGameWindow::Run(const std::string& title) {
   HGE* hge = g_engine_first;
-  g_engine = hge;
+  ms_hge = hge;
   hge->System_SetState(HGE_SHOWSPLASH, false);
 
   hge->System_SetState(HGE_INIFILE, kInitialConfig);
@@ -128,7 +128,7 @@ void AGameWindow::Run(const std::string& title) {
   FadeOverlay::SetFadeTime(hge->Ini_GetFloat("settings", "fade_time", 1.0f));
 
   CRUSH_ASSERT(kFile, PreInit(), "Error: PreInit() failed.");
-  CRUSH_ASSERT(kFile, hge->System_Initiate(), "Call System_Initiate() return error.");
+  CRUSH_ASSERT(kFile, ms_hge->System_Initiate(), "Call System_Initiate() return error.");
   CRUSH_ASSERT(kFile, Init(), "Error! Engine not Init().");
   hge->System_Start();
 }
@@ -148,7 +148,7 @@ void AGameWindow::CopyOldSaveFolder(const std::string& oldFolder, const std::str
 }
 
 bool AGameWindow::FrameFunc() {
-  HGE* hge = g_engine;
+  HGE* hge = ms_hge;
   const float dt = hge->Timer_GetDelta();
   if (SingleInstance::TakeRaiseRequest()) RaiseSdlWindow(hge->System_GetWindow());
   AGameWindow* window = g_instance;
@@ -172,7 +172,7 @@ bool AGameWindow::FocusGainFunc() { return g_instance ? g_instance->OnFocusGain(
 bool AGameWindow::GfxRestoreFunc() { return g_instance ? g_instance->OnGfxRestore() : false; }
 
 void AGameWindow::HandleHotKeys() {
-  HGE* hge = g_engine;
+  HGE* hge = ms_hge;
   if (!hge) return;
   if (hge->Input_KeyUp(HGEK_GRAVE)) {
     if (m_console) m_console->bVisible = !m_console->bVisible;

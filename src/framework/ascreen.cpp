@@ -32,10 +32,13 @@ void LogMissingService(HGE* engine, const std::string& screenId, const char* key
 }  // namespace
 
 AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& id)
+    : AScreen(engine, scriptFile, id, true) {}
+
+AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& id,
+                 bool loadTable)
     : Object(id), m_engine(engine), m_scriptFile(scriptFile) {
   m_gui.SetNavMode(HGEGUI_NONAVKEYS);
-  // A splash screen that the configuration leaves unset has no table.
-  if (scriptFile.empty()) return;
+  if (!loadTable) return;
   lua_State* L = g_lua_state;
   if (!L) throw crush_exception("src\\common.cpp", __LINE__, "Lua is not initialized.");
   StackGuard guard(L);

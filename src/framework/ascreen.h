@@ -88,6 +88,10 @@ class AScreen : public Object, public IScreen {
   DialogSet& GetEmbeddedMember() { return m_dialogs; }
 
  protected:
+  // With loadTable false nothing is run or read: a splash screen that the
+  // configuration leaves unset has no table.
+  AScreen(HGE* engine, const std::string& scriptFile, const std::string& id, bool loadTable);
+
   void SetType(const std::string& type) { m_type = type; }
   HGE* GetEngine() const { return m_engine; }
 

@@ -83,6 +83,13 @@ void RenderColorQuad(HGE* engine, float x1, float y1, float x2, float y2, std::u
   engine->Gfx_RenderQuad(&quad);
 }
 
+void RenderFrame(HGE* engine, const hgeRect& r, std::uint32_t color) {
+  engine->Gfx_RenderLine(r.x1, r.y1, r.x2, r.y1, color);
+  engine->Gfx_RenderLine(r.x2, r.y1, r.x2, r.y2, color);
+  engine->Gfx_RenderLine(r.x2, r.y2, r.x1, r.y2, color);
+  engine->Gfx_RenderLine(r.x1, r.y2, r.x1, r.y1, color);
+}
+
 }  // namespace
 
 void AScreen::RenderScreenQuad(std::uint32_t color) {
@@ -114,8 +121,7 @@ void AScreen::RenderDeveloperOverlay() {
   hgeGUIObject* ctrl = m_gui.FindCtrlAt(mx, my, true);
   if (!dynamic_cast<IScreenControl*>(ctrl)) return;
 
-  const hgeRect& r = ctrl->rect;
-  RenderColorQuad(m_engine, r.x1, r.y1, r.x2, r.y2, 0xAF000000);
+  RenderFrame(m_engine, ctrl->rect, 0xAF000000);
 
   hgeFont* font = GetDebugFont();
   if (!font) return;

@@ -14,28 +14,32 @@ const char* const kFile = "src\\lua_support.cpp";
 
 constexpr unsigned Bit(Value::Kind kind) { return 1u << kind; }
 
-// The kinds of value each letter takes, as an argument and as a result.
-unsigned ArgumentKinds(char letter) {
-  switch (letter) {
-    case 'b':
-    case 'i': return Bit(Value::kBool) | Bit(Value::kInt);
-    case 'd':
-    case 'f': return Bit(Value::kDouble) | Bit(Value::kInt);
-    case 's': return Bit(Value::kString);
-  }
-  return 0;
+// The kinds of value each letter takes, as an argument and as a result;
+// looked up in tables, as every call checks its whole signature.
+struct LetterKinds {
+  unsigned short argument[256];
+  unsigned short result[256];
+};
+
+constexpr LetterKinds MakeLetterKinds() {
+  LetterKinds k{};
+  const auto set = [](unsigned short* table, char letter, unsigned kinds) {
+    table[static_cast<unsigned char>(letter)] = static_cast<unsigned short>(kinds);
+  };
+  set(k.argument, 'b', Bit(Value::kBool) | Bit(Value::kInt));
+  set(k.argument, 'i', Bit(Value::kBool) | Bit(Value::kInt));
+  set(k.argument, 'd', Bit(Value::kDouble) | Bit(Value::kInt));
+  set(k.argument, 'f', Bit(Value::kDouble) | Bit(Value::kInt));
+  set(k.argument, 's', Bit(Value::kString));
+  set(k.result, 'b', Bit(Value::kBoolOut));
+  set(k.result, 'd', Bit(Value::kDoubleOut));
+  set(k.result, 'f', Bit(Value::kFloatOut));
+  set(k.result, 'i', Bit(Value::kIntOut));
+  set(k.result, 's', Bit(Value::kStringOut));
+  return k;
 }
 
-unsigned ResultKinds(char letter) {
-  switch (letter) {
-    case 'b': return Bit(Value::kBoolOut);
-    case 'd': return Bit(Value::kDoubleOut);
-    case 'f': return Bit(Value::kFloatOut);
-    case 'i': return Bit(Value::kIntOut);
-    case 's': return Bit(Value::kStringOut);
-  }
-  return 0;
-}
+constexpr LetterKinds kLetterKinds = MakeLetterKinds();
 
 [[noreturn]] __attribute__((noinline, cold)) void Fail(lua_State* L, int base,
                                                        const std::string& message) {
@@ -83,7 +87,9 @@ Shape CheckValues(const char* signature, const Value* values, std::size_t count,
       results = true;
       continue;
     }
-    const unsigned kinds = results ? ResultKinds(letter) : ArgumentKinds(letter);
+    const auto index8 = static_cast<unsigned char>(letter);
+    const unsigned kinds =
+        results ? kLetterKinds.result[index8] : kLetterKinds.argument[index8];
     if (!kinds || (letter == 'f' && !allowFloat)) FailInvalidOption(letter, describe);
     if (index >= count) FailValues("too few values", signature, describe);
     if (!(kinds & Bit(values[index].kind))) FailValue(index, letter, signature, describe);

@@ -12,6 +12,13 @@
 // Pushes text and raises it as a Lua error; never returns.
 [[noreturn]] void lua_raise_error(lua_State* L, const std::string& text);
 
+// The last exception lua_guarded turned into a Lua error is kept, so that a
+// protected call standing in for an unprotected one can raise the native
+// exception itself. Rethrows it when its text is `message`; returns otherwise.
+void lua_rethrow_native_error(const char* message);
+void lua_forget_native_error();
+void lua_remember_native_error(std::exception_ptr error, const std::string& text);
+
 template <lua_CFunction F>
 int lua_guarded(lua_State* L) {
   std::string text;
@@ -19,6 +26,7 @@ int lua_guarded(lua_State* L) {
     return F(L);
   } catch (const std::exception& e) {
     text = e.what();
+    lua_remember_native_error(std::current_exception(), text);
   }
   // Raised outside the handler, so the caught exception is already gone.
   lua_raise_error(L, text);

@@ -4,6 +4,7 @@
 
 #include "lua/current_screen_lookup.h"
 #include "core/debug.h"
+#include "lua/lua_exception_bridge.h"
 #include "lua/lua_state.h"
 #include "core/string_helpers.h"
 
@@ -107,5 +108,12 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
     }
   }
   FiringScope scope(L, top, event.function);
-  lua_call(L, static_cast<int>(event.params.size()), 0);
+  // Protected, so that a failing native call ends with its own exception
+  // rather than a panic wrapped round its text; any other error reads as the
+  // panic of an unprotected call.
+  lua_forget_native_error();
+  if (lua_pcall(L, static_cast<int>(event.params.size()), 0, 0) != 0) {
+    lua_rethrow_native_error(lua_tostring(L, -1));
+    PanicFunction(L);
+  }
 }

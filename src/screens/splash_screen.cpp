@@ -37,7 +37,8 @@ HTEXTURE LoadLoadingTexture(HGE* engine, const std::string& path, int line) {
 
 SplashScreen::SplashScreen(HGE* engine, const std::string& luaFile, const std::string& tableName,
                            const std::string& firstScreenId)
-    : AScreen(engine, luaFile, tableName), m_firstScreenId(firstScreenId) {
+    : AScreen(engine, luaFile, tableName, !luaFile.empty() && !tableName.empty()),
+      m_firstScreenId(firstScreenId) {
   if (luaFile.empty() || tableName.empty()) {
     engine->System_Log("WARNING: splash screen not set in config.ini");
     return;

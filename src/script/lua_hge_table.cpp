@@ -5,6 +5,7 @@
 #include "script/lua_functions_cursor.h"
 #include "script/lua_functions_events.h"
 #include "script/lua_functions_files.h"
+#include "script/lua_functions_hall_of_fame.h"
 #include "script/lua_functions_mouse.h"
 #include "script/lua_functions_resources.h"
 #include "script/lua_functions_scheduling.h"
@@ -13,11 +14,19 @@
 #include "script/lua_functions_sprites.h"
 #include "script/lua_functions_system.h"
 #include "script/lua_functions_volumes.h"
+#include "script/lua_functions_widgets.h"
 
 namespace {
 
 // In family order; within a family in the order the console lists them.
 const luaL_Reg kHgeFunctions[] = {
+    // hall of fame
+    {"set_time_out_for_server", lua_guarded<lua_set_time_out_for_server>},
+    {"hall_of_fame_data_clear", lua_guarded<lua_hall_of_fame_data_clear>},
+    {"hall_of_fame_data_init_login", lua_guarded<lua_hall_of_fame_data_init_login>},
+    {"hall_of_fame_data_add_trophy", lua_guarded<lua_hall_of_fame_data_add_trophy>},
+    {"async_send_data_to_server", lua_guarded<lua_async_send_data_to_server>},
+    {"is_server_respond", lua_guarded<lua_is_server_respond>},
     // system and window
     {"string_iequals", lua_guarded<lua_string_iequals>},
     {"get_build_settings", lua_guarded<lua_get_build_settings>},
@@ -156,6 +165,22 @@ const luaL_Reg kHgeFunctions[] = {
     {"control_get_enable", lua_guarded<lua_control_get_enable>},
     {"control_get_param", lua_guarded<lua_control_get_param>},
     {"control_set_param", lua_guarded<lua_control_set_param>},
+    // widgets
+    {"button_set_state", lua_guarded<button_set_state>},
+    {"button_get_state", lua_guarded<button_get_state>},
+    {"button_set_text", lua_guarded<button_set_text>},
+    {"label_get_string", lua_guarded<label_get_string>},
+    {"label_set_string", lua_guarded<label_set_string>},
+    {"label_get_state", lua_guarded<label_get_state>},
+    {"label_start_typing", lua_guarded<label_start_typing>},
+    {"label_set_font", lua_guarded<label_set_font>},
+    {"label_set_shadow_font", lua_guarded<label_set_shadow_font>},
+    {"label_set_align", lua_guarded<label_set_align>},
+    {"label_enable_typing_sound", lua_guarded<label_enable_typing_sound>},
+    {"check_get_value", lua_guarded<check_get_value>},
+    {"check_set_value", lua_guarded<check_set_value>},
+    {"slider_get_value", lua_guarded<slider_get_value>},
+    {"slider_set_value", lua_guarded<slider_set_value>},
     // sprites, bandits and item states
     {"sprite_get_rect", lua_guarded<lua_sprite_get_rect>},
     {nullptr, nullptr},

@@ -131,6 +131,9 @@ TEST_F(FakeEngineBasics, RandomNumbersFollowTheScriptThenStayInRange) {
   for (int i = 0; i < 50; ++i) {
     const int v = engine.Random_Int(2, 4);
     EXPECT_TRUE(v >= 2 && v <= 4);
+    // High first, as the real engine takes it too.
+    const float f = engine.Random_Float(4.0f, 2.0f);
+    EXPECT_TRUE(f >= 2.0f && f <= 4.0f);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -232,7 +233,30 @@ TEST(EngineMisc, RandomIncludesBothEnds) {
   }
   EXPECT_EQ(seen.size(), 4u);
   EXPECT_EQ(hge.Random_Int(5, 5), 5);
-  EXPECT_EQ(hge.Random_Int(0, -1), 0);
+  EXPECT_EQ(hge.Random_Float(2.5f, 2.5f), 2.5f);
+}
+
+// A shrinking size or fading colour passes its range high first: the values
+// still spread between the bounds instead of sticking to the first one.
+TEST(EngineMisc, RandomRangesGivenHighToLowSpreadBetweenTheBounds) {
+  engine::SdlEngine hge;
+  hge.Random_Seed(11);
+  std::set<int> ints;
+  float low = 10.0f, high = 0.0f;
+  for (int i = 0; i < 400; ++i) {
+    const int v = hge.Random_Int(3, -1);
+    ASSERT_GE(v, -1);
+    ASSERT_LE(v, 3);
+    ints.insert(v);
+    const float f = hge.Random_Float(2.0f, 1.0f);
+    ASSERT_GE(f, 1.0f);
+    ASSERT_LE(f, 2.0f);
+    low = std::min(low, f);
+    high = std::max(high, f);
+  }
+  EXPECT_EQ(ints.size(), 5u);
+  EXPECT_LT(low, 1.2f);
+  EXPECT_GT(high, 1.8f);
 }
 
 TEST(EngineMisc, HgeCreateWithTheFactoryAndReleaseAfterShutdown) {

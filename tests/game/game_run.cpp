@@ -66,7 +66,7 @@ pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) 
   vars["SDL_VIDEODRIVER"] = "offscreen";
   vars["SDL_AUDIODRIVER"] = "dummy";
   vars["ALSOFT_DRIVERS"] = "null";
-  vars["HARROWMERE_NO_ERROR_BOX"] = "1";
+  vars["HARROWMERE_NO_ERROR_BOX"] = "1";  // an empty value lets the box show
   vars["HARROWMERE_VSYNC"] = "0";
   vars["HARROWMERE_FRAMES"] = std::to_string(frames);
   vars["HARROWMERE_FRAME_TIME"] = "0.1";
@@ -101,6 +101,27 @@ int GameRun::Wait(pid_t pid) {
   return -1;
 }
 
+int GameRun::WaitAtMost(pid_t pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (pid > 0) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+      return -1;
+    }
+    if (done < 0) return -1;
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
 int GameRun::Run(int frames, const std::map<std::string, std::string>& env) {
   return Wait(Start(frames, env));
 }
@@ -121,6 +142,14 @@ bool GameRun::WaitForText(const std::string& path, const std::string& text) cons
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+long ResidentKiB(pid_t pid) {
+  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
 }
 
 std::string ReadFile(const std::string& path) {

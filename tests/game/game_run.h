@@ -28,6 +28,8 @@ class GameRun {
   pid_t Start(int frames, const std::map<std::string, std::string>& env = {});
   // Waits for the process; its exit status, or 128 + signal.
   int Wait(pid_t pid);
+  // The same for at most `seconds`; -2 (and the process killed) when it runs on.
+  int WaitAtMost(pid_t pid, double seconds);
   // Start and Wait.
   int Run(int frames, const std::map<std::string, std::string>& env = {});
   // What the last run wrote to stderr.
@@ -45,6 +47,9 @@ class GameRun {
   std::string m_home;
   std::string m_stderr;
 };
+
+// Resident memory of a running process in KiB; 0 when unknown.
+long ResidentKiB(pid_t pid);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);

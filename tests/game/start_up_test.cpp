@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
+
 #include "game_run.h"
 
 namespace {
@@ -169,6 +172,30 @@ end
   EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
   EXPECT_TRUE(Exists(game.UserFolder() + "handler_called"));
   EXPECT_NE(ReadFile(game.UserFolder() + "save.tbl").find("g_user_data = "), std::string::npos);
+}
+
+// A normal run: measured frame time, no frame limit, no vsync. The driver
+// must not queue frames without bound, and a close request ends the process
+// promptly whatever the driver still holds.
+TEST(GameExit, NormalRunStaysFlatInMemoryAndEndsWithinASecondOfAClose) {
+  GameRun game;
+  MarkMainScreenShown(game);
+  const pid_t pid = game.Start(0, {{"HARROWMERE_FRAMES", ""}, {"HARROWMERE_FRAME_TIME", ""}});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(game.WaitForFile(game.UserFolder() + "main_shown"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long before = ResidentKiB(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const long after = ResidentKiB(pid);
+  ASSERT_GT(before, 0);
+  // Hundreds of frames in between; each queued one would keep about 150 KB.
+  EXPECT_LT(after - before, 16 * 1024) << before << " KiB, then " << after << " KiB";
+
+  const auto start = std::chrono::steady_clock::now();
+  kill(pid, SIGTERM);
+  EXPECT_EQ(game.WaitAtMost(pid, 10.0), 0) << game.Stderr();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  EXPECT_TRUE(Exists(game.UserFolder() + "save.tbl"));
 }
 
 TEST(GameExit, WithoutAHandlerCloseSavesDirectly) {

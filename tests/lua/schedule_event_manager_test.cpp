@@ -162,6 +162,13 @@ TEST_F(ScheduleTest, FailuresOfACallback) {
             "lua panic function: scheduled failure. in schedule event manager with callback = broken");
   EXPECT_EQ(lua_gettop(L), 0);
   EXPECT_TRUE(g_schedule_callback_name.empty());
+  // A failing native call ends with its own message, not a panic round it.
+  Run("function bad_call() hge.schedule(0, 'x', {}) end");
+  Schedule(0.0f, "bad_call");
+  EXPECT_EQ(CrushText([this] { manager->Update(0.1f); }),
+            "params for schedule function 'x'  got unknown type param...");
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_TRUE(g_schedule_callback_name.empty());
   // A later, unrelated panic carries no stale callback name.
   lua_pushstring(L, "later");
   EXPECT_EQ(CrushText([this] { lua_error(L); }), "lua panic function: later");

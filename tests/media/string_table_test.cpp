@@ -25,12 +25,25 @@ TEST_F(StringTableTest, ReadsNamesValuesEscapesAndContinuedLines) {
   EXPECT_STREQ(table.GetString("greeting"), "Hello again");
   EXPECT_STREQ(table.GetString("quote"), "She said \"hi\"\nthen left \\ q");
   EXPECT_STREQ(table.GetString("joined"), "first part second part");
-  EXPECT_STREQ(table.GetString("a_name_that_is_clearly_longer_than_sixty_three_characters_in_total_x"), "long");
+  // A name keeps its first 63 characters.
+  const std::string longName =
+      "a_name_that_is_clearly_longer_than_sixty_three_characters_in_total_x";
+  EXPECT_STREQ(table.GetString(longName.substr(0, 63).c_str()), "long");
+  EXPECT_EQ(table.GetString(longName.c_str()), nullptr);
   EXPECT_STREQ(table.GetString("empty"), "");
   EXPECT_EQ(table.GetString("missing"), nullptr);
   EXPECT_EQ(table.GetString(nullptr), nullptr);
   EXPECT_TRUE(engine.log.empty());
   EXPECT_EQ(engine.OpenResources(), 0);
+}
+
+TEST_F(StringTableTest, ValuesKeepAtMost8191Characters) {
+  engine.AddFile("t.txt", "[HGESTRINGTABLE]\nbig = \"" + std::string(9000, 'v') +
+                              "\"\nnext = \"n\"\n");
+  hgeStringTable table("t.txt");
+  ASSERT_NE(table.GetString("big"), nullptr);
+  EXPECT_EQ(std::string(table.GetString("big")), std::string(8191, 'v'));
+  EXPECT_STREQ(table.GetString("next"), "n");
 }
 
 TEST_F(StringTableTest, FormatFaultsAreLoggedAndKeepEarlierEntries) {

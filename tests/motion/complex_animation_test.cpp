@@ -121,6 +121,25 @@ TEST_F(ComplexAnimationTest, EmptyStagesAndEmptyCallbacksMoveOn) {
   EXPECT_EQ(TakeCalls(), (Calls{"stage b", "set main cx no_next_animation_id"}));
 }
 
+// Tables written with keys load every value: integer keys ascending, then
+// string keys in byte order.
+TEST_F(ComplexAnimationTest, KeyedAnimationsAndStagesLoadInKeyOrder) {
+  Run("function s1() note('s1') end function s2() note('s2') end function s3() note('s3') end");
+  auto animation = Load(R"({ id = "cx", animations = {
+      zeta = { id = "last" },
+      [2] = { id = "second", next_animation = "last" },
+      [1] = { id = "first", next_animation = "second", stages = {
+          b = { start_time = 0, callback = "s3" },
+          [2] = { start_time = 0, callback = "s2" },
+          a = { start_time = 0, callback = "s2" },
+          [1] = { start_time = 0, callback = "s1" } } } } })");
+  EXPECT_EQ(TakeCalls(), (Calls{"get main cx", "set main cx first"}));
+  animation->Reset();
+  for (int i = 0; i < 3; ++i) animation->Update(0.0f);
+  EXPECT_EQ(TakeCalls(), (Calls{"s1", "s2", "s2", "s3", "set main cx second"}));
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
 int ResetFromLua(lua_State* L) {
   static_cast<ComplexAnimation*>(lua_touserdata(L, lua_upvalueindex(1)))->Reset();
   return 0;

@@ -1,6 +1,8 @@
 // The screen base on real screen tables.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "framework/scene_works.h"
 #include "framework/developer_mode.h"
 #include "screen_controls.h"
@@ -197,6 +199,9 @@ TEST_F(AScreenTest, ConstructionErrors) {
             "missing - is not a valid screen table");
   EXPECT_THAT(CrushText([this] { TestScreen s(&engine, "x", "", ScreenData("broken.lua")); }),
               HasSubstr("broken.lua"));
+  // An empty file name is run like any other, and fails like a missing file.
+  EXPECT_THAT(CrushText([this] { TestScreen s(&engine, "plain", "", ""); }),
+              HasSubstr("cannot open"));
   const std::string file = ScreenData("tables.lua");
   EXPECT_THAT(CrushText([this] { TestScreen s(&engine, "with_parts"); }),
               HasSubstr("error loading screen \"" + file +
@@ -360,10 +365,22 @@ TEST_F(ClickTest, DarkAndDeveloperOverlays) {
   engine.ClearRecords();
   screen->Render();
   SetDeveloperMode(false);
-  ASSERT_EQ(engine.quads.size(), 1u);
-  EXPECT_EQ(engine.quads[0].v[0].col, 0xAF000000u);
-  EXPECT_FLOAT_EQ(engine.quads[0].v[0].x, 10);
-  EXPECT_FLOAT_EQ(engine.quads[0].v[2].y, 40);
+  // A frame round the control, not a filled rectangle.
+  EXPECT_TRUE(engine.quads.empty());
+  ASSERT_EQ(engine.lines.size(), 4u);
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (const FakeEngine::Line& line : engine.lines) {
+    EXPECT_EQ(line.color, 0xAF000000u);
+    EXPECT_TRUE(line.x1 == line.x2 || line.y1 == line.y2);
+    left = std::min({left, line.x1, line.x2});
+    right = std::max({right, line.x1, line.x2});
+    top = std::min({top, line.y1, line.y2});
+    bottom = std::max({bottom, line.y1, line.y2});
+  }
+  EXPECT_EQ(left, 10);
+  EXPECT_EQ(top, 20);
+  EXPECT_EQ(right, 30);
+  EXPECT_EQ(bottom, 40);
 }
 
 }  // namespace

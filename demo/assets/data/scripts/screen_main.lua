@@ -11,17 +11,27 @@ g_main_screen = {
     },
   },
   on_fade_in = "MainScreen_OnFadeIn",
-  -- The title plate with a spinning coin at each end, and the pictures of the
-  -- menu's buttons (the buttons themselves come later). Child rectangles are
-  -- relative to their parent.
+  -- The title plate with a spinning coin at each end, and the menu's
+  -- buttons; each button's release over it is its click. Child rectangles
+  -- are relative to their parent.
   controls = {
     { id = "main_title", kind = "image", sprite = "main_menu_title", rect = {384, 40, 256, 48},
       controls = {
         { id = "main_title_coin_left", kind = "image", sprite = "coin_spin", rect = {8, 8, 32, 32} },
         { id = "main_title_coin_right", kind = "image", sprite = "coin_spin", rect = {216, 8, 32, 32} },
       } },
-    { id = "main_picture_play", kind = "image", sprite = "button_normal", rect = {448, 560, 128, 32} },
-    { id = "main_picture_exit", kind = "image", sprite = "button_lit", rect = {448, 610, 128, 32} },
+    { id = "play", kind = "button", rect = {432, 420, 160, 40}, text = "Play",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "MainScreen_OnButton" },
+    { id = "options", kind = "button", rect = {432, 480, 160, 40}, text = "Options",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "MainScreen_OnButton" },
+    { id = "quit", kind = "button", rect = {432, 540, 160, 40}, text = "Quit",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "MainScreen_OnButton" },
   },
   -- The title greets the player, then shines now and then, and bows out when
   -- a game starts.
@@ -81,4 +91,32 @@ end
 
 function MainScreen_TitleLeave(animation)
   main_screen_title.left = true
+end
+
+-- The menu's screens are built the first time they are asked for.
+local menu_targets = {
+  play = { id = "g_selector_screen", file = "assets/data/scripts/screen_selector.lua",
+           type = "selector" },
+  options = { id = "g_options_screen", file = "assets/data/scripts/screen_options.lua",
+              type = "common_screen" },
+}
+
+function MainScreen_Open(id)
+  local target = menu_targets[id]
+  if not hge.is_loaded_screen(target.id) then
+    hge.load_screen(target.file, target.id, target.type)
+  end
+  hge.fade(target.id, true)
+end
+
+-- The buttons' left-button hook: a release over the button opens its screen;
+-- Quit leaves through the window's exit handler.
+function MainScreen_OnButton(id, down)
+  if down then return end
+  if id == "quit" then
+    CommonInterface_OnGameWindowClose()
+    return
+  end
+  if id == "play" then hge.fire_event("MAIN_MENU_PLAY", "g_main_screen") end
+  MainScreen_Open(id)
 end

@@ -2,6 +2,7 @@
 // and colour over a particle's life.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,14 +37,17 @@ class ColorCurve {
     std::uint32_t argb;
   };
 
-  ColorCurve() : m_keys{{0.0f, 0xFFFFFFFFu}} {}
-  explicit ColorCurve(std::vector<Key> keys) : m_keys(std::move(keys)) {}
+  ColorCurve() : ColorCurve(std::vector<Key>{{0.0f, 0xFFFFFFFFu}}) {}
+  explicit ColorCurve(std::vector<Key> keys);
 
   // Each channel interpolated on its own.
   std::uint32_t At(float time) const;
 
  private:
   std::vector<Key> m_keys;
+  // The channels of each key as floats, lowest byte first: read once a
+  // particle a frame.
+  std::vector<std::array<float, 4>> m_channels;
 };
 
 }  // namespace magic_runtime

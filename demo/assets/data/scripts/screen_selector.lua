@@ -1,0 +1,17 @@
+-- The location selector; the demo has no locations to offer yet.
+g_selector_screen = {
+  background = { sprite = "main_menu_back", position = {0, 0} },
+  controls = {
+    { id = "selector_title", kind = "label", rect = {312, 300, 400, 40},
+      text = "Choose a location", font = "main_font", alignment = "center",
+      alignment_vert = "middle", shadow_font = "main_font", shadow_offset = {2, 2} },
+    { id = "selector_back", kind = "button", rect = {432, 520, 160, 40}, text = "Back",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "SelectorScreen_OnBack" },
+  },
+}
+
+function SelectorScreen_OnBack(id, down)
+  if not down then hge.fade(hge.pop_prev_screen_id()) end
+end

@@ -1,0 +1,163 @@
+#include "script/lua_functions_widgets.h"
+
+#include <string>
+
+#include "controls/button.h"
+#include "controls/check.h"
+#include "controls/label.h"
+#include "controls/slider.h"
+#include "controls/text_alignment.h"
+#include "lua/lua_resource_lookup.h"
+#include "script/find_control.h"
+#include "script/script_conventions.h"
+
+namespace {
+
+hgeFont* FontByName(const std::string& name, int line) {
+  ILuaResourceLookup* resources = GetLuaResourceLookup();
+  hgeFont* font = resources ? resources->GetFont(name) : nullptr;
+  if (!font) Fail(line, "Can't find font by name: " + name);
+  return font;
+}
+
+}  // namespace
+
+// ---- buttons ----
+
+int button_set_state(lua_State* L) {
+  const std::string id = ArgString(L, 1, "button_set_state", __LINE__);
+  const int state = ArgInteger(L, 2);
+  lua_settop(L, 0);
+  find_control<Controls::Button>(id)->SetState(state);
+  return 0;
+}
+
+int button_get_state(lua_State* L) {
+  const std::string id = ArgString(L, 1, "button_get_state", __LINE__);
+  lua_settop(L, 0);
+  Controls::Button& button = FindControlInline<Controls::Button>(id, __LINE__);
+  return PushResults(L, button.GetState());
+}
+
+int button_set_text(lua_State* L) {
+  const std::string id = ArgString(L, 1, "button_set_text", __LINE__);
+  // The button is found before its text is read: a missing button is the
+  // error that wins.
+  Controls::Button& button = FindControlInline<Controls::Button>(id, __LINE__);
+  const std::string text = ArgString(L, 2, "button_set_text", __LINE__);
+  lua_settop(L, 0);
+  button.SetText(text);
+  return 0;
+}
+
+// ---- labels ----
+
+int label_get_string(lua_State* L) {
+  const std::string id = ArgString(L, 1, "label_get_string", __LINE__);
+  lua_settop(L, 0);
+  return PushResults(L, FindControlInline<Label>(id, __LINE__).GetText());
+}
+
+int label_set_string(lua_State* L) {
+  const std::string id = ArgString(L, 1, "label_set_string", __LINE__);
+  const std::string text = ArgString(L, 2, "label_set_string", __LINE__);
+  lua_settop(L, 0);
+  find_control<Label>(id)->SetText(text);
+  return 0;
+}
+
+int label_get_state(lua_State* L) {
+  const std::string id = ArgString(L, 1, "label_get_state", __LINE__);
+  lua_settop(L, 0);
+  switch (find_control<Label>(id)->GetState()) {
+    case Label::kFinishTyping:
+      lua_pushstring(L, "finish_typing");
+      break;
+    case Label::kWaitPause:
+      lua_pushstring(L, "wait_pause");
+      break;
+    case Label::kTyping:
+      lua_pushstring(L, "typing");
+      break;
+    default:
+      Fail(__LINE__, "Unknown state!");
+  }
+  return 1;
+}
+
+int label_start_typing(lua_State* L) {
+    const std::string id = ArgString(L, 1, "label_start_typing", __LINE__);
+  const std::string text = ArgString(L, 2, "label_start_typing", __LINE__);
+  const float pause = ArgFloat(L, 3);
+  const float speed = ArgFloat(L, 4);
+  std::string finish;
+  if (ArgCountMoreThan(L, 4)) finish = ArgString(L, 5, "label_start_typing", __LINE__);
+  lua_settop(L, 0);
+  find_control<Label>(id)->StartTyping(text, pause, speed, finish);
+  return 0;
+}
+
+int label_set_font(lua_State* L) {
+  const std::string id = ArgString(L, 1, "label_set_font", __LINE__);
+  const std::string name = ArgString(L, 2, "label_set_font", __LINE__);
+  lua_settop(L, 0);
+  Label* label = find_control<Label>(id);
+  label->SetFont(FontByName(name, __LINE__));
+  return 0;
+}
+
+int label_set_shadow_font(lua_State* L) {
+  const std::string id = ArgString(L, 1, "label_set_shadow_font", __LINE__);
+  const std::string name = ArgString(L, 2, "label_set_shadow_font", __LINE__);
+  lua_settop(L, 0);
+  Label* label = find_control<Label>(id);
+  label->SetShadowFont(FontByName(name, __LINE__));
+  return 0;
+}
+
+int label_set_align(lua_State* L) {
+  const std::string id = ArgString(L, 1, "label_set_align", __LINE__);
+  const std::string words = ArgString(L, 2, "label_set_align", __LINE__);
+  lua_settop(L, 0);
+  const int flags = AlignmentFromWords(words);
+  find_control<Label>(id)->SetAlignment(flags);
+  return 0;
+}
+
+int label_enable_typing_sound(lua_State* L) {
+  const std::string id = ArgString(L, 1, "label_enable_typing_sound", __LINE__);
+  const bool on = ArgBool(L, 2);
+  lua_settop(L, 0);
+  find_control<Label>(id)->EnableTypingSound(on);
+  return 0;
+}
+
+// ---- check boxes and sliders ----
+
+int check_get_value(lua_State* L) {
+  const std::string id = ArgString(L, 1, "check_get_value", __LINE__);
+  lua_settop(L, 0);
+  return PushResults(L, FindControlInline<Check>(id, __LINE__).GetValue());
+}
+
+int check_set_value(lua_State* L) {
+  const std::string id = ArgString(L, 1, "check_set_value", __LINE__);
+  const bool value = ArgBool(L, 2);
+  lua_settop(L, 0);
+  FindControlInline<Check>(id, __LINE__).SetValue(value);
+  return 0;
+}
+
+int slider_get_value(lua_State* L) {
+  const std::string id = ArgString(L, 1, "slider_get_value", __LINE__);
+  lua_settop(L, 0);
+  return PushResults(L, FindControlInline<Slider>(id, __LINE__).GetValue());
+}
+
+int slider_set_value(lua_State* L) {
+  const std::string id = ArgString(L, 1, "slider_set_value", __LINE__);
+  const float value = ArgFloat(L, 2);
+  lua_settop(L, 0);
+  FindControlInline<Slider>(id, __LINE__).SetValue(value);
+  return 0;
+}

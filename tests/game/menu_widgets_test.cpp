@@ -1,0 +1,105 @@
+// The demo's main menu buttons and the options page they lead to, run as the
+// real program. Clicks are the buttons' own hooks called from a scheduled
+// script, since a headless run has no mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_run.h"
+
+namespace {
+
+const char* const kScreenMarkers = R"(
+function OnChangeScreenCallback(from_id, to_id)
+  io.open(hge.get_path_to_user_data() .. "screen_" .. to_id, "wb"):close()
+end
+)";
+
+// Once the menu is in, its hook opens `target` (the button's text id).
+std::string ClickOnMenuShown(const std::string& target, const std::string& after = "") {
+  return R"(
+local menu_fade_in = MainScreen_OnFadeIn
+function MainScreen_OnFadeIn()
+  menu_fade_in()
+  hge.schedule(300, "Test_Click")
+end
+function Test_Click()
+  MainScreen_OnButton(")" + target + R"(", true)
+  MainScreen_OnButton(")" + target + R"(", false)
+end
+)" + after;
+}
+
+void AppendToMenu(const GameRun& game, const std::string& code) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", code);
+}
+
+TEST(DemoMenu, MainMenuShowsItsThreeButtons) {
+  GameRun game;
+  const std::string shot = game.Home() + "/menu.png";
+  ASSERT_EQ(game.Run(72, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The buttons' brown face at the left end of each, beside the caption.
+  for (int y : {440, 500, 560})
+    EXPECT_TRUE(NearColor(picture.At(440, y), 0x4B2F17, 30)) << y << " " << std::hex
+                                                               << picture.At(440, y);
+}
+
+TEST(DemoMenu, PlayLeadsToTheSelectorScreen) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenMarkers);
+  AppendToMenu(game, ClickOnMenuShown("play"));
+  ASSERT_EQ(game.Run(100), 0) << game.Stderr();
+  EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_selector_screen"));
+}
+
+TEST(DemoMenu, OptionsSlidersSetTheVolumesAndTheCheckBoxFullScreen) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenMarkers);
+  const std::string shot = game.Home() + "/options.png";
+  AppendToMenu(game, ClickOnMenuShown("options"));
+  // Once the page is in, its controls' hooks run as a drag and a click would.
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_options.lua", R"(
+local options_fade_in = OptionsScreen_OnFadeIn
+function OptionsScreen_OnFadeIn()
+  options_fade_in()
+  hge.schedule(200, "Test_OnOptions")
+end
+function Test_OnOptions()
+  hge.slider_set_value("music_volume", 0.25)
+  OptionsScreen_OnMusic(hge.slider_get_value("music_volume"))
+  OptionsScreen_OnSoundButton(0.5, false)
+  local file = io.open(hge.get_path_to_user_data() .. "volumes", "wb")
+  file:write(hge.get_music_volume(), " ", hge.get_sound_volume(), " ",
+             tostring(hge.check_get_value("full_screen")))
+  file:close()
+end
+)");
+  ASSERT_EQ(game.Run(110, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_options_screen"));
+  EXPECT_EQ(ReadFile(game.UserFolder() + "volumes"), "25 50 false");
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The music knob a quarter along its track, the empty check box.
+  EXPECT_TRUE(NearColor(picture.At(565, 312), 0xE6B428, 30)) << std::hex << picture.At(565, 312);
+  EXPECT_TRUE(NearColor(picture.At(524, 432), 0xEBE1C8, 20)) << std::hex << picture.At(524, 432);
+}
+
+TEST(DemoMenu, QuitLeavesThroughTheExitHandler) {
+  GameRun game;
+  AppendFile(game.FirstScript(), R"(
+local exit_handler = CommonInterface_OnGameWindowClose
+function CommonInterface_OnGameWindowClose()
+  io.open(hge.get_path_to_user_data() .. "exit_handler", "wb"):close()
+  exit_handler()
+end
+)");
+  AppendToMenu(game, ClickOnMenuShown("quit"));
+  // Far more frames than it takes: the run ends at the click.
+  ASSERT_EQ(game.Run(400), 0) << game.Stderr();
+  EXPECT_TRUE(Exists(game.UserFolder() + "exit_handler"));
+  EXPECT_TRUE(Exists(game.UserFolder() + "save.tbl"));
+}
+
+}  // namespace
