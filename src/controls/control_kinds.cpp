@@ -9,6 +9,7 @@
 #include "controls/image.h"
 #include "controls/input.h"
 #include "controls/interactive_area.h"
+#include "controls/item_panels.h"
 #include "controls/label.h"
 #include "controls/light_render.h"
 #include "controls/list.h"
@@ -52,4 +53,7 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("dialog", DialogControlKind());
   RegisterControlKind("hint_ex", HintExControlKind());
   RegisterControlKind("hint", HintControlKind());
+  RegisterControlKind("interactive_items_panel", Plain<InteractiveItemsPanel>());
+  RegisterControlKind("search_items_panel", Plain<SearchItemsPanel>());
+  RegisterControlKind("interactive_item_render", Plain<InteractiveItemRender>());
 }
