@@ -4,6 +4,7 @@
 #include "controls/check.h"
 #include "controls/control_factory.h"
 #include "controls/image.h"
+#include "controls/item_panels.h"
 #include "controls/label.h"
 #include "controls/slider.h"
 
@@ -28,4 +29,7 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("check", Plain<Check>());
   RegisterControlKind("label", Plain<Label>());
   RegisterControlKind("image", Plain<Image>());
+  RegisterControlKind("interactive_items_panel", Plain<InteractiveItemsPanel>());
+  RegisterControlKind("search_items_panel", Plain<SearchItemsPanel>());
+  RegisterControlKind("interactive_item_render", Plain<InteractiveItemRender>());
 }

@@ -11,6 +11,7 @@
 #include "core/debug.h"
 #include "effects/complex_animation.h"
 #include "framework/game_clock.h"
+#include "items/interactive_item.h"
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
@@ -150,7 +151,10 @@ bool Game::Render() {
   if (screen->IsDark()) screen->RenderDarkOverlay();
   if (m_console && m_console->bVisible) m_consoleGui.Render();
   if (g_cursor_manager) g_cursor_manager->Render();
-  // The interactive item held over the cursor joins here with the item panels.
+  if (g_render_item_over_cursor) {
+    if (const std::shared_ptr<InteractiveItem> held = InteractiveItem::GetAttachedToMouse())
+      held->Render();
+  }
   m_hge->Gfx_EndScene();
   return false;
 }

@@ -5,11 +5,19 @@
 #include <memory>
 
 #include "entities/entity.h"
+#include "items/interactive_item.h"
 #include "managers/cursor.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
 #include "script/script_conventions.h"
 #include "script/script_services.h"
+
+int lua_cursor_attach_interactive_item(lua_State* L) {
+  const std::string id = ArgString(L, 1, "cursor_attach_interactive_item", __LINE__);
+  if (const std::shared_ptr<InteractiveItem> item = InteractiveItem::FindById(id))
+    ScriptCursors().AttachEntity(item);
+  return 0;
+}
 
 int lua_cursor_hide(lua_State* L) {
   ScriptCursors().Hide(ArgBool(L, 1), true);

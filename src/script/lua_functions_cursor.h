@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+// Attaches the inventory entry of that id to the cursor; nothing when unknown.
+int lua_cursor_attach_interactive_item(lua_State* L);
 int lua_cursor_hide(lua_State* L);
 int lua_cursor_add(lua_State* L);
 int lua_cursor_select(lua_State* L);

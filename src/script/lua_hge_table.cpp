@@ -56,6 +56,7 @@ const luaL_Reg kHgeFunctions[] = {
     {"get_mouse_speed", lua_guarded<lua_get_mouse_speed>},
     {"set_mouse_speed", lua_guarded<lua_set_mouse_speed>},
     // cursor
+    {"cursor_attach_interactive_item", lua_guarded<lua_cursor_attach_interactive_item>},
     {"cursor_hide", lua_guarded<lua_cursor_hide>},
     {"cursor_add", lua_guarded<lua_cursor_add>},
     {"cursor_select", lua_guarded<lua_cursor_select>},

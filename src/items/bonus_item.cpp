@@ -1,0 +1,79 @@
+#include "items/bonus_item.h"
+
+#include "core/debug.h"
+#include "hge_engine_ref.h"
+#include "items/item_records.h"
+#include "items/location_services.h"
+#include "lua/lua_call.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_state.h"
+#include "lua/lua_table_readers.h"
+
+namespace {
+const char* const kFile = "src\\items\\bonus_item.cpp";
+
+// Scripts decide through these calls; a broken one must not stop the game,
+// but it is logged.
+void LogFailure(const char* what, const std::string& function, const crush_exception& error) {
+  hgeEngineRef engine;
+  engine->System_Log("%s", (std::string(what) + " " + function + ": " + error.what()).c_str());
+}
+}  // namespace
+
+BonusItem::BonusItem() = default;
+
+void BonusItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
+  m_screenId = screenId;
+  Entity::LoadFromLuaTable(L, screenId);
+  m_state = kLoaded;
+  m_onEvent = lua_get_string(L, "on_event", "");
+  if (m_onEvent.empty()) throw crush_exception(kFile, 85, "no on_event for BonusItem: " + GetId());
+  m_handler = lua_get_string(L, "handler", "");
+  if (m_handler.empty()) throw crush_exception(kFile, 92, "no handler for BonusItem: " + GetId());
+  m_cutSprite = lua_get_sprite(L, "cut_sprite", false);
+  if (m_cutSprite) SetSprite(m_cutSprite);
+  m_sprite = lua_get_sprite(L, "sprite", false);
+  if (m_sprite && !m_cutSprite) SetSprite(m_sprite);
+  m_param = lua_get_string(L, "param", "");
+}
+
+void BonusItem::UpdateStateFromHandler(const Event& event) {
+  if (m_state == kFinal) return;
+  int result = 0;
+  try {
+    const LuaStackTopGuard guard(g_lua_state);
+    call_va(m_onEvent.c_str(), "sss>i", event.GetName(), event.GetSender(), m_screenId, &result);
+  } catch (const crush_exception& error) {
+    LogFailure("BonusItem on_event", m_onEvent, error);
+    result = 0;
+  }
+  m_state = result;
+}
+
+bool BonusItem::Update(float dt) {
+  if (m_state == kTaken) m_state = kFinal;
+  Entity::Update(dt);
+  return false;
+}
+
+void BonusItem::Render() {
+  if (m_state == kShown) Entity::Render();
+}
+
+bool BonusItem::OnClick(float x, float y, int key) {
+  if (m_state != kShown) return false;
+  int result = 0;
+  try {
+    const LuaStackTopGuard guard(g_lua_state);
+    call_va(m_handler.c_str(), "ssddis>i", CurrentItemScreenId(), GetId(), static_cast<double>(x),
+            static_cast<double>(y), key ? 1 : 0, m_param, &result);
+  } catch (const crush_exception& error) {
+    LogFailure("BonusItem handler", m_handler, error);
+    result = 0;
+  }
+  if (result != 1) return false;
+  m_state = kTaken;
+  if (m_sprite) SetSprite(m_sprite);
+  SaveItemRecord("founded_bonus", GetId(), "");
+  return true;
+}

@@ -1,0 +1,42 @@
+// A hidden bonus of a location. Whenever "UPDATE_BONUS_ITEMS_EVENT" reaches
+// the location, the bonus asks its script which state it is in; in state 2 it
+// is drawn and clickable, and a click asks another script function whether
+// the bonus is taken.
+#pragma once
+
+#include <lua.hpp>
+#include <string>
+
+#include "core/event.h"
+#include "hgesprite.h"
+#include "items/item.h"
+
+class BonusItem : public ItemEntity {
+ public:
+  enum : int { kLoaded = 0, kShown = 2, kTaken = 3, kFinal = 4 };
+
+  BonusItem();
+
+  // Reads the entry on top of the stack (kept); "on_event" and "handler" are
+  // required.
+  void LoadFromLuaTable(lua_State* L, const std::string& screenId);
+  // The on_event script names the state; ignored once final. A failing
+  // script gives state 0.
+  void UpdateStateFromHandler(const Event& event);
+  int GetState() const { return m_state; }
+  const std::string& GetHandler() const { return m_handler; }
+  const std::string& GetOnEvent() const { return m_onEvent; }
+  const std::string& GetParam() const { return m_param; }
+
+  bool Update(float dt) override;
+  void Render() override;
+  bool OnClick(float x, float y, int key) override;
+
+ private:
+  std::string m_handler;
+  std::string m_onEvent;
+  hgeSprite* m_cutSprite = nullptr;
+  hgeSprite* m_sprite = nullptr;
+  std::string m_param;
+  std::string m_screenId;
+};

@@ -1,0 +1,58 @@
+// An entry of the evidence panel, the second inventory: as an interactive
+// entry, but a deleted entry leaves its slot empty instead of closing up, and
+// entries are tied to an item-search sub-game by number.
+#pragma once
+
+#include <lua.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "items/panel_item.h"
+
+class EvidenceItem : public PanelItem {
+ public:
+  enum : int {
+    kUnknown = 0,
+    kContour = 1,
+    kContourAlt = 2,
+    kFounded = 3,
+    kAppearing = 4,
+    kWaiting = 5,
+    kHeld = 6,
+    kFlyingBack = 7,
+    kDeleted = 8,
+  };
+
+  using CommonData = PanelCommonData;
+  using List = std::vector<std::shared_ptr<EvidenceItem>>;
+
+  EvidenceItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
+               hgeSprite* withMouse, const std::string& goodClickEffect,
+               const std::string& finishMovingEffect);
+
+  // Reads "g_evidence_items_common" on top of the stack (kept).
+  static void InitStaticResources(lua_State* L);
+  static const CommonData& GetCommonData();
+  // Rebuilds the list from the array at stack index 1; entries recorded as
+  // deleted are left out.
+  static void LoadItems(lua_State* L);
+  // A copy, safe to walk while entries change.
+  static List GetItems();
+  static std::shared_ptr<EvidenceItem> FindById(const std::string& id);
+  static void Reset();
+
+  void SetState(int state);
+  // 0 belongs to every item-search sub-game.
+  int GetSubGame() const { return m_subGame; }
+  void SetSubGame(int subGame) { m_subGame = subGame; }
+
+  bool Update(float dt) override;
+  void Render() override;
+  bool OnClick(float x, float y, int key) override;
+
+ private:
+  void Save(const char* word);
+
+  int m_subGame = 0;
+};

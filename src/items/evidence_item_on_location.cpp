@@ -1,0 +1,54 @@
+#include "items/evidence_item_on_location.h"
+
+#include "items/evidence_item.h"
+#include "items/item_records.h"
+#include "items/item_signals.h"
+
+namespace {
+const char* const kFile = "src\\items\\evidence_item";
+
+PanelTwinCommonData& Common() {
+  static PanelTwinCommonData data;
+  return data;
+}
+}  // namespace
+
+EvidenceItemOnLocation::EvidenceItemOnLocation(const std::string& id, const std::string& linkedId,
+                                               const hgeVector& position, hgeSprite* fullSprite,
+                                               hgeSprite* cutSprite, float startScale,
+                                               float endScale, float rotation, int layer)
+    : PanelItemOnLocation(kFile, "EvidenceItemOnLocation", id, linkedId, position, fullSprite,
+                          cutSprite, startScale, endScale, rotation, layer) {}
+
+void EvidenceItemOnLocation::LoadCommonData(lua_State* L) {
+  Common() = ReadPanelTwinCommonData(
+      L, kFile,
+      "can't load particle_system for EvidenceItemOnLocation. look at "
+      "evidence_items_common_data.");
+}
+
+const PanelTwinCommonData& EvidenceItemOnLocation::GetCommonData() { return Common(); }
+void EvidenceItemOnLocation::ResetCommonData() { Common() = PanelTwinCommonData(); }
+
+bool EvidenceItemOnLocation::FindTarget(hgeVector* position, hgeVector* size) const {
+  const std::shared_ptr<EvidenceItem> entry = EvidenceItem::FindById(GetLinkedId());
+  if (!entry) return false;
+  *position = entry->GetPosition();
+  if (hgeSprite* sprite = entry->GetSprite())
+    *size = hgeVector(sprite->GetWidth(), sprite->GetHeight());
+  return true;
+}
+
+void EvidenceItemOnLocation::Arrive() {
+  SaveItemRecord("evidence_items_on_location", GetId(), "");
+  if (const std::shared_ptr<EvidenceItem> entry = EvidenceItem::FindById(GetLinkedId())) {
+    entry->SetState(EvidenceItem::kFounded);
+    SaveItemRecord("evidence_items", entry->GetId(), "founded");
+  }
+}
+
+// The evidence twin reports itself with the interactive kind word and makes
+// no second call.
+void EvidenceItemOnLocation::NotifyDone() {
+  NotifyItemScreen(this, "interactive_item_on_location", "");
+}

@@ -1,0 +1,261 @@
+#include "items/interactive_item.h"
+
+#include <utility>
+
+#include "core/debug.h"
+#include "core/math_2d.h"
+#include "items/held_item.h"
+#include "items/item_records.h"
+#include "items/item_signals.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_table_readers.h"
+#include "managers/cursor_manager.h"
+
+namespace {
+const char* const kFile = "src\\items\\interactive_item";
+const char* const kCategory = "interactive_items";
+const char* const kHeldType = "InteractiveItem";
+
+const PanelKindTexts kTexts = {
+    kFile,
+    "Can't init InteractiveItem::InitStaticResources: find \"g_interactive_items_common\" and "
+    "add to it some thing like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\"",
+};
+
+InteractiveItem::CommonData& Data() {
+  static InteractiveItem::CommonData data;
+  return data;
+}
+
+InteractiveItem::List& Items() {
+  static InteractiveItem::List items;
+  return items;
+}
+
+void HideCursor(bool hidden, bool resync) {
+  if (g_cursor_manager) g_cursor_manager->Hide(hidden, resync);
+}
+
+bool ReturnEntry(const std::string& id) {
+  const std::shared_ptr<InteractiveItem> item = InteractiveItem::FindById(id);
+  if (!item) return false;
+  item->SetState(InteractiveItem::kFlyingBack);
+  return true;
+}
+}  // namespace
+
+InteractiveItem::InteractiveItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
+                                 hgeSprite* withMouse, const std::string& goodClickEffect,
+                                 const std::string& finishMovingEffect, bool useBackSprite)
+    : PanelItem(kFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
+      m_useBackSprite(useBackSprite) {}
+
+void InteractiveItem::InitStaticResources(lua_State* L) {
+  CommonData data;
+  static_cast<PanelCommonData&>(data) = ReadPanelCommonData(L, kTexts);
+  data.badClickEffect = lua_get_string(L, "bad_click_effect", "");
+  data.emptyClickEffect = lua_get_string(L, "empty_click_effect", "");
+  data.visibilityRect =
+      lua_get_rect_xywh(L, "visibility_rect", hgeRect(0.0f, 0.0f, 0.0f, 0.0f));
+  data.showCursorOutOfVisibilityRect =
+      lua_get_bool_field(L, "show_cursor_out_of_visibility_rect", false);
+  Data() = std::move(data);
+}
+
+const InteractiveItem::CommonData& InteractiveItem::GetCommonData() { return Data(); }
+
+void InteractiveItem::LoadItems(lua_State* L) {
+  const LuaStackTopGuard guard(L);
+  Items().clear();
+  if (!lua_istable(L, 1)) throw crush_exception(kFile, __LINE__, "not table.");
+  const int count = static_cast<int>(lua_objlen(L, 1));
+  if (count > 0 && Data().columns.empty())
+    throw crush_exception(kFile, __LINE__, kTexts.missingColumns);
+  HeldItem::SetReturnHook(kHeldType, ReturnEntry);
+
+  for (int i = 1; i <= count; ++i) {
+    lua_rawgeti(L, 1, i);
+    if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "not table.");
+    const std::string id = lua_get_string(L, "id", "");
+    hgeSprite* contour = lua_get_sprite(L, "contur_sprite", false);
+    hgeSprite* founded = lua_get_sprite(L, "founded_sprite", false);
+    hgeSprite* withMouse = lua_get_sprite(L, "with_mouse_sprite", false);
+    const std::string goodClick = lua_get_string(L, "good_click_eff", "");
+    const std::string finishMoving = lua_get_string(L, "finish_moving_eff", "");
+    const std::string locationId = lua_get_string(L, "loc_id", "");
+    const bool check = lua_get_bool_field(L, "check", false);
+    const bool useBackSprite = lua_get_bool_field(L, "use_back_sprite", true);
+    lua_pop(L, 1);
+
+    const ItemRecord record = FindItemRecord("", kCategory, id);
+    auto item = std::make_shared<InteractiveItem>(id, contour, founded, withMouse, goodClick,
+                                                  finishMoving, useBackSprite);
+    const hgeVector slot = PanelSlot(Data(), i);
+    item->SetPosition(slot.x, slot.y);
+    item->SetPanelPosition(slot);
+    item->SetLocationId(locationId);
+    item->SetCheckLocation(check);
+    if (record.value == "founded")
+      item->SetState(kFounded);
+    else if (record.value == "deleted")
+      item->SetState(kDeleted);
+    Items().push_back(item);
+  }
+  for (int pass = 0; pass <= count; ++pass) Compact();
+}
+
+InteractiveItem::List InteractiveItem::GetItems() { return Items(); }
+
+std::shared_ptr<InteractiveItem> InteractiveItem::FindById(const std::string& id) {
+  for (const std::shared_ptr<InteractiveItem>& item : Items())
+    if (item->GetId() == id) return item;
+  return nullptr;
+}
+
+void InteractiveItem::SetStateOfAll(int state) {
+  for (const std::shared_ptr<InteractiveItem>& item : GetItems()) item->SetState(state);
+}
+
+void InteractiveItem::ReleaseFromMouse() {
+  if (!HeldItem::Id().empty()) HeldItem::ReturnToPanel();
+}
+
+bool InteractiveItem::IsAnyAttachedToMouse() { return GetAttachedToMouse() != nullptr; }
+
+std::shared_ptr<InteractiveItem> InteractiveItem::GetAttachedToMouse() {
+  for (const std::shared_ptr<InteractiveItem>& item : Items())
+    if (item->GetItemState() == kHeld) return item;
+  return nullptr;
+}
+
+void InteractiveItem::SetContourById(const std::string& id) {
+  if (const std::shared_ptr<InteractiveItem> item = FindById(id)) item->SetState(kContour);
+}
+
+void InteractiveItem::Reset() {
+  Items().clear();
+  Data() = CommonData();
+  HeldItem::SetReturnHook(kHeldType, nullptr);
+}
+
+bool InteractiveItem::Compact() {
+  List& items = Items();
+  const std::size_t columns = Data().columns.size();
+  if (columns == 0) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i]->GetItemState() != kDeleted) continue;
+    std::size_t j = i + columns;
+    while (j < items.size() && items[j]->GetItemState() == kDeleted) j += columns;
+    if (j < items.size()) std::swap(items[i], items[j]);
+    return true;
+  }
+  return false;
+}
+
+bool InteractiveItem::HasVisibilityRect() const {
+  const hgeRect& rect = Data().visibilityRect;
+  const long width = static_cast<long>(rect.x2) - static_cast<long>(rect.x1);
+  const long height = static_cast<long>(rect.y2) - static_cast<long>(rect.y1);
+  return width * height != 0;
+}
+
+void InteractiveItem::Save(const char* word) { SaveItemRecordOn("", kCategory, GetId(), word); }
+
+void InteractiveItem::SetState(int state) {
+  const int previous = m_state;
+  m_state = state;
+  switch (state) {
+    case kContour:
+    case kContourAlt:
+      SetSprite(m_contourSprite);
+      SetRotation(0.0f);
+      break;
+    case kFounded:
+      // Entries restored as found settle silently.
+      if (previous != kUnknown && previous != kFounded) PlayItemSound(m_finishMovingEffect);
+      SetSprite(m_foundedSprite);
+      SetRotation(0.0f);
+      SetScale(1.0f);
+      SetHotSpot(0.0f, 0.0f);
+      SetPosition(m_panelPosition.x, m_panelPosition.y);
+      Save("founded");
+      break;
+    case kHeld: {
+      PlayItemSound(Data().selectClickEffect);
+      HideCursor(true, true);
+      SetRotation(0.0f);
+      SetSprite(m_withMouseSprite);
+      const hgeVector mouse = MousePosition();
+      m_insideVisibilityRect = Data().visibilityRect.TestPoint(mouse.x, mouse.y);
+      break;
+    }
+    case kFlyingBack:
+      HideCursor(false, true);
+      StartFlightBack(Data().speedMoveToPanel);
+      Save("moving to menu");
+      break;
+    case kDeleted:
+      SetNoneStrategy();
+      Save("deleted");
+      HideCursor(false, true);
+      Compact();
+      break;
+    default:
+      break;
+  }
+}
+
+bool InteractiveItem::OnClick(float x, float y, int) {
+  if (m_state != kFounded) return false;
+  if (!HeldItem::Type().empty() && !HeldItem::Id().empty()) HeldItem::ReturnToPanel();
+  HeldItem::Set(kHeldType, GetId());
+  Grab(x, y);
+  SetState(kHeld);
+  return true;
+}
+
+bool InteractiveItem::Update(float dt) {
+  if (m_state == kHeld) {
+    UpdateHeld(dt);
+    if (HasVisibilityRect()) {
+      const CommonData& data = Data();
+      const hgeVector mouse = MousePosition();
+      if (!data.visibilityRect.TestPoint(mouse.x, mouse.y)) {
+        if (m_insideVisibilityRect) {
+          if (data.showCursorOutOfVisibilityRect) HideCursor(false, false);
+          m_insideVisibilityRect = false;
+        }
+        const hgeVector at = ClampPointToRect(data.visibilityRect, GetPosition());
+        SetPosition(at.x, at.y);
+      } else if (!m_insideVisibilityRect) {
+        if (data.showCursorOutOfVisibilityRect) HideCursor(true, false);
+        m_insideVisibilityRect = true;
+      }
+    }
+  } else if (m_state == kFlyingBack) {
+    const bool sameSize = m_withMouseSprite->GetWidth() == m_foundedSprite->GetWidth() &&
+                          m_withMouseSprite->GetHeight() == m_foundedSprite->GetHeight();
+    if (UpdateFlightBack(dt, sameSize ? 1.0f : HeldScale())) {
+      SetSprite(m_foundedSprite);
+      SetState(kFounded);
+    }
+  }
+  return false;
+}
+
+void InteractiveItem::Render() {
+  const CommonData& data = Data();
+  const hgeVector at = GetPosition();
+  if (m_useBackSprite) {
+    if (m_state == kContour && data.hilightSprite)
+      data.hilightSprite->Render(at.x, at.y);
+    else if (m_state == kFounded && data.backSprite)
+      data.backSprite->Render(at.x, at.y);
+  }
+  Entity::Render();
+  if (m_state == kHeld && HasVisibilityRect()) {
+    const hgeVector mouse = MousePosition();
+    if (!data.visibilityRect.TestPoint(mouse.x, mouse.y)) return;
+  }
+  Entity::Render();
+}

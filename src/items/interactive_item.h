@@ -1,0 +1,81 @@
+// An entry of the player's inventory panel. Entries start as a contour,
+// become "founded" when the player collects their twin on a location, are
+// picked up and carried with the mouse, fly back to their slot when let go
+// and are "deleted" once used. The list of entries is class-wide and lives
+// for the whole game; each state change that matters is kept in the save data.
+#pragma once
+
+#include <lua.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hgerect.h"
+#include "items/panel_item.h"
+
+class InteractiveItem : public PanelItem {
+ public:
+  enum : int {
+    kUnknown = 0,
+    kContour = 1,
+    kContourAlt = 2,
+    kFounded = 3,
+    kHeld = 4,
+    kFlyingBack = 5,
+    kDeleted = 6,
+  };
+
+  struct CommonData : PanelCommonData {
+    std::string badClickEffect;
+    std::string emptyClickEffect;
+    // Zero area: the held entry may go anywhere.
+    hgeRect visibilityRect{0.0f, 0.0f, 0.0f, 0.0f};
+    bool showCursorOutOfVisibilityRect = false;
+  };
+  using List = std::vector<std::shared_ptr<InteractiveItem>>;
+
+  InteractiveItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
+                  hgeSprite* withMouse, const std::string& goodClickEffect,
+                  const std::string& finishMovingEffect, bool useBackSprite);
+
+  // Reads "g_interactive_items_common" on top of the stack (kept).
+  static void InitStaticResources(lua_State* L);
+  static const CommonData& GetCommonData();
+  // Rebuilds the list from the array at stack index 1, restoring each entry
+  // from the save data.
+  static void LoadItems(lua_State* L);
+  // A copy: entries may be loaded, compacted or changed while it is walked.
+  static List GetItems();
+  static std::shared_ptr<InteractiveItem> FindById(const std::string& id);
+  static void SetStateOfAll(int state);
+  // The held entry (of either panel) goes back and the mouse selection is cleared.
+  static void ReleaseFromMouse();
+  static bool IsAnyAttachedToMouse();
+  // The first entry in state 4, or null.
+  static std::shared_ptr<InteractiveItem> GetAttachedToMouse();
+  static void SetContourById(const std::string& id);
+  // Program start: no entries, no settings.
+  static void Reset();
+
+  void SetState(int state);
+  const std::string& GetLocationId() const { return m_locationId; }
+  void SetLocationId(const std::string& id) { m_locationId = id; }
+  bool GetCheckLocation() const { return m_check; }
+  void SetCheckLocation(bool check) { m_check = check; }
+  bool GetUseBackSprite() const { return m_useBackSprite; }
+
+  bool Update(float dt) override;
+  void Render() override;
+  bool OnClick(float x, float y, int key) override;
+
+ private:
+  // One pass moving live entries up their column; true when it saw a deleted one.
+  static bool Compact();
+  bool HasVisibilityRect() const;
+  void Save(const char* word);
+
+  std::string m_locationId;
+  bool m_check = false;
+  bool m_insideVisibilityRect = false;
+  bool m_useBackSprite;
+};

@@ -1,0 +1,55 @@
+#include "items/interactive_item_on_location.h"
+
+#include "items/interactive_item.h"
+#include "items/item_records.h"
+#include "items/item_signals.h"
+
+namespace {
+const char* const kFile = "src\\items\\interactive_item";
+
+PanelTwinCommonData& Common() {
+  static PanelTwinCommonData data;
+  return data;
+}
+}  // namespace
+
+InteractiveItemOnLocation::InteractiveItemOnLocation(const std::string& id,
+                                                     const std::string& linkedId,
+                                                     const hgeVector& position,
+                                                     hgeSprite* fullSprite, hgeSprite* cutSprite,
+                                                     float startScale, float endScale,
+                                                     float rotation, int layer)
+    : PanelItemOnLocation(kFile, "InteractiveItemOnLocation", id, linkedId, position, fullSprite,
+                          cutSprite, startScale, endScale, rotation, layer) {}
+
+void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {
+  Common() = ReadPanelTwinCommonData(
+      L, kFile,
+      "can't load particle_system for InteractiveItemOnLocation. look at "
+      "iteractive_item_common_data.");
+}
+
+const PanelTwinCommonData& InteractiveItemOnLocation::GetCommonData() { return Common(); }
+void InteractiveItemOnLocation::ResetCommonData() { Common() = PanelTwinCommonData(); }
+
+bool InteractiveItemOnLocation::FindTarget(hgeVector* position, hgeVector* size) const {
+  const std::shared_ptr<InteractiveItem> entry = InteractiveItem::FindById(GetLinkedId());
+  if (!entry) return false;
+  *position = entry->GetPosition();
+  if (hgeSprite* sprite = entry->GetSprite())
+    *size = hgeVector(sprite->GetWidth(), sprite->GetHeight());
+  return true;
+}
+
+void InteractiveItemOnLocation::Arrive() {
+  SaveItemRecord("interactive_items_on_location", GetId(), "");
+  if (const std::shared_ptr<InteractiveItem> entry = InteractiveItem::FindById(GetLinkedId())) {
+    entry->SetState(InteractiveItem::kFounded);
+    SaveItemRecord("interactive_items", entry->GetId(), "founded");
+  }
+}
+
+void InteractiveItemOnLocation::NotifyDone() {
+  NotifyItemScreen(this, "interactive_item_on_location", "");
+  NotifyItemScreen(this, "", "check_if_user_can_click_any_item");
+}

@@ -1,0 +1,143 @@
+#include "items/panel_item_on_location.h"
+
+#include <cmath>
+
+#include "core/debug.h"
+#include "core/math_2d.h"
+#include "items/flight.h"
+#include "items/item_signals.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_table_readers.h"
+
+namespace {
+const float kDefaultSpeed = 400.0f;
+}
+
+const hgeVector PanelItemOnLocation::kPanelDirection(800.0f, 300.0f);
+
+PanelTwinCommonData ReadPanelTwinCommonData(lua_State* L, const char* sourceFile,
+                                            const char* missingParticles) {
+  const LuaStackTopGuard guard(L);
+  PanelTwinCommonData data;
+  data.particleSystem = lua_get_string(L, "particle_system", "");
+  if (data.particleSystem.empty()) throw crush_exception(sourceFile, __LINE__, missingParticles);
+  data.clickEffect = lua_get_string(L, "click_effect", "");
+  data.finishMovingEffect = lua_get_string(L, "finish_moving_effect", "");
+  data.itemMovingSpeed = lua_get_number_field(L, "item_moving_speed", kDefaultSpeed);
+  // A speed of zero or less would never arrive.
+  if (!(data.itemMovingSpeed > 0.0f)) data.itemMovingSpeed = kDefaultSpeed;
+  data.finishMovingEventName = lua_get_string(L, "finish_moving_event_name", "");
+  return data;
+}
+
+PanelItemOnLocation::PanelItemOnLocation(const char* sourceFile, const char* kindName,
+                                         const std::string& id, const std::string& linkedId,
+                                         const hgeVector& position, hgeSprite* fullSprite,
+                                         hgeSprite* cutSprite, float startScale, float endScale,
+                                         float rotation, int layer)
+    : m_linkedId(linkedId),
+      m_fullSprite(fullSprite),
+      m_startScale(startScale),
+      m_endScale(endScale),
+      m_rotation(rotation),
+      m_startPosition(position) {
+  // It would fly as nothing and land an entry nobody saw it collect.
+  if (!fullSprite)
+    throw crush_exception(sourceFile, __LINE__,
+                          std::string("no full_sprite in ") + kindName + ": " + id);
+  SetId(id);
+  if (cutSprite) {
+    SetSprite(cutSprite);
+  } else {
+    SetSprite(fullSprite);
+    SetRotation(rotation);
+    SetScale(startScale);
+  }
+  SetPosition(position.x, position.y);
+  SetLayer(layer);
+}
+
+bool PanelItemOnLocation::HitTest(float x, float y) {
+  if (m_state == kWaiting) return false;
+  return Entity::HitTest(x, y);
+}
+
+bool PanelItemOnLocation::OnClick(float x, float y, int key) {
+  // Only the location's activation call; real clicks never reach it.
+  if (m_state != kWaiting || !key || x != -1.0f || y != -1.0f) return false;
+  const PanelTwinCommonData& data = Data();
+  PlayItemSound(data.clickEffect);
+  m_flightTime = Distance(kPanelDirection, m_startPosition) / data.itemMovingSpeed;
+  m_elapsed = 0.0f;
+  SetSprite(m_fullSprite);
+  SetPosition(m_startPosition.x, m_startPosition.y);
+  SetLayer(kFlightLayer);
+  SetScale(m_startScale);
+  m_state = kFlying;
+  m_particles = CreateItemEffect(data.particleSystem, m_startPosition.x, m_startPosition.y, false);
+  return true;
+}
+
+bool PanelItemOnLocation::Update(float dt) {
+  Entity::Update(dt);
+  if (m_state == kFlying) {
+    m_elapsed += dt;
+    if (m_elapsed < m_flightTime) {
+      const float k = m_elapsed / m_flightTime;
+      hgeVector target = kPanelDirection;
+      hgeVector size(0.0f, 0.0f);
+      if (FindTarget(&target, &size)) target = target + size * (0.5f * (1.0f - m_endScale));
+      const hgeVector at = FlightPoint(m_startPosition, target, k);
+      const float rotation = m_rotation * (1.0f - k);
+      const float scale = m_startScale + (m_endScale - m_startScale) * k;
+      SetPosition(at.x, at.y);
+      SetRotation(rotation);
+      SetScale(scale);
+      if (m_particles.IsInitialized()) {
+        // The centre of the picture as the engine draws it about its hot spot.
+        const hgeVector hot = GetHotSpot();
+        const hgeVector half(m_fullSprite->GetWidth() / 2.0f - hot.x,
+                             m_fullSprite->GetHeight() / 2.0f - hot.y);
+        const hgeVector offset = half * scale;
+        const float c = std::cos(rotation);
+        const float s = std::sin(rotation);
+        m_particles.SetPosition(at.x + offset.x * c - offset.y * s,
+                                at.y + offset.x * s + offset.y * c);
+        m_particles.Update(dt);
+      }
+    } else {
+      Land();
+    }
+  } else if (m_state == kLanded) {
+    if (!m_particles.IsInitialized()) {
+      Finish();
+    } else {
+      m_particles.Update(dt);
+      if (m_particles.GetState() == 0) {
+        m_particles.Reset();
+        Finish();
+      }
+    }
+  }
+  return false;
+}
+
+void PanelItemOnLocation::Land() {
+  if (m_particles.IsInitialized()) m_particles.StopEmission();
+  SetNoneStrategy();
+  PlayItemSound(Data().finishMovingEffect);
+  Arrive();
+  m_state = kLanded;
+  FireItemEvent(Data().finishMovingEventName, GetId());
+}
+
+void PanelItemOnLocation::Finish() {
+  m_state = kDone;
+  NotifyDone();
+}
+
+void PanelItemOnLocation::Render() {
+  if (m_state == kWaiting) return;
+  if (m_particles.IsInitialized()) m_particles.Render();
+  Entity::Render();
+}

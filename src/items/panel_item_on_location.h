@@ -1,0 +1,80 @@
+// The collectable twin of a panel entry on a location. It waits hidden and
+// inert until the location activates it with OnClick(-1, -1, true), then
+// flies from its place toward its entry, fills the entry and records itself.
+// Players never click it.
+#pragma once
+
+#include <lua.hpp>
+#include <string>
+
+#include "hgesprite.h"
+#include "hgevector.h"
+#include "items/item.h"
+#include "particles/magic/magic_particles.h"
+
+// Class-wide settings of one twin kind.
+struct PanelTwinCommonData {
+  std::string particleSystem;
+  std::string clickEffect;
+  std::string finishMovingEffect;
+  float itemMovingSpeed = 400.0f;
+  std::string finishMovingEventName;
+};
+
+// Reads a twin kind's table on top of the stack (kept); an empty
+// "particle_system" throws `missingParticles`.
+PanelTwinCommonData ReadPanelTwinCommonData(lua_State* L, const char* sourceFile,
+                                            const char* missingParticles);
+
+class PanelItemOnLocation : public ItemEntity {
+ public:
+  enum : int { kWaiting = 0, kFlying = 1, kLanded = 2, kDone = 3 };
+  // Where the flight time is measured to.
+  static const hgeVector kPanelDirection;
+
+  const std::string& GetLinkedId() const override { return m_linkedId; }
+  // The flight starts here; the constructor's position until set.
+  void SetFlightStart(const hgeVector& start) { m_startPosition = start; }
+  const hgeVector& GetFlightStart() const { return m_startPosition; }
+  void SetUsableItemId(const std::string& id) { m_usableItemId = id; }
+  const std::string& GetUsableItemId() const { return m_usableItemId; }
+  float GetEndScale() const { return m_endScale; }
+  const MagicParticles& GetParticles() const { return m_particles; }
+
+  bool Update(float dt) override;
+  void Render() override;
+  bool HitTest(float x, float y) override;
+  bool OnClick(float x, float y, int key) override;
+
+ protected:
+  // Without a cut sprite the full sprite is shown rotated (radians) and at the
+  // start scale; throws, naming the twin, without a full sprite.
+  PanelItemOnLocation(const char* sourceFile, const char* kindName, const std::string& id,
+                      const std::string& linkedId, const hgeVector& position,
+                      hgeSprite* fullSprite, hgeSprite* cutSprite, float startScale,
+                      float endScale, float rotation, int layer);
+
+  virtual const PanelTwinCommonData& Data() const = 0;
+  // The linked entry's position and the size of its picture; false when the
+  // entry does not exist.
+  virtual bool FindTarget(hgeVector* position, hgeVector* size) const = 0;
+  // On arrival: records the twin, fills its entry (when it exists).
+  virtual void Arrive() = 0;
+  // Tells the location the twin is done.
+  virtual void NotifyDone() = 0;
+
+ private:
+  void Land();
+  void Finish();
+
+  std::string m_linkedId;
+  hgeSprite* m_fullSprite;
+  float m_startScale;
+  float m_endScale;
+  float m_rotation;
+  MagicParticles m_particles;
+  float m_flightTime = 0.0f;
+  float m_elapsed = 0.0f;
+  hgeVector m_startPosition;
+  std::string m_usableItemId;
+};
