@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "effects/animation_ex.h"
 #include "items/door_item.h"
 #include "items/panel_fixture.h"
 #include "items/usable_item.h"
@@ -129,6 +130,8 @@ TEST_F(OpenableTest, LoadingReadsTheTableAndShowsTheFrontClosedOrOpen) {
   door->Update(0.5f);
   EXPECT_EQ(door->GetAnimation()->GetFrame(), 0);
   EXPECT_EQ(door->GetPictureSize().x, 32.0f);
+  EXPECT_TRUE(door->HitTest(128.0f, 110.0f)) << "on the front picture, beside the highlight";
+  EXPECT_FALSE(door->HitTest(140.0f, 110.0f));
 
   auto open = Door("d2", ", state = 2");
   EXPECT_EQ(open->GetItemState(), DoorItem::kOpen);
@@ -485,6 +488,26 @@ TEST_F(OpenableTest, HoverSwitchesToTheHandCursorOfTheGears) {
   lookup.animations.erase("gears");
   LoadDoorCommon();
   EXPECT_NE(cursors->Find("hand"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpenableTest, UsableItemWithAnExtendedAnimationFront) {
+  LoadUsableCommon();
+  auto usable = Usable("u1", ", front_anim = 'missing', front_anim_ex = { name = 'box', "
+                             "sequences = {{ name = 'closed', hge_anim = 'anim' }} }");
+  ASSERT_EQ(usable->GetStrategyType(), Entity::kAnimationEx);
+  EXPECT_TRUE(usable->GetAnimationEx()->IsPlaying()) << "its first sequence is the closed pose";
+  EXPECT_EQ(usable->GetPictureSize().x, 32.0f);
+  // Only the highlight counts: the picture is not a plain animation.
+  EXPECT_TRUE(usable->HitTest(110.0f, 110.0f));
+  EXPECT_FALSE(usable->HitTest(128.0f, 110.0f));
+  EXPECT_TRUE(ClickOn(*usable));
+  EXPECT_EQ(usable->GetItemState(), UsableItem::kOpening);
+  usable->SetState(UsableItem::kOpen);
+  EXPECT_FALSE(usable->GetAnimationEx()->IsPlaying());
 }
 
 }  // namespace
