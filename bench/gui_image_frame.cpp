@@ -1,5 +1,5 @@
 // A screen GUI of 200 image controls nested three deep (40 top controls, each
-// with two children, each child with one more) on the fake engine: one frame
+// with two children, each child with one more) on a recording engine: one frame
 // is the GUI's update plus its render submit. Reported in us per frame and as
 // a ratio against the floor: the same quads submitted straight to the engine
 // (x_floor), and against the sprites drawing them without the GUI
@@ -17,11 +17,23 @@
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
 #include "lua/lua_state.h"
-#include "support/fake_engine.h"
+#include "support/null_engine.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Serves one 32 x 32 picture and records the quads drawn, as a test engine
+// would, without the test support library.
+class RecordingEngine : public NullEngine {
+ public:
+  HTEXTURE Texture_Load(const char*, std::uint32_t, bool) override { return 1; }
+  int Texture_GetWidth(HTEXTURE, bool) override { return 32; }
+  int Texture_GetHeight(HTEXTURE, bool) override { return 32; }
+  void Gfx_RenderQuad(const hgeQuad* quad) override { quads.push_back(*quad); }
+
+  std::vector<hgeQuad> quads;
+};
 
 class OneSprite : public ILuaResourceLookup {
  public:
@@ -51,7 +63,7 @@ std::string ControlsTable() {
   return lua + "}";
 }
 
-double FloorUsPerFrame(FakeEngine& engine, const std::vector<hgeQuad>& quads) {
+double FloorUsPerFrame(RecordingEngine& engine, const std::vector<hgeQuad>& quads) {
   constexpr int kFrames = 20000;
   const Clock::time_point start = Clock::now();
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -64,7 +76,7 @@ double FloorUsPerFrame(FakeEngine& engine, const std::vector<hgeQuad>& quads) {
 
 // A second, closer floor: each picture drawn by its own sprite, stretched
 // over the same rectangles, without controls or GUI.
-double StretchUsPerFrame(FakeEngine& engine, hgeSprite& sprite, const std::vector<hgeQuad>& quads) {
+double StretchUsPerFrame(RecordingEngine& engine, hgeSprite& sprite, const std::vector<hgeQuad>& quads) {
   constexpr int kFrames = 20000;
   const Clock::time_point start = Clock::now();
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -79,9 +91,8 @@ double StretchUsPerFrame(FakeEngine& engine, hgeSprite& sprite, const std::vecto
 }
 
 void BM_GuiImageFrame(benchmark::State& state) {
-  FakeEngine engine;
-  FakeEngine::Scope scope(engine);
-  engine.AddTexture("pic.png", 32, 32, 0xFFFFFFFF);
+  RecordingEngine engine;
+  hgeInstall(&engine);
   OneSprite lookup(engine.Texture_Load("pic.png", 0, false));
   SetLuaResourceLookup(&lookup);
   lua_State* L = luaL_newstate();
@@ -117,6 +128,7 @@ void BM_GuiImageFrame(benchmark::State& state) {
   g_lua_state = nullptr;
   lua_close(L);
   SetLuaResourceLookup(nullptr);
+  hgeInstall(nullptr);
 }
 
 BENCHMARK(BM_GuiImageFrame);

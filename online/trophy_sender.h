@@ -1,11 +1,77 @@
-// Posts the hall-of-fame record to the server on a worker thread. Lua start-up
-// creates the one instance and Lua shutdown deletes it.
+// Posts the hall-of-fame record to the service on a worker thread; the
+// script polls the state. Lua start-up creates the one instance and Lua
+// shutdown deletes it.
 #pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "hall_of_fame_data.h"
+#include "net_logger.h"
 
 class TrophySender {
  public:
+  enum State { kStarted = 0, kSending = 1, kDone = 2 };
+  enum ResultCode {
+    kSuccess = 0,
+    kNeedAuthentication = 1,
+    kWrongPassword = 2,
+    kNoConnection = 3,
+    kNotAccepted = 4,
+    kInvalidData = 5,
+    kSocketNotCreated = 6,
+    kSystemError = 7,
+    kTimeout = 8,
+  };
+
+  // State, result code and url read together, so they always belong to one send.
+  struct Snapshot {
+    int state = kStarted;
+    int code = kSuccess;
+    std::string url;
+  };
+
   TrophySender();
   TrophySender(const TrophySender&) = delete;
   TrophySender& operator=(const TrophySender&) = delete;
+  // Cancels a running send and waits for the worker (at most about 100 ms).
   virtual ~TrophySender();
+
+  // Starts a send of a copy of data to host/uri; the time-out in seconds
+  // covers connecting, sending and receiving. substitutionTable is the
+  // scrambling key as 192 hexadecimal digits; an invalid one fails the send
+  // with kInvalidData. While a send runs, only logs a warning. logger may be
+  // null; it is called from the worker thread.
+  void Start(const HallOfFameData& data, const std::string& host, const std::string& uri,
+             net::ILogger* logger, float timeout, const std::string& substitutionTable);
+
+  int GetState() const;
+  int GetResultCode() const;
+  Snapshot GetSnapshot() const;
+
+  // "SUCCESS" to "TIMEOUT"; nullptr for a code outside 0 to 8.
+  static const char* ResultCodeName(int code);
+
+ private:
+  void Run();
+  bool GenerateData(std::string& body);
+  void Finish(int code, const std::string& url);
+
+  mutable std::mutex m_mutex;
+  int m_state = kStarted;
+  int m_resultCode = kSuccess;
+  std::string m_resultUrl;
+
+  // Written by Start only while no worker runs; read by the worker.
+  HallOfFameData m_data;
+  std::string m_host;
+  std::string m_uri;
+  net::ILogger* m_logger = nullptr;
+  float m_timeout = 0.0f;
+  std::string m_substitutionTable;
+
+  std::atomic<bool> m_cancel{false};
+  std::thread m_thread;
 };

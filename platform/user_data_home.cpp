@@ -20,10 +20,12 @@ std::string UserDataHome() {
   return base + "/.local/share";
 }
 
-bool MakeFolders(const std::string& path) {
+bool MakeFolders(const std::string& path, std::string* reason) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  return FolderExists(path);
+  if (FolderExists(path)) return true;
+  if (reason) *reason = ec ? ec.message() : "not a folder";
+  return false;
 }
 
 bool FolderExists(const std::string& path) {

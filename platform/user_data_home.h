@@ -6,6 +6,7 @@
 
 // Without a trailing separator; "" when neither variable gives a folder.
 std::string UserDataHome();
-// Creates the folder and its missing parents; true when it exists afterwards.
-bool MakeFolders(const std::string& path);
+// Creates the folder and its missing parents; true when it exists afterwards,
+// else the system's reason in *reason (when given).
+bool MakeFolders(const std::string& path, std::string* reason = nullptr);
 bool FolderExists(const std::string& path);

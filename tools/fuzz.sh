@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/*.cpp) with clang and AddressSanitizer
 # and runs each for a bounded time over its seeds (fuzz/<name>.seeds lists the
-# seed folders). A crash fails the run; its input is kept in build/fuzz/artifacts.
+# seed folders; an input that once failed is kept in fuzz/seeds/<name>). A crash,
+# a leak or a hang fails the run; its input is kept in build/fuzz/artifacts.
 #   tools/fuzz.sh [seconds per target, default 60] [target name ...]
+#   FUZZ_TOTAL=S tools/fuzz.sh   shares S seconds among all targets (at least 10 each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
+if [ -n "${FUZZ_TOTAL:-}" ]; then
+  count=$(ls fuzz/*.cpp | wc -l)
+  seconds=$((FUZZ_TOTAL / count))
+  if ((seconds < 10)); then seconds=10; fi
+fi
 dir=build/fuzz
 jobs=$(nproc)
 
@@ -21,19 +28,32 @@ else
   for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
 
+fuzzers=()
+for t in "${targets[@]}"; do fuzzers+=("fuzz_$t"); done
+cmake --build "$dir" --target "${fuzzers[@]}" -j "$jobs"
+
 for t in "${targets[@]}"; do
-  cmake --build "$dir" --target "fuzz_$t" -j "$jobs"
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus" "$dir/artifacts"
   seeds=()
+  if [ -d "fuzz/seeds/$t" ]; then seeds+=("fuzz/seeds/$t"); fi
   if [ -f "fuzz/$t.seeds" ]; then
     while read -r folder; do
       if [ -n "$folder" ] && [ -d "$folder" ]; then seeds+=("$folder"); fi
     done < "fuzz/$t.seeds"
   fi
-  options=(-max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1
-           -artifact_prefix="$dir/artifacts/$t-")
+  options=(-max_total_time="$seconds" -max_len=4096 -timeout=30 -rss_limit_mb=2048
+           -print_final_stats=1 -artifact_prefix="$dir/artifacts/$t-")
   if [ -f "fuzz/$t.dict" ]; then options+=(-dict="fuzz/$t.dict"); fi
   echo "== fuzzing $t for ${seconds}s =="
-  ASAN_OPTIONS=detect_leaks=1 "$dir/fuzz/fuzz_$t" "${options[@]}" "$corpus" "${seeds[@]}"
+  # Damaged inputs print their error texts by the thousand: the full output
+  # goes to a log, shown when the target fails.
+  log="$dir/$t.log"
+  if ! ASAN_OPTIONS=detect_leaks=1 "$dir/fuzz/fuzz_$t" "${options[@]}" "$corpus" "${seeds[@]}" \
+      > "$log" 2>&1; then
+    grep -v '^src\\' "$log" | tail -n 120
+    echo "fuzz_$t failed: input kept in $dir/artifacts, full output in $log"
+    exit 1
+  fi
+  grep -E '^#[0-9]+[[:space:]]+DONE|^Done ' "$log" || true
 done

@@ -7,6 +7,7 @@ PACKAGES=(
   liblua5.1-0-dev libboost-dev
   libsdl2-dev libsdl2-image-dev libzip-dev zip
   libopenal-dev libsndfile1-dev libogg-dev libtheora-dev libvorbis-dev
+  libcurl4-openssl-dev
   libsfml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0

@@ -12,7 +12,10 @@ void EngineLog::SetFile(const std::string& path) {
   m_file = nullptr;
   m_path = path;
   if (path.empty()) return;
-  m_file = std::fopen(path.c_str(), "wb");
+  // A fresh log each run, then appended to: the program's standard output
+  // is redirected into the same file and must not be overwritten.
+  if (std::FILE* fresh = std::fopen(path.c_str(), "wb")) std::fclose(fresh);
+  m_file = std::fopen(path.c_str(), "ab");
   if (!m_file) std::fprintf(stderr, "can't open log file %s\n", path.c_str());
 }
 

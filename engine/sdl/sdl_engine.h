@@ -56,6 +56,8 @@ class SdlEngine : public HGE {
   bool System_Launch(const char* url) override;
   void System_Snapshot(const char* filename = nullptr) override;
   void System_PumpMessages() override;
+  // Queues this frame's test input (HARROWMERE_TYPE, HARROWMERE_CLICK).
+  void TypeTestInput();
   void* System_GetWindow() override { return m_window; }
   void System_LogLoadedTextures(bool bySize, bool byUglySize) override;
 
@@ -197,6 +199,8 @@ class SdlEngine : public HGE {
   bool m_inScene = false;
   TestOptions m_testOptions = TestOptions::FromEnvironment();
   int m_framesRun = 0;
+  int m_framesStarted = 0;
+  std::size_t m_typed = 0;
   bool m_snapshotPending = false;
 
   struct Target {

@@ -3,39 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
+#include "file_replace.h"
 #include "sdl/ini_text.h"
 #include "sdl/key_codes.h"
 #include "sdl/resource_paths.h"
 #include "sdl/sdl_engine.h"
 
-namespace fs = std::filesystem;
-
 namespace engine {
-namespace {
-
-// The new text goes to a temporary file beside the old one and replaces it
-// by rename, so a crash leaves either the old file or the new one.
-bool WriteFileReplacing(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
-}
-
-}  // namespace
 
 bool SdlEngine::Resource_AttachPack(const char* filename, const char* password) {
   return m_files.AttachPack(filename, password);
@@ -117,8 +94,10 @@ void SdlEngine::Ini_SetString(const char* section, const char* name, const char*
       text = buffer.str();
     }
   }
-  if (!WriteFileReplacing(path, SetIniValue(text, section, name, value ? value : "")))
-    System_LogText("Can't write ini file " + path);
+  const std::string changed = SetIniValue(text, section, name, value ? value : "");
+  std::string reason;
+  if (!ReplaceFileContents(path, changed.data(), changed.size(), &reason))
+    System_LogText("Can't write ini file " + path + " (" + reason + ")");
 }
 
 void SdlEngine::Ini_SetInt(const char* section, const char* name, int value) {

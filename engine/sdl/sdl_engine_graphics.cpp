@@ -84,7 +84,7 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, std::uint32_t size, bool)
   if (!filename) return 0;
   if (size != 0) {
     const HTEXTURE tex = m_textures.Decode(filename, size, "memory");
-    if (!tex) System_LogText("Can't load texture from memory");
+    if (!tex) System_LogText("Can't load texture from memory (" + m_textures.DecodeError() + ")");
     return tex;
   }
   std::uint32_t length = 0;
@@ -95,7 +95,9 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, std::uint32_t size, bool)
   }
   const HTEXTURE tex = m_textures.Decode(data, length, filename);
   std::free(data);
-  if (!tex) System_LogText(std::string("Can't decode texture: ") + filename);
+  if (!tex)
+    System_LogText(std::string("Can't decode texture: ") + filename + " (" +
+                   m_textures.DecodeError() + ")");
   return tex;
 }
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -219,6 +220,45 @@ void SdlEngine::System_PumpMessages() {
   while (SDL_PollEvent(&event)) System_HandleEvent(event);
 }
 
+void SdlEngine::TypeTestInput() {
+  const int frame = m_framesStarted++;
+  if (m_testOptions.clickFrame >= 0 &&
+      (frame == m_testOptions.clickFrame || frame == m_testOptions.clickFrame + 1)) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = m_testOptions.clickX;
+    move.motion.y = m_testOptions.clickY;
+    SDL_PushEvent(&move);
+    SDL_Event button{};
+    const bool down = frame == m_testOptions.clickFrame;
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    button.button.x = m_testOptions.clickX;
+    button.button.y = m_testOptions.clickY;
+    SDL_PushEvent(&button);
+  }
+  if (frame < m_testOptions.typeFrame || m_typed >= m_testOptions.typeText.size()) return;
+  const char c = m_testOptions.typeText[m_typed++];
+  const SDL_Keycode code = c == '\n' ? SDLK_RETURN
+                                     : static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(c)));
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = code;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+  SDL_PushEvent(&event);
+  if (c != '\n') {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = c;
+    SDL_PushEvent(&text);
+  }
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
 bool SdlEngine::System_Start() {
   if (!m_initiated) {
     m_error = "System_Start: System_Initiate was not called";
@@ -233,6 +273,7 @@ bool SdlEngine::System_Start() {
   m_timer.Resume();
   for (;;) {
     m_input.BeginFrame();
+    TypeTestInput();
     System_PumpMessages();
     if (m_closeRequested && HandleCloseRequest()) break;
     if (m_suspended) {

@@ -1,6 +1,7 @@
 #include "sdl/test_options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine {
@@ -16,6 +17,22 @@ TestOptions TestOptions::FromEnvironment() {
     if (std::isfinite(t) && t > 0.0f) options.frameTime = t;
   }
   if (const char* snapshot = std::getenv("HARROWMERE_SNAPSHOT")) options.snapshot = snapshot;
+  if (const char* type = std::getenv("HARROWMERE_TYPE")) {
+    char* rest = nullptr;
+    const long frame = std::strtol(type, &rest, 10);
+    if (rest && *rest == ':' && frame >= 0 && frame < 100000000) {
+      options.typeFrame = static_cast<int>(frame);
+      options.typeText = rest + 1;
+    }
+  }
+  if (const char* click = std::getenv("HARROWMERE_CLICK")) {
+    int frame = 0, x = 0, y = 0;
+    if (std::sscanf(click, "%d:%d,%d", &frame, &x, &y) == 3 && frame >= 0) {
+      options.clickFrame = frame;
+      options.clickX = x;
+      options.clickY = y;
+    }
+  }
   return options;
 }
 

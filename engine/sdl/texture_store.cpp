@@ -47,18 +47,31 @@ HTEXTURE TextureStore::Create(int width, int height, const std::string& name) {
 }
 
 HTEXTURE TextureStore::Decode(const void* data, std::size_t size, const std::string& name) {
-  if (!data || size == 0 || size > 0x7FFFFFFF) return 0;
+  m_decodeError.clear();
+  if (!data || size == 0 || size > 0x7FFFFFFF) {
+    m_decodeError = size == 0 ? "empty file" : "file too large";
+    return 0;
+  }
   const bool tga = ToLowerAscii(name).size() >= 4 &&
                    ToLowerAscii(name).compare(name.size() - 4, 4, ".tga") == 0;
   SDL_Surface* surface = nullptr;
-  if (!tga) surface = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
-  if (!surface)
+  if (!tga) {
+    surface = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+    // The TGA attempt below would hide why the picture's own format failed.
+    if (!surface) m_decodeError = IMG_GetError();
+  }
+  if (!surface) {
     surface = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, "TGA");
+    if (!surface && m_decodeError.empty()) m_decodeError = IMG_GetError();
+  }
   if (!surface) return 0;
   SDL_SetColorKey(surface, SDL_FALSE, 0);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
-  if (!argb) return 0;
+  if (!argb) {
+    m_decodeError = SDL_GetError();
+    return 0;
+  }
   const HTEXTURE id = Create(argb->w, argb->h, name);
   if (Texture* t = Find(id)) {
     SDL_LockSurface(argb);

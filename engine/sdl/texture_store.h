@@ -45,8 +45,9 @@ class TextureStore {
 
   HTEXTURE Create(int width, int height, const std::string& name = {});
   // Decodes PNG, JPEG, BMP or TGA; the name's extension picks TGA, which has
-  // no signature. 0 when the bytes are no image.
+  // no signature. 0 when the bytes are no image; DecodeError then says why.
   HTEXTURE Decode(const void* data, std::size_t size, const std::string& name);
+  const std::string& DecodeError() const { return m_decodeError; }
   void Free(HTEXTURE tex);
   Texture* Find(HTEXTURE tex);
 
@@ -64,6 +65,7 @@ class TextureStore {
 
   LogSink m_log;
   GlRelease m_glRelease;
+  std::string m_decodeError;
   bool m_pad = false;
   std::uint32_t m_nextId = 1;
   std::unordered_map<HTEXTURE, Texture> m_textures;

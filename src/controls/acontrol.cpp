@@ -282,9 +282,18 @@ void AControl::SetAlpha(float alpha) {
 void AControl::Render() {
   if (!m_entities.empty()) RenderEntities();
   if (m_hint && m_hint->bVisible) m_hint->Render();
+  RenderEffects();
+}
+
+void AControl::RenderEffects() {
   if (m_effects.empty()) return;
   const auto effects = m_effects;
   for (const auto& effect : effects) effect->Render();
+}
+
+void AControl::UpdateEffectsAndTransforms(float dt) {
+  if (!m_effects.empty()) UpdateEffects(dt);
+  if (!m_transforms.empty()) UpdateTransforms(dt);
 }
 
 void AControl::RenderEntities() {

@@ -171,6 +171,10 @@ class AControl : public hgeGUIObject,
   LuaHandler& GetEventHandler() { return m_onEvent; }
 
   void SetOffsetRect(const hgeRect& offset) { m_offset = offset; }
+  // The parts of Render and Update beyond the entities, for kinds that keep
+  // their entities elsewhere.
+  void RenderEffects();
+  void UpdateEffectsAndTransforms(float dt);
 
  private:
   void LoadGraphicsEntities(lua_State* L, const std::string& screenId, AScreen* screen);

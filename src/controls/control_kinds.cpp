@@ -3,10 +3,19 @@
 #include "controls/button.h"
 #include "controls/check.h"
 #include "controls/control_factory.h"
+#include "controls/entity_holder.h"
 #include "controls/image.h"
+#include "controls/input.h"
+#include "controls/interactive_area.h"
 #include "controls/item_panels.h"
 #include "controls/label.h"
+#include "controls/light_render.h"
+#include "controls/list.h"
+#include "controls/number.h"
+#include "controls/post_render.h"
+#include "controls/progress_bar.h"
 #include "controls/slider.h"
+#include "controls/video.h"
 
 namespace {
 
@@ -29,6 +38,16 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("check", Plain<Check>());
   RegisterControlKind("label", Plain<Label>());
   RegisterControlKind("image", Plain<Image>());
+  RegisterControlKind("video", Plain<Video>());
+  RegisterControlKind("input", Plain<Input>());
+  RegisterControlKind("progress", Plain<ProgressBar>());
+  RegisterControlKind("post_render", Plain<PostRender>());
+  RegisterControlKind("number", Plain<Number>());
+  RegisterControlKind("list", Plain<List>());
+  RegisterControlKind("area", Plain<InteractiveArea>());
+  RegisterControlKind("light_render", Plain<LightRender>());
+  RegisterControlKind("entity_holder", Plain<EntityHolder>());
+  RegisterControlKind("reach_entity_holder", Plain<ReachEntityHolder>());
   RegisterControlKind("interactive_items_panel", Plain<InteractiveItemsPanel>());
   RegisterControlKind("search_items_panel", Plain<SearchItemsPanel>());
   RegisterControlKind("interactive_item_render", Plain<InteractiveItemRender>());

@@ -15,6 +15,7 @@
 #include "clipboard.h"
 #include "core/debug.h"
 #include "executable_path.h"
+#include "file_replace.h"
 #include "user_data_home.h"
 
 namespace {
@@ -106,11 +107,11 @@ bool CopyFileUtf8(const char* from, const char* to, bool overwrite) {
 
 bool SaveDataToFile(const void* data, std::size_t size, const char* path) {
   const std::string name = path ? path : "";
-  std::FILE* file = path ? std::fopen(path, "wb") : nullptr;
-  bool ok = file != nullptr;
-  if (ok && size) ok = std::fwrite(data, 1, size, file) == size;
-  if (file && std::fclose(file) != 0) ok = false;
-  if (!ok) throw crush_exception(kFile, 94, "Can't save data to file " + name + ".");
+  std::string reason;
+  // Replaced whole: a crash while saving never leaves a cut or empty file.
+  if (!path || !ReplaceFileContents(name, data, size, &reason))
+    throw crush_exception(kFile, 94, "Can't save data to file " + name + "." +
+                                         (reason.empty() ? "" : " (" + reason + ")"));
   return true;
 }
 
@@ -118,14 +119,16 @@ std::string GetExeDirectory() { return ExecutableDirectory(); }
 
 std::string GetUserDataPath(const std::string& subPath, bool create) {
   const std::string home = UserDataHome();
-  const char* const message = "Error: can't get user path to application data.";
-  if (home.empty()) throw crush_exception(kFile, 465, message);
+  const std::string message = "Error: can't get user path to application data.";
+  if (home.empty())
+    throw crush_exception(kFile, 465, message + " Neither XDG_DATA_HOME nor HOME names a folder.");
   std::string path = home + g_path_prefix;
-  if (create && !FolderExists(path) && !MakeFolders(path))
-    throw crush_exception(kFile, 435, message);
+  std::string reason;
+  if (create && !FolderExists(path) && !MakeFolders(path, &reason))
+    throw crush_exception(kFile, 435, message + " " + path + ": " + reason);
   path += subPath + g_path_postfix + "/";
-  if (create && !FolderExists(path) && !MakeFolders(path))
-    throw crush_exception(kFile, 451, message);
+  if (create && !FolderExists(path) && !MakeFolders(path, &reason))
+    throw crush_exception(kFile, 451, message + " " + path + ": " + reason);
   return path;
 }
 

@@ -1,11 +1,7 @@
 #include "core/debug.h"
 
-#include <cstdio>
-
 crush_exception::crush_exception(const char* file, int line, const char* message)
     : crush_exception(file, line, std::string(message ? message : "")) {}
 
 crush_exception::crush_exception(const char* file, int line, const std::string& message)
-    : m_text(std::string(file ? file : "") + "(" + std::to_string(line) + "):" + message + "\n") {
-  std::fputs(m_text.c_str(), stderr);
-}
+    : m_text(std::string(file ? file : "") + "(" + std::to_string(line) + "):" + message + "\n") {}

@@ -9,9 +9,10 @@
 
 class crush_exception : public std::exception {
  public:
-  // text = file + "(" + line + "):" + message + "\n", also written to stderr
-  // (the debugger output). file is the game's own source path with
-  // backslashes, e.g. "src\\player.cpp", never __FILE__.
+  // text = file + "(" + line + "):" + message + "\n". file is the game's own
+  // source path with backslashes, e.g. "src\\player.cpp", never __FILE__.
+  // Nothing is written here: an error rethrown with its cause would repeat
+  // itself; the program's entry shows the final text once.
   crush_exception(const char* file, int line, const char* message);
   crush_exception(const char* file, int line, const std::string& message);
 

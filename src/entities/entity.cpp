@@ -115,6 +115,16 @@ AnimationEx* Entity::GetAnimationEx() const { return m_strategy->GetAnimationEx(
 hgeParticleSystem* Entity::GetParticles() const { return m_strategy->GetParticles(); }
 MagicParticles Entity::GetMagicParticles() const { return m_strategy->GetMagicParticles(); }
 
+bool Entity::RestartMagicParticles(const std::string* onFinish) {
+  auto* strategy = dynamic_cast<MagicParticlesStrategy*>(m_strategy.get());
+  if (!strategy) return false;
+  MagicParticles& effect = strategy->GetEffect();
+  if (onFinish) effect.SetOnFinish(*onFinish);
+  effect.Stop();
+  effect.Start(false);
+  return true;
+}
+
 // --- strategy switches ---
 
 void Entity::InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type) {

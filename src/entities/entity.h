@@ -103,6 +103,10 @@ class Entity : public Object, public IEventListener, public ITransformable {
   AnimationEx* GetAnimationEx() const;
   hgeParticleSystem* GetParticles() const;
   MagicParticles GetMagicParticles() const;
+  // Stops the Magic Particles effect and plays it once from its start; a
+  // given onFinish becomes the effect's own finish handler. False for an
+  // entity that draws something else.
+  bool RestartMagicParticles(const std::string* onFinish);
   int GetStrategyType() const { return m_strategyType; }
   AEntityStategy& GetStrategy() const { return *m_strategy; }
 

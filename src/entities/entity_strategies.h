@@ -186,6 +186,8 @@ class Entity::MagicParticlesStrategy : public Entity::AEntityStategy {
   AnimationEx* GetAnimationEx() override { return nullptr; }
   hgeParticleSystem* GetParticles() override { return nullptr; }
   MagicParticles GetMagicParticles() override { return m_effect; }
+  // The effect itself, not a copy: its finish handler is this entity's.
+  MagicParticles& GetEffect() { return m_effect; }
   void GetFlip(bool*, bool*) override {}
   hgeVector GetHotSpot() override;
   bool HitTest(float, float) override { return false; }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "controls/console.h"
 #include "core/common.h"
 #include "core/debug.h"
 #include "framework/fade_overlay.h"
@@ -51,6 +52,8 @@ AGameWindow::AGameWindow(HGE* engine, const std::string& id) : Object(id) {
   g_engine_first = engine;
   g_instance = this;
   ++g_instance_count;
+  m_console = new Console();
+  m_consoleGui.AddCtrl(m_console);
 }
 
 AGameWindow::~AGameWindow() {
@@ -154,8 +157,10 @@ bool AGameWindow::FrameFunc() {
   AGameWindow* window = g_instance;
   if (!window) return true;
   if (g_cursor_manager) g_cursor_manager->Update(dt);
-  hgeGUIObject* console = window->m_console;
-  if (console && console->bVisible) {
+  Console* console = window->m_console;
+  // The grave accent opens and closes the console in every screen.
+  if (console && hge->Input_KeyUp(HGEK_GRAVE)) console->SetVisible(!console->IsVisible());
+  if (console && console->IsVisible()) {
     window->m_consoleGui.SetFocus(console->id);
     window->m_consoleGui.Update(dt);
     hgeInputEvent event;
@@ -175,7 +180,7 @@ void AGameWindow::HandleHotKeys() {
   HGE* hge = ms_hge;
   if (!hge) return;
   if (hge->Input_KeyUp(HGEK_GRAVE)) {
-    if (m_console) m_console->bVisible = !m_console->bVisible;
+    if (m_console) m_console->SetVisible(!m_console->IsVisible());
     return;
   }
   std::shared_ptr<IScreen> screen = GetCurrentScreen();

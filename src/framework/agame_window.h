@@ -17,6 +17,8 @@
 class HGE;
 class LuaHandler;
 
+class Console;
+
 class AGameWindow : public Object {
  public:
   using Screens = std::vector<std::shared_ptr<IScreen>>;
@@ -53,8 +55,8 @@ class AGameWindow : public Object {
   static bool FocusGainFunc();
   static bool GfxRestoreFunc();
 
-  // The console control (none until the console is built) and its GUI.
-  hgeGUIObject* GetConsole() const { return m_console; }
+  // The console control and the GUI that owns it.
+  Console* GetConsole() const { return m_console; }
   static hgeGUI* GetConsoleGui();
   // Released grave accent toggles the console; Escape and F1..F12 call
   // "escape_button_push", "f1_button_push"... when the script defines them.
@@ -118,5 +120,5 @@ class AGameWindow : public Object {
 
  protected:
   hgeGUI m_consoleGui;
-  hgeGUIObject* m_console = nullptr;
+  Console* m_console = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "controls/console.h"
 #include "controls/control_factory.h"
 #include "controls/gui_settings.h"
 #include "framework/ascreen.h"
@@ -41,8 +42,10 @@ Game::~Game() noexcept {
     lua_shutdown();
     ResourseManager::Shutdown();
     ShutdownDebug();
+  } catch (const std::exception& e) {
+    // Shutdown goes on whatever a destructor reports; the report is kept.
+    if (m_hge) m_hge->System_Log("%s", e.what());
   } catch (...) {
-    // Shutdown goes on whatever a destructor reports.
   }
 }
 
@@ -60,7 +63,7 @@ bool Game::Init() {
   InitDebug();
   CreateParticleManagers(m_hge);
   lua_init();
-  // LoadGuiSettings and Console::Init join here with their subsystems.
+  if (m_console) m_console->Init();
   CreateAudioManager("assets/audio/ambient/", "assets/audio/environmental/",
                      "assets/audio/sound/effects.ini");
   ResetConfigOnVersionChange();
@@ -69,9 +72,10 @@ bool Game::Init() {
       g_lua_state, m_hge->Ini_GetString("settings", "exit_game_window_handler",
                                         "CommonInterface_OnGameWindowClose"));
   const std::string luaFile = m_hge->Ini_GetString("splash_screens", "lua_file", "");
-  const std::string tableName = m_hge->Ini_GetString("splash_screens", "lua_table_name", "");
+  // Without these two no screen ever shows: a black window that never ends.
+  const std::string tableName = RequiredSetting("splash_screens", "lua_table_name");
   const std::string firstScreen =
-      m_hge->Ini_GetString("splash_screens", "first_screen_id_after_splash_screen", "");
+      RequiredSetting("splash_screens", "first_screen_id_after_splash_screen");
 
   m_player = new Player(m_hge, 1, "Davor", "1", 0);
 
@@ -91,6 +95,15 @@ bool Game::Init() {
   cursors->Hide(true, false);
   PushSceneWork(std::make_shared<SceneWorkUpdate>());
   return true;
+}
+
+std::string Game::RequiredSetting(const char* section, const char* key) {
+  const std::string value = m_hge->Ini_GetString(section, key, "");
+  if (value.empty())
+    throw crush_exception(kFile, __LINE__,
+                          m_hge->System_GetState(HGE_INIFILE) + ": the key \"" + key +
+                              "\" of section [" + section + "] is missing or empty.");
+  return value;
 }
 
 void Game::ResetConfigOnVersionChange() {
@@ -149,7 +162,7 @@ bool Game::Render() {
   screen->Render();
   // The wide-screen bars join here with the WideScreenDecorator.
   if (screen->IsDark()) screen->RenderDarkOverlay();
-  if (m_console && m_console->bVisible) m_consoleGui.Render();
+  if (m_console && m_console->IsVisible()) m_consoleGui.Render();
   if (g_cursor_manager) g_cursor_manager->Render();
   if (g_render_item_over_cursor) {
     if (const std::shared_ptr<InteractiveItem> held = InteractiveItem::GetAttachedToMouse())

@@ -37,6 +37,9 @@ class Game : public AGameWindow {
  private:
   // The user's configuration follows the initial one's version.
   void ResetConfigOnVersionChange();
+  // The value of a setting the game cannot start without; throws naming the
+  // config file, the section and the key when it is missing or empty.
+  std::string RequiredSetting(const char* section, const char* key);
   void UpdateMouseOver(bool over);
 
   HGE* m_hge;

@@ -61,6 +61,7 @@ AudioManager::AudioManager(const std::string& ambientFolder,
       m_defaultAmbientFolder(ambientFolder),
       m_ambientFolder(ambientFolder),
       m_environmentalFolder(environmentalFolder),
+      m_effectsFile(effectsFile),
       m_effects(LoadEffectsTable(effectsFile)) {
   if (m_effects.empty())
     m_hge->System_Log("%s", ("not found any effects datum in file: '" + effectsFile + "'.").c_str());
@@ -70,6 +71,17 @@ AudioManager::AudioManager(const std::string& ambientFolder,
 AudioManager::~AudioManager() = default;
 
 // --- effects ---
+
+void AudioManager::LogUndeclaredEffects(const ResourseManager& resources) const {
+  for (const auto& [name, data] : m_effects) {
+    // An undeclared name is tried as a file when played.
+    if (resources.IsGlobalResource(name.c_str()) || m_hge->Resource_EnumFiles(name.c_str()))
+      continue;
+    m_hge->System_Log("%s line %d: the effect '%s' is neither a resource of the static script "
+                      "nor a file.",
+                      m_effectsFile.c_str(), data.line, name.c_str());
+  }
+}
 
 HCHANNEL AudioManager::PlayEffect(const std::string& name, bool loop) {
   return m_effectsMuted ? 0 : StartEffect(name, loop);

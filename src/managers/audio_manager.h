@@ -19,6 +19,8 @@
 #include "managers/screen_timer.h"
 #include "core/object.h"
 
+class ResourseManager;
+
 class AudioManager : public Object {
  public:
   // Loads the effects table; throws crush_exception when it is unreadable or
@@ -38,6 +40,10 @@ class AudioManager : public Object {
   // While set, PlayEffect plays nothing (a location finishing its animations).
   void SetEffectsMuted(bool muted) { m_effectsMuted = muted; }
   bool AreEffectsMuted() const { return m_effectsMuted; }
+
+  // Logs each effect of the table that is neither declared by the static
+  // resources nor a file, with its line: it could never play.
+  void LogUndeclaredEffects(const ResourseManager& resources) const;
 
   // --- music ---
   void PlayMusic(const std::string& alias, int volume, float number, bool loop);
@@ -103,6 +109,7 @@ class AudioManager : public Object {
   AScreenTimer m_fadeTimer{-1.0f};
   AScreenTimer m_pauseTimer{-1.0f};
 
+  std::string m_effectsFile;
   EffectsTable m_effects;
   HCHANNEL m_replicChannel = 0;
   bool m_replicPaused = false;

@@ -41,6 +41,7 @@ EffectsTable LoadEffectsTable(const std::string& path) {
     data.volume = StringToInt(line.substr(v + 2, t - v - 2));
     data.time = StringToFloat(line.substr(t + 2, m - t - 2));
     data.musicVolume = StringToInt(line.substr(m + 2));
+    data.line = number;
     table[Trim(line.substr(0, v))] = data;
   }
   return table;

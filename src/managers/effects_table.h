@@ -9,6 +9,7 @@ struct EffectData {
   int volume = 100;
   float time = 0.0f;
   int musicVolume = 100;
+  int line = 0;  // in the table file
 };
 
 using EffectsTable = std::map<std::string, EffectData>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/video.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
 #include "hgefont.h"
@@ -24,6 +25,49 @@ std::uint32_t WhiteWithAlpha(float alpha) {
 }
 
 }  // namespace
+
+// ---- video ----
+
+SplashItemVideo::SplashItemVideo(HGE* engine, const std::string& videoPath,
+                                 const std::string& audioPath, bool invertX, bool invertY,
+                                 bool skip, float skipAfter)
+    : m_hge(engine),
+      m_videoPath(videoPath),
+      m_audioPath(audioPath),
+      m_video(std::make_shared<Video>(
+          videoPath, -1, 0.0f, 0.0f, static_cast<float>(engine->System_GetState(HGE_SCREENWIDTH)),
+          static_cast<float>(engine->System_GetState(HGE_SCREENHEIGHT)))),
+      m_skip(skip),
+      m_skipAfter(skipAfter) {
+  m_video->SetFlipX(invertX);
+  m_video->SetFlipY(invertY);
+  m_video->Play(videoPath, nullptr, -1);
+}
+
+SplashItemVideo::~SplashItemVideo() {
+  if (m_stream) m_hge->Stream_Free(m_stream);
+}
+
+bool SplashItemVideo::Update(float dt) {
+  if (!m_stream && !m_audioPath.empty()) {
+    m_stream = m_hge->Stream_Load(m_audioPath.c_str());
+    if (m_stream) m_hge->Stream_Play(m_stream, false, m_hge->System_GetState(HGE_STREAMVOLUME));
+  }
+  m_elapsed += dt;
+  m_video->Update(dt);
+  const bool done = !m_video->IsOpen();
+  if (done && m_stream) {
+    m_hge->Stream_Free(m_stream);
+    m_stream = 0;
+  }
+  return done;
+}
+
+void SplashItemVideo::Render() { m_video->Render(); }
+
+void SplashItemVideo::Skip() {
+  if (m_skip && m_video->IsOpen() && m_elapsed >= m_skipAfter) m_video->Close();
+}
 
 // ---- picture ----
 
@@ -89,6 +133,8 @@ SplashItemLoading::~SplashItemLoading() {
 
 void SplashItemLoading::InitializeResources() {
   ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
+  if (g_audio_manager && ResourseManager::Instance())
+    g_audio_manager->LogUndeclaredEffects(*ResourseManager::Instance());
   lua_State* L = g_lua_state;
   if (!L) return;
   const int top = lua_gettop(L);

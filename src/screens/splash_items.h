@@ -12,6 +12,7 @@
 #include "hgerect.h"
 #include "hgevector.h"
 
+class Video;
 class hgeFont;
 class hgeSprite;
 
@@ -48,6 +49,34 @@ class SplashItemPicture : public ISplashItem {
   std::unique_ptr<hgeSprite> m_sprite;
   std::uint32_t m_color = 0xFF000000u;
   bool m_skip;
+};
+
+// A video over the whole screen, with an optional audio stream beside it;
+// done when the video has closed (its end or an obeyed skip).
+class SplashItemVideo : public ISplashItem {
+ public:
+  // Starts the video at once; its errors throw crush_exception.
+  SplashItemVideo(HGE* engine, const std::string& videoPath, const std::string& audioPath,
+                  bool invertX, bool invertY, bool skip, float skipAfter);
+  ~SplashItemVideo() override;
+
+  bool Update(float dt) override;
+  void Render() override;
+  // Closes the video when skipping is allowed and skip_after has passed.
+  void Skip() override;
+
+  const Video& GetVideo() const { return *m_video; }
+  HSTREAM GetAudioStream() const { return m_stream; }
+
+ private:
+  HGE* m_hge;
+  std::string m_videoPath;
+  std::string m_audioPath;
+  std::shared_ptr<Video> m_video;
+  HSTREAM m_stream = 0;
+  bool m_skip;
+  float m_skipAfter;
+  float m_elapsed = 0.0f;
 };
 
 // What the loading step draws and plays, read from its table.

@@ -106,10 +106,14 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeStep(lua_State* L, const std::str
                                                progressSprite.release(), layout);
   }
   if (kind == "video") {
-    // Video playback is not part of this runtime yet: the step is left out.
-    engine->System_Log("splash video skipped (no video playback): %s",
-                       lua_get_string(L, "video_path", "").c_str());
-    return nullptr;
+    const std::string videoPath = lua_get_string(L, "video_path", "");
+    const std::string audioPath = lua_get_string(L, "audio_path", "");
+    const bool invertY = lua_get_bool_field(L, "invert_video_y", false);
+    const bool invertX = lua_get_bool_field(L, "invert_video_x", false);
+    const bool skip = lua_get_bool_field(L, "skip", false);
+    const float skipAfter = lua_get_number_field(L, "skip_after", 1.0f);
+    return std::make_shared<SplashItemVideo>(engine, videoPath, audioPath, invertX, invertY, skip,
+                                             skipAfter);
   }
   throw crush_exception(kFile, 393, "incorrect kind of splash: " + kind);
 }

@@ -1,10 +1,13 @@
 #include "script/lua_hge_table.h"
 
 #include "lua/lua_exception_bridge.h"
+#include "script/lua_functions_control_effects.h"
+#include "script/lua_functions_control_entities.h"
 #include "script/lua_functions_controls.h"
 #include "script/lua_functions_cursor.h"
 #include "script/lua_functions_events.h"
 #include "script/lua_functions_files.h"
+#include "script/lua_functions_hall_of_fame.h"
 #include "script/lua_functions_mouse.h"
 #include "script/lua_functions_resources.h"
 #include "script/lua_functions_scheduling.h"
@@ -12,13 +15,22 @@
 #include "script/lua_functions_sound.h"
 #include "script/lua_functions_sprites.h"
 #include "script/lua_functions_system.h"
+#include "script/lua_functions_video.h"
 #include "script/lua_functions_volumes.h"
 #include "script/lua_functions_widgets.h"
+#include "script/lua_functions_widgets_input.h"
 
 namespace {
 
 // In family order; within a family in the order the console lists them.
 const luaL_Reg kHgeFunctions[] = {
+    // hall of fame
+    {"set_time_out_for_server", lua_guarded<lua_set_time_out_for_server>},
+    {"hall_of_fame_data_clear", lua_guarded<lua_hall_of_fame_data_clear>},
+    {"hall_of_fame_data_init_login", lua_guarded<lua_hall_of_fame_data_init_login>},
+    {"hall_of_fame_data_add_trophy", lua_guarded<lua_hall_of_fame_data_add_trophy>},
+    {"async_send_data_to_server", lua_guarded<lua_async_send_data_to_server>},
+    {"is_server_respond", lua_guarded<lua_is_server_respond>},
     // system and window
     {"string_iequals", lua_guarded<lua_string_iequals>},
     {"get_build_settings", lua_guarded<lua_get_build_settings>},
@@ -137,6 +149,17 @@ const luaL_Reg kHgeFunctions[] = {
     {"enum_files", lua_guarded<lua_enum_files>},
     {"enum_folders", lua_guarded<lua_enum_folders>},
     {"open_folder", lua_guarded<lua_open_folder>},
+    // control effects and entity holders
+    {"entity_holder_ge_move_on_top", lua_guarded<lua_entity_holder_ge_move_on_top>},
+    {"control_to_string", lua_guarded<lua_control_to_string>},
+    {"control_mouse_l_button", lua_guarded<lua_control_mouse_l_button>},
+    {"control_attach_magic_particles", lua_guarded<lua_control_attach_magic_particles>},
+    {"control_detach_magic_particles", lua_guarded<lua_control_detach_magic_particles>},
+    {"control_clear_transformations", lua_guarded<lua_control_clear_transformations>},
+    {"control_move_to", lua_guarded<lua_control_move_to>},
+    {"control_alpha_to", lua_guarded<lua_control_alpha_to>},
+    {"holder_remove_ge", lua_guarded<lua_holder_remove_ge>},
+    {"button_test_point", lua_guarded<lua_button_test_point>},
     // scheduled calls
     {"schedule", lua_guarded<lua_schedule>},
     {"cancel", lua_guarded<lua_cancel>},
@@ -157,6 +180,32 @@ const luaL_Reg kHgeFunctions[] = {
     {"control_get_enable", lua_guarded<lua_control_get_enable>},
     {"control_get_param", lua_guarded<lua_control_get_param>},
     {"control_set_param", lua_guarded<lua_control_set_param>},
+    // control entities and transforms
+    {"control_ge_get_position", lua_guarded<lua_control_ge_get_position>},
+    {"control_ge_set_position", lua_guarded<lua_control_ge_set_position>},
+    {"control_ge_set_hotspot", lua_guarded<lua_control_ge_set_hotspot>},
+    {"control_ge_get_hotspot", lua_guarded<lua_control_ge_get_hotspot>},
+    {"control_ge_restart", lua_guarded<lua_control_ge_restart>},
+    {"control_ge_finish", lua_guarded<lua_control_ge_finish>},
+    {"control_ge_set_hide", lua_guarded<lua_control_ge_set_hide>},
+    {"control_ge_get_hide", lua_guarded<lua_control_ge_get_hide>},
+    {"control_ge_set_scale", lua_guarded<lua_control_ge_set_scale>},
+    {"control_ge_set_alpha", lua_guarded<lua_control_ge_set_alpha>},
+    {"control_ge_get_alpha", lua_guarded<lua_control_ge_get_alpha>},
+    {"control_ge_set_rotation_ex", lua_guarded<lua_control_ge_set_rotation_ex>},
+    {"control_ge_set_rotation", lua_guarded<lua_control_ge_set_rotation>},
+    {"control_ge_get_rotation", lua_guarded<lua_control_ge_get_rotation>},
+    {"control_ge_add_rotation", lua_guarded<lua_control_ge_add_rotation>},
+    {"control_ge_move_to", lua_guarded<lua_control_ge_move_to>},
+    {"control_ge_alpha_to", lua_guarded<lua_control_ge_alpha_to>},
+    {"control_ge_rotate_to", lua_guarded<lua_control_ge_rotate_to>},
+    {"control_ge_rotate_ex_to", lua_guarded<lua_control_ge_rotate_ex_to>},
+    {"control_ge_scale_to", lua_guarded<lua_control_ge_scale_to>},
+    {"control_ge_attach_to_mouse", lua_guarded<lua_control_ge_attach_to_mouse>},
+    {"control_ge_attach_ge", lua_guarded<lua_control_ge_attach_ge>},
+    {"control_ge_sync_with_sound", lua_guarded<lua_control_ge_sync_with_sound>},
+    {"control_ge_remove_transform", lua_guarded<lua_control_ge_remove_transform>},
+    {"control_ge_set_sprite", lua_guarded<lua_control_ge_set_sprite>},
     // widgets
     {"button_set_state", lua_guarded<button_set_state>},
     {"button_get_state", lua_guarded<button_get_state>},
@@ -169,10 +218,26 @@ const luaL_Reg kHgeFunctions[] = {
     {"label_set_shadow_font", lua_guarded<label_set_shadow_font>},
     {"label_set_align", lua_guarded<label_set_align>},
     {"label_enable_typing_sound", lua_guarded<label_enable_typing_sound>},
+    {"input_get_string", lua_guarded<input_get_string>},
+    {"input_set_string", lua_guarded<input_set_string>},
     {"check_get_value", lua_guarded<check_get_value>},
     {"check_set_value", lua_guarded<check_set_value>},
     {"slider_get_value", lua_guarded<slider_get_value>},
     {"slider_set_value", lua_guarded<slider_set_value>},
+    {"progress_get_value", lua_guarded<progress_get_value>},
+    {"progress_set_value", lua_guarded<progress_set_value>},
+    {"number_set_value", lua_guarded<number_set_value>},
+    {"list_add_item", lua_guarded<list_add_item>},
+    {"list_del_sel_item", lua_guarded<list_del_sel_item>},
+    {"list_get_top", lua_guarded<list_get_top>},
+    {"list_set_top", lua_guarded<list_set_top>},
+    {"list_get_row_count", lua_guarded<list_get_row_count>},
+    {"list_get_item_count", lua_guarded<list_get_item_count>},
+    {"list_get_sel_item", lua_guarded<list_get_sel_item>},
+    {"list_set_sel_item", lua_guarded<list_set_sel_item>},
+    // dialogs and video
+    {"video_play", lua_guarded<lua_video_play>},
+    {"video_stop", lua_guarded<lua_video_stop>},
     // sprites, bandits and item states
     {"sprite_get_rect", lua_guarded<lua_sprite_get_rect>},
     {nullptr, nullptr},

@@ -90,4 +90,6 @@ void ScriptInterfaceState::Reset() {
   if (m_deliveries == 0) m_retired.clear();
   m_developerMode = false;
   m_lastOpenedFile.clear();
+  m_hallOfFame.Clear();
+  m_serverTimeOut = kDefaultServerTimeOut;
 }

@@ -1,12 +1,14 @@
 // What the script interface keeps between calls: the script event listeners,
-// the developer flag and the open-file dialog's last answer (later also the
-// hall-of-fame record and its sender). One object, so that Lua shutdown and
-// tests reset all of it at once.
+// the developer flag, the open-file dialog's last answer, the hall-of-fame
+// record and the server time-out (the trophy sender itself belongs to the Lua
+// state). One object, so that Lua shutdown and tests reset all of it at once.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "hall_of_fame_data.h"
 
 class IEventDispatcher;
 class LuaEventListener;
@@ -34,6 +36,13 @@ class ScriptInterfaceState {
   const std::string& GetLastOpenedFile() const { return m_lastOpenedFile; }
   void SetLastOpenedFile(const std::string& path) { m_lastOpenedFile = path; }
 
+  // --- hall of fame: the record the scripts fill, and the seconds a send may take ---
+  HallOfFameData& GetHallOfFameData() { return m_hallOfFame; }
+  const HallOfFameData& GetHallOfFameData() const { return m_hallOfFame; }
+  int GetServerTimeOut() const { return m_serverTimeOut; }
+  void SetServerTimeOut(int seconds) { m_serverTimeOut = seconds; }
+  static constexpr int kDefaultServerTimeOut = 5;
+
   // Unregisters every script listener from its dispatcher (the Player
   // outlives Lua) and clears everything; called by Lua shutdown.
   void Reset();
@@ -58,4 +67,6 @@ class ScriptInterfaceState {
   int m_deliveries = 0;
   bool m_developerMode = false;
   std::string m_lastOpenedFile;
+  HallOfFameData m_hallOfFame;
+  int m_serverTimeOut = kDefaultServerTimeOut;
 };

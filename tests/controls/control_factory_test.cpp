@@ -62,8 +62,8 @@ TEST_F(ControlFactoryTest, Failures) {
        "problem loading control \"x\" kind \"Button\" course: "},
       {R"({ { id = "x" } })", "problem loading control \"x\" kind \"\" course: "},
       {R"({ { kind = "image" } })", "problem loading control \"\" kind \"image\" course: "},
-      {R"({ { id = "x", kind = "video" } })",
-       "problem loading control \"x\" kind \"video\" course: "},
+      {R"({ { id = "x", kind = "list" } })",
+       "problem loading control \"x\" kind \"list\" course: "},
       {R"({ { id = {}, kind = "image" } })", "Nil value occure"},
   };
   for (const Case& c : cases) {
@@ -77,8 +77,8 @@ TEST_F(ControlFactoryTest, Failures) {
   EXPECT_THAT(BuildError(R"({ { id = "z" } })"),
               HasSubstr("unknown kind of control - '' on screen: screen_a."));
   EXPECT_THAT(BuildError(R"({ { kind = "image" } })"), HasSubstr("no id element."));
-  EXPECT_THAT(BuildError(R"({ { id = "x", kind = "video" } })"),
-              HasSubstr("kind of control 'video' is not built in this program"));
+  EXPECT_THAT(BuildError(R"({ { id = "x", kind = "list" } })"),
+              HasSubstr("kind of control 'list' is not built in this program"));
   // Not a table and a bad id type are not wrapped.
   EXPECT_EQ(BuildError(R"({ 5 })").find("problem loading"), std::string::npos);
   EXPECT_EQ(BuildError(R"({ { id = {}, kind = "image" } })").find("problem loading"),

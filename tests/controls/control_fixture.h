@@ -38,7 +38,7 @@ class ControlLookup : public ILuaResourceLookup {
 // A screen that only holds controls.
 class ControlScreen : public AScreen {
  public:
-  ControlScreen(HGE* engine, const std::string& id) : AScreen(engine, "", id) {}
+  ControlScreen(HGE* engine, const std::string& id) : AScreen(engine, "", id, false) {}
   bool OnControlActivated(int) override { return false; }
 };
 

@@ -113,14 +113,15 @@ TEST_F(UserDataPath, BuildsPrefixTitlePostfixAndCreatesOnlyWhenAsked) {
   EXPECT_EQ(GetUserDataPath("Demo", true), m_home + "/Other/Demo (beta)/");
 }
 
-TEST_F(UserDataPath, UncreatableFolderThrowsTheFolderLine) {
+TEST_F(UserDataPath, UncreatableFolderThrowsTheFolderLineWithThePathAndReason) {
   std::filesystem::create_directories(m_home);
   SaveDataToFile("x", 1, (m_home + "/Vorrin").c_str());  // a file where the folder goes
   try {
     GetUserDataPath("Demo", true);
     FAIL() << "no exception";
   } catch (const crush_exception& e) {
-    EXPECT_EQ(e.text(), "src\\common.cpp(435):Error: can't get user path to application data.\n");
+    EXPECT_EQ(e.text(), "src\\common.cpp(435):Error: can't get user path to application data. " +
+                            m_home + "/Vorrin/: File exists\n");
   }
 }
 
@@ -135,5 +136,13 @@ TEST_F(UserDataPath, SaveAndCopyFilesCheckTheirResults) {
   EXPECT_TRUE(CopyFileUtf8(a.c_str(), b.c_str(), true));
   EXPECT_FALSE(CopyFileUtf8((m_home + "/missing").c_str(), b.c_str(), true));
   const std::string bad = m_home + "/no/such/folder/file";
-  EXPECT_THROW(SaveDataToFile(bytes, 1, bad.c_str()), crush_exception);
+  try {
+    SaveDataToFile(bytes, 1, bad.c_str());
+    FAIL() << "no exception";
+  } catch (const crush_exception& e) {
+    EXPECT_NE(e.text().find("Can't save data to file " + bad + ". (can't create " + bad +
+                            ".tmp: No such file or directory)"),
+              std::string::npos)
+        << e.text();
+  }
 }

@@ -70,8 +70,9 @@ pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) 
   vars["HARROWMERE_VSYNC"] = "0";
   vars["HARROWMERE_FRAMES"] = std::to_string(frames);
   vars["HARROWMERE_FRAME_TIME"] = "0.1";
-  // A fatal error leaves the half-built game behind on purpose.
-  vars["ASAN_OPTIONS"] = "detect_leaks=0";
+  // A fatal error leaves the half-built game behind on purpose; a run that
+  // ends normally must free what it made (checked in sanitizer builds).
+  vars["ASAN_OPTIONS"] = "detect_leaks=1";
   for (const auto& [key, value] : env) vars[key] = value;
   std::vector<std::string> entries;
   for (const auto& [key, value] : vars) entries.push_back(key + "=" + value);

@@ -7,7 +7,8 @@
 TEST(GameMainMenu, TitleIsImageControls) {
   GameRun game;
   const std::string shot = game.Home() + "/menu.png";
-  ASSERT_EQ(game.Run(70, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  // Splash picture, video and loading, then the change to the menu.
+  ASSERT_EQ(game.Run(83, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   // The plate's red middle, its gold frame, and the coin nested at its left end.

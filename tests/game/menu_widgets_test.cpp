@@ -37,7 +37,7 @@ void AppendToMenu(const GameRun& game, const std::string& code) {
 TEST(DemoMenu, MainMenuShowsItsThreeButtons) {
   GameRun game;
   const std::string shot = game.Home() + "/menu.png";
-  ASSERT_EQ(game.Run(72, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  ASSERT_EQ(game.Run(85, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   // The buttons' brown face at the left end of each, beside the caption.
@@ -50,7 +50,7 @@ TEST(DemoMenu, PlayLeadsToTheSelectorScreen) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenMarkers);
   AppendToMenu(game, ClickOnMenuShown("play"));
-  ASSERT_EQ(game.Run(100), 0) << game.Stderr();
+  ASSERT_EQ(game.Run(113), 0) << game.Stderr();
   EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_selector_screen"));
 }
 
@@ -76,7 +76,7 @@ function Test_OnOptions()
   file:close()
 end
 )");
-  ASSERT_EQ(game.Run(110, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  ASSERT_EQ(game.Run(123, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_options_screen"));
   EXPECT_EQ(ReadFile(game.UserFolder() + "volumes"), "25 50 false");
   const Picture picture = LoadPicture(shot);

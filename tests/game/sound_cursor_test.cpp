@@ -16,7 +16,7 @@ g_main_screen.on_fade_in = function()
   file:close()
 end
 )");
-  ASSERT_EQ(game.Run(70), 0) << game.Stderr();
+  ASSERT_EQ(game.Run(83), 0) << game.Stderr();  // splash picture, video, loading, change
   EXPECT_EQ(ReadFile(game.UserFolder() + "music_name"), "theme");
   const std::string log = ReadFile(game.UserFolder() + "game.log");
   EXPECT_EQ(log.find("can't play music"), std::string::npos) << log;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_engine.h"
+#include "controls/video.h"
 #include "screens/splash_items.h"
 
 namespace {
@@ -72,4 +73,60 @@ TEST_F(SplashPicture, MissingPictureThrowsItsText) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("can't load texture: missing.png"), std::string::npos);
   }
+}
+
+namespace {
+
+class SplashVideo : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_engine.System_SetState(HGE_SCREENWIDTH, 1024);
+    m_engine.System_SetState(HGE_SCREENHEIGHT, 768);
+  }
+  const std::string m_path = std::string(HARROWMERE_SOURCE_DIR) + "/demo/assets/video/splash.ogg";
+  FakeEngine m_engine;
+  FakeEngine::Scope m_scope{m_engine};
+};
+
+}  // namespace
+
+TEST_F(SplashVideo, PlaysOverTheScreenUntilTheVideoEnds) {
+  SplashItemVideo item(&m_engine, m_path, "", false, true, false, 1.0f);
+  EXPECT_TRUE(item.GetVideo().GetFlipY());
+  int updates = 1;
+  while (!item.Update(0.1f) && updates < 100) ++updates;
+  EXPECT_EQ(updates, 13);  // 12 pictures, then the end of the file
+  item.Skip();
+  m_engine.ClearRecords();
+  item.Render();
+  EXPECT_TRUE(m_engine.quads.empty());
+}
+
+TEST_F(SplashVideo, SkipIsObeyedOnlyWhenAllowedAndAfterSkipAfter) {
+  SplashItemVideo fixed(&m_engine, m_path, "", false, false, false, 0.0f);
+  SplashItemVideo skippable(&m_engine, m_path, "", false, false, true, 0.3f);
+  for (SplashItemVideo* item : {&fixed, &skippable}) {
+    EXPECT_FALSE(item->Update(0.1f));
+    item->Skip();  // 0.1 s: too early for the skippable one
+    EXPECT_FALSE(item->Update(0.1f));
+    EXPECT_FALSE(item->Update(0.1f));
+    item->Skip();  // 0.3 s
+  }
+  EXPECT_TRUE(skippable.Update(0.1f));
+  EXPECT_FALSE(fixed.Update(0.1f));
+  m_engine.ClearRecords();
+  fixed.Render();
+  EXPECT_EQ(m_engine.quads.size(), 1u);
+}
+
+TEST_F(SplashVideo, TheAudioStreamPlaysBesideAndIsFreedAtTheEnd) {
+  SplashItemVideo item(&m_engine, m_path, "assets/audio/music/theme.wav", false, false, true, 0.0f);
+  item.Update(0.1f);
+  ASSERT_NE(item.GetAudioStream(), 0u);
+  ASSERT_EQ(m_engine.SoundCallsOf("Stream_Play").size(), 1u);
+  EXPECT_FALSE(m_engine.SoundCallsOf("Stream_Play")[0].loop);
+  item.Skip();
+  EXPECT_TRUE(item.Update(0.1f));
+  EXPECT_EQ(item.GetAudioStream(), 0u);
+  EXPECT_EQ(m_engine.SoundCallsOf("Stream_Free").size(), 1u);
 }

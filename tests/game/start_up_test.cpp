@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <filesystem>
 
 #include "game_run.h"
 
@@ -79,8 +80,9 @@ TEST(GameStartUp, LoadingStepLeadsToTheMainScreen) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenMarkers);
   const std::string shot = game.Home() + "/main.png";
-  // Splash 2.5 s, loading 18 frames, then a change with two 0.5 s fades.
-  ASSERT_EQ(game.Run(70, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  // Splash 2.5 s, the video 13 frames, loading 18 frames, then a change
+  // with two 0.5 s fades.
+  ASSERT_EQ(game.Run(83, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_main_screen"));
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
@@ -236,4 +238,21 @@ TEST(GameInstance, SecondStartEndsAtOnceWhileTheFirstRuns) {
   EXPECT_EQ(ReadFile(game.UserFolder() + "game.log").substr(0, log.size()), log);
   kill(first, SIGTERM);
   EXPECT_EQ(game.Wait(first), 0);
+}
+
+TEST(GameExit, ASaveThatCannotBeWrittenEndsWithItsPathAndReason) {
+  GameRun game;
+  MarkMainScreenShown(game);
+  // A folder where the save's temporary file goes: no write can succeed.
+  std::filesystem::create_directories(game.UserFolder() + "save.tbl.tmp");
+  const pid_t pid = game.Start(100000);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(game.WaitForFile(game.UserFolder() + "main_shown"));
+  kill(pid, SIGTERM);
+  EXPECT_NE(game.Wait(pid), 0);
+  const std::string err = game.Stderr();
+  EXPECT_NE(err.find("can't save user data: " + game.UserFolder() + "save.tbl.tmp: Is a directory"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(Exists(game.UserFolder() + "save.tbl"));
 }

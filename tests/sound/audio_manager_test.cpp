@@ -39,6 +39,14 @@ TEST_F(SoundTest, MissingEffectsAreLoggedAndGiveNoChannel) {
   EXPECT_EQ(audio->PlayLongEffect("nowhere"), 0u);
 }
 
+TEST_F(SoundTest, EffectsTheResourcesDoNotDeclareAreLoggedWithTheirLine) {
+  auto audio = MakeManager("door v70 t2 m30\n; comment\nchime v60 t5 m50\nbell v1 t1 m1\n");
+  audio->LogUndeclaredEffects(*ResourseManager::Instance());
+  EXPECT_TRUE(engine.LogContains("effects.ini line 3: the effect 'chime' is neither a resource"));
+  EXPECT_FALSE(engine.LogContains("'door'"));
+  EXPECT_FALSE(engine.LogContains("'bell'"));
+}
+
 TEST_F(SoundTest, MutedEffectsPlayNothingButLengthAndLongEffectsStillPlay) {
   auto audio = MakeManager();
   audio->SetEffectsMuted(true);

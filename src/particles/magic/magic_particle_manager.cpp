@@ -38,8 +38,12 @@ int PictureSizeThroughEngine(const char* path, int* width, int* height) {
   return 1;
 }
 
+// What the runtime reported while the manager loaded its files.
+std::vector<std::string>* g_loadProblems = nullptr;
+
 void LogThroughEngine(const char* message) {
   if (g_runtimeEngine) g_runtimeEngine->System_Log("%s", message);
+  if (g_loadProblems) g_loadProblems->emplace_back(message);
 }
 
 // A folder only this process can use, inside TEMP or the system's temporary
@@ -72,7 +76,9 @@ MagicParticlesManager::MagicParticlesManager(HGE* engine, const std::string& fol
        f = m_engine->Resource_EnumFiles()) {
     files.emplace_back(f);
   }
+  g_loadProblems = &m_loadProblems;
   for (const std::string& f : files) OpenFile((folder + f).c_str());
+  g_loadProblems = nullptr;
   CreateAtlases("", 1024, 1024, 4, 0.1f);
   CloseFiles();
   StopAll();
@@ -93,8 +99,11 @@ MagicParticlesManager::~MagicParticlesManager() {
 }
 
 void MagicParticlesManager::NotFound(const std::string& name, int line) {
-  const std::string message = "can't find emitter by name: '" + name + "'";
+  std::string message = "can't find emitter by name: '" + name + "'";
   m_engine->System_Log("%s", message.c_str());
+  // A damaged particle file is the likely cause: its problem ends the game
+  // with the message, not only in the log.
+  for (const std::string& problem : m_loadProblems) message += "\n" + problem;
   throw crush_exception(kFile, line, message);
 }
 

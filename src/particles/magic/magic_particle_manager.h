@@ -46,4 +46,5 @@ class MagicParticlesManager : public MP_Manager, public IObject {
   std::vector<MagicParticles> m_started;
   bool m_updating = false;
   std::string m_privateFolder;
+  std::vector<std::string> m_loadProblems;  // what loading the files reported
 };

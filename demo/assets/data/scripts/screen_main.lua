@@ -24,6 +24,10 @@ g_main_screen = {
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
       on_mouse_l_button = "MainScreen_OnButton" },
+    { id = "player", kind = "button", rect = {432, 360, 160, 40}, text = "Player",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "MainScreen_OnButton" },
     { id = "options", kind = "button", rect = {432, 480, 160, 40}, text = "Options",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
@@ -99,6 +103,8 @@ local menu_targets = {
            type = "selector" },
   options = { id = "g_options_screen", file = "assets/data/scripts/screen_options.lua",
               type = "common_screen" },
+  player = { id = "g_player_screen", file = "assets/data/scripts/screen_player.lua",
+             type = "common_screen" },
 }
 
 function MainScreen_Open(id)
@@ -119,4 +125,50 @@ function MainScreen_OnButton(id, down)
   end
   if id == "play" then hge.fire_event("MAIN_MENU_PLAY", "g_main_screen") end
   MainScreen_Open(id)
+end
+
+-- A tray of coins under the buttons: one drifts to and fro, fading on the way,
+-- one follows the mouse, and a click brings a coin to the top of the tray.
+table.insert(g_main_screen.controls,
+  { id = "main_coin_tray", kind = "reach_entity_holder", rect = {250, 640, 530, 64},
+    on_mouse_l_button = "MainScreen_CoinClicked",
+    graphics_entities = {
+      { id = "drifting_coin", animation = "coin_spin", position = {50, 30} },
+      { id = "mouse_coin", animation = "coin_spin", position = {262, 30} },
+    } })
+
+main_screen_coins = main_screen_coins or { trips = 0, clicked = "" }
+
+function MainScreen_CoinClicked(holder, coin, down)
+  if coin ~= "" then main_screen_coins.clicked = coin end
+end
+
+function MainScreen_CoinOut()
+  main_screen_coins.trips = main_screen_coins.trips + 1
+  hge.control_ge_move_to{ control_id = "main_coin_tray", entity_id = "drifting_coin",
+    points = {{724, 672}, {300, 672}}, speed = 200, on_finish = "MainScreen_CoinBack" }
+  hge.control_ge_alpha_to{ control_id = "main_coin_tray", entity_id = "drifting_coin",
+    time_line = {{0, 1}, {1, 0.3}, {2, 1}} }
+end
+
+function MainScreen_CoinBack()
+  hge.control_ge_move_to{ control_id = "main_coin_tray", entity_id = "drifting_coin",
+    points = {{300, 672}, {724, 672}}, speed = 200, on_finish = "MainScreen_CoinOut" }
+end
+
+-- The mouse coin trails the cursor a little below it, a step each frame.
+function MainScreen_FollowMouse()
+  local x, y = hge.cursor_get_pos()
+  hge.control_ge_set_position("main_coin_tray", "mouse_coin", x, y + 40)
+  hge.schedule(16, "MainScreen_FollowMouse")
+end
+
+local title_fade_in = MainScreen_OnFadeIn
+function MainScreen_OnFadeIn()
+  title_fade_in()
+  if not main_screen_coins.started then
+    main_screen_coins.started = true
+    MainScreen_CoinBack()
+    MainScreen_FollowMouse()
+  end
 end

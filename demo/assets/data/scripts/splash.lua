@@ -1,5 +1,13 @@
--- The splash sequence: one picture, then the loading step.
+-- The splash sequence: a picture, a short video (demo/tools/make_splash_video.cpp),
+-- then the loading step.
 g_splash_screens = {
+  -- A click anywhere asks the running step to skip; the picture and the video
+  -- allow it. The screen hears only controls with a numeric id below 1024.
+  -- Built before the resources exist, so it names none.
+  controls = {
+    { id = "splash_skip", id_in_cpp = 1, kind = "button", rect = {0, 0, 1024, 768},
+      interact_on_up = true },
+  },
   {
     kind = "image",
     back = "assets/images/screens/splash.png",
@@ -7,6 +15,12 @@ g_splash_screens = {
     fadein = 0.5,
     fadeout = 0.5,
     skip = true,
+  },
+  {
+    kind = "video",
+    video_path = "assets/video/splash.ogg",
+    skip = true,
+    skip_after = 0.5,
   },
   {
     kind = "loading",

@@ -17,11 +17,20 @@ local function serialize(value, indent)
 end
 
 -- Every location leave, and closing the window when no exit handler is set.
+-- The new save takes the old one's name only once it is complete, so a crash
+-- while saving leaves the old save whole. A failure is an error: its reason
+-- names the file.
 function SaveUserData()
-  local file = io.open(hge.get_path_to_user_data() .. "save.tbl", "wb")
-  if file then
-    file:write("g_user_data = ", serialize(g_user_data, ""), "\n")
-    file:close()
+  local path = hge.get_path_to_user_data() .. "save.tbl"
+  local temp = path .. ".tmp"
+  local file, reason = io.open(temp, "wb")
+  if not file then error("can't save user data: " .. reason, 0) end
+  local written, why = file:write("g_user_data = ", serialize(g_user_data, ""), "\n")
+  if written then written, why = file:close() else file:close() end
+  if written then written, why = os.rename(temp, path) end
+  if not written then
+    os.remove(temp)
+    error("can't save user data: " .. why, 0)
   end
 end
 

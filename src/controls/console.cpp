@@ -1,0 +1,315 @@
+#include "controls/console.h"
+
+#include <hge.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "core/common.h"
+#include "core/debug.h"
+#include "framework/debug_font.h"
+#include "hgefont.h"
+#include "hgefont_utf8.h"
+#include "hgesprite.h"
+#include "lua/lua_state.h"
+
+namespace {
+
+const char* const kFile = "src\\console";
+
+std::u32string Wide(const std::string& utf8) {
+  std::u32string out;
+  DecodeUtf8(utf8.c_str(), out);
+  return out;
+}
+
+std::string Utf8(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+int CountLineFeeds(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+Console::Console() : AControl("console", 0, 0.0f, 0.0f, 256.0f, 256.0f, "console") {
+  bStatic = false;
+  bEnabled = true;
+  bVisible = false;
+}
+
+Console::~Console() = default;
+
+void Console::Init() {
+  const float width = static_cast<float>(hge->System_GetState(HGE_SCREENWIDTH));
+  const float height = static_cast<float>(hge->System_GetState(HGE_SCREENHEIGHT));
+  hgeFont* font = GetDebugFont();
+  InitLayout(width, height, font ? font->GetHeight() * font->GetScale() : 16.0f);
+  const std::string log = LogFileName();
+  if (log.empty() || !std::freopen(log.c_str(), "a", stdout))
+    throw crush_exception(kFile, 55, "no file!");
+  m_out = stdout;
+}
+
+void Console::InitLayout(float screenWidth, float screenHeight, float lineHeight) {
+  rect.Set(0.0f, 0.0f, screenWidth, screenHeight / 2.0f);
+  m_inputY = screenHeight / 2.0f - lineHeight;
+  m_text.clear();
+  m_lineCount = 0;
+  // Guards a zero line height as well.
+  float space = m_inputY;
+  while (lineHeight > 0.0f && space >= lineHeight) {
+    space -= lineHeight;
+    m_text += "\n";
+    ++m_lineCount;
+  }
+  m_line.clear();
+  m_cursor = 0;
+}
+
+std::string Console::LogFileName() const { return hge->System_GetState(HGE_LOGFILE); }
+
+void Console::SetVisible(bool visible) {
+  if (visible && !bVisible) {
+    std::fflush(m_out);
+    // The console must open even when the log cannot be read.
+    try {
+      Refresh(1.0f);
+    } catch (const crush_exception&) {
+    }
+  }
+  bVisible = visible;
+}
+
+void Console::SetLine(const std::string& line) {
+  m_line = line;
+  m_cursor = static_cast<int>(Wide(m_line).size());
+}
+
+void Console::Render() {
+  if (!m_back) m_back = std::make_unique<hgeSprite>(0, 0.0f, 0.0f, 1.0f, 1.0f);
+  m_back->SetColor(0xFF000000u);
+  m_back->RenderStretch(rect.x1, rect.y1, rect.x2, rect.y2);
+  if (hgeFont* font = GetDebugFont()) {
+    const std::uint32_t saved = font->GetColor();
+    font->SetColor(0xFF00FF00u);
+    font->printfb(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1,
+                  HGETEXT_LEFT | HGETEXT_TOP, "%s", m_text.c_str());
+    const std::string prompt = ">" + m_line;
+    font->Render(rect.x1, rect.y1 + m_inputY, HGETEXT_LEFT, prompt.c_str());
+    const std::u32string wide = Wide(m_line);
+    const std::string before = ">" + Utf8(wide.substr(0, static_cast<std::size_t>(m_cursor)));
+    font->Render(rect.x1 + font->GetStringWidth(before.c_str(), false), rect.y1 + m_inputY,
+                 HGETEXT_LEFT, "|");
+    font->SetColor(saved);
+  }
+  AControl::Render();
+}
+
+bool Console::MouseLButton(bool down) {
+  m_lButton = down;
+  if (!down) {
+    float x = 0.0f, y = 0.0f;
+    hge->Input_GetMousePos(&x, &y);
+    const float height = rect.y2 - rect.y1;
+    const float scroll = height > 0.0f ? std::min(y / height, 1.0f) : 1.0f;
+    Refresh(scroll);
+  }
+  return false;
+}
+
+void Console::Refresh(float scroll) {
+  std::fflush(m_out);
+  SetText(ReadLogTail(m_lineCount, scroll, LogFileName()));
+}
+
+void Console::SetText(const std::string& text) {
+  const int lines = CountLineFeeds(text);
+  if (lines > m_lineCount) {
+    // After the (N + 1)-th line feed from the end.
+    int seen = 0;
+    std::size_t pos = text.size();
+    while (pos > 0) {
+      --pos;
+      if (text[pos] == '\n' && ++seen == m_lineCount + 1) break;
+    }
+    m_text = text.substr(pos + 1);
+  } else if (lines < m_lineCount) {
+    m_text = std::string(static_cast<std::size_t>(m_lineCount - lines), '\n') + text;
+  } else {
+    m_text = text;
+  }
+}
+
+std::string Console::ReadLogTail(int n, float scroll, const std::string& logFile) {
+  std::ifstream in(logFile, std::ios::binary);
+  if (!in) throw crush_exception(kFile, 413, "no file!");
+  std::ostringstream content;
+  content << in.rdbuf();
+  const std::string text = content.str();
+  const int lines = CountLineFeeds(text);
+  // A log that fits is shown whole (SetText puts it at the bottom).
+  if (lines <= n) {
+    m_tail = text;
+    return m_tail;
+  }
+  const float half = static_cast<float>(n) / static_cast<float>(lines) * 0.5f;
+  float s = scroll;
+  if (s + half > 1.0f) s = 1.0f - half;
+  if (s < half) s = half;
+  const int skip = static_cast<int>((s - half) * static_cast<float>(lines) + 0.5f);
+  std::size_t start = 0;
+  for (int i = 0; i < skip; ++i) start = text.find('\n', start) + 1;
+  std::size_t end = start;
+  for (int i = 0; i < n && end != std::string::npos; ++i) {
+    end = text.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  m_tail = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return m_tail;
+}
+
+bool Console::KeyClick(int key, int chr) {
+  std::u32string line = Wide(m_line);
+  const int length = static_cast<int>(line.size());
+  m_cursor = std::clamp(m_cursor, 0, length);
+  switch (key) {
+    case HGEK_BACKSPACE:
+      if (line.empty() || m_cursor <= 0) return false;
+      --m_cursor;
+      line.erase(static_cast<std::size_t>(m_cursor), 1);
+      m_line = Utf8(line);
+      return true;
+    case HGEK_TAB:
+    case HGEK_ESCAPE:
+      Complete();
+      return false;
+    case HGEK_ENTER:
+      RunLine();
+      return false;
+    case HGEK_END:
+      m_cursor = length;
+      return false;
+    case HGEK_HOME:
+      m_cursor = 0;
+      return false;
+    case HGEK_LEFT:
+      m_cursor = std::max(0, m_cursor - 1);
+      return false;
+    case HGEK_RIGHT:
+      m_cursor = std::min(length, m_cursor + 1);
+      return false;
+    case HGEK_UP:
+    case HGEK_DOWN:
+      if (!m_history.empty()) {
+        const int count = static_cast<int>(m_history.size());
+        m_historyIndex = std::clamp(m_historyIndex, 0, count - 1);
+        m_line = m_history[static_cast<std::size_t>(m_historyIndex)];
+        m_historyIndex += key == HGEK_UP ? -1 : 1;
+        if (m_historyIndex < 0) m_historyIndex = count - 1;
+        if (m_historyIndex >= count) m_historyIndex = 0;
+        m_cursor = static_cast<int>(Wide(m_line).size());
+      }
+      return false;
+    case HGEK_DELETE:
+      if (line.empty() || m_cursor >= length) return false;
+      line.erase(static_cast<std::size_t>(m_cursor), 1);
+      m_line = Utf8(line);
+      return false;
+    case HGEK_GRAVE:
+      return false;
+    default:
+      break;
+  }
+  if (m_line.size() >= kLineLimit) return false;
+  // Ctrl+V types no character on every system, so it is tested first.
+  if (key == HGEK_V && hge->Input_GetKeyState(HGEK_CTRL)) {
+    std::u32string paste = Wide(GetTextFromClipboard());
+    const std::size_t lineBreak = paste.find_first_of(U"\r\n");
+    if (lineBreak != std::u32string::npos) paste.erase(lineBreak);
+    line.insert(static_cast<std::size_t>(m_cursor), paste);
+    m_cursor += static_cast<int>(paste.size());
+    m_line = Utf8(line);
+    return true;
+  }
+  if (chr == 0) return false;
+  line.insert(line.begin() + m_cursor, static_cast<char32_t>(chr));
+  ++m_cursor;
+  m_line = Utf8(line);
+  return true;
+}
+
+void Console::RunLine() {
+  if (m_line.empty()) {
+    m_cursor = 0;
+    return;
+  }
+  std::fprintf(m_out, "%s\n", m_line.c_str());
+  std::fflush(m_out);
+  lua_State* L = g_lua_state;
+  if (L) {
+    const int top = lua_gettop(L);
+    std::string error;
+    try {
+      int status = luaL_loadstring(L, m_line.c_str());
+      if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+      if (status != 0) {
+        // Lua's own wording for an error that is not text, e.g. error({}).
+        const char* message = lua_tostring(L, -1);
+        error = message ? message : "(error object is not a string)";
+      }
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    // The command's results are not kept.
+    lua_settop(L, top);
+    if (!error.empty()) {
+      std::fprintf(m_out, "%s\n", error.c_str());
+      std::fflush(m_out);
+    }
+  }
+  std::fflush(m_out);
+  Refresh(1.0f);
+  if (std::find(m_history.begin(), m_history.end(), m_line) == m_history.end()) {
+    m_history.push_back(m_line);
+    m_historyIndex = static_cast<int>(m_history.size()) - 1;
+  }
+  m_line.clear();
+  m_cursor = 0;
+}
+
+void Console::Complete() {
+  if (m_line.empty()) return;
+  const std::vector<std::string> names = lua_get_registered_names(m_line);
+  if (names.empty()) return;
+  if (names.size() == 1) {
+    SetLine(names.front());
+    return;
+  }
+  for (const std::string& name : names) std::fprintf(m_out, "%s\n", name.c_str());
+  std::fprintf(m_out, "\n");
+  std::fflush(m_out);
+  Refresh(1.0f);
+}

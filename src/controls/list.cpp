@@ -1,0 +1,203 @@
+#include "controls/list.h"
+
+#include <climits>
+#include <cmath>
+#include <sstream>
+
+#include "core/debug.h"
+#include "framework/developer_mode.h"
+#include "hgefont.h"
+#include "lua/lua_table_readers.h"
+
+namespace {
+
+const char kFile[] = "src\\gui_common_controls";
+
+// An untextured quad in one colour.
+void FillRect(float x1, float y1, float x2, float y2, std::uint32_t color) {
+  hgeSprite quad(0, 0.0f, 0.0f, 1.0f, 1.0f);
+  quad.SetColor(color);
+  quad.RenderStretch(x1, y1, x2, y2);
+}
+
+}  // namespace
+
+List::List(const std::string& id, int guiId, float x, float y, float w, float h)
+    : AControl(id, guiId, x, y, w, h, "list") {
+  bEnabled = true;
+  SetSavedEnabled(true);
+}
+
+List::~List() = default;
+
+void List::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
+  AControl::LoadFromLuaTableSpecial(L, screenId);
+  m_items = lua_get_vec_of_strings(L, "items", {});
+  m_backColor = lua_get_color_rgba(L, "back_color", 0xFF000000u);
+  m_textColor = lua_get_color_rgba(L, "text_color", 0xFFFFFFFFu);
+  m_selectedColor = lua_get_color_rgba(L, "selected_color", 0xFFFF0000u);
+  m_mouseOverColor = lua_get_color_rgba(L, "mouse_over_color", 0xFF00FF00u);
+  m_onChangeSelection.LoadFromLua(L, "on_change_selection", true);
+  m_back.reset(lua_get_sprite(L, "back_spr", true));
+  m_font = lua_get_font(L, "font", true);
+  m_selected = static_cast<std::uint32_t>(lua_get_int_field(L, "selected_index", 0));
+  m_top = static_cast<std::uint32_t>(lua_get_int_field(L, "top_index", 0));
+}
+
+void List::DumpSpecial(std::string& out) const {
+  std::ostringstream text;
+  text << "selected index: " << m_selected << "\ntop index: " << m_top << "\n"
+       << m_onChangeSelection.ToString();
+  out += text.str();
+}
+
+std::size_t List::AddItem(const std::string& text) {
+  m_items.push_back(text);
+  return m_items.size();
+}
+
+void List::DeleteItem(std::uint32_t index) {
+  if (index == 0 || index > m_items.size()) return;
+  m_items.erase(m_items.begin() + (index - 1));
+}
+
+const std::string& List::GetItem(std::uint32_t index) const {
+  static const std::string kEmpty;
+  if (index == 0 || index > m_items.size()) return kEmpty;
+  return m_items[index - 1];
+}
+
+void List::Clear() {
+  m_items.clear();
+  m_selected = 0;
+  m_top = 0;
+}
+
+hgeFont* List::RequireFont(int line) const {
+  if (!m_font) throw crush_exception(kFile, line, "Assert error: error m_font != NULL");
+  return m_font;
+}
+
+int List::RowHeight() const {
+  const float height = m_font->GetStringHeight("any string");
+  // A tiny font or scale 0 would divide by zero.
+  if (!(height >= 1.0f)) return 1;
+  return height >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(height);
+}
+
+int List::GetRowCount() const {
+  hgeFont* font = RequireFont(__LINE__);
+  const float line = font->GetHeight() * font->GetScale();
+  if (!(line > 0.0f)) return 0;
+  const float rows = (rect.y2 - rect.y1) / line + 0.5f;
+  if (!(rows >= 0.0f)) return 0;
+  return rows >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(rows);
+}
+
+std::uint32_t List::RowAt(float dy) const {
+  if (!(dy >= 0.0f)) return 0;
+  const double whole = std::trunc(static_cast<double>(dy));
+  std::uint64_t row = static_cast<std::uint64_t>(whole) / static_cast<std::uint64_t>(RowHeight()) + 1;
+  if (m_top != 0) row += m_top - 1;
+  return row > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(row);
+}
+
+void List::MouseOver(bool over) {
+  if (IsDeveloperMode()) {
+    AControl::MouseOver(over);
+    return;
+  }
+  if (!over) m_hovered = -1;
+}
+
+bool List::MouseMove(float, float y) {
+  if (IsDeveloperMode() || !m_font) return false;
+  const std::uint32_t row = RowAt(y);
+  m_hovered = (row == 0 || row > static_cast<std::uint32_t>(INT_MAX)) ? -1 : static_cast<int>(row);
+  return false;
+}
+
+bool List::MouseLButton(bool down) {
+  if (IsDeveloperMode()) return false;
+  float mx = 0.0f, my = 0.0f;
+  if (hge) hge->Input_GetMousePos(&mx, &my);
+  RequireFont(__LINE__);
+  const std::uint32_t row = RowAt(my - rect.y1);
+  if (!down && row != 0 && row <= m_items.size() && row != m_selected) {
+    const std::uint32_t old = m_selected;
+    m_selected = row;
+    m_onChangeSelection.Call("iiss", static_cast<int>(old), static_cast<int>(row), GetItem(old),
+                             GetItem(row));
+  }
+  return false;
+}
+
+bool List::MouseWheel(int notches) {
+  const std::int64_t count = static_cast<std::int64_t>(m_items.size());
+  const std::int64_t rows = GetRowCount();
+  if (count <= rows) return false;
+  std::int64_t top = m_top;
+  if (notches > 0 && top > 1) {
+    const std::int64_t step = notches < top ? notches : top;
+    top -= step;
+    if (top == 0) top = 1;
+  } else if (notches < 0 && top + rows <= count) {
+    const std::int64_t n = -static_cast<std::int64_t>(notches);
+    const std::int64_t step = n < top + rows ? n : top;
+    top += step;
+    if (top > count) top = count;
+  }
+  m_top = static_cast<std::uint32_t>(top);
+  return false;
+}
+
+void List::Render() {
+  hgeFont* font = RequireFont(__LINE__);
+  const hgeRect& off = GetOffsetRect();
+  if (m_back) {
+    m_back->SetColor(m_backColor.GetHWColor());
+    m_back->RenderStretch(rect.x1 + off.x1, rect.y1 + off.y1, rect.x2 + off.x2, rect.y2 + off.y2);
+  } else {
+    FillRect(rect.x1 + off.x1, rect.y1 + off.y1, rect.x2 + off.x2, rect.y2 + off.y2,
+             m_backColor.GetHWColor());
+  }
+
+  const std::uint32_t fontColor = font->GetColor();
+  const int rowHeight = RowHeight();
+  const int rowCount = GetRowCount();
+  std::size_t first = m_top == 0 ? 0 : m_top - 1;
+  // One row more than fit: the last may show below the rectangle.
+  for (int i = 0; first < m_items.size() && i <= rowCount; ++first, ++i) {
+    const std::uint32_t index = static_cast<std::uint32_t>(first + 1);
+    font->SetColor(index == m_selected ? m_selectedColor.GetHWColor() : m_textColor.GetHWColor());
+    const float y = rect.y1 + static_cast<float>(i) * static_cast<float>(rowHeight);
+    if (m_hovered > 0 && static_cast<std::uint32_t>(m_hovered) == index)
+      FillRect(rect.x1 + off.x1, y + off.y1, rect.x2 + off.x2, y + rowHeight + off.y1,
+               m_mouseOverColor.GetHWColor());
+    font->Render(rect.x1 + off.x1, y + off.y1, HGETEXT_LEFT, m_items[first].c_str());
+  }
+  font->SetColor(fontColor);
+
+  if (hge) {
+    hge->Gfx_RenderLine(rect.x1, rect.y1, rect.x1, rect.y2,
+                        m_textColor.GetHWColor());
+    // No items, no mark: its size divides by the count.
+    if (!m_items.empty()) {
+      const float count = static_cast<float>(m_items.size());
+      const float height = rect.y2 - rect.y1;
+      const float ya = rect.y1 + height * static_cast<float>(m_top) / count;
+      const float yb = ya + height * static_cast<float>(rowCount) / count;
+      hge->Gfx_RenderLine(rect.x1, ya, rect.x1, yb, m_selectedColor.GetHWColor());
+      hge->Gfx_RenderLine(rect.x1 + 1.0f, ya, rect.x1 + 1.0f, yb, m_selectedColor.GetHWColor());
+    }
+  }
+  AControl::Render();
+}
+
+void List::SetAlpha(float alpha) {
+  m_backColor.a = alpha;
+  m_textColor.a = alpha;
+  m_selectedColor.a = alpha;
+  m_mouseOverColor.a = alpha;
+  AControl::SetAlpha(alpha);
+}

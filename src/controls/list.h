@@ -1,0 +1,69 @@
+// List (kind "list"): text rows in one font with a selected item, a hovered
+// row, wheel scrolling and a scroll mark on the left edge. Indexes are
+// 1-based; 0 is "none" for the selection and "the first item" for the top.
+// Choosing another item with the mouse calls on_change_selection ("iiss":
+// old index, new index, old text, new text).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/acontrol.h"
+#include "hgecolor.h"
+#include "hgesprite.h"
+
+class List : public AControl {
+ public:
+  List(const std::string& id, int guiId, float x, float y, float w, float h);
+  ~List() override;
+
+  void Render() override;
+  void MouseOver(bool over) override;
+  bool MouseMove(float x, float y) override;
+  bool MouseLButton(bool down) override;
+  bool MouseWheel(int notches) override;
+  void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
+  void DumpSpecial(std::string& out) const override;
+  // All four colours take the alpha, then the control base's.
+  void SetAlpha(float alpha) override;
+
+  // The new item count.
+  std::size_t AddItem(const std::string& text);
+  // Erases item `index` (1-based); an index with no item changes nothing.
+  // The selected and top indexes stay.
+  void DeleteItem(std::uint32_t index);
+  std::uint32_t GetSelectedIndex() const { return m_selected; }
+  // Stored as given: no handler, no bound check.
+  void SetSelectedIndex(std::uint32_t index) { m_selected = index; }
+  std::uint32_t GetTopIndex() const { return m_top; }
+  void SetTopIndex(std::uint32_t index) { m_top = index; }
+  // "" for 0 or an index past the end.
+  const std::string& GetItem(std::uint32_t index) const;
+  std::size_t GetItemCount() const { return m_items.size(); }
+  // Visible rows: the rectangle's height in font lines, rounded.
+  int GetRowCount() const;
+  void Clear();
+  int GetHoveredRow() const { return m_hovered; }
+  hgeFont* GetFont() const { return m_font; }
+
+ private:
+  // The font's height of one row in whole pixels, at least 1.
+  int RowHeight() const;
+  hgeFont* RequireFont(int line) const;
+  // The item index of a row position dy pixels below the top edge; 0 above it.
+  std::uint32_t RowAt(float dy) const;
+
+  std::vector<std::string> m_items;
+  hgeColorRGB m_backColor;
+  hgeColorRGB m_textColor;
+  hgeColorRGB m_selectedColor;
+  hgeColorRGB m_mouseOverColor;
+  LuaHandler m_onChangeSelection;
+  std::unique_ptr<hgeSprite> m_back;
+  hgeFont* m_font = nullptr;
+  std::uint32_t m_selected = 0;
+  std::uint32_t m_top = 0;
+  int m_hovered = -1;
+};

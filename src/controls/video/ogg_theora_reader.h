@@ -1,0 +1,72 @@
+// Reads the Theora stream of an Ogg file: picks the stream from the
+// beginning-of-stream pages, parses its three headers and decodes pictures
+// packet by packet. Pages of other streams (audio, for example) are refused
+// by the Theora stream and dropped. Every error throws crush_exception.
+#pragma once
+
+#include <ogg/ogg.h>
+#include <theora/theora.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "controls/video/yuv_to_argb.h"
+
+class OggTheoraReader {
+ public:
+  // Bytes handed to the Ogg sync layer per read.
+  static constexpr int kReadUnit = 8192;
+
+  OggTheoraReader();
+  ~OggTheoraReader();
+  OggTheoraReader(const OggTheoraReader&) = delete;
+  OggTheoraReader& operator=(const OggTheoraReader&) = delete;
+
+  // Opens the file (from disk, else through the engine's file lookup) and
+  // reads the headers; closes what was open first.
+  void Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return m_open; }
+
+  double GetFramesPerSecond() const { return m_fps; }
+  // The displayed picture inside the coded (16-padded) planes; top counts
+  // from the first row of the planes.
+  int GetPictureLeft() const { return m_pictureLeft; }
+  int GetPictureTop() const { return m_pictureTop; }
+  int GetPictureWidth() const { return m_pictureWidth; }
+  int GetPictureHeight() const { return m_pictureHeight; }
+
+  // Decodes the next picture; false when the file has ended.
+  bool DecodePicture();
+  // The last decoded picture's planes.
+  YuvPlanes GetPicture();
+
+ private:
+  // One read unit into the sync layer; the number of bytes read.
+  int ReadUnit();
+  void QueueReadyPages();
+
+  bool m_open = false;
+  std::FILE* m_file = nullptr;
+  std::vector<std::uint8_t> m_memory;  // the file when it came through the engine
+  std::size_t m_memoryPos = 0;
+  bool m_fromMemory = false;
+
+  ogg_sync_state m_sync;
+  ogg_stream_state m_stream;
+  ogg_page m_page;
+  ogg_packet m_packet;
+  theora_comment m_comment;
+  theora_info m_info;
+  theora_state m_state;
+  yuv_buffer m_yuv;
+  bool m_decoderReady = false;
+
+  double m_fps = 0.0;
+  int m_pictureLeft = 0;
+  int m_pictureTop = 0;
+  int m_pictureWidth = 0;
+  int m_pictureHeight = 0;
+};

@@ -1,0 +1,377 @@
+#include "script/lua_functions_control_entities.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/acontrol.h"
+#include "effects/animation_ex.h"
+#include "entities/entity.h"
+#include "hgeanim.h"
+#include "lua/lua_table_readers.h"
+#include "managers/audio_manager.h"
+#include "managers/cursor_manager.h"
+#include "lua/lua_resource_lookup.h"
+#include "script/find_control.h"
+#include "script/lua_transform_tables.h"
+#include "script/script_conventions.h"
+#include "script/script_services.h"
+#include "transforms/alpha_transform.h"
+#include "transforms/motion_transform.h"
+#include "transforms/rotation_transform.h"
+#include "transforms/scale_transform.h"
+#include "transforms/sync_transform.h"
+
+namespace {
+
+const float kDegToRad = 0.017453292f;
+const float kRadToDeg = 57.295776f;
+
+// The three texts of a missing entity.
+enum class Missing { kUpper, kLower, kNotNull };
+
+std::string MissingText(Missing kind, const std::string& control, const std::string& entity) {
+  switch (kind) {
+    case Missing::kUpper:
+      return "Can't find graphic entity with id:'" + entity + "' for control with id: " + control;
+    case Missing::kLower:
+      return "can't find graphic entity with id:'" + entity + "' for control with id: " + control;
+    case Missing::kNotNull:
+      break;
+  }
+  return "entity should be not NULL entity id: " + entity + " in control: " + control;
+}
+
+Entity& FindEntity(const std::string& control, const std::string& entity, Missing kind) {
+  const std::shared_ptr<Entity> found = find_control<AControl>(control)->GetEntityById(entity);
+  if (!found) Fail(__LINE__, MissingText(kind, control, entity));
+  return *found;
+}
+
+std::shared_ptr<Entity> FindEntityShared(const std::string& control, const std::string& entity) {
+  std::shared_ptr<Entity> found = find_control<AControl>(control)->GetEntityById(entity);
+  if (!found) Fail(__LINE__, MissingText(Missing::kLower, control, entity));
+  return found;
+}
+
+// Arguments 1 and 2 of the positional functions.
+struct Address {
+  std::string control;
+  std::string entity;
+};
+
+Address ReadAddress(lua_State* L, const char* name) {
+  Address address;
+  address.control = ArgString(L, 1, name, __LINE__);
+  address.entity = ArgString(L, 2, name, __LINE__);
+  return address;
+}
+
+Entity& Find(const Address& address, Missing kind) {
+  return FindEntity(address.control, address.entity, kind);
+}
+
+// The common keys of the table functions; the table is argument 1.
+struct TableAddress {
+  std::string control;
+  std::string entity;
+  std::string onFinish;
+};
+
+TableAddress ReadTableAddress(lua_State* L, const char* name) {
+  ArgTable(L, 1, __LINE__, NotTableMessage(name));
+  lua_settop(L, 1);
+  TableAddress address;
+  address.control = lua_get_string(L, "control_id", "");
+  address.entity = lua_get_string(L, "entity_id", "");
+  return address;
+}
+
+[[noreturn]] void CannotRestart(const Address& address) {
+  Fail(__LINE__, "can't restart graphics entity with id:'" + address.entity +
+                     "' for control with id: " + address.control);
+}
+
+// True when `target` is `from` or hangs (directly or further down) on it.
+bool IsSelfOrAttached(const Entity* from, const Entity* target) {
+  // Bounded: a chain cannot be longer than the entities that exist, and
+  // attaching refuses cycles, but a stray one must not hang the check.
+  for (int depth = 0; from && depth < 100000; ++depth) {
+    if (from == target) return true;
+    from = from->GetAttachedEntity().get();
+  }
+  return false;
+}
+
+}  // namespace
+
+int lua_control_ge_get_position(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_get_position");
+  const hgeVector position = Find(address, Missing::kUpper).GetPosition();
+  return PushResults(L, position.x, position.y);
+}
+
+int lua_control_ge_set_position(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_set_position");
+  const float x = ArgFloat(L, 3);
+  const float y = ArgFloat(L, 4);
+  Find(address, Missing::kUpper).SetPosition(x, y);
+  return 0;
+}
+
+int lua_control_ge_set_hotspot(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_set_hotspot");
+  const float x = ArgFloat(L, 3);
+  const float y = ArgFloat(L, 4);
+  Find(address, Missing::kUpper).SetHotSpot(x, y);
+  return 0;
+}
+
+int lua_control_ge_get_hotspot(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_get_hotspot");
+  const hgeVector hotSpot = Find(address, Missing::kUpper).GetHotSpot();
+  return PushResults(L, hotSpot.x, hotSpot.y);
+}
+
+int lua_control_ge_restart(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_restart");
+  std::string onFinish;
+  const bool hasOnFinish = ArgCountMoreThan(L, 2);
+  if (hasOnFinish) onFinish = ArgString(L, 3, "control_ge_restart", __LINE__);
+  Entity& entity = Find(address, Missing::kLower);
+  switch (entity.GetStrategyType()) {
+    case Entity::kAnimation:
+      entity.GetAnimation()->Play();
+      break;
+    case Entity::kAnimationEx:
+      entity.GetAnimationEx()->Play();
+      break;
+    case Entity::kMagicParticles:
+      entity.RestartMagicParticles(hasOnFinish ? &onFinish : nullptr);
+      break;
+    default:
+      CannotRestart(address);
+  }
+  return 0;
+}
+
+int lua_control_ge_finish(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_finish");
+  Entity& entity = Find(address, Missing::kLower);
+  switch (entity.GetStrategyType()) {
+    case Entity::kAnimation:
+      entity.GetAnimation()->Stop();
+      break;
+    case Entity::kAnimationEx:
+      entity.GetAnimationEx()->Stop();
+      break;
+    case Entity::kMagicParticles:
+      entity.GetMagicParticles().Stop();
+      break;
+    default:
+      CannotRestart(address);
+  }
+  return 0;
+}
+
+int lua_control_ge_set_hide(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_set_hide");
+  const bool hide = ArgBool(L, 3);
+  Find(address, Missing::kLower).SetHidden(hide);
+  return 0;
+}
+
+int lua_control_ge_get_hide(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_get_hide");
+  // Scripts read this as "is shown".
+  return PushResults(L, !Find(address, Missing::kLower).IsHidden());
+}
+
+int lua_control_ge_set_scale(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_set_scale");
+  const float scale = ArgFloat(L, 3);
+  Find(address, Missing::kLower).SetScale(scale);
+  return 0;
+}
+
+int lua_control_ge_set_alpha(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_set_alpha");
+  const float alpha = ArgFloat(L, 3);
+  Find(address, Missing::kLower).SetAlpha(alpha);
+  return 0;
+}
+
+int lua_control_ge_get_alpha(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_get_alpha");
+  return PushResults(L, Find(address, Missing::kLower).GetAlpha());
+}
+
+int lua_control_ge_set_rotation_ex(lua_State* L) {
+  const TableAddress address = ReadTableAddress(L, "control_ge_set_rotation_ex");
+  const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
+  const hgeVector anchor = lua_get_vector(L, "anchor", hgeVector(0.0f, 0.0f));
+  const float radius = lua_get_number_field(L, "radius", 0.0f);
+  lua_pop(L, 1);
+  Entity& entity = FindEntity(address.control, address.entity, Missing::kLower);
+  const hgeVector point = RotationTransformEx::OrbitPoint(anchor.x, anchor.y, radius, rotation);
+  entity.SetPosition(point.x, point.y);
+  return 0;
+}
+
+int lua_control_ge_set_rotation(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_set_rotation");
+  const float degrees = ArgFloat(L, 3);
+  Find(address, Missing::kLower).SetRotation(degrees * kDegToRad);
+  return 0;
+}
+
+int lua_control_ge_get_rotation(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_get_rotation");
+  return PushResults(L, Find(address, Missing::kLower).GetRotation() * kRadToDeg);
+}
+
+int lua_control_ge_add_rotation(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_add_rotation");
+  const float degrees = ArgFloat(L, 3);
+  Entity& entity = Find(address, Missing::kLower);
+  entity.SetRotation(entity.GetRotation() + degrees * kDegToRad);
+  return 0;
+}
+
+int lua_control_ge_move_to(lua_State* L) {
+  TableAddress address = ReadTableAddress(L, "control_ge_move_to");
+  const std::string motion = lua_get_string(L, "type_of_motion", "line");
+  address.onFinish = lua_get_string(L, "on_finish", "");
+  std::vector<hgeVector> points;
+  lua_read_points(L, "points", points);
+  const float speed = lua_get_number_field(L, "speed", 1.0f);
+  lua_pop(L, 1);
+  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  auto transform = std::make_shared<MotionTransform>(
+      &entity, motion == "line" ? MotionTransform::kLine : MotionTransform::kCurve, points, speed,
+      address.onFinish);
+  entity.SetPosition(points.front().x, points.front().y);
+  entity.AddTransform(transform);
+  return 0;
+}
+
+int lua_control_ge_alpha_to(lua_State* L) {
+  TableAddress address = ReadTableAddress(L, "control_ge_alpha_to");
+  address.onFinish = lua_get_string(L, "on_finish", "");
+  FloatKeyFrames keyFrames;
+  lua_read_time_line(L, "time_line", keyFrames);
+  lua_pop(L, 1);
+  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  auto transform = std::make_shared<AlphaTransform>(&entity, 0, keyFrames, address.onFinish);
+  entity.SetAlpha(keyFrames.front().m_value);
+  entity.AddTransform(transform);
+  return 0;
+}
+
+int lua_control_ge_rotate_to(lua_State* L) {
+  TableAddress address = ReadTableAddress(L, "control_ge_rotate_to");
+  address.onFinish = lua_get_string(L, "on_finish", "");
+  FloatKeyFrames keyFrames;
+  lua_read_time_line(L, "time_line", keyFrames, kDegToRad);
+  lua_pop(L, 1);
+  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  auto transform = std::make_shared<RotationTransform>(&entity, keyFrames, address.onFinish);
+  entity.SetRotation(keyFrames.front().m_value);
+  entity.AddTransform(transform);
+  return 0;
+}
+
+int lua_control_ge_rotate_ex_to(lua_State* L) {
+  TableAddress address = ReadTableAddress(L, "control_ge_rotate_ex_to");
+  const hgeVector anchor = lua_get_vector(L, "anchor", hgeVector(0.0f, 0.0f));
+  const float radius = lua_get_number_field(L, "radius", 0.0f);
+  address.onFinish = lua_get_string(L, "on_finish", "");
+  FloatKeyFrames keyFrames;
+  lua_read_time_line(L, "time_line", keyFrames, kDegToRad);
+  lua_pop(L, 1);
+  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  auto transform = std::make_shared<RotationTransformEx>(&entity, keyFrames, anchor.x, anchor.y,
+                                                         radius, address.onFinish);
+  const hgeVector point =
+      RotationTransformEx::OrbitPoint(anchor.x, anchor.y, radius, keyFrames.front().m_value);
+  entity.SetPosition(point.x, point.y);
+  entity.AddTransform(transform);
+  return 0;
+}
+
+int lua_control_ge_scale_to(lua_State* L) {
+  TableAddress address = ReadTableAddress(L, "control_ge_scale_to");
+  address.onFinish = lua_get_string(L, "on_finish", "");
+  FloatKeyFrames keyFrames;
+  lua_read_time_line(L, "time_line", keyFrames);
+  lua_pop(L, 1);
+  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  auto transform = std::make_shared<ScaleTransform>(&entity, keyFrames, address.onFinish);
+  entity.SetScale(keyFrames.front().m_value);
+  entity.AddTransform(transform);
+  return 0;
+}
+
+int lua_control_ge_attach_to_mouse(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_attach_to_mouse");
+  std::string mode = "center";
+  if (ArgCountMoreThan(L, 2)) mode = ArgString(L, 3, "control_ge_attach_to_mouse", __LINE__);
+  const std::shared_ptr<Entity> entity = FindEntityShared(address.control, address.entity);
+  if (mode == "center") {
+    const hgeRect box = entity->GetBoundingBox();
+    entity->SetHotSpot((box.x2 - box.x1) * 0.5f, (box.y2 - box.y1) * 0.5f);
+  }
+  ScriptCursors().AttachEntity(entity);
+  return 0;
+}
+
+int lua_control_ge_attach_ge(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_attach_ge");
+  const std::string childControl = ArgString(L, 3, "control_ge_attach_ge", __LINE__);
+  const std::string childEntity = ArgString(L, 4, "control_ge_attach_ge", __LINE__);
+  std::string mode = "center";
+  if (ArgCountMoreThan(L, 4)) mode = ArgString(L, 5, "control_ge_attach_ge", __LINE__);
+  const std::shared_ptr<Entity> parent = FindEntityShared(address.control, address.entity);
+  const std::shared_ptr<Entity> child = FindEntityShared(childControl, childEntity);
+  // A loop would make every move follow itself without end.
+  if (IsSelfOrAttached(child.get(), parent.get()))
+    Fail(__LINE__, "can't attach graphic entity to itself or its child");
+  parent->AttachEntity(child, mode == "center" ? Entity::kAttachCentre : Entity::kAttachSamePoint);
+  return 0;
+}
+
+int lua_control_ge_sync_with_sound(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_sync_with_sound");
+  const std::string sound = ArgString(L, 3, "control_ge_sync_with_sound", __LINE__);
+  const std::string onFinish = ArgString(L, 4, "control_ge_sync_with_sound", __LINE__);
+  Entity& entity = Find(address, Missing::kLower);
+  // Checked before the sound starts, so a refused call leaves nothing playing.
+  if (!dynamic_cast<SyncEntity*>(&entity))
+    Fail(__LINE__, "entity is not a sync entity. entity id: " + address.entity +
+                       " in control: " + address.control);
+  const HCHANNEL channel = ScriptAudio().PlayLongEffect(sound);
+  auto transform = std::make_shared<SyncTransform>(&entity, channel, onFinish);
+  entity.RemoveTransforms(false);
+  entity.AddTransform(transform);
+  return 0;
+}
+
+int lua_control_ge_remove_transform(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_remove_transform");
+  bool finish = false;
+  if (ArgCountMoreThan(L, 2)) finish = ArgBool(L, 3);
+  Find(address, Missing::kLower).RemoveTransforms(finish);
+  return 0;
+}
+
+int lua_control_ge_set_sprite(lua_State* L) {
+  const Address address = ReadAddress(L, "control_ge_set_sprite");
+  const std::string name = ArgString(L, 3, "control_ge_set_sprite", __LINE__);
+  Entity& entity = Find(address, Missing::kLower);
+  ILuaResourceLookup* resources = GetLuaResourceLookup();
+  hgeSprite* sprite = resources ? resources->GetSprite(name) : nullptr;
+  if (!sprite) Fail(__LINE__, "Can't find sprite by name: " + name);
+  entity.SetSprite(sprite);
+  return 0;
+}

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "controls/console.h"
+#include "core/common.h"
+#include "core/debug.h"
+#include "support/crush_text.h"
+#include "lua/lua_support.h"
+#include "support/fake_engine.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.SetIni("lua", "path_to_first_lua_file",
+                  std::string(HARROWMERE_TEST_DATA_DIR) + "/lua/first.lua");
+    lua_init();
+    lua_settop(g_lua_state, 0);
+    logPath = folder.Write("game.log", "");
+    engine.System_SetState(HGE_LOGFILE, logPath.c_str());
+    out = std::fopen(logPath.c_str(), "a");
+    console = std::make_unique<Console>();
+    console->SetOutput(out);
+    console->InitLayout(1024.0f, 768.0f, 20.0f);
+  }
+  void TearDown() override {
+    console.reset();
+    std::fclose(out);
+    lua_shutdown();
+  }
+
+  std::string Log() {
+    std::fflush(out);
+    std::ifstream in(logPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void Type(const std::string& text) {
+    for (char c : text) console->KeyClick(c >= 'a' && c <= 'z' ? c - 32 : c, c);
+  }
+  void Enter(const std::string& line) {
+    console->SetLine(line);
+    console->KeyClick(HGEK_ENTER, 13);
+  }
+
+  FakeEngine engine;
+  FakeEngine::Scope scope{engine};
+  ScratchFolder folder;
+  std::string logPath;
+  std::FILE* out = nullptr;
+  std::unique_ptr<Console> console;
+};
+
+std::string Lines(int from, int to) {
+  std::string text;
+  for (int i = from; i < to; ++i) text += "line" + std::to_string(i) + "\n";
+  return text;
+}
+
+}  // namespace
+
+TEST_F(ConsoleTest, LayoutCountsTheWholeLinesAboveTheInputLine) {
+  EXPECT_FLOAT_EQ(console->rect.y2, 384.0f);
+  EXPECT_FLOAT_EQ(console->rect.x2, 1024.0f);
+  EXPECT_FLOAT_EQ(console->GetInputLineY(), 364.0f);
+  EXPECT_EQ(console->GetLineCount(), 18);
+  EXPECT_EQ(console->GetText(), std::string(18, '\n'));
+  EXPECT_TRUE(console->id > 0);
+  EXPECT_FALSE(console->bStatic);
+  EXPECT_TRUE(console->bEnabled);
+  EXPECT_EQ(console->GetId(), "console");
+  EXPECT_EQ(console->GetKind(), "console");
+}
+
+TEST_F(ConsoleTest, SetTextKeepsTheLastLinesOrSitsAtTheBottom) {
+  console->InitLayout(1024.0f, 160.0f, 20.0f);  // 3 lines
+  ASSERT_EQ(console->GetLineCount(), 3);
+  struct Case {
+    const char* in;
+    const char* shown;
+  };
+  for (const Case c : {Case{"a\nb\nc\nd\n", "b\nc\nd\n"}, Case{"a\nb\nc\nd\ne", "b\nc\nd\ne"},
+                       Case{"a\n", "\n\na\n"}, Case{"a\nb\nc\n", "a\nb\nc\n"}, Case{"", "\n\n\n"}}) {
+    console->SetText(c.in);
+    EXPECT_EQ(console->GetText(), c.shown) << c.in;
+  }
+}
+
+TEST_F(ConsoleTest, ReadLogTailWindowsAndAShortLog) {
+  const std::string shortLog = folder.Write("short.log", Lines(0, 2));
+  EXPECT_EQ(console->ReadLogTail(3, 1.0f, shortLog), Lines(0, 2));  // a log that fits: whole
+  const std::string longLog = folder.Write("long.log", Lines(0, 10));
+  struct Case {
+    float scroll;
+    std::string shown;
+  };
+  for (const Case& c : {Case{1.0f, Lines(7, 10)}, Case{0.0f, Lines(0, 3)},
+                        Case{0.5f, Lines(4, 7)}, Case{0.9f, Lines(7, 10)}}) {
+    EXPECT_EQ(console->ReadLogTail(3, c.scroll, longLog), c.shown) << c.scroll;
+  }
+  EXPECT_EQ(CrushText([&] { console->ReadLogTail(3, 1.0f, folder.Path("none.log")); }), "no file!");
+}
+
+TEST_F(ConsoleTest, ClickingScrollsThroughALongLog) {
+  console->InitLayout(1024.0f, 160.0f, 20.0f);
+  {
+    std::ofstream(logPath) << Lines(0, 40);
+  }
+  engine.SetMousePos(10.0f, 0.0f);
+  console->MouseLButton(true);
+  EXPECT_FALSE(console->MouseLButton(false));
+  EXPECT_EQ(console->GetText(), Lines(0, 3));
+  engine.SetMousePos(10.0f, 80.0f);
+  console->MouseLButton(false);
+  EXPECT_EQ(console->GetText(), Lines(37, 40));
+}
+
+TEST_F(ConsoleTest, EditingKeys) {
+  Type("abd");
+  EXPECT_EQ(console->GetLine(), "abd");
+  console->KeyClick(HGEK_LEFT, 0);
+  Type("c");
+  EXPECT_EQ(console->GetLine(), "abcd");
+  EXPECT_EQ(console->GetCursor(), 3);
+  console->KeyClick(HGEK_HOME, 0);
+  EXPECT_FALSE(console->KeyClick(HGEK_BACKSPACE, 8));  // nothing before the cursor
+  console->KeyClick(HGEK_DELETE, 0);
+  EXPECT_EQ(console->GetLine(), "bcd");
+  console->KeyClick(HGEK_END, 0);
+  EXPECT_TRUE(console->KeyClick(HGEK_BACKSPACE, 8));
+  EXPECT_EQ(console->GetLine(), "bc");
+  console->KeyClick(HGEK_RIGHT, 0);
+  EXPECT_EQ(console->GetCursor(), 2);
+  // Characters count, not bytes.
+  console->KeyClick(0, 0x00E9);
+  console->KeyClick(HGEK_LEFT, 0);
+  console->KeyClick(HGEK_DELETE, 0);
+  EXPECT_EQ(console->GetLine(), "bc");
+  console->SetLine("\xC3\xA9x");
+  console->KeyClick(HGEK_HOME, 0);
+  console->KeyClick(HGEK_RIGHT, 0);
+  Type("z");
+  EXPECT_EQ(console->GetLine(), "\xC3\xA9zx");
+  EXPECT_FALSE(console->KeyClick(HGEK_GRAVE, '`'));
+  EXPECT_EQ(console->GetLine(), "\xC3\xA9zx");
+}
+
+TEST_F(ConsoleTest, HistoryKeepsNoDuplicatesAndWrapsBothWays) {
+  Enter("a = 1");
+  Enter("b = 2");
+  Enter("a = 1");
+  ASSERT_EQ(console->GetHistory(), (std::vector<std::string>{"a = 1", "b = 2"}));
+  EXPECT_EQ(console->GetLine(), "");
+  console->KeyClick(HGEK_UP, 0);
+  EXPECT_EQ(console->GetLine(), "b = 2");
+  EXPECT_EQ(console->GetCursor(), 5);
+  console->KeyClick(HGEK_UP, 0);
+  EXPECT_EQ(console->GetLine(), "a = 1");
+  console->KeyClick(HGEK_UP, 0);  // past the oldest: the newest
+  EXPECT_EQ(console->GetLine(), "b = 2");
+  console->KeyClick(HGEK_DOWN, 0);
+  EXPECT_EQ(console->GetLine(), "a = 1");
+  console->KeyClick(HGEK_DOWN, 0);
+  EXPECT_EQ(console->GetLine(), "b = 2");
+  console->KeyClick(HGEK_DOWN, 0);  // past the newest: the oldest
+  EXPECT_EQ(console->GetLine(), "a = 1");
+}
+
+TEST_F(ConsoleTest, ALongLineTakesNoMoreTextButStillEdits) {
+  console->SetLine(std::string(256, 'x'));
+  EXPECT_FALSE(console->KeyClick('A', 'a'));
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  CopyTextToClipboard("pasted");
+  engine.PressKey(HGEK_CTRL);
+  EXPECT_FALSE(console->KeyClick(HGEK_V, 0));
+  EXPECT_EQ(console->GetLine().size(), 256u);
+  console->KeyClick(HGEK_LEFT, 0);
+  EXPECT_EQ(console->GetCursor(), 255);
+  EXPECT_TRUE(console->KeyClick(HGEK_BACKSPACE, 8));
+  EXPECT_TRUE(console->KeyClick('A', 'a'));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(ConsoleTest, PasteStopsAtTheFirstLineBreak) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  engine.PressKey(HGEK_CTRL);
+  struct Case {
+    const char* clipboard;
+    const char* line;
+  };
+  for (const Case c : {Case{"abc\r\nmore", "<abc>"}, Case{"abc\nmore", "<abc>"},
+                       Case{"\nabc", "<>"}, Case{"\r\n", "<>"}, Case{"plain", "<plain>"}}) {
+    CopyTextToClipboard(c.clipboard);
+    console->SetLine("<>");
+    console->KeyClick(HGEK_LEFT, 0);
+    EXPECT_TRUE(console->KeyClick(HGEK_V, 0));
+    EXPECT_EQ(console->GetLine(), c.line) << c.clipboard;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(ConsoleTest, CompletionWithNoneOneAndManyMatches) {
+  console->SetLine("zzz_none");
+  console->KeyClick(HGEK_TAB, 9);
+  EXPECT_EQ(console->GetLine(), "zzz_none");
+
+  console->SetLine("video_st");
+  console->KeyClick(HGEK_TAB, 9);
+  EXPECT_EQ(console->GetLine(), "hge.video_stop");
+  EXPECT_EQ(console->GetCursor(), 14);
+
+  console->SetLine("video_");
+  console->KeyClick(HGEK_ESCAPE, 27);
+  EXPECT_EQ(console->GetLine(), "video_");
+  EXPECT_NE(Log().find("hge.video_play\nhge.video_stop\n\n"), std::string::npos);
+
+  console->SetLine("");
+  console->KeyClick(HGEK_TAB, 9);
+  EXPECT_EQ(console->GetLine(), "");
+}
+
+TEST_F(ConsoleTest, CommandsRunAndErrorsGoToTheLogWhileTheGameRunsOn) {
+  const int top = lua_gettop(g_lua_state);
+  Enter("console_value = 6 * 7 return 1, 2, 3");
+  lua_getglobal(g_lua_state, "console_value");
+  EXPECT_EQ(lua_tointeger(g_lua_state, -1), 42);
+  lua_pop(g_lua_state, 1);
+  EXPECT_EQ(lua_gettop(g_lua_state), top);  // results are not kept
+
+  Enter("x = = 1");
+  Enter("error({})");
+  Enter("hge.video_stop()");
+  const std::string log = Log();
+  EXPECT_NE(log.find("console_value = 6 * 7 return 1, 2, 3\n"), std::string::npos);
+  EXPECT_NE(log.find("x = = 1\n[string \"x = = 1\"]:1:"), std::string::npos);
+  EXPECT_NE(log.find("error({})\n(error object is not a string)\n"), std::string::npos);
+  EXPECT_NE(log.find("hge.video_stop()\n"), std::string::npos);
+  EXPECT_NE(log.find("Nil value occure"), std::string::npos);
+  EXPECT_EQ(lua_gettop(g_lua_state), top);
+  // The console shows the end of the log.
+  EXPECT_NE(console->GetText().find("(error object is not a string)"), std::string::npos);
+}

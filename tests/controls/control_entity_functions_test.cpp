@@ -1,0 +1,219 @@
+// The script functions on control entities, control transforms and control
+// effects, driven from Lua.
+#include <gmock/gmock.h>
+
+#include "controls/control_fixture.h"
+#include "controls/interactive_area.h"
+#include "entities/entity.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class ControlEntityFunctionsTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    Build(R"({ { id = "panel", kind = "image", rect = {100, 200, 50, 40},
+                 graphics_entities = { { id = "e", sprite = "pic", position = {1, 2} },
+                                       { id = "f", sprite = "pic", position = {0, 0} } } },
+               { id = "zone", kind = "area", rect = {0, 0, 10, 10} } })");
+    panel = Find("panel");
+    e = panel->GetEntityById("e");
+  }
+  std::string LuaError(const std::string& code) {
+    if (luaL_dostring(L, code.c_str()) == 0) return "<none>";
+    const std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  }
+
+  AControl* panel = nullptr;
+  std::shared_ptr<Entity> e;
+};
+
+TEST_F(ControlEntityFunctionsTest, PositionHotSpotAlphaHideAndRotation) {
+  Run(R"(
+    x, y = hge.control_ge_get_position("panel", "e")
+    hge.control_ge_set_position("panel", "e", 10, 20)
+    hge.control_ge_set_hotspot("panel", "e", 3, 4)
+    hx, hy = hge.control_ge_get_hotspot("panel", "e")
+    hge.control_ge_set_alpha("panel", "e", 0.5)
+    a = hge.control_ge_get_alpha("panel", "e")
+    hge.control_ge_set_hide("panel", "e", true)
+    shown1 = hge.control_ge_get_hide("panel", "e")
+    hge.control_ge_set_hide("panel", "e", false)
+    shown2 = hge.control_ge_get_hide("panel", "e")
+    hge.control_ge_set_rotation("panel", "e", 90)
+    r1 = hge.control_ge_get_rotation("panel", "e")
+    hge.control_ge_add_rotation("panel", "e", 45)
+    r2 = hge.control_ge_get_rotation("panel", "e")
+    hge.control_ge_set_scale("panel", "e", 2))");
+  EXPECT_EQ(Global("x") + "," + Global("y"), "101,202");
+  EXPECT_FLOAT_EQ(e->GetPosition().x, 10.0f);
+  EXPECT_EQ(Global("hx") + "," + Global("hy"), "3,4");
+  EXPECT_NEAR(std::stod(Global("a")), 0.5, 0.01);
+  EXPECT_EQ(Global("shown1") + Global("shown2"), "falsetrue");
+  EXPECT_NEAR(std::stod(Global("r1")), 90.0, 1e-3);
+  EXPECT_NEAR(std::stod(Global("r2")), 135.0, 1e-3);
+  EXPECT_FLOAT_EQ(e->GetScaleX(), 2.0f);
+}
+
+TEST_F(ControlEntityFunctionsTest, RotationAboutAnAnchor) {
+  Run(R"(hge.control_ge_set_rotation_ex{ control_id = "panel", entity_id = "e", rotation = 90,
+                                         anchor = {100, 100}, radius = 10 })");
+  EXPECT_NEAR(e->GetPosition().x, 110.0f, 1e-3);
+  EXPECT_NEAR(e->GetPosition().y, 100.0f, 1e-3);
+  Run(R"(hge.control_ge_set_rotation_ex{ control_id = "panel", entity_id = "e",
+                                         anchor = {100, 100}, radius = 10 })");
+  EXPECT_NEAR(e->GetPosition().x, 100.0f, 1e-3);
+  EXPECT_NEAR(e->GetPosition().y, 90.0f, 1e-3);
+  EXPECT_FLOAT_EQ(e->GetRotation(), 0.0f);  // its own rotation is left alone
+}
+
+TEST_F(ControlEntityFunctionsTest, MissingEntitiesAndBadArguments) {
+  struct Case {
+    const char* code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {R"(hge.control_ge_get_position("panel", "zz"))",
+       "Can't find graphic entity with id:'zz' for control with id: panel"},
+      {R"(hge.control_ge_set_hotspot("panel", "zz", 1, 1))",
+       "Can't find graphic entity with id:'zz' for control with id: panel"},
+      {R"(hge.control_ge_set_hide("panel", "zz", true))",
+       "can't find graphic entity with id:'zz' for control with id: panel"},
+      {R"(hge.control_ge_set_sprite("panel", "zz", "pic"))",
+       "can't find graphic entity with id:'zz' for control with id: panel"},
+      {R"(hge.control_ge_attach_to_mouse("panel", "zz"))",
+       "can't find graphic entity with id:'zz' for control with id: panel"},
+      {R"(hge.control_ge_move_to{ control_id = "panel", entity_id = "zz", points = {{1, 2}} })",
+       "entity should be not NULL entity id: zz in control: panel"},
+      {R"(hge.control_ge_scale_to{ control_id = "panel", entity_id = "zz", time_line = {{0, 1}} })",
+       "entity should be not NULL entity id: zz in control: panel"},
+      {R"(hge.control_ge_get_position("nope", "e"))", "can't find control with id:'nope"},
+      {R"(hge.control_ge_get_position("panel"))", "Nil value occure"},
+      // The tables are read before any lookup.
+      {R"(hge.control_ge_move_to{ control_id = "nope" })", "no table 'points'"},
+      {R"(hge.control_ge_move_to{ control_id = "nope", points = {} })", "empty table 'points'."},
+      {R"(hge.control_ge_alpha_to{ control_id = "nope", time_line = {} })",
+       "empty table 'time_line'."},
+      {R"(hge.control_ge_rotate_to{ control_id = "nope", time_line = {5} })",
+       "error insize points table. separate x, y in tables."},
+      {R"(hge.control_ge_alpha_to{ control_id = "panel", entity_id = "e",
+                                   time_line = {{0, 0}, {1, 1.5}} })", "Assert error"},
+      {R"(hge.control_ge_restart("panel", "e"))",
+       "can't restart graphics entity with id:'e' for control with id: panel"},
+      {R"(hge.control_ge_finish("panel", "e"))",
+       "can't restart graphics entity with id:'e' for control with id: panel"},
+      {R"(hge.control_ge_set_sprite("panel", "e", "nothing"))",
+       "Can't find sprite by name: nothing"},
+      {R"(hge.control_ge_attach_ge("panel", "e", "panel", "e"))",
+       "can't attach graphic entity to itself or its child"},
+      {R"(hge.control_ge_sync_with_sound("panel", "e", "snd", ""))",
+       "entity is not a sync entity. entity id: e in control: panel"},
+      {R"(hge.control_move_to{ control_id = "panel" })", "no table 'points'"},
+      {R"(hge.control_alpha_to{ control_id = "panel", time_line = {} })",
+       "empty table 'time_line'."},
+  };
+  for (const Case& c : cases) EXPECT_THAT(LuaError(c.code), HasSubstr(c.text)) << c.code;
+}
+
+TEST_F(ControlEntityFunctionsTest, AttachingRefusesLoopsThroughChildren) {
+  Run(R"(hge.control_ge_attach_ge("panel", "e", "panel", "f", "same"))");
+  EXPECT_EQ(e->GetAttachedEntity(), panel->GetEntityById("f"));
+  EXPECT_THAT(LuaError(R"(hge.control_ge_attach_ge("panel", "f", "panel", "e"))"),
+              HasSubstr("can't attach graphic entity to itself or its child"));
+  Run(R"(hge.control_ge_set_position("panel", "e", 50, 60))");
+  EXPECT_FLOAT_EQ(panel->GetEntityById("f")->GetPosition().x, 50.0f);  // the child follows
+}
+
+TEST_F(ControlEntityFunctionsTest, TransformsRunAndOnFinishStartsTheNextMove) {
+  Run(R"(
+    finished = ""
+    function second(c, ent) finished = finished .. c .. "/" .. ent .. ";" end
+    function first(c, ent)
+      finished = finished .. "first;"
+      hge.control_ge_move_to{ control_id = c, entity_id = ent, points = {{50, 0}, {50, 10}},
+                              speed = 10, on_finish = "second" }
+    end
+    hge.control_ge_move_to{ control_id = "panel", entity_id = "e", points = {{0, 0}, {10, 0}},
+                            speed = 10, on_finish = "first" })");
+  EXPECT_FLOAT_EQ(e->GetPosition().x, 0.0f);  // at the first point at once
+  panel->Update(0.5f);
+  EXPECT_NEAR(e->GetPosition().x, 5.0f, 1e-3);
+  panel->Update(0.6f);
+  EXPECT_EQ(Global("finished"), "first;");
+  EXPECT_FLOAT_EQ(e->GetPosition().x, 50.0f);
+  for (int i = 0; i < 3; ++i) panel->Update(0.5f);
+  EXPECT_EQ(Global("finished"), "first;panel/e;");
+  EXPECT_NEAR(e->GetPosition().y, 10.0f, 1e-3);
+
+  Run(R"(hge.control_ge_alpha_to{ control_id = "panel", entity_id = "e",
+                                  time_line = {{0, 0}, {1, 1}} })");
+  EXPECT_FLOAT_EQ(e->GetAlpha(), 0.0f);
+  panel->Update(0.5f);
+  EXPECT_NEAR(e->GetAlpha(), 0.5f, 1e-2);
+
+  Run(R"(hge.control_ge_rotate_to{ control_id = "panel", entity_id = "e",
+                                   time_line = {{0, 90}, {1, 180}} }
+         r = hge.control_ge_get_rotation("panel", "e"))");
+  EXPECT_NEAR(std::stod(Global("r")), 90.0, 1e-3);
+  Run(R"(hge.control_ge_scale_to{ control_id = "panel", entity_id = "e",
+                                  time_line = {{0, 3}, {1, 1}} })");
+  EXPECT_FLOAT_EQ(e->GetScaleX(), 3.0f);
+  Run(R"(hge.control_ge_rotate_ex_to{ control_id = "panel", entity_id = "e", anchor = {100, 100},
+                                      radius = 10, time_line = {{0, 90}, {1, 180}} })");
+  EXPECT_NEAR(e->GetPosition().x, 110.0f, 1e-3);
+
+  // Two moves at once; removing without finishing leaves the entity where it is.
+  Run(R"(hge.control_ge_remove_transform("panel", "e")
+         hge.control_ge_move_to{ control_id = "panel", entity_id = "e", points = {{0, 0}, {100, 0}} }
+         hge.control_ge_move_to{ control_id = "panel", entity_id = "e", points = {{0, 0}, {0, 100}} })");
+  panel->Update(1.0f);
+  Run(R"(hge.control_ge_remove_transform("panel", "e"))");
+  const hgeVector stopped = e->GetPosition();
+  panel->Update(1.0f);
+  EXPECT_EQ(e->GetPosition().x, stopped.x);
+  EXPECT_EQ(e->GetPosition().y, stopped.y);
+  Run(R"(hge.control_ge_move_to{ control_id = "panel", entity_id = "e",
+                                 points = {{0, 0}, {100, 0}}, type_of_motion = "curve" }
+         hge.control_ge_remove_transform("panel", "e", true))");
+  EXPECT_NEAR(e->GetPosition().x, 100.0f, 1e-3);
+}
+
+TEST_F(ControlEntityFunctionsTest, SpriteAndCursor) {
+  Run(R"(hge.control_ge_set_sprite("panel", "e", "pic2"))");
+  ASSERT_NE(e->GetSprite(), nullptr);
+  float tx, ty, tw, th;
+  e->GetSprite()->GetTextureRect(&tx, &ty, &tw, &th);
+  EXPECT_FLOAT_EQ(tx, 32.0f);
+}
+
+TEST_F(ControlEntityFunctionsTest, ControlTransformsEffectsAndDescription) {
+  Run(R"(
+    done = ""
+    function moved(id) done = done .. id
+      hge.control_alpha_to{ control_id = id, time_line = {{0, 0.25}, {1, 1}} } end
+    hge.control_move_to{ control_id = "panel", points = {{10, 20}, {30, 20}}, speed = 20,
+                         on_finish = "moved" }
+    text = hge.control_to_string("panel")
+    pressed = hge.control_mouse_l_button("zone", true))");
+  EXPECT_FLOAT_EQ(panel->rect.x1, 10.0f);
+  EXPECT_FLOAT_EQ(e->GetPosition().x, 11.0f);  // entities follow the control
+  EXPECT_THAT(Global("text"), HasSubstr("id = \"panel\"\nkind = \"image\""));
+  EXPECT_EQ(Global("pressed"), "false");
+  panel->Update(1.5f);
+  EXPECT_EQ(Global("done"), "panel");
+  EXPECT_FLOAT_EQ(panel->rect.x1, 30.0f);
+  EXPECT_EQ(panel->color >> 24, 0x3Fu);  // the next transform's first alpha at once
+  Build(R"({ { id = "ok", kind = "button", rect = {400, 400, 20, 10} } })");
+  Run(R"(inside = hge.button_test_point("ok", 405, 405)
+         outside = hge.button_test_point("ok", 395, 405))");
+  EXPECT_EQ(Global("inside") + Global("outside"), "truefalse");
+  Run(R"(hge.control_clear_transformations("panel") hge.control_detach_magic_particles("panel"))");
+  panel->Update(1.0f);
+  EXPECT_EQ(panel->color >> 24, 0x3Fu);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The list control: rows, clicks, the wheel, drawing and the list functions.
+#include <gmock/gmock.h>
+
+#include "controls/list.h"
+#include "controls/widget_input_fixture.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class ListTest : public WidgetInputTest {
+ protected:
+  void SetUp() override {
+    WidgetInputTest::SetUp();
+    Run(R"(sel_log = ''
+      function OnSelect(old, new, old_text, new_text)
+        sel_log = sel_log .. old .. '>' .. new .. ':' .. old_text .. '>' .. new_text .. ';'
+      end)");
+  }
+  // Rows are 10 pixels high in font "f"; 40 pixels give 4 rows.
+  List* Make(int items, const std::string& extra = "", const std::string& id = "names") {
+    std::string list = "{";
+    for (int i = 1; i <= items; ++i) list += "'item" + std::to_string(i) + "',";
+    list += "}";
+    Build(R"({ { id = ")" + id + R"(", kind = "list", rect = {100, 100, 200, 40}, font = "f",
+                 on_change_selection = "OnSelect", items = )" +
+          list + ", " + extra + " } }");
+    return Find<List>(id);
+  }
+  void Click(List* list, float y, bool release = true) {
+    engine.SetMousePos(150.0f, y);
+    list->MouseLButton(true);
+    if (release) list->MouseLButton(false);
+  }
+  std::string LuaError(const std::string& code) {
+    if (luaL_dostring(L, code.c_str()) == 0) return "<none>";
+    const std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  }
+};
+
+TEST_F(ListTest, ClicksSelectOnReleaseCountingFromTheTopIndex) {
+  List* list = Make(10, "top_index = 3");
+  Click(list, 105.0f, false);  // pressed, not released
+  EXPECT_EQ(list->GetSelectedIndex(), 0u);
+  Click(list, 105.0f);
+  EXPECT_EQ(list->GetSelectedIndex(), 3u);
+  Click(list, 115.0f);
+  EXPECT_EQ(list->GetSelectedIndex(), 4u);
+  Click(list, 115.0f);  // the selected item again: no call
+  EXPECT_EQ(Global("sel_log"), "0>3:>item3;3>4:item3>item4;");
+
+  List* few = Make(2, "", "few");
+  Click(few, 125.0f);  // below the last item
+  EXPECT_EQ(few->GetSelectedIndex(), 0u);
+  Click(few, 95.0f);  // above the list
+  EXPECT_EQ(few->GetSelectedIndex(), 0u);
+}
+
+TEST_F(ListTest, WheelTable) {
+  struct Case {
+    int items;
+    unsigned top;
+    int notches;
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {10, 1, -1, 2}, {10, 7, -1, 7}, {10, 1, 1, 1},  {10, 5, 1, 4},  {10, 5, 3, 2},
+      {10, 2, 5, 1},  {10, 6, -1, 7}, {10, 3, -9, 6}, {10, 0, -1, 1}, {4, 1, -1, 1},
+      {3, 1, -1, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    List* list = Make(c.items, "top_index = " + std::to_string(c.top), "w" + std::to_string(n++));
+    list->MouseWheel(c.notches);
+    EXPECT_EQ(list->GetTopIndex(), c.expected)
+        << c.items << " items, top " << c.top << ", " << c.notches << " notches";
+  }
+  EXPECT_EQ(Global("sel_log"), "");
+}
+
+TEST_F(ListTest, RowCountRoundsToTheNearestRowAndRowsAreAtLeastOnePixel) {
+  struct Case {
+    float height;
+    int rows;
+  };
+  for (const Case& c : {Case{35.0f, 4}, Case{34.0f, 3}, Case{40.0f, 4}, Case{4.0f, 0}}) {
+    List* list = Make(1);
+    list->rect.y2 = list->rect.y1 + c.height;
+    EXPECT_EQ(list->GetRowCount(), c.rows) << c.height;
+    AGameWindow::ClearScreenState();
+    screen = std::make_shared<ControlScreen>(&engine, "screen_a");
+    AGameWindow::AddScreen(screen);
+    AGameWindow::SetScreenById("screen_a");
+  }
+  List* list = Make(3);
+  font->SetScale(0.0f);
+  EXPECT_EQ(list->GetRowCount(), 0);
+  Click(list, 150.0f);  // rows of height 0 count as 1 pixel: row 51, no item
+  list->MouseMove(10.0f, 2.0f);
+  EXPECT_EQ(list->GetHoveredRow(), 3);
+  font->SetScale(1.0f);
+}
+
+TEST_F(ListTest, ItemsAreBoundChecked) {
+  List* list = Make(3, "selected_index = 7");
+  list->DeleteItem(0);
+  list->DeleteItem(4);
+  EXPECT_EQ(list->GetItemCount(), 3u);
+  EXPECT_EQ(list->GetItem(7), "");
+  list->DeleteItem(2);
+  EXPECT_EQ(list->GetItem(2), "item3");
+  EXPECT_EQ(list->GetSelectedIndex(), 7u);
+  list->Clear();
+  EXPECT_EQ(list->GetItemCount(), 0u);
+  EXPECT_EQ(list->GetSelectedIndex(), 0u);
+  engine.ClearRecords();
+  list->Render();  // no items: the edge line only, no mark
+  EXPECT_EQ(engine.lines.size(), 1u);
+}
+
+TEST_F(ListTest, DrawsRowsWithSelectionHoverAndScrollMark) {
+  List* list = Make(6, "selected_index = 2, top_index = 2, selected_color = 'FF0000FF'");
+  list->MouseMove(10.0f, 12.0f);  // the second visible row: item 3
+  EXPECT_EQ(list->GetHoveredRow(), 3);
+  engine.ClearRecords();
+  list->Render();
+  // The back quad, the hover quad and the glyphs of five rows (4 + 1).
+  const hgeQuad& back = engine.quads[0];
+  EXPECT_EQ(back.v[0].col, 0xFF000000u);
+  std::size_t hover = 0;
+  int blueGlyphs = 0;
+  float lowest = 0.0f;
+  for (std::size_t i = 1; i < engine.quads.size(); ++i) {
+    if (engine.quads[i].v[0].col == 0xFF00FF00u) hover = i;
+    if (engine.quads[i].v[0].col == 0xFF0000FFu) ++blueGlyphs;
+    lowest = std::max(lowest, engine.quads[i].v[0].y);
+  }
+  ASSERT_NE(hover, 0u);
+  EXPECT_FLOAT_EQ(engine.quads[hover].v[0].y, 110.0f);
+  EXPECT_FLOAT_EQ(engine.quads[hover].v[2].y, 120.0f);
+  EXPECT_EQ(blueGlyphs, 5);  // "item2" in the selected colour
+  EXPECT_FLOAT_EQ(lowest, 140.0f);  // the fifth row, below the rectangle
+  ASSERT_EQ(engine.lines.size(), 3u);
+  EXPECT_EQ(engine.lines[0].color, 0xFFFFFFFFu);
+  EXPECT_FLOAT_EQ(engine.lines[1].y1, 100.0f + 40.0f * 2.0f / 6.0f);
+  EXPECT_FLOAT_EQ(engine.lines[1].y2, engine.lines[1].y1 + 40.0f * 4.0f / 6.0f);
+  EXPECT_EQ(font->GetColor(), 0xFFFFFFFFu);  // restored
+
+  list->SetAlpha(0.0f);
+  engine.ClearRecords();
+  list->Render();
+  for (const hgeQuad& q : engine.quads) EXPECT_EQ(q.v[0].col >> 24, 0u);
+}
+
+TEST_F(ListTest, LoadingNeedsTheSelectionHandler) {
+  EXPECT_THAT(BuildError(R"({ { id = "l", kind = "list" } })"),
+              HasSubstr("handler : on_change_selection not found"));
+}
+
+TEST_F(ListTest, ListFunctions) {
+  Make(3, "", "names");
+  Run(R"(
+    hge.list_add_item("names", "dora")
+    count = hge.list_get_item_count("names")
+    rows = hge.list_get_row_count("names")
+    i0, t0 = hge.list_get_sel_item("names")
+    hge.list_set_sel_item("names", 4)
+    i1, t1 = hge.list_get_sel_item("names")
+    hge.list_set_top("names", 2.9)
+    top = hge.list_get_top("names")
+    hge.list_set_sel_item("names", 9)
+    i2, t2 = hge.list_get_sel_item("names")
+    hge.list_del_sel_item("names")
+    count2 = hge.list_get_item_count("names")
+    hge.list_set_sel_item("names", 0)
+    hge.list_del_sel_item("names")
+    hge.list_set_sel_item("names", 1)
+    hge.list_del_sel_item("names")
+    count3 = hge.list_get_item_count("names"))");
+  EXPECT_EQ(Global("count"), "4");
+  EXPECT_EQ(Global("rows"), "4");
+  EXPECT_EQ(Global("i0") + "|" + Global("t0"), "0|");
+  EXPECT_EQ(Global("i1") + "|" + Global("t1"), "4|dora");
+  EXPECT_EQ(Global("top"), "2");
+  EXPECT_EQ(Global("i2") + "|" + Global("t2"), "9|");
+  EXPECT_EQ(Global("count2"), "4");
+  EXPECT_EQ(Global("count3"), "3");
+  EXPECT_EQ(Global("sel_log"), "");
+  EXPECT_THAT(LuaError(R"(hge.list_get_top("nothing"))"),
+              HasSubstr("can't find control with id:'nothing and type: List'"));
+  EXPECT_THAT(LuaError(R"(hge.list_add_item("names", nil))"), HasSubstr("list_add_item"));
+}
+
+}  // namespace

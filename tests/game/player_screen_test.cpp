@@ -1,0 +1,92 @@
+// The demo's player page, reached from the main menu and run as the real
+// program: a name typed (through the field's own hook, since a headless run
+// has no keyboard) is saved into the list, the bar and the counter follow it,
+// and the snapshot shows the caret and the selected row.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_run.h"
+
+namespace {
+
+const char kMenuClick[] = R"(
+local menu_fade_in = MainScreen_OnFadeIn
+function MainScreen_OnFadeIn()
+  menu_fade_in()
+  hge.schedule(300, "Test_Click")
+end
+function Test_Click()
+  MainScreen_OnButton("player", true)
+  MainScreen_OnButton("player", false)
+end
+)";
+
+const char kTyping[] = R"(
+local player_fade_in = PlayerScreen_OnFadeIn
+function PlayerScreen_OnFadeIn()
+  player_fade_in()
+  hge.schedule(200, "Test_Type")
+end
+function Test_Type()
+  hge.input_set_string("player_password", "\208\144\208\145")
+  hge.input_set_string("player_name", "Ann")
+  PlayerScreen_OnKey("player_name", "Ann", 110)
+  PlayerScreen_OnKey("player_name", "Ann", 13)
+  hge.schedule(500, "Test_Report")
+end
+function Test_Report()
+  local index, name = hge.list_get_sel_item("saved_names")
+  local file = io.open(hge.get_path_to_user_data() .. "player", "wb")
+  file:write(hge.input_get_string("player_name"), " ", index, " ", name, " ",
+             hge.list_get_item_count("saved_names"), " ",
+             string.format("%.4f", hge.progress_get_value("name_fill")), " ",
+             tostring(g_user_data.player_name))
+  file:close()
+end
+)";
+
+// How many pixels of column x, between rows y1 and y2, are far from the
+// field's own colours (its fill and its frame).
+int LitInColumn(const Picture& picture, int x, int y1, int y2) {
+  int lit = 0;
+  for (int y = y1; y < y2; ++y) {
+    const std::uint32_t p = picture.At(x, y) & 0xFFFFFF;
+    if (!NearColor(p, 0x46321E, 40) && !NearColor(p, 0xE6B428, 40)) ++lit;
+  }
+  return lit;
+}
+
+}  // namespace
+
+TEST(DemoPlayer, NameIsSavedIntoTheListAndTheFieldShowsTheCaret) {
+  GameRun game;
+  const std::string shot = game.Home() + "/player.png";
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", kMenuClick);
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", kTyping);
+  ASSERT_EQ(game.Run(94, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  EXPECT_EQ(ReadFile(game.UserFolder() + "player"), "Ann 4 Ann 4 0.1875 Ann") << log;
+  EXPECT_EQ(log.find("not handled"), std::string::npos) << log;
+
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The name field has the focus: its gold frame.
+  EXPECT_TRUE(NearColor(picture.At(400, 220), 0xE6B428, 30)) << std::hex << picture.At(400, 220);
+  // The caret: after "Ann", the last drawn column of the field is a tall bar.
+  int last = 0;
+  for (int x = 394; x < 630; ++x)
+    if (LitInColumn(picture, x, 222, 246) > 0) last = x;
+  ASSERT_GT(last, 420);
+  int tallest = 0;
+  for (int x = last - 3; x <= last; ++x) tallest = std::max(tallest, LitInColumn(picture, x, 222, 246));
+  EXPECT_GE(tallest, 16) << "column " << last;
+  // The selected fourth row ("Ann") in the selected colour, rows 22 high.
+  bool gold = false;
+  for (int y = 376; y < 398 && !gold; ++y)
+    for (int x = 394; x < 440 && !gold; ++x) gold = NearColor(picture.At(x, y), 0xE6B428, 40);
+  EXPECT_TRUE(gold);
+  // The bar's green fill at its left end, its back past the fill.
+  EXPECT_TRUE(NearColor(picture.At(400, 446), 0x208C28, 40)) << std::hex << picture.At(400, 446);
+  EXPECT_TRUE(NearColor(picture.At(600, 446), 0x1E1E1E, 20)) << std::hex << picture.At(600, 446);
+}

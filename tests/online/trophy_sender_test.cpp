@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "password_digest.h"
+#include "support/local_http_server.h"
+#include "support/recording_logger.h"
+#include "support/substitution_test_table.h"
+#include "trophy_sender.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TrophySender::Snapshot WaitDone(const TrophySender& sender) {
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  TrophySender::Snapshot snapshot = sender.GetSnapshot();
+  while (snapshot.state != TrophySender::kDone && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    snapshot = sender.GetSnapshot();
+  }
+  return snapshot;
+}
+
+// Waits until the server has seen n connections.
+bool WaitConnections(const LocalHttpServer& server, int n) {
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (server.Connections() < n && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return server.Connections() >= n;
+}
+
+class TrophySenderTest : public ::testing::Test {
+ protected:
+  TrophySenderTest() {
+    std::string digest;
+    DigestPassword("secret", digest);
+    m_data.SetLogin("a&b", digest, "g", "kept here");
+  }
+
+  void Start(TrophySender& sender, const std::string& host, float timeout = 1.0f) {
+    sender.Start(m_data, host, "/hall/post", &m_logger, timeout, TestTableHex());
+  }
+
+  HallOfFameData m_data;
+  RecordingLogger m_logger;
+  LocalHttpServer m_server;
+};
+
+TEST_F(TrophySenderTest, ReplyStatusAndBodyGiveTheResult) {
+  const struct {
+    int status;
+    std::string body;
+    int code;
+    std::string url;
+  } cases[] = {
+      {200, "x\nCODE=2&URL=http://h/p", TrophySender::kWrongPassword, "http://h/p"},
+      {200, "CODE=4&URL=u", TrophySender::kNotAccepted, "u"},
+      {200, "x\nCODE=1&URL=" + std::string(300, 'a'), TrophySender::kNeedAuthentication,
+       std::string(248, 'a')},
+      {200, "no code here", TrophySender::kSuccess, ""},
+      {404, "x\nCODE=0&URL=u", TrophySender::kSystemError, "u"},
+      {504, "x\nCODE=0&URL=u", TrophySender::kSystemError, "u"},
+      {205, "x\nCODE=0&URL=u", TrophySender::kSystemError, "u"},
+      {200, "x\nCODE=42&URL=u", TrophySender::kSystemError, "u"},
+      {200, "x\nCODE=-1&URL=u", TrophySender::kSystemError, "u"},
+      {200, "x\nCODE=99999999999&URL=u", TrophySender::kSystemError, "u"},
+  };
+  TrophySender sender;
+  for (const auto& c : cases) {
+    m_server.Reply(c.status, c.body);
+    Start(sender, m_server.Host());
+    const TrophySender::Snapshot result = WaitDone(sender);
+    EXPECT_EQ(result.state, TrophySender::kDone) << c.status << " " << c.body;
+    EXPECT_EQ(result.code, c.code) << c.status << " " << c.body;
+    EXPECT_EQ(result.url, c.url) << c.status << " " << c.body;
+  }
+  EXPECT_NE(m_logger.All().find("server return(status): 404\nserver message(body): x\nCODE=0&URL=u\n"),
+            std::string::npos);
+  // No trophies: the head and the end only.
+  std::string digest;
+  DigestPassword("secret", digest);
+  const std::vector<LocalHttpServer::Request> requests = m_server.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(Unscramble(requests[0].body),
+            "<DATA><GAME id=\"g\"/><USER login=\"a&amp;b\" pass=\"" + digest + "\" /></DATA>");
+}
+
+TEST_F(TrophySenderTest, FailuresWithoutAReply) {
+  TrophySender sender;
+  m_server.Reply(200, "x\nCODE=2&URL=old");
+  Start(sender, m_server.Host());
+  EXPECT_EQ(WaitDone(sender).url, "old");
+
+  // Refused: no connection, and the last url is not kept.
+  Start(sender, "127.0.0.1:" + std::to_string(LocalHttpServer::RefusedPort()));
+  TrophySender::Snapshot result = WaitDone(sender);
+  EXPECT_EQ(result.code, TrophySender::kNoConnection);
+  EXPECT_EQ(result.url, "");
+  EXPECT_NE(m_logger.All().find("server return(status): 1001\n"), std::string::npos);
+
+  m_server.CloseWithoutReply();
+  Start(sender, m_server.Host());
+  EXPECT_EQ(WaitDone(sender).code, TrophySender::kSystemError);
+
+  // A server that never answers ends the send at the time-out.
+  m_server.Hang();
+  const auto started = Clock::now();
+  Start(sender, "http://" + m_server.Host() + "/");
+  result = WaitDone(sender);
+  const auto took = Clock::now() - started;
+  m_server.Release();
+  EXPECT_EQ(result.state, TrophySender::kDone);
+  EXPECT_EQ(result.code, TrophySender::kTimeout);
+  EXPECT_GE(took, std::chrono::milliseconds(900));
+  EXPECT_LT(took, std::chrono::milliseconds(3000));
+}
+
+TEST_F(TrophySenderTest, RequestShapeAndBody) {
+  m_data.AddTrophy("first", "", "", "", "", "");
+  m_data.AddTrophy("x", "", "", "", "10", "");
+  m_server.Reply(200, "ok\nCODE=0&URL=");
+  TrophySender sender;
+  sender.Start(m_data, m_server.Host(), "hall/post", &m_logger, 1.0f, TestTableHex());
+  EXPECT_EQ(WaitDone(sender).code, TrophySender::kSuccess);
+
+  const std::vector<LocalHttpServer::Request> requests = m_server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const LocalHttpServer::Request& request = requests[0];
+  EXPECT_EQ(request.requestLine, "POST /hall/post HTTP/1.1");
+  EXPECT_EQ(request.headers.at("accept"), "*/*");
+  EXPECT_EQ(request.headers.at("content-type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(request.headers.at("content-length"), std::to_string(request.body.size()));
+  EXPECT_EQ(request.headers.at("host"), m_server.Host());
+  EXPECT_EQ(request.headers.count("expect"), 0u);
+
+  std::string digest;
+  DigestPassword("secret", digest);
+  const std::string xml = "<DATA><GAME id=\"g\"/><USER login=\"a&amp;b\" pass=\"" + digest +
+                          "\" /><TROPHY param0=\"first\"/><TROPHY param0=\"x\" param4=\"10\"/></DATA>";
+  EXPECT_EQ(Unscramble(request.body), xml);
+  EXPECT_EQ(request.body.find("secret"), std::string::npos);
+  EXPECT_EQ(request.body.find("kept here"), std::string::npos);
+}
+
+TEST_F(TrophySenderTest, LogShowsTheDataWithoutThePassDigest) {
+  m_server.Reply(200, "x\nCODE=0&URL=");
+  TrophySender sender;
+  Start(sender, m_server.Host());
+  WaitDone(sender);
+  std::string digest;
+  DigestPassword("secret", digest);
+  const std::string log = m_logger.All();
+  EXPECT_NE(log.find("\n----DATA-BEGIN---------------------------------------------\n"
+                     "<DATA><GAME id=\"g\"/><USER login=\"a&amp;b\" pass=\"***\" /></DATA>"
+                     "\n----DATA-END-----------------------------------------------\n"),
+            std::string::npos);
+  EXPECT_EQ(log.find(digest), std::string::npos);
+  EXPECT_EQ(log.find("secret"), std::string::npos);
+}
+
+TEST_F(TrophySenderTest, BodyThatCannotBeScrambledIsNotSent) {
+  TrophySender sender;
+  m_data.SetLogin("caf\xC3\xA9", "1f", "g", "");
+  Start(sender, m_server.Host());
+  TrophySender::Snapshot result = WaitDone(sender);
+  EXPECT_EQ(result.code, TrophySender::kInvalidData);
+  EXPECT_EQ(result.url, "");
+  EXPECT_NE(m_logger.All().find("Can't generate or crypt data.\n"), std::string::npos);
+
+  m_data.SetLogin("plain", "1f", "g", "");
+  sender.Start(m_data, m_server.Host(), "/p", &m_logger, 1.0f, "not a table");
+  result = WaitDone(sender);
+  EXPECT_EQ(result.code, TrophySender::kInvalidData);
+  EXPECT_NE(m_logger.All().find("Hall of fame: the substitution table needs 192 hexadecimal digits.\n"),
+            std::string::npos);
+
+  // Give a late connection time to show up before counting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(m_server.Connections(), 0);
+}
+
+TEST_F(TrophySenderTest, SecondStartWhileSendingIsRefused) {
+  TrophySender sender;
+  m_server.Hang();
+  Start(sender, m_server.Host(), 5.0f);
+  EXPECT_EQ(sender.GetState(), TrophySender::kSending);  // at once, not when the worker runs
+  Start(sender, m_server.Host(), 5.0f);
+  EXPECT_NE(m_logger.All().find("\nWarning: already sending data!\n"), std::string::npos);
+  ASSERT_TRUE(WaitConnections(m_server, 1));
+  m_server.Reply(200, "x\nCODE=4&URL=");
+  m_server.Release();
+  EXPECT_EQ(WaitDone(sender).code, TrophySender::kSystemError);  // closed without a reply
+  EXPECT_EQ(m_server.Requests().size(), 1u);
+
+  // Once done, a new send is accepted.
+  Start(sender, m_server.Host());
+  EXPECT_EQ(WaitDone(sender).code, TrophySender::kNotAccepted);
+}
+
+TEST_F(TrophySenderTest, DestroyingWhileSendingCancelsPromptly) {
+  m_server.Hang();
+  auto sender = std::make_unique<TrophySender>();
+  Start(*sender, m_server.Host(), 30.0f);
+  ASSERT_TRUE(WaitConnections(m_server, 1));
+  const auto started = Clock::now();
+  sender.reset();
+  EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1000));
+  EXPECT_NE(m_logger.All().find("error: trophy sender is deleted, but thread still sending data to server."),
+            std::string::npos);
+  m_server.Release();
+}
+
+TEST(TrophySenderNames, NineCodesHaveNames) {
+  const char* names[] = {"SUCCESS",     "NEEDAUTHENTICATION", "WRONGPASSWORD",
+                         "NOCONNECTION", "NOTACCEPTED",       "INVALIDDATA",
+                         "SOCKETNOTCREATED", "SYSTEMERROR",   "TIMEOUT"};
+  for (int code = 0; code < 9; ++code) EXPECT_STREQ(TrophySender::ResultCodeName(code), names[code]);
+  EXPECT_EQ(TrophySender::ResultCodeName(-1), nullptr);
+  EXPECT_EQ(TrophySender::ResultCodeName(9), nullptr);
+  TrophySender sender;
+  const TrophySender::Snapshot initial = sender.GetSnapshot();
+  EXPECT_EQ(initial.state, TrophySender::kStarted);
+  EXPECT_EQ(initial.code, TrophySender::kSuccess);
+  EXPECT_EQ(initial.url, "");
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "controls/video/ogg_theora_reader.h"
+#include "controls/video/yuv_to_argb.h"
+#include "support/crush_text.h"
+#include "support/fake_engine.h"
+#include "support/scratch_folder.h"
+#include "support/theora_test_video.h"
+
+namespace {
+
+int ChannelDistance(std::uint32_t a, std::uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    worst = d > worst ? d : worst;
+  }
+  return worst;
+}
+
+std::string WriteBytes(const ScratchFolder& folder, const std::string& name,
+                       const std::vector<std::uint8_t>& bytes) {
+  return folder.Write(name, std::string(bytes.begin(), bytes.end()));
+}
+
+// Decodes all pictures; the last one converted.
+struct Decoded {
+  int pictures = 0;
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+};
+Decoded DecodeAll(OggTheoraReader& reader) {
+  Decoded d;
+  while (reader.DecodePicture()) ++d.pictures;
+  d.width = reader.GetPictureWidth();
+  d.height = reader.GetPictureHeight();
+  d.argb.assign(d.width * d.height, 0);
+  YuvToArgb(reader.GetPicture(), reader.GetPictureLeft(), reader.GetPictureTop(), d.width,
+            d.height, d.argb.data(), d.width);
+  return d;
+}
+
+class OggTheoraReaderTest : public ::testing::Test {
+ protected:
+  FakeEngine engine;
+  FakeEngine::Scope scope{engine};
+  ScratchFolder folder;
+};
+
+}  // namespace
+
+TEST_F(OggTheoraReaderTest, DecodesColourBarsWithinATolerance) {
+  TheoraTestVideo video;  // 64 x 48 at 25 pictures per second
+  const std::string path = WriteBytes(folder, "bars.ogg", EncodeTheoraTestVideo(video));
+  OggTheoraReader reader;
+  reader.Open(path);
+  EXPECT_DOUBLE_EQ(reader.GetFramesPerSecond(), 25.0);
+  const Decoded d = DecodeAll(reader);
+  EXPECT_EQ(d.pictures, video.frames);
+  ASSERT_EQ(d.width, 64);
+  ASSERT_EQ(d.height, 48);
+  const int barWidth = 64 / 8;
+  for (int bar = 0; bar < 8; ++bar) {
+    const int x = bar * barWidth + barWidth / 2;
+    const ColourBar& c = ColourBarAt(video, x);
+    for (int y : {2, 24, 45})
+      EXPECT_LE(ChannelDistance(d.argb[y * 64 + x], YuvPixelToArgb(c.y, c.u, c.v)), 12)
+          << "bar " << bar << " row " << y;
+  }
+  EXPECT_FALSE(reader.DecodePicture());
+}
+
+TEST_F(OggTheoraReaderTest, ShowsOnlyTheDisplayRectangleOfAPaddedFrame) {
+  // A 40 x 20 picture at (8, 4) of a 48 x 32 coded frame: top half light,
+  // bottom half dark, left column bar distinct from the right.
+  TheoraTestVideo video;
+  video.width = 40;
+  video.height = 20;
+  video.offsetX = 8;
+  video.offsetY = 4;
+  video.frames = 2;
+  video.paint = [&](int, const TheoraTestVideo::Planes& p) {
+    for (int y = 0; y < p.frameHeight; ++y)
+      for (int x = 0; x < p.frameWidth; ++x) {
+        const int py = y - video.offsetY;
+        const int px = x - video.offsetX;
+        p.y[y * p.yStride + x] = py < 10 ? 200 : 40;
+        if (!(x & 1) && !(y & 1)) {
+          p.u[(y / 2) * p.uvStride + x / 2] = px < 20 ? 60 : 200;
+          p.v[(y / 2) * p.uvStride + x / 2] = 128;
+        }
+      }
+  };
+  const std::string path = WriteBytes(folder, "crop.ogg", EncodeTheoraTestVideo(video));
+  OggTheoraReader reader;
+  reader.Open(path);
+  const Decoded d = DecodeAll(reader);
+  ASSERT_EQ(d.width, 40);
+  ASSERT_EQ(d.height, 20);
+  // Rows 8 and 11 sit either side of the light/dark edge, columns 1 and 38
+  // either side of the chroma edge.
+  EXPECT_LE(ChannelDistance(d.argb[8 * 40 + 1], YuvPixelToArgb(200, 60, 128)), 16);
+  EXPECT_LE(ChannelDistance(d.argb[11 * 40 + 1], YuvPixelToArgb(40, 60, 128)), 16);
+  EXPECT_LE(ChannelDistance(d.argb[8 * 40 + 38], YuvPixelToArgb(200, 200, 128)), 16);
+  EXPECT_LE(ChannelDistance(d.argb[11 * 40 + 38], YuvPixelToArgb(40, 200, 128)), 16);
+}
+
+TEST_F(OggTheoraReaderTest, PlaysTheTheoraStreamBesideASecondStream) {
+  TheoraTestVideo video;
+  video.secondStream = true;
+  video.frames = 6;
+  const std::string path = WriteBytes(folder, "two.ogg", EncodeTheoraTestVideo(video));
+  OggTheoraReader reader;
+  reader.Open(path);
+  EXPECT_EQ(DecodeAll(reader).pictures, 6);
+}
+
+TEST_F(OggTheoraReaderTest, ErrorsWithTheirTexts) {
+  OggTheoraReader reader;
+  EXPECT_EQ(CrushText([&] { reader.Open(folder.Path("missing.ogg")); }), "cannot open ogg-file");
+  EXPECT_FALSE(reader.IsOpen());
+  const std::string empty = folder.Write("empty.ogg", "");
+  EXPECT_EQ(CrushText([&] { reader.Open(empty); }), "eof searched, terminate...");
+  const std::string audio = WriteBytes(folder, "audio.ogg", EncodeOggWithoutTheora(5));
+  EXPECT_EQ(CrushText([&] { reader.Open(audio); }), "eof searched. terminate...");
+  // Cut inside the second header page: still looking for the first data page.
+  std::vector<std::uint8_t> bytes = EncodeTheoraTestVideo(TheoraTestVideo());
+  bytes.resize(200);
+  const std::string cut = WriteBytes(folder, "cut.ogg", bytes);
+  EXPECT_EQ(CrushText([&] { reader.Open(cut); }), "eof searched, terminate...");
+  reader.Close();
+  EXPECT_FALSE(reader.IsOpen());
+}
+
+TEST_F(OggTheoraReaderTest, FindsFilesThroughTheEngineLookup) {
+  const std::vector<std::uint8_t> bytes = EncodeTheoraTestVideo(TheoraTestVideo());
+  engine.AddFile("assets/video/Intro.ogg", std::string(bytes.begin(), bytes.end()));
+  OggTheoraReader reader;
+  reader.Open("assets\\video\\intro.ogg");
+  EXPECT_EQ(DecodeAll(reader).pictures, 10);
+}
