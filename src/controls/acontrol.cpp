@@ -279,16 +279,29 @@ void AControl::SetAlpha(float alpha) {
 
 // ---- drawing and update ----
 
+namespace {
+
+// Calls `fn` on each element of a copy of `list`: the calls may change the
+// list. Kept out of line, so that the walks of controls with empty lists
+// (nearly all of them, every frame) stay a few instructions.
+template <class List, class Fn>
+__attribute__((noinline)) void ForEachOfCopy(const List& list, Fn fn) {
+  const List copy = list;
+  for (const auto& element : copy) fn(element);
+}
+
+}  // namespace
+
 void AControl::Render() {
   if (!m_entities.empty()) RenderEntities();
-  if (m_hint && m_hint->bVisible) m_hint->Render();
+  // A hint in a GUI is drawn there, above its owner; drawing it here too
+  // would blend it twice.
+  if (m_hint && m_hint->bVisible && !m_hint->gui) m_hint->Render();
   RenderEffects();
 }
 
 void AControl::RenderEffects() {
-  if (m_effects.empty()) return;
-  const auto effects = m_effects;
-  for (const auto& effect : effects) effect->Render();
+  if (!m_effects.empty()) ForEachOfCopy(m_effects, [](const auto& effect) { effect->Render(); });
 }
 
 void AControl::UpdateEffectsAndTransforms(float dt) {
@@ -312,10 +325,8 @@ void AControl::RenderEntities() {
 
 void AControl::Update(float dt) {
   // Most controls have none of these: no copies then.
-  if (!m_entities.empty()) {
-    const Entities entities = m_entities;
-    for (const auto& entity : entities) entity->Update(dt);
-  }
+  if (!m_entities.empty())
+    ForEachOfCopy(m_entities, [dt](const auto& entity) { entity->Update(dt); });
   if (!m_effects.empty()) UpdateEffects(dt);
   if (!m_transforms.empty()) UpdateTransforms(dt);
 }

@@ -50,7 +50,8 @@ class AControl : public hgeGUIObject,
   ~AControl() override;
 
   // ---- engine GUI object ----
-  // Entities (shifted by the offset rect), the hint, the particle effects.
+  // Entities (shifted by the offset rect), the hint when no GUI draws it,
+  // the particle effects.
   // Kinds call it after their own drawing; children draw themselves.
   void Render() override;
   // Entities, particle effects, transforms.

@@ -1,7 +1,6 @@
 #include "controls/control_factory.h"
 
 #include <map>
-#include <set>
 
 #include "controls/acontrol.h"
 #include "controls/control_kinds.h"
@@ -34,10 +33,6 @@ void LoadOne(lua_State* L, hgeGUI* gui, AControl* parent, const std::string& scr
   const KindTable& kinds = Kinds();
   const auto it = kinds.find(kind);
   if (it == kinds.end()) {
-    if (IsKnownControlKind(kind))
-      throw crush_exception(kFile, __LINE__,
-                            "kind of control '" + kind + "' is not built in this program; on screen: " +
-                                screenId + ".");
     throw crush_exception(kFile, __LINE__,
                           "unknown kind of control - '" + kind + "' on screen: " + screenId + ".");
   }
@@ -64,19 +59,6 @@ void RegisterControlKind(const std::string& kind, const ControlFactoryEntry& ent
 }
 
 bool IsControlKindRegistered(const std::string& kind) { return Kinds().count(kind) != 0; }
-
-bool IsKnownControlKind(const std::string& kind) {
-  static const std::set<std::string> known = {
-      "button",         "transform_button",        "slider",
-      "check",          "label",                   "image",
-      "input",          "dialog",                  "hint_ex",
-      "hint",           "progress",                "post_render",
-      "number",         "video",                   "area",
-      "light_render",   "entity_holder",           "reach_entity_holder",
-      "interactive_items_panel", "search_items_panel", "list",
-      "interactive_item_render"};
-  return known.count(kind) != 0;
-}
 
 void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
                               const std::string& screenId, AScreen* screen) {

@@ -3,7 +3,9 @@
 #include "controls/button.h"
 #include "controls/check.h"
 #include "controls/control_factory.h"
+#include "controls/dialog.h"
 #include "controls/entity_holder.h"
+#include "controls/hint.h"
 #include "controls/image.h"
 #include "controls/input.h"
 #include "controls/interactive_area.h"
@@ -48,6 +50,9 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("light_render", Plain<LightRender>());
   RegisterControlKind("entity_holder", Plain<EntityHolder>());
   RegisterControlKind("reach_entity_holder", Plain<ReachEntityHolder>());
+  RegisterControlKind("dialog", DialogControlKind());
+  RegisterControlKind("hint_ex", HintExControlKind());
+  RegisterControlKind("hint", HintControlKind());
   RegisterControlKind("interactive_items_panel", Plain<InteractiveItemsPanel>());
   RegisterControlKind("search_items_panel", Plain<SearchItemsPanel>());
   RegisterControlKind("interactive_item_render", Plain<InteractiveItemRender>());

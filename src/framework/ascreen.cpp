@@ -100,7 +100,14 @@ void AScreen::LoadScreenTable(lua_State* L) {
   lua_pop(L, 2);
 }
 
-AScreen::~AScreen() { m_background.reset(); }
+AScreen::~AScreen() {
+  // The controls go first, while the queue and the dialog set they refer to
+  // still exist; an emptied queue shows no other dialog meanwhile.
+  m_dialogQueue.Clear();
+  while (hgeGUIObject* ctrl = m_gui.GetFirstCtrl()) m_gui.DelCtrl(ctrl->id);
+  m_dialogs.clear();
+  m_background.reset();
+}
 
 void AScreen::OnFrame(float) {}
 

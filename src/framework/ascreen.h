@@ -109,7 +109,8 @@ class AScreen : public Object, public IScreen {
   void RenderScreenQuad(std::uint32_t color);
   void RenderDeveloperOverlay();
 
-  // Destroyed last: the controls outlive everything that refers to them.
+  // Its controls are deleted first thing in the destructor (dialogs leave the
+  // queue below as they go); the emptied GUI itself is destroyed last.
   hgeGUI m_gui;
   HGE* m_engine;
   std::unique_ptr<IScreenBackground> m_background;

@@ -131,3 +131,8 @@ void DialogQueue::ClearFilters() {
   for (const std::string& id : filters) RemoveFilter(id, false);
   m_filters.clear();
 }
+
+void DialogQueue::Clear() {
+  m_queue.clear();
+  m_filtered.clear();
+}

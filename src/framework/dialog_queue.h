@@ -59,6 +59,8 @@ class DialogQueue : public IDialogQueue {
   void AddFilter(const std::string& id) override;
   void RemoveFilter(const std::string& id, bool forget) override;
   void ClearFilters() override;
+  // Forgets every dialog without showing or hiding any: the screen is going.
+  void Clear();
 
  private:
   using Sequence = std::deque<IQueueControl*>;

@@ -15,13 +15,14 @@ const char* const kFile = "src\\lua_support.cpp";
 constexpr unsigned Bit(Value::Kind kind) { return 1u << kind; }
 
 // The kinds of value each letter takes, as an argument and as a result;
-// looked up in tables, as every call checks its whole signature.
+// looked up in tables, as every call checks its whole signature. 'f' is in
+// the tables of callers that take it only.
 struct LetterKinds {
   unsigned short argument[256];
   unsigned short result[256];
 };
 
-constexpr LetterKinds MakeLetterKinds() {
+constexpr LetterKinds MakeLetterKinds(bool allowFloat) {
   LetterKinds k{};
   const auto set = [](unsigned short* table, char letter, unsigned kinds) {
     table[static_cast<unsigned char>(letter)] = static_cast<unsigned short>(kinds);
@@ -29,17 +30,20 @@ constexpr LetterKinds MakeLetterKinds() {
   set(k.argument, 'b', Bit(Value::kBool) | Bit(Value::kInt));
   set(k.argument, 'i', Bit(Value::kBool) | Bit(Value::kInt));
   set(k.argument, 'd', Bit(Value::kDouble) | Bit(Value::kInt));
-  set(k.argument, 'f', Bit(Value::kDouble) | Bit(Value::kInt));
   set(k.argument, 's', Bit(Value::kString));
   set(k.result, 'b', Bit(Value::kBoolOut));
   set(k.result, 'd', Bit(Value::kDoubleOut));
-  set(k.result, 'f', Bit(Value::kFloatOut));
   set(k.result, 'i', Bit(Value::kIntOut));
   set(k.result, 's', Bit(Value::kStringOut));
+  if (allowFloat) {
+    set(k.argument, 'f', Bit(Value::kDouble) | Bit(Value::kInt));
+    set(k.result, 'f', Bit(Value::kFloatOut));
+  }
   return k;
 }
 
-constexpr LetterKinds kLetterKinds = MakeLetterKinds();
+constexpr LetterKinds kLetterKinds = MakeLetterKinds(false);
+constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
 
 [[noreturn]] __attribute__((noinline, cold)) void Fail(lua_State* L, int base,
                                                        const std::string& message) {
@@ -78,24 +82,24 @@ int ClampToInt(double v) {
 
 Shape CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
                   const Description& describe) {
-  Shape shape;
+  const LetterKinds& table = allowFloat ? kLetterKindsWithFloat : kLetterKinds;
   std::size_t index = 0;
-  bool results = false;
-  for (const char* p = signature; *p; ++p) {
-    const char letter = *p;
-    if (letter == '>' && !results) {
-      results = true;
-      continue;
-    }
-    const auto index8 = static_cast<unsigned char>(letter);
-    const unsigned kinds =
-        results ? kLetterKinds.result[index8] : kLetterKinds.argument[index8];
-    if (!kinds || (letter == 'f' && !allowFloat)) FailInvalidOption(letter, describe);
+  // One loop for the arguments, one for the results after the first '>'.
+  const auto check = [&](const unsigned short* kindsOf, char letter) {
+    const unsigned kinds = kindsOf[static_cast<unsigned char>(letter)];
+    if (!kinds) FailInvalidOption(letter, describe);
     if (index >= count) FailValues("too few values", signature, describe);
     if (!(kinds & Bit(values[index].kind))) FailValue(index, letter, signature, describe);
     ++index;
-    ++(results ? shape.results : shape.arguments);
+  };
+  const char* p = signature;
+  for (; *p && *p != '>'; ++p) check(table.argument, *p);
+  Shape shape;
+  shape.arguments = static_cast<int>(index);
+  if (*p == '>') {
+    for (++p; *p; ++p) check(table.result, *p);
   }
+  shape.results = static_cast<int>(index) - shape.arguments;
   if (index != count) FailValues("too many values", signature, describe);
   return shape;
 }

@@ -5,6 +5,7 @@
 #include "script/lua_functions_control_entities.h"
 #include "script/lua_functions_controls.h"
 #include "script/lua_functions_cursor.h"
+#include "script/lua_functions_dialogs.h"
 #include "script/lua_functions_events.h"
 #include "script/lua_functions_files.h"
 #include "script/lua_functions_hall_of_fame.h"
@@ -92,6 +93,7 @@ const luaL_Reg kHgeFunctions[] = {
     {"push_prev_screen_id", lua_guarded<lua_push_prev_screen_id>},
     {"get_current_screen_id", lua_guarded<lua_get_current_screen_id>},
     {"get_screen_data_by_id", lua_guarded<lua_get_screen_data_by_id>},
+    {"dialog_queue_state", lua_guarded<lua_dialog_queue_state>},
     {"delete_screen_by_id", lua_guarded<lua_delete_screen_by_id>},
     {"set_screen_by_id", lua_guarded<lua_set_screen_by_id>},
     {"leave_current_screen", lua_guarded<lua_leave_current_screen>},
@@ -236,6 +238,11 @@ const luaL_Reg kHgeFunctions[] = {
     {"list_get_sel_item", lua_guarded<list_get_sel_item>},
     {"list_set_sel_item", lua_guarded<list_set_sel_item>},
     // dialogs and video
+    {"dialog_get_state", lua_guarded<lua_dialog_get_state>},
+    {"is_any_dialog_on_screen", lua_guarded<lua_is_any_dialog_on_screen>},
+    {"is_complex_animation_playing", lua_guarded<lua_is_complex_animation_playing>},
+    {"vibrate_dialog_on_screen", lua_guarded<lua_vibrate_dialog_on_screen>},
+    {"get_top_dialog_on_screen", lua_guarded<lua_get_top_dialog_on_screen>},
     {"video_play", lua_guarded<lua_video_play>},
     {"video_stop", lua_guarded<lua_video_stop>},
     // sprites, bandits and item states

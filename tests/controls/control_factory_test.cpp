@@ -77,8 +77,6 @@ TEST_F(ControlFactoryTest, Failures) {
   EXPECT_THAT(BuildError(R"({ { id = "z" } })"),
               HasSubstr("unknown kind of control - '' on screen: screen_a."));
   EXPECT_THAT(BuildError(R"({ { kind = "image" } })"), HasSubstr("no id element."));
-  EXPECT_THAT(BuildError(R"({ { id = "x", kind = "list" } })"),
-              HasSubstr("kind of control 'list' is not built in this program"));
   // Not a table and a bad id type are not wrapped.
   EXPECT_EQ(BuildError(R"({ 5 })").find("problem loading"), std::string::npos);
   EXPECT_EQ(BuildError(R"({ { id = {}, kind = "image" } })").find("problem loading"),

@@ -110,7 +110,7 @@ TEST(DamagedData, EachCaseEndsWithAClearMessageNeverACrashOrAHang) {
     SCOPED_TRACE(c.name);
     GameRun game;
     c.damage(game);
-    const int status = game.Run(60);
+    const int status = game.Run(80);
     const std::string err = game.Stderr();
     EXPECT_LT(status, 128) << "crashed: " << err;
     if (c.fails)

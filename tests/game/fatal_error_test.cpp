@@ -42,7 +42,11 @@ class PrivateDisplay {
       posix_spawn_file_actions_destroy(&actions);
       for (int i = 0; i < 500 && m_pid > 0 && !Exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (m_pid > 0 && !Exists(socket)) Stop();
+      // The socket shows before the server answers; a client that comes too
+      // early is refused.
+      for (int i = 0; i < 500 && m_pid > 0 && WindowTree().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (m_pid > 0 && (!Exists(socket) || WindowTree().empty())) Stop();
     }
   }
   ~PrivateDisplay() { Stop(); }

@@ -95,11 +95,56 @@ function CommonInterface_OnGameWindowClose()
   exit_handler()
 end
 )");
-  AppendToMenu(game, ClickOnMenuShown("quit"));
+  // Quit asks first; once its dialog is in, Yes is clicked.
+  AppendToMenu(game, ClickOnMenuShown("quit", R"(
+local click = Test_Click
+function Test_Click()
+  click()
+  hge.schedule(1000, "Test_Yes")
+end
+function Test_Yes()
+  local file = io.open(hge.get_path_to_user_data() .. "dialog", "wb")
+  file:write(hge.dialog_get_state("quit_dialog"), " ", hge.get_top_dialog_on_screen())
+  file:close()
+  MainScreen_OnQuitDialog("quit_yes", true)
+  MainScreen_OnQuitDialog("quit_yes", false)
+end
+)"));
   // Far more frames than it takes: the run ends at the click.
   ASSERT_EQ(game.Run(400), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "dialog"), "visible quit_dialog");
   EXPECT_TRUE(Exists(game.UserFolder() + "exit_handler"));
   EXPECT_TRUE(Exists(game.UserFolder() + "save.tbl"));
+}
+
+TEST(DemoMenu, QuitDialogDarkensTheMenuAndNoClosesIt) {
+  GameRun game;
+  const std::string shot = game.Home() + "/dialog.png";
+  AppendToMenu(game, ClickOnMenuShown("quit", R"(
+local click = Test_Click
+function Test_Click()
+  click()
+  hge.schedule(1000, "Test_No")
+end
+function Test_No()
+  MainScreen_OnQuitDialog("quit_no", false)
+  hge.schedule(1000, "Test_Closed")
+end
+function Test_Closed()
+  local file = io.open(hge.get_path_to_user_data() .. "dialog", "wb")
+  file:write(hge.dialog_get_state("quit_dialog"), " ", tostring(hge.is_any_dialog_on_screen()))
+  file:close()
+  MainScreen_OnButton("quit", false)
+end
+)"));
+  // The run ends with the dialog open again.
+  ASSERT_EQ(game.Run(140, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "dialog"), "hidden false");
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The play button's brown face darkened; the panel's red inside its frame.
+  EXPECT_TRUE(NearColor(picture.At(440, 440), 0x23160B, 20)) << std::hex << picture.At(440, 440);
+  EXPECT_TRUE(NearColor(picture.At(330, 400), 0xB42828, 20)) << std::hex << picture.At(330, 400);
 }
 
 }  // namespace

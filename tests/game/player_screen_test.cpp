@@ -64,7 +64,7 @@ TEST(DemoPlayer, NameIsSavedIntoTheListAndTheFieldShowsTheCaret) {
   const std::string shot = game.Home() + "/player.png";
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", kMenuClick);
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", kTyping);
-  ASSERT_EQ(game.Run(94, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  ASSERT_EQ(game.Run(107, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const std::string log = ReadFile(game.UserFolder() + "game.log");
   EXPECT_EQ(ReadFile(game.UserFolder() + "player"), "Ann 4 Ann 4 0.1875 Ann") << log;
   EXPECT_EQ(log.find("not handled"), std::string::npos) << log;

@@ -23,7 +23,15 @@ g_main_screen = {
     { id = "play", kind = "button", rect = {432, 420, 160, 40}, text = "Play",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "MainScreen_OnButton" },
+      on_mouse_l_button = "MainScreen_OnButton",
+      -- Its tooltip, a second after the mouse comes over the button.
+      controls = {
+        { id = "play_hint", kind = "hint", back_sprite = "dialog_back", rect = {168, 4, 208, 32},
+          controls = {
+            { id = "play_hint_text", kind = "label", rect = {0, 0, 208, 32}, font = "main_font",
+              text = "Start a game", alignment = "center", alignment_vert = "middle" },
+          } },
+      } },
     { id = "player", kind = "button", rect = {432, 360, 160, 40}, text = "Player",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
@@ -31,11 +39,44 @@ g_main_screen = {
     { id = "options", kind = "button", rect = {432, 480, 160, 40}, text = "Options",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "MainScreen_OnButton" },
+      on_mouse_l_button = "MainScreen_OnButton",
+      -- Its tooltip, a second after the mouse comes over the button.
+      controls = {
+        { id = "options_hint", kind = "hint", back_sprite = "dialog_back", rect = {168, 4, 208, 32},
+          controls = {
+            { id = "options_hint_text", kind = "label", rect = {0, 0, 208, 32}, font = "main_font",
+              text = "Sound and screen", alignment = "center", alignment_vert = "middle" },
+          } },
+      } },
     { id = "quit", kind = "button", rect = {432, 540, 160, 40}, text = "Quit",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "MainScreen_OnButton" },
+      on_mouse_l_button = "MainScreen_OnButton",
+      -- Its tooltip, a second after the mouse comes over the button.
+      controls = {
+        { id = "quit_hint", kind = "hint", back_sprite = "dialog_back", rect = {168, 4, 208, 32},
+          controls = {
+            { id = "quit_hint_text", kind = "label", rect = {0, 0, 208, 32}, font = "main_font",
+              text = "Leave the game", alignment = "center", alignment_vert = "middle" },
+          } },
+      } },
+    -- Asked before leaving: Yes leaves, No closes it. Clicks outside it
+    -- only make it shake.
+    { id = "quit_dialog", kind = "dialog", back_sprite = "dialog_back",
+      rect = {312, 280, 400, 160},
+      on_show_event = {"MAIN_MENU_QUIT_ASK"}, on_hide_event = {"MAIN_MENU_QUIT_CANCEL"},
+      controls = {
+        { id = "quit_dialog_text", kind = "label", rect = {0, 24, 400, 40}, font = "main_font",
+          text = "Leave the game?", alignment = "center", alignment_vert = "middle" },
+        { id = "quit_yes", kind = "button", rect = {40, 96, 140, 40}, text = "Yes",
+          font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+          down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+          on_mouse_l_button = "MainScreen_OnQuitDialog" },
+        { id = "quit_no", kind = "button", rect = {220, 96, 140, 40}, text = "No",
+          font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+          down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+          on_mouse_l_button = "MainScreen_OnQuitDialog" },
+      } },
   },
   -- The title greets the player, then shines now and then, and bows out when
   -- a game starts.
@@ -120,7 +161,7 @@ end
 function MainScreen_OnButton(id, down)
   if down then return end
   if id == "quit" then
-    CommonInterface_OnGameWindowClose()
+    hge.fire_event("MAIN_MENU_QUIT_ASK", "g_main_screen")
     return
   end
   if id == "play" then hge.fire_event("MAIN_MENU_PLAY", "g_main_screen") end
@@ -170,5 +211,16 @@ function MainScreen_OnFadeIn()
     main_screen_coins.started = true
     MainScreen_CoinBack()
     MainScreen_FollowMouse()
+  end
+end
+
+-- The quit dialog's buttons: a release over Yes leaves through the window's
+-- exit handler, over No the dialog fades away.
+function MainScreen_OnQuitDialog(id, down)
+  if down then return end
+  if id == "quit_yes" then
+    CommonInterface_OnGameWindowClose()
+  else
+    hge.fire_event("MAIN_MENU_QUIT_CANCEL", "g_main_screen")
   end
 end

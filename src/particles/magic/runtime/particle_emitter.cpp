@@ -16,6 +16,34 @@ void Rotate(float angle, float* x, float* y) {
   *y = ry;
 }
 
+// A particle's size, colour and rectangle from its age: the values read from
+// the type once per walk rather than once per particle.
+class ViewShaper {
+ public:
+  ViewShaper(const ParticlesTypeDef& td, float scale)
+      : m_color(td.color),
+        m_widths(td.logical_width.data()),
+        m_heights(td.logical_height.data()),
+        m_grow(td.size_at_death - 1.0f),
+        m_scale(scale) {}
+
+  void Apply(Particle& p) const {
+    const float f = std::min(1.0f, p.age / p.life);
+    p.view.size = p.birth_size * (1.0f + m_grow * f) * m_scale;
+    p.view.color = m_color.At(f);
+    const auto frame = static_cast<std::size_t>(p.view.frame);
+    p.view.width = static_cast<float>(m_widths[frame]) * p.view.size;
+    p.view.height = static_cast<float>(m_heights[frame]) * p.view.size;
+  }
+
+ private:
+  const ColorCurve& m_color;
+  const decltype(ParticlesTypeDef::logical_width)::value_type* m_widths;
+  const decltype(ParticlesTypeDef::logical_height)::value_type* m_heights;
+  float m_grow;
+  float m_scale;
+};
+
 std::vector<SubState> FreshSubs(const EmitterDef& def) {
   std::vector<SubState> subs(def.subs.size());
   for (std::size_t i = 0; i < subs.size(); ++i) subs[i].types.resize(def.subs[i].types.size());
@@ -167,32 +195,33 @@ void ParticleEmitter::Birth(const SubEmitterDef& sd, const ParticlesTypeDef& td,
 void ParticleEmitter::Advance(const ParticlesTypeDef& td, TypeState& ts, double dt) const {
   auto& ps = ts.particles;
   const float sec = static_cast<float>(dt / 1000.0);
+  const float age_step = static_cast<float>(dt);
   const float damping = std::exp(-td.drag * sec);
+  const float dvx = td.accel_x * scale * sec;
+  const float dvy = td.accel_y * scale * sec;
+  const bool animated = td.frame_mode == FrameMode::kAnimated;
+  const auto frame_count = static_cast<long long>(td.frames.size());
+  const ViewShaper shaper(td, scale);
   for (Particle& p : ps) {
-    p.age += static_cast<float>(dt);
+    p.age += age_step;
     if (p.age >= p.life) continue;
-    p.vx = (p.vx + td.accel_x * scale * sec) * damping;
-    p.vy = (p.vy + td.accel_y * scale * sec) * damping;
+    p.vx = (p.vx + dvx) * damping;
+    p.vy = (p.vy + dvy) * damping;
     p.view.x += p.vx * sec;
     p.view.y += p.vy * sec;
     p.view.angle += p.spin * sec;
-    if (td.frame_mode == FrameMode::kAnimated) {
-      const auto n = static_cast<long long>(td.frames.size());
-      p.view.frame = static_cast<int>(static_cast<long long>(p.age / 1000.0f * td.fps) % n);
+    if (animated) {
+      p.view.frame =
+          static_cast<int>(static_cast<long long>(p.age / 1000.0f * td.fps) % frame_count);
     }
-    FinishView(td, p);
+    shaper.Apply(p);
   }
   ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.life; }),
            ps.end());
 }
 
 void ParticleEmitter::FinishView(const ParticlesTypeDef& td, Particle& p) const {
-  const float f = std::min(1.0f, p.age / p.life);
-  p.view.size = p.birth_size * (1.0f + (td.size_at_death - 1.0f) * f) * scale;
-  p.view.color = td.color.At(f);
-  const auto frame = static_cast<std::size_t>(p.view.frame);
-  p.view.width = static_cast<float>(td.logical_width[frame]) * p.view.size;
-  p.view.height = static_cast<float>(td.logical_height[frame]) * p.view.size;
+  ViewShaper(td, scale).Apply(p);
 }
 
 void ParticleEmitter::ClearParticles() {
