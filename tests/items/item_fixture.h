@@ -4,10 +4,12 @@
 // screen that serves its lists and logs what items tell it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/debug.h"
 #include "core/player.h"
 #include "entities/entity_fixture.h"
 #include "framework/agame_window.h"
@@ -76,13 +78,26 @@ class StubLocation : public IScreen, public ILocationServices {
   void RenderDarkOverlay() override {}
 
   std::vector<std::shared_ptr<ItemEntity>> GetUsableItems() override { return usables; }
-  std::vector<std::shared_ptr<ItemEntity>> GetDoorItems() override { return {}; }
-  int GetSearchItemIndex(const std::string&) override { return -1; }
-  bool TryGetSearchItemIndex(const std::string&, int*) override { return false; }
+  std::vector<std::shared_ptr<ItemEntity>> GetDoorItems() override { return doors; }
+  int GetSearchItemIndex(const std::string& id) override {
+    int index = -1;
+    if (!TryGetSearchItemIndex(id, &index))
+      throw crush_exception("stub", 0, "can't find search item by id: " + id);
+    return index;
+  }
+  bool TryGetSearchItemIndex(const std::string& id, int* index) override {
+    const auto it = searchIndex.find(id);
+    if (it == searchIndex.end()) return false;
+    *index = it->second;
+    return true;
+  }
   bool AreAllCoinsFound() override { return AllTouched(coins); }
   bool AreAllMarksFound() override { return AllTouched(marks); }
 
   std::vector<std::shared_ptr<ItemEntity>> usables;
+  std::vector<std::shared_ptr<ItemEntity>> doors;
+  // Search item id -> list index.
+  std::map<std::string, int> searchIndex;
   std::vector<std::shared_ptr<CoinItem>> coins;
   std::vector<std::shared_ptr<MarkItem>> marks;
   std::vector<std::string> notices;

@@ -1,0 +1,182 @@
+// What door items and usable items share: a picture on a location that
+// highlights under the mouse, blinks now and then, may need an inventory item
+// carried on the cursor (or an empty hand), refuses a wrong one, waits for
+// the items it depends on, plays its opening animation and announces the end.
+// The two kinds differ in their states, cursor rules and what follows the
+// opening (DoorItem, UsableItem).
+#pragma once
+
+#include <lua.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hgeanim.h"
+#include "hgesprite.h"
+#include "hgevector.h"
+#include "items/item.h"
+#include "lua/lua_function.h"
+#include "particles/magic/magic_particles.h"
+
+class OpenableItem : public ItemEntity {
+ public:
+  // Class-wide settings of one kind.
+  struct CommonData {
+    std::string particles;
+    float timeBeforeNextBlink = 5.0f;
+    float timeForBlink = 1.0f;
+    float blinkFactor = 2.0f;
+    // The class's own copy, behind the "hand" cursor; kept for the run.
+    std::shared_ptr<hgeAnimation> gears;
+    std::string clickedEvent;
+    // Doors only.
+    std::shared_ptr<LuaHandler> isLocationComplete;
+    std::shared_ptr<LuaHandler> fadeToLocation;
+  };
+
+  ~OpenableItem() override;
+
+  // Fills the item from the table on top of the stack (kept).
+  void LoadFromLuaTable(lua_State* L, const std::string& screenId);
+
+  // The state change with its side effects.
+  virtual void SetState(int state) = 0;
+  // Opens an item that waits for the script.
+  virtual void Open() = 0;
+  // True while an item named in prev_click_on_items is not open yet.
+  virtual bool HasPendingPrevClicks() = 0;
+  // Announces the end of the opening animation and calls the item's script
+  // function.
+  void OnAnimationFinished();
+  // The panel item named by interact_on_id is used up; the hand is emptied.
+  void ConsumeLinkedItem();
+
+  // Only the flag: a blink whose time has run out ends at the next update.
+  void SetBlink(bool blinking) { m_blinking = blinking; }
+  bool IsBlinking() const { return m_blinking; }
+  float GetBlinkDelay() const { return m_blinkDelay; }
+  void SetBlinkDelay(float seconds) { m_blinkDelay = seconds; }
+  float GetBlinkTime() const { return m_blinkTime; }
+  float GetBlinkFactor() const { return m_blinkFactor; }
+  void SetBlinkFactor(float factor) { m_blinkFactor = factor; }
+  // The highlight's alpha at this point of the running blink.
+  float GetBlinkAlpha() const;
+  float GetTimeForBlink() const { return Common().timeForBlink; }
+
+  const std::string& GetLinkedId() const override { return m_interactOnId; }
+  const hgeVector& GetHintOffset() const { return m_hintOffset; }
+  hgeSprite* GetHighlight() const { return m_highlight.get(); }
+  const hgeVector& GetHighlightPos() const { return m_highlightPos; }
+  Entity* GetBackEntity() const { return m_backEntity.get(); }
+  const std::shared_ptr<Entity>& GetBackEntityPtr() const { return m_backEntity; }
+  const std::vector<std::string>& GetPrevClickOnItems() const { return m_prevClickOnItems; }
+  const std::string& GetIgnoreDialog() const { return m_ignoreDialog; }
+  bool IsHovered() const { return m_hovered; }
+  const MagicParticles& GetOpenParticles() const { return m_openParticles; }
+  const MagicParticles& GetHoverParticles() const { return m_hoverParticles; }
+  const MagicParticles& GetAmbientParticles() const { return m_particles; }
+  // The size of the front picture (an extended animation: of its current
+  // sequence); (0, 0) without one.
+  hgeVector GetPictureSize() const;
+
+  bool HitTest(float x, float y) override;
+  bool OnClick(float x, float y, int key) override;
+
+ protected:
+  // The blink starts from the kind's class-wide values.
+  explicit OpenableItem(const CommonData& data);
+
+  // Reads the keys both kinds have; a kind's own data keeps the values that
+  // the kind does not reset.
+  static void ReadCommonData(lua_State* L, bool door, CommonData* data);
+
+  virtual const CommonData& Common() const = 0;
+  // "Door Item" or "Usable Item", as the load errors name the kind.
+  virtual const char* KindName() const = 0;
+  // The event that announces the end of the opening.
+  virtual const char* FinishEvent() const = 0;
+  // The state an item waits in for the script after the right click.
+  virtual int WaitingState() const = 0;
+  // Door or usable specific keys: those read before the front picture, and
+  // those read after the particles.
+  virtual void LoadStateKeys(lua_State* L) = 0;
+  virtual void LoadFrontPicture(lua_State* L, const std::string& screenId);
+  virtual void LoadOwnKeys(lua_State* L, const std::string& screenId) = 0;
+  virtual const char* OpeningSound() const { return m_soundEffect.c_str(); }
+  // The item-specific part of a click before the common rules; true with
+  // `result` set when it decided.
+  virtual bool PreClick(float x, float y, bool* result) = 0;
+  // The usable item's hidden search items; doors have none.
+  virtual bool AreHiddenItemsListed() { return true; }
+  virtual bool EmptyHandClickIgnored() { return false; }
+
+  // The entity's copy of the front animation, or null.
+  hgeAnimation* Front() const;
+  // The front picture plays from its start.
+  void PlayFront();
+  // The front picture stays on its first frame (closed) or its last (open).
+  void ShowFrontFrame(bool last);
+  // Brings the entity's picture in line with the state read at load.
+  virtual void ShowStatePicture() = 0;
+  // Mouse on the opaque pixels of that sprite at the position + offset,
+  // unscaled and unturned.
+  bool IsOnSprite(float x, float y, hgeSprite* sprite, const hgeVector& offset) const;
+  hgeVector MousePosition() const;
+  bool IsDialogShown(const std::string& ignored) const;
+  // Counts the blink down or runs it; at its end the sprites go opaque again.
+  void UpdateBlink(float dt, hgeSprite* second);
+  // Draws that sprite again with the blink's alpha.
+  void RenderBlink(hgeSprite* sprite, const hgeVector& offset);
+  // hovered/was hovered from `over`; when hovered the sprite and the hover
+  // particles are drawn.
+  void RenderHover(bool over, hgeSprite* sprite, const hgeVector& offset);
+  // "hand" on entering with an empty hand, "default" on leaving (always, or
+  // only with an empty hand).
+  void UpdateCursor(bool defaultOnlyWhenEmpty);
+  // State 0 of both kinds: blink, hover particles, ambient particles, gears.
+  void UpdateClosed(float dt, hgeSprite* second);
+  bool IsFrontPlaying() const;
+  // The opening's burst stops emitting and dies out; true once it is gone
+  // (or when there is none).
+  bool IsOpenBurstOver();
+  // State 1 of both kinds: the entity, the burst and the back entity run;
+  // true once the opening is over and the item open (state 2, announced).
+  bool UpdateOpening(float dt);
+  void PlayBadClick();
+  void SelectCursor(const char* name);
+
+  std::string m_interactOnId;
+  std::shared_ptr<hgeSprite> m_highlight;
+  MagicParticles m_openParticles;
+  float m_blinkDelay;
+  float m_blinkTime;
+  std::string m_soundEffect;
+  std::shared_ptr<Entity> m_backEntity;
+  std::string m_luaCallBackHandler;
+  bool m_blinking = false;
+  std::vector<std::string> m_prevClickOnItems;
+  MagicParticles m_hoverParticles;
+  MagicParticles m_particles;
+  std::string m_hoverParticlesName;
+  bool m_hovered = false;
+  bool m_wasHovered = false;
+  hgeVector m_highlightPos{0.0f, 0.0f};
+  LuaHandler m_onClickHandler;
+  std::string m_ignoreDialog;
+  hgeVector m_hintOffset{0.0f, 0.0f};
+  float m_blinkFactor;
+  std::string m_screenId;
+
+ private:
+  MagicParticles CreateAtPicture(const std::string& name, const hgeVector& offset, bool loop);
+};
+
+// The location's loader staggers its items' blinks: the n-th (from 1) waits
+// n x time_for_blink longer.
+template <class T>
+void StaggerBlinkDelays(const std::vector<std::shared_ptr<T>>& items) {
+  for (std::size_t n = 1; n <= items.size(); ++n) {
+    T& item = *items[n - 1];
+    item.SetBlinkDelay(item.GetBlinkDelay() + static_cast<float>(n) * item.GetTimeForBlink());
+  }
+}

@@ -1,0 +1,165 @@
+#include "items/usable_item.h"
+
+#include <memory>
+
+#include "effects/animation_ex.h"
+#include "items/held_item.h"
+#include "items/item_records.h"
+#include "items/item_signals.h"
+#include "items/location_services.h"
+#include "items/search_item.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_table_readers.h"
+
+namespace {
+OpenableItem::CommonData StartValues() {
+  OpenableItem::CommonData data;
+  data.timeForBlink = 2.0f;
+  return data;
+}
+
+OpenableItem::CommonData& Data() {
+  static OpenableItem::CommonData data = StartValues();
+  return data;
+}
+}  // namespace
+
+UsableItem::UsableItem() : OpenableItem(Data()) {}
+
+UsableItem::~UsableItem() = default;
+
+void UsableItem::LoadCommonData(lua_State* L) { ReadCommonData(L, false, &Data()); }
+
+const OpenableItem::CommonData& UsableItem::GetCommonData() { return Data(); }
+
+OpenableItem::CommonData& UsableItem::MutableCommonData() { return Data(); }
+
+void UsableItem::ResetCommonData() { Data() = StartValues(); }
+
+const OpenableItem::CommonData& UsableItem::Common() const { return Data(); }
+
+void UsableItem::LoadStateKeys(lua_State* L) {
+  SetState(lua_get_int_field(L, "state", kClosed));
+  m_ignoreDialog = lua_get_string(L, "ignore_dialog", "");
+}
+
+void UsableItem::LoadFrontPicture(lua_State* L, const std::string& screenId) {
+  const LuaStackTopGuard guard(L);
+  lua_getfield(L, -1, "front_anim_ex");
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    OpenableItem::LoadFrontPicture(L, screenId);
+    return;
+  }
+  auto animation = std::make_shared<AnimationEx>();
+  animation->LoadFromLuaTable(L, screenId);
+  lua_pop(L, 1);
+  SetAnimationEx(animation);
+}
+
+void UsableItem::LoadOwnKeys(lua_State* L, const std::string&) {
+  m_hiddenItemId = lua_get_string(L, "hidden_item_id", "");
+  m_hiddenItemIdies = lua_get_vec_of_strings(L, "hidden_item_idies", m_hiddenItemIdies);
+}
+
+void UsableItem::ShowOpenEnd() {
+  if (AnimationEx* ex = GetAnimationEx())
+    ex->Stop();
+  else
+    ShowFrontFrame(true);
+}
+
+void UsableItem::ShowStatePicture() {
+  // An extended animation shows its first sequence, the closed pose.
+  if (m_state == kOpen)
+    ShowOpenEnd();
+  else if (m_state != kOpening && !GetAnimationEx())
+    ShowFrontFrame(false);
+}
+
+void UsableItem::SaveFound() { SaveItemRecord("founded_usable_items", GetId()); }
+
+void UsableItem::SetState(int state) {
+  if (state == kOpen) ShowOpenEnd();
+  if (state == kOpening) {
+    HeldItem::Clear();
+    SaveFound();
+  }
+  m_state = state;
+}
+
+void UsableItem::Open() {
+  if (m_state != kWaiting) return;
+  PlayFront();
+  m_state = kOpening;
+  FireItemEvent(Data().clickedEvent, GetId());
+  ConsumeLinkedItem();
+  SaveFound();
+}
+
+bool UsableItem::HasPendingPrevClicks() {
+  ILocationServices* location = CurrentLocation();
+  if (!location || m_prevClickOnItems.empty()) return false;
+  const auto usables = location->GetUsableItems();
+  for (const std::string& id : m_prevClickOnItems)
+    for (const std::shared_ptr<ItemEntity>& item : usables)
+      if (item && item->GetId() == id && item->GetItemState() != kOpen) return true;
+  return false;
+}
+
+bool UsableItem::AreHiddenItemsListed() {
+  ILocationServices* location = CurrentLocation();
+  if (!location) return true;
+  const int last = SearchItem::GetCommonData().renderCount - 1;
+  const auto listed = [&](const std::string& id) {
+    int index = 0;
+    // Found (or restored) search items have left the list: nothing hides them.
+    if (!location->TryGetSearchItemIndex(id, &index)) return true;
+    return index <= last;
+  };
+  if (!m_hiddenItemIdies.empty()) {
+    for (const std::string& id : m_hiddenItemIdies)
+      if (!listed(id)) return false;
+    return true;
+  }
+  return m_hiddenItemId.empty() || listed(m_hiddenItemId);
+}
+
+bool UsableItem::Update(float dt) {
+  if (m_state == kClosed) {
+    UpdateClosed(dt, nullptr);
+  } else if (m_state == kOpening && UpdateOpening(dt)) {
+    NotifyItemScreen(this, "usable_item");
+    NotifyItemScreen(this, "", "check_if_user_can_click_any_item");
+  }
+  return false;
+}
+
+void UsableItem::Render() {
+  switch (m_state) {
+    case kClosed: {
+      Entity::Render();
+      if (HasPendingPrevClicks()) return;
+      const bool listed = AreHiddenItemsListed();
+      if (listed && m_particles.IsInitialized()) m_particles.Render();
+      const hgeVector mouse = MousePosition();
+      const bool over = IsOnSprite(mouse.x, mouse.y, m_highlight.get(), m_highlightPos) &&
+                        !IsDialogShown(m_ignoreDialog);
+      if (over && !listed) return;
+      RenderHover(over, m_highlight.get(), m_highlightPos);
+      UpdateCursor(true);
+      RenderBlink(m_highlight.get(), m_highlightPos);
+      break;
+    }
+    case kOpening:
+      Entity::Render();
+      if (m_openParticles.IsInitialized()) m_openParticles.Render();
+      break;
+    case kOpen:
+    case kWaiting:
+      Entity::Render();
+      break;
+    default:
+      break;
+  }
+}
