@@ -33,7 +33,7 @@ __attribute__((visibility("default"), used)) const char* __tsan_default_suppress
          "race:libgallium\n"
          "race:libLLVM\n"
          "called_from_lib:libopenal\n"
-         "called_from_lib:libSDL2\n"
+         "called_from_lib:libSDL2-2.0.so\n"
          "called_from_lib:_dri.so\n";
 }
 
