@@ -191,7 +191,11 @@ TEST(GameExit, NormalRunStaysFlatInMemoryAndEndsWithinASecondOfAClose) {
   const long after = ResidentKiB(pid);
   ASSERT_GT(before, 0);
   // Hundreds of frames in between; each queued one would keep about 150 KB.
+  // AddressSanitizer holds freed memory back in quarantine, so resident memory
+  // only says something about the driver in a plain build.
+#ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(after - before, 16 * 1024) << before << " KiB, then " << after << " KiB";
+#endif
 
   const auto start = std::chrono::steady_clock::now();
   kill(pid, SIGTERM);
