@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lua/lua_support.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -64,31 +65,9 @@ void BM_LuaHandlerCall(benchmark::State& state) {
 }
 BENCHMARK(BM_LuaHandlerCall);
 
-// Prints each benchmark as usual, then the ratios against the floor.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto floor = reporter.times.find("BM_RawPcall");
-  if (floor != reporter.times.end() && floor->second > 0) {
-    for (const char* name : {"BM_CallVa", "BM_LuaHandlerCall"}) {
-      const auto it = reporter.times.find(name);
-      if (it != reporter.times.end())
-        std::printf("%s / BM_RawPcall: %.2fx (goal under 1.5x)\n", name, it->second / floor->second);
-    }
-  }
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, "BM_RawPcall", {"BM_CallVa", "BM_LuaHandlerCall"},
+                       "goal at most 1.5x");
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "lua/lua_support.h"
+#include "ratio_reporter.h"
 #include "script/lua_hge_table.h"
 
 namespace {
@@ -60,27 +61,8 @@ BENCHMARK(BM_BareFunction);
 void BM_HgeFunction(benchmark::State& state) { RunLoop(state, "with_conventions"); }
 BENCHMARK(BM_HgeFunction);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto floor = reporter.times.find("BM_BareFunction");
-  const auto measured = reporter.times.find("BM_HgeFunction");
-  if (floor != reporter.times.end() && measured != reporter.times.end() && floor->second > 0)
-    std::printf("BM_HgeFunction / BM_BareFunction: %.2fx (goal at most 1.5x)\n",
-                measured->second / floor->second);
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, "BM_BareFunction", {"BM_HgeFunction"}, "goal at most 1.5x");
 }
