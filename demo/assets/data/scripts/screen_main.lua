@@ -1,4 +1,24 @@
 -- The main menu.
+
+-- A menu button; its release over it is its click. With a tooltip, the tip
+-- shows a second after the mouse comes over the button.
+local function MainMenuButton(id, y, text, tooltip)
+  local button = { id = id, kind = "button", rect = {432, y, 160, 40}, text = text,
+    font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+    down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+    on_mouse_l_button = "MainScreen_OnButton" }
+  if tooltip then
+    button.controls = {
+      { id = id .. "_hint", kind = "hint", back_sprite = "dialog_back", rect = {168, 4, 208, 32},
+        controls = {
+          { id = id .. "_hint_text", kind = "label", rect = {0, 0, 208, 32}, font = "main_font",
+            text = tooltip, alignment = "center", alignment_vert = "middle" },
+        } },
+    }
+  end
+  return button
+end
+
 g_main_screen = {
   background = {
     sprite = "main_menu_back",
@@ -20,46 +40,10 @@ g_main_screen = {
         { id = "main_title_coin_left", kind = "image", sprite = "coin_spin", rect = {8, 8, 32, 32} },
         { id = "main_title_coin_right", kind = "image", sprite = "coin_spin", rect = {216, 8, 32, 32} },
       } },
-    { id = "play", kind = "button", rect = {432, 420, 160, 40}, text = "Play",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "MainScreen_OnButton",
-      -- Its tooltip, a second after the mouse comes over the button.
-      controls = {
-        { id = "play_hint", kind = "hint", back_sprite = "dialog_back", rect = {168, 4, 208, 32},
-          controls = {
-            { id = "play_hint_text", kind = "label", rect = {0, 0, 208, 32}, font = "main_font",
-              text = "Start a game", alignment = "center", alignment_vert = "middle" },
-          } },
-      } },
-    { id = "player", kind = "button", rect = {432, 360, 160, 40}, text = "Player",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "MainScreen_OnButton" },
-    { id = "options", kind = "button", rect = {432, 480, 160, 40}, text = "Options",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "MainScreen_OnButton",
-      -- Its tooltip, a second after the mouse comes over the button.
-      controls = {
-        { id = "options_hint", kind = "hint", back_sprite = "dialog_back", rect = {168, 4, 208, 32},
-          controls = {
-            { id = "options_hint_text", kind = "label", rect = {0, 0, 208, 32}, font = "main_font",
-              text = "Sound and screen", alignment = "center", alignment_vert = "middle" },
-          } },
-      } },
-    { id = "quit", kind = "button", rect = {432, 540, 160, 40}, text = "Quit",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "MainScreen_OnButton",
-      -- Its tooltip, a second after the mouse comes over the button.
-      controls = {
-        { id = "quit_hint", kind = "hint", back_sprite = "dialog_back", rect = {168, 4, 208, 32},
-          controls = {
-            { id = "quit_hint_text", kind = "label", rect = {0, 0, 208, 32}, font = "main_font",
-              text = "Leave the game", alignment = "center", alignment_vert = "middle" },
-          } },
-      } },
+    MainMenuButton("play", 420, "Play", "Start a game"),
+    MainMenuButton("player", 360, "Player"),
+    MainMenuButton("options", 480, "Options", "Sound and screen"),
+    MainMenuButton("quit", 540, "Quit", "Leave the game"),
     -- Asked before leaving: Yes leaves, No closes it. Clicks outside it
     -- only make it shake.
     { id = "quit_dialog", kind = "dialog", back_sprite = "dialog_back",
