@@ -9,6 +9,7 @@
 #include "script/lua_functions_events.h"
 #include "script/lua_functions_files.h"
 #include "script/lua_functions_hall_of_fame.h"
+#include "script/lua_functions_mini_game.h"
 #include "script/lua_functions_mouse.h"
 #include "script/lua_functions_resources.h"
 #include "script/lua_functions_scheduling.h"
@@ -166,6 +167,14 @@ const luaL_Reg kHgeFunctions[] = {
     {"schedule", lua_guarded<lua_schedule>},
     {"cancel", lua_guarded<lua_cancel>},
     {"cancel_all", lua_guarded<lua_cancel_all>},
+    // mini-games
+    {"start_current_subgame", lua_guarded<lua_start_current_subgame>},
+    {"start_current_subgame_appeare", lua_guarded<lua_start_current_subgame_appeare>},
+    {"reload_mini_game_part", lua_guarded<lua_reload_mini_game_part>},
+    {"set_current_game_part_index", lua_guarded<lua_set_current_game_part_index>},
+    {"complete_mini_game_part", lua_guarded<lua_complete_mini_game_part>},
+    {"mini_game_set_property", lua_guarded<lua_mini_game_set_property>},
+    {"mini_game_get_property", lua_guarded<lua_mini_game_get_property>},
     // controls
     {"control_set_focus", lua_guarded<lua_control_set_focus>},
     {"control_set_position", lua_guarded<lua_control_set_position>},

@@ -9,9 +9,21 @@ g_selector_screen = {
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
       on_mouse_l_button = "SelectorScreen_OnBack" },
+    { id = "selector_minigame", kind = "button", rect = {432, 440, 160, 40}, text = "Mini-game",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "SelectorScreen_OnMiniGame" },
   },
 }
 
 function SelectorScreen_OnBack(id, down)
   if not down then hge.fade(hge.pop_prev_screen_id()) end
+end
+
+function SelectorScreen_OnMiniGame(id, down)
+  if down then return end
+  if not hge.is_loaded_screen("g_minigame_screen") then
+    hge.load_screen("assets/data/scripts/screen_minigame.lua", "g_minigame_screen", "minigame")
+  end
+  hge.fade("g_minigame_screen")
 end

@@ -1,0 +1,62 @@
+// The demo's mini-game, run as the real program: the selector's button opens
+// it, the shooting gallery runs out of time (a headless run has no mouse),
+// the script completes it and the screen goes back to the selector.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_run.h"
+
+namespace {
+
+TEST(DemoMiniGame, TheSelectorsButtonLeadsToTheMiniGameAndBack) {
+  GameRun game;
+  const std::string scripts = game.GameFolder() + "assets/data/scripts/";
+  AppendFile(game.FirstScript(), R"(
+function OnChangeScreenCallback(from_id, to_id)
+  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
+  file:write(to_id, " ")
+  file:close()
+end
+)");
+  AppendFile(scripts + "screen_main.lua", R"(
+local menu_fade_in = MainScreen_OnFadeIn
+function MainScreen_OnFadeIn()
+  menu_fade_in()
+  hge.schedule(300, "Test_Play")
+end
+function Test_Play() MainScreen_OnButton("play", false) end
+)");
+  AppendFile(scripts + "screen_selector.lua", R"(
+g_selector_screen.on_fade_in = "Test_SelectorIn"
+function Test_SelectorIn()
+  if not test_visited then
+    test_visited = true
+    hge.schedule(300, "Test_MiniGame")
+  end
+end
+function Test_MiniGame() SelectorScreen_OnMiniGame("selector_minigame", false) end
+)");
+  // Short rounds; every report is noted.
+  AppendFile(scripts + "screen_minigame.lua", R"(
+for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 2 end
+local function note(text)
+  local file = io.open(hge.get_path_to_user_data() .. "minigame", "ab")
+  file:write(text, " ")
+  file:close()
+end
+local appeared, finish, time_end = Mg_OnAppeared, Mg_OnFinish, Mg_OnTimeEnd
+function Mg_OnAppeared(n, name) note("appeared:" .. name) appeared(n, name) end
+function Mg_OnTimeEnd(n, name) note("time_end:" .. name) time_end(n, name) end
+function Mg_OnFinish(n, name) note("finish:" .. name) finish(n, name) end
+)");
+  ASSERT_EQ(game.Run(360), 0) << game.Stderr();
+  const std::string notes = ReadFile(game.UserFolder() + "minigame");
+  EXPECT_NE(notes.find("appeared:fire time_end:fire finish:fire "), std::string::npos) << notes;
+  const std::string screens = ReadFile(game.UserFolder() + "screens");
+  EXPECT_NE(screens.find("g_selector_screen g_minigame_screen g_selector_screen"),
+            std::string::npos)
+      << screens;
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The shooting gallery: pop-up sequencing with scripted random numbers, the
+// streak's time ranges, the gun's states, pistols and the cursor.
+#include <gtest/gtest.h>
+
+#include "minigame/mini_game_fixture.h"
+
+namespace {
+
+using Fire = MiniGameScreen::SubGameBanditsFire;
+using Lines = std::vector<std::string>;
+
+class BanditsFireTest : public MiniGameTest {
+ protected:
+  // Appeared, with no target out yet.
+  Fire& Start(int pistols = 2) {
+    BuildWith(kFireEntry, pistols);
+    screen->Load(0.0f);
+    screen->SetCurrentSubGameIndex(0);
+    screen->StartCurrentSubGameAppear();
+    screen->StartCurrentSubGame();
+    Frame(0.6f);  // the appearance runs out
+    Reports();
+    return static_cast<Fire&>(*screen->GetCurrentSubGame());
+  }
+  static std::string Active(const Fire& fire) {
+    std::string ids;
+    for (const auto& bandit : fire.GetBandits())
+      if (bandit->GetItemState() != Bandit::kIdle) ids += bandit->GetId() + " ";
+    return ids;
+  }
+  static void RestAll(const Fire& fire) {
+    for (const auto& bandit : fire.GetBandits()) bandit->SetState(Bandit::kIdle);
+  }
+  // One pop-up frame: the wait and visible draws, the chance, then the picks.
+  void PopUp(float chance, const std::vector<int>& picks) {
+    engine.QueueRandomFloats({4000.0f, 2000.0f, chance});
+    engine.QueueRandomInts(picks);
+    Frame(0.01f);
+  }
+  void Settle(int frames) {
+    for (int i = 0; i < frames; ++i) Frame(0.1f);
+  }
+};
+
+TEST_F(BanditsFireTest, TheFirstPopUpIsLoneAndPairsNeverFollowEachOther) {
+  Fire& fire = Start();
+  const float pair = 1.0f - 0.55f;
+  PopUp(0.0f, {0});
+  EXPECT_EQ(Active(fire), "b1 ") << "the first is always lone";
+  EXPECT_EQ(fire.GetLastPicked(), 0);
+  EXPECT_FLOAT_EQ(fire.GetBandits()[0]->GetWaitTime(), 4.0f);
+  EXPECT_FLOAT_EQ(fire.GetBandits()[0]->GetVisibleTime(), 2.0f);
+  EXPECT_FLOAT_EQ(fire.GetBandits()[0]->GetAppearTime(), 0.5f);
+
+  RestAll(fire);
+  // b1 again is refused (last picked), a bandit as the partner is refused.
+  PopUp(pair, {0, 1, 0, 1, 2});
+  EXPECT_EQ(Active(fire), "b2 c1 ") << "exactly 1 - probability gives a pair";
+  EXPECT_FLOAT_EQ(fire.GetBandits()[2]->GetWaitTime(), 4.0f) << "one draw for both";
+  EXPECT_FLOAT_EQ(fire.GetBandits()[2]->GetVisibleTime(), 2.0f);
+
+  RestAll(fire);
+  PopUp(0.0f, {0});
+  EXPECT_EQ(Active(fire), "b1 ") << "no two pairs in a row";
+  RestAll(fire);
+  PopUp(0.9f, {1});
+  EXPECT_EQ(Active(fire), "b2 ");
+  RestAll(fire);
+  PopUp(0.1f, {0, 2});
+  EXPECT_EQ(Active(fire), "b1 c1 ");
+
+  // A table with nothing that fits still yields an index.
+  engine.QueueRandomInts(std::vector<int>(1001, 0));
+  engine.QueueRandomInts({0});
+  EXPECT_EQ(fire.PickBandit(0, false), 0);
+}
+
+TEST_F(BanditsFireTest, TheStreakMovesTheRangesTowardTheMaxOnes) {
+  const std::string ranges =
+      ", wait_time_min = {1000, 2000}, wait_time_max = {3000, 6000}, "
+      "visible_time_min = {100, 200}, visible_time_max = {300, 400}, kills_to_max = ";
+  const struct {
+    int killsToMax;
+    int streak;
+    hgeVector wait;
+    hgeVector visible;
+  } cases[] = {
+      {4, 0, {1000, 2000}, {100, 200}}, {4, 2, {2000, 4000}, {200, 300}},
+      {4, 4, {3000, 6000}, {300, 400}}, {4, 9, {3000, 6000}, {300, 400}},
+      {0, 0, {3000, 6000}, {300, 400}},  // never divides
+  };
+  for (const auto& c : cases) {
+    Build(CommonTables(2, ranges + std::to_string(c.killsToMax)));
+    hgeVector wait, visible;
+    Fire::TimeRanges(c.streak, &wait, &visible);
+    EXPECT_FLOAT_EQ(wait.x, c.wait.x) << c.killsToMax << " " << c.streak;
+    EXPECT_FLOAT_EQ(wait.y, c.wait.y) << c.killsToMax << " " << c.streak;
+    EXPECT_FLOAT_EQ(visible.x, c.visible.x) << c.killsToMax << " " << c.streak;
+    EXPECT_FLOAT_EQ(visible.y, c.visible.y) << c.killsToMax << " " << c.streak;
+  }
+}
+
+TEST_F(BanditsFireTest, WithOnePistolEveryShotIsFollowedByTheRecharge) {
+  Fire& fire = Start(1);
+  Bandit& b1 = *fire.GetBandits()[0];
+  b1.SetVisibleTime(100.0f);
+  b1.SetState(Bandit::kVisible);
+  engine.SetMousePos(110.0f, 110.0f);
+  Frame(0.1f);
+  EXPECT_EQ(fire.GetGunState(), Fire::kAiming);
+  EXPECT_TRUE(fire.IsCursorHidden());
+  EXPECT_TRUE(g_cursor_manager->IsHidden());
+
+  EXPECT_TRUE(screen->OnControlActivated(10));
+  EXPECT_EQ(fire.GetGunState(), Fire::kShot);
+  Frame(0.1f);
+  EXPECT_EQ(Reports(), (Lines{"kill|b1|110|110", "pistols|0"}));
+  EXPECT_EQ(fire.GetKillStreak(), 1);
+  EXPECT_EQ(fire.GetStars().size(), 1u);
+  EXPECT_EQ(fire.GetGunState(), Fire::kShooting);
+  Frame(0.1f);  // the shot's last frame
+  EXPECT_EQ(fire.GetGunState(), Fire::kRecharging);
+  EXPECT_TRUE(screen->OnControlActivated(10)) << "taken, but no shot";
+  EXPECT_EQ(fire.GetGunState(), Fire::kRecharging);
+  Frame(0.1f);
+  Frame(0.1f);
+  EXPECT_EQ(fire.GetGunState(), Fire::kReady);
+  EXPECT_EQ(fire.GetPistols(), 1);
+  EXPECT_EQ(Reports(), Lines{"pistols|1"});
+
+  // A miss costs the pistol and the streak.
+  engine.SetMousePos(900.0f, 500.0f);
+  Frame(0.1f);
+  EXPECT_TRUE(screen->OnControlActivated(10));
+  Frame(0.1f);
+  EXPECT_EQ(fire.GetKillStreak(), 0);
+  EXPECT_EQ(fire.GetPistols(), 0);
+  EXPECT_EQ(Reports(), Lines{"pistols|0"});
+
+  // Outside the gun's rectangle the click is not the sub-game's.
+  engine.SetMousePos(500.0f, 700.0f);
+  Frame(0.1f);
+  EXPECT_FALSE(screen->OnControlActivated(10));
+  EXPECT_FALSE(fire.IsCursorHidden());
+  EXPECT_FALSE(g_cursor_manager->IsHidden());
+}
+
+TEST_F(BanditsFireTest, ACitizenHitResetsTheStreakAndIsReported) {
+  Fire& fire = Start();
+  Bandit& c1 = *fire.GetBandits()[2];
+  c1.SetVisibleTime(100.0f);
+  c1.SetState(Bandit::kVisible);
+  engine.SetMousePos(510.0f, 110.0f);
+  Frame(0.1f);
+  screen->OnControlActivated(10);
+  Frame(0.1f);
+  EXPECT_EQ(Reports(), (Lines{"citizen|c1|510|110", "pistols|1"}));
+  EXPECT_EQ(fire.GetKillStreak(), 0);
+  EXPECT_TRUE(fire.GetStars().empty());
+}
+
+TEST_F(BanditsFireTest, TheHiddenCursorComesBackWhenTheSubGameIsLeftOrReloaded) {
+  BuildWith(std::string(kFireEntry) + ", " + kSearchEntry);
+  screen->Load(0.0f);
+  screen->SetCurrentSubGameIndex(0);
+  auto& fire = static_cast<Fire&>(*screen->GetCurrentSubGame());
+  screen->StartCurrentSubGameAppear();
+  engine.SetMousePos(900.0f, 500.0f);
+  Frame(0.6f);
+  Frame(0.1f);
+  ASSERT_TRUE(g_cursor_manager->IsHidden());
+  screen->SetCurrentSubGameIndex(1);
+  EXPECT_FALSE(fire.IsCursorHidden());
+  EXPECT_FALSE(g_cursor_manager->IsHidden());
+
+  // A dialog hides the targets and the gun.
+  screen->SetCurrentSubGameIndex(0);
+  Frame(0.1f);
+  ASSERT_TRUE(fire.IsMouseInGunRect());
+  SetDialog(true);
+  Frame(0.1f);
+  EXPECT_FALSE(fire.IsMouseInGunRect());
+  EXPECT_EQ(Active(fire), "");
+  EXPECT_FALSE(screen->OnControlActivated(10));
+
+  screen->FreeResources(0.0f);
+  screen->Load(0.0f);
+  EXPECT_FALSE(fire.IsCursorHidden());
+  EXPECT_EQ(fire.GetControls().size(), 3u);
+  EXPECT_EQ(screen->FindControlId("b1_bandit_control"), fire.GetControls()[0]->id);
+}
+
+TEST_F(BanditsFireTest, TheBanditControlMovesAndScalesItsBandit) {
+  Fire& fire = Start();
+  MiniGameScreen::BanditControl& control = *fire.GetControls()[0];
+  Bandit& b1 = *fire.GetBandits()[0];
+  EXPECT_FALSE(control.bVisible);
+  EXPECT_FLOAT_EQ(control.rect.x2 - control.rect.x1, 64.0f);
+  control.MoveBy(10.0f, 5.0f);
+  EXPECT_FLOAT_EQ(b1.GetPosition().x, 110.0f);
+  EXPECT_FLOAT_EQ(b1.GetPosition().y, 105.0f);
+  control.rect.x2 = control.rect.x1 + 128.0f;
+  control.FitToSize(1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(b1.GetScaleX(), 2.0f);
+  EXPECT_FLOAT_EQ(control.rect.y2 - control.rect.y1, 64.0f);
+  control.FitToSize(0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(b1.GetScaleX(), 2.0f);
+  b1.SetScale(1e30f);
+  EXPECT_NE(control.Dump().find("scale: 1000000"), std::string::npos);
+}
+
+}  // namespace
