@@ -33,7 +33,8 @@ bool g_render_item_over_cursor = false;
 
 }  // namespace
 
-Game::Game(HGE* engine) : AGameWindow(engine, "GameWindow"), m_hge(engine) {}
+Game::Game(HGE* engine)
+    : AGameWindow(engine, "GameWindow"), m_hge(engine), m_decorator(engine) {}
 
 Game::~Game() noexcept {
   try {
@@ -160,7 +161,7 @@ bool Game::Render() {
   m_hge->Gfx_Clear(0);
   screen->RenderBackground();
   screen->Render();
-  // The wide-screen bars join here with the WideScreenDecorator.
+  m_decorator.Render();
   if (screen->IsDark()) screen->RenderDarkOverlay();
   if (m_console && m_console->IsVisible()) m_consoleGui.Render();
   if (g_cursor_manager) g_cursor_manager->Render();
@@ -204,8 +205,8 @@ bool Game::OnFocusGain() {
 
 bool Game::OnGfxRestore() {
   const std::string windowed = BoolToString(m_hge->System_GetState(HGE_WINDOWED));
-  // WideScreenDecorator::Layout joins here.
   call_va("ChangeVideoMode", "s", windowed.c_str());
+  m_decorator.Layout();
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/agame_window.h"
+#include "framework/wide_screen_decorator.h"
 
 class Player;
 class SplashScreen;
@@ -43,6 +44,7 @@ class Game : public AGameWindow {
   void UpdateMouseOver(bool over);
 
   HGE* m_hge;
+  WideScreenDecorator m_decorator;
   SplashScreen* m_splash = nullptr;
   Player* m_player = nullptr;
   bool m_mouseOver = false;
