@@ -16,6 +16,23 @@ namespace {
 
 const char kFile[] = "src\\gui_common_controls";
 
+// Only entities that draw a Magic Particles effect have one to stop or start.
+void StopParticles(Entity& entity) {
+  if (entity.GetStrategyType() == Entity::kMagicParticles) {
+    MagicParticles effect = entity.GetMagicParticles();
+    if (effect.IsInitialized()) effect.Stop();
+  }
+  if (hgeParticleSystem* particles = entity.GetParticles()) particles->Stop();
+}
+
+void FireParticles(Entity& entity) {
+  if (entity.GetStrategyType() == Entity::kMagicParticles) {
+    MagicParticles effect = entity.GetMagicParticles();
+    if (effect.IsInitialized()) effect.Start(false);
+  }
+  if (hgeParticleSystem* particles = entity.GetParticles()) particles->Fire();
+}
+
 }  // namespace
 
 ComicsContainer::Comics::Comics(const std::string& id, int guiId, float x, float y, float w,
@@ -49,11 +66,7 @@ void ComicsContainer::Comics::SetState(int state) {
   if (state == kAppearing || state == kWaiting) {
     m_appearLeft = m_appearTime;
     for (ComicsReplic* replic : m_replics) replic->SetHide(true);
-    for (const auto& entity : GetEntities()) {
-      MagicParticles effect = entity->GetMagicParticles();
-      if (effect.IsInitialized()) effect.Stop();
-      if (hgeParticleSystem* particles = entity->GetParticles()) particles->Stop();
-    }
+    for (const auto& entity : GetEntities()) StopParticles(*entity);
     bEnabled = false;
   } else if (state == kFinished) {
     bEnabled = true;
@@ -111,10 +124,7 @@ void ComicsContainer::Comics::ShowEntities() {
     bool shown = true;
     if (m_onEntityShow.Call("s>b", entity->GetId(), &shown)) lua_pop(g_lua_state, 1);
     entity->SetHidden(!shown);
-    if (!shown) continue;
-    MagicParticles effect = entity->GetMagicParticles();
-    if (effect.IsInitialized()) effect.Start(false);
-    if (hgeParticleSystem* particles = entity->GetParticles()) particles->Fire();
+    if (shown) FireParticles(*entity);
   }
 }
 

@@ -323,7 +323,7 @@ TEST_F(ComicsTest, JumpsPauseAndReset) {
 }
 
 TEST_F(ComicsTest, DrawsBackgroundStripAndBubblePictures) {
-  ComicsContainer* story = BuildStory();
+  BuildStory();
   auto* page1 = Find<Comics>("page1");
   engine.ClearRecords();
   screen->GetGui()->Render();
