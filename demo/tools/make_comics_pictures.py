@@ -21,8 +21,8 @@ def house(draw, x, y, wall, window):
 
 def comics():
     """256 x 256: the day panel (0, 0, 128 x 128), the night panel (128, 0,
-    128 x 128), the bubble (0, 128, 128 x 64) and the page (128, 128,
-    64 x 64)."""
+    128 x 128), the bubble (0, 136, 128 x 64) and the page (160, 136,
+    64 x 64). The gaps keep filtering from bleeding one into another."""
     image = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     # Day: a blue sky, a sun, a meadow and a cottage.
@@ -41,11 +41,11 @@ def comics():
     house(draw, 158, 72, (120, 110, 90, 255), (250, 210, 90, 255))
     draw.rectangle([128, 0, 255, 127], outline=GOLD, width=3)
     # The bubble: a dark rounded box with a gold rim and a tail at its foot.
-    draw.rounded_rectangle([0, 128, 127, 179], radius=12, fill=(50, 35, 20, 235),
+    draw.rounded_rectangle([0, 136, 127, 187], radius=12, fill=(50, 35, 20, 235),
                            outline=GOLD, width=2)
-    draw.polygon([(20, 178), (36, 178), (16, 191)], fill=(50, 35, 20, 235), outline=GOLD)
+    draw.polygon([(20, 186), (36, 186), (16, 199)], fill=(50, 35, 20, 235), outline=GOLD)
     # The page: plain dark wood.
-    draw.rectangle([128, 128, 191, 191], fill=(45, 30, 18, 255))
+    draw.rectangle([160, 136, 223, 199], fill=(45, 30, 18, 255))
     return image
 
 

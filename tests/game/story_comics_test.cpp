@@ -55,22 +55,28 @@ TEST(DemoStory, FirstStripShowsItsPictureAndBubble) {
   GameRun game;
   Prepare(game);
   const std::string shot = game.Home() + "/story.png";
-  ASSERT_EQ(game.Run(STORY_SHOT_FRAMES, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  // The menu, the click, the change of screen, the strip's fade and about
+  // half of the first bubble's typing.
+  ASSERT_EQ(game.Run(116, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(game.UserFolder() + "story"), "started ");
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  // The page, the day strip's sky and meadow, the first bubble's dark inside;
-  // the night strip still waits, so the page shows there.
+  // The page, the day strip's sky and meadow, the first bubble's dark inside,
+  // the sky where the second bubble will come; the night strip still waits,
+  // so the page shows there.
   EXPECT_TRUE(NearColor(picture.At(90, 160), 0x2D1E12, 20)) << std::hex << picture.At(90, 160);
-  EXPECT_TRUE(NearColor(picture.At(400, 300), 0x6EAAE6, 20)) << std::hex << picture.At(400, 300);
+  EXPECT_TRUE(NearColor(picture.At(450, 400), 0x6EAAE6, 20)) << std::hex << picture.At(450, 400);
   EXPECT_TRUE(NearColor(picture.At(200, 580), 0x46963C, 20)) << std::hex << picture.At(200, 580);
+  EXPECT_TRUE(NearColor(picture.At(118, 215), 0x372D24, 20)) << std::hex << picture.At(118, 215);
+  EXPECT_TRUE(NearColor(picture.At(300, 300), 0x6EAAE6, 20)) << std::hex << picture.At(300, 300);
   EXPECT_TRUE(NearColor(picture.At(700, 400), 0x2D1E12, 20)) << std::hex << picture.At(700, 400);
 }
 
 TEST(DemoStory, ComicsPlaysToItsEndAndTheMenuComesBack) {
   GameRun game;
   Prepare(game);
-  ASSERT_EQ(game.Run(320), 0) << game.Stderr();
+  // Two strips of two bubbles end about 23 s after the menu first shows.
+  ASSERT_EQ(game.Run(280), 0) << game.Stderr();
   const std::string log = ReadFile(game.UserFolder() + "game.log");
   EXPECT_EQ(ReadFile(game.UserFolder() + "story"), "started complete menu ") << log;
   EXPECT_EQ(log.find("not handled"), std::string::npos) << log;
