@@ -19,6 +19,7 @@
 #include "sdl/gl_renderer.h"
 #include "sdl/input_state.h"
 #include "sdl/resource_files.h"
+#include "sdl/scripted_input_player.h"
 #include "sdl/test_options.h"
 #include "sdl/texture_store.h"
 #include "sdl/view_transform.h"
@@ -56,8 +57,8 @@ class SdlEngine : public HGE {
   bool System_Launch(const char* url) override;
   void System_Snapshot(const char* filename = nullptr) override;
   void System_PumpMessages() override;
-  // Queues this frame's test input (HARROWMERE_TYPE, HARROWMERE_CLICK).
-  void TypeTestInput();
+  // Queues this frame's scripted test input (HARROWMERE_INPUT and its short forms).
+  void PlayTestInput();
   void* System_GetWindow() override { return m_window; }
   void System_LogLoadedTextures(bool bySize, bool byUglySize) override;
 
@@ -199,8 +200,9 @@ class SdlEngine : public HGE {
   bool m_inScene = false;
   TestOptions m_testOptions = TestOptions::FromEnvironment();
   int m_framesRun = 0;
+  ScriptedInputPlayer m_scriptedInput{m_testOptions.input};
   int m_framesStarted = 0;
-  std::size_t m_typed = 0;
+  double m_gameTime = 0.0;  // sum of the deltas of the frames run
   bool m_snapshotPending = false;
 
   struct Target {

@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +36,13 @@ SDL_SystemCursor SdlCursorFromWindowsId(int id) {
 bool SdlEngine::System_Initiate() {
   if (m_initiated) return true;
   m_error.clear();
+  if (!m_testOptions.inputError.empty()) {
+    // A test that cannot play its input must not pass as if it had.
+    m_error = m_testOptions.inputError;
+    System_LogText(m_error);
+    std::fprintf(stderr, "%s\n", m_error.c_str());
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     m_error = std::string("Can't initialize SDL: ") + SDL_GetError();
     System_LogText(m_error);
@@ -220,43 +227,9 @@ void SdlEngine::System_PumpMessages() {
   while (SDL_PollEvent(&event)) System_HandleEvent(event);
 }
 
-void SdlEngine::TypeTestInput() {
-  const int frame = m_framesStarted++;
-  if (m_testOptions.clickFrame >= 0 &&
-      (frame == m_testOptions.clickFrame || frame == m_testOptions.clickFrame + 1)) {
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = m_testOptions.clickX;
-    move.motion.y = m_testOptions.clickY;
-    SDL_PushEvent(&move);
-    SDL_Event button{};
-    const bool down = frame == m_testOptions.clickFrame;
-    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    button.button.x = m_testOptions.clickX;
-    button.button.y = m_testOptions.clickY;
-    SDL_PushEvent(&button);
-  }
-  if (frame < m_testOptions.typeFrame || m_typed >= m_testOptions.typeText.size()) return;
-  const char c = m_testOptions.typeText[m_typed++];
-  const SDL_Keycode code = c == '\n' ? SDLK_RETURN
-                                     : static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(c)));
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = code;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-  SDL_PushEvent(&event);
-  if (c != '\n') {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.text[0] = c;
-    SDL_PushEvent(&text);
-  }
-  event.type = SDL_KEYUP;
-  event.key.state = SDL_RELEASED;
-  SDL_PushEvent(&event);
+void SdlEngine::PlayTestInput() {
+  for (SDL_Event& event : m_scriptedInput.Frame(m_framesStarted++, m_gameTime))
+    SDL_PushEvent(&event);
 }
 
 bool SdlEngine::System_Start() {
@@ -273,7 +246,7 @@ bool SdlEngine::System_Start() {
   m_timer.Resume();
   for (;;) {
     m_input.BeginFrame();
-    TypeTestInput();
+    PlayTestInput();
     System_PumpMessages();
     if (m_closeRequested && HandleCloseRequest()) break;
     if (m_suspended) {
@@ -283,6 +256,7 @@ bool SdlEngine::System_Start() {
     const Uint64 start = SDL_GetPerformanceCounter();
     m_timer.Tick();
     if (RunCallback(HGE_FRAMEFUNC)) break;
+    m_gameTime += Timer_GetDelta();
     const bool lastFrame =
         m_testOptions.frames > 0 && ++m_framesRun >= m_testOptions.frames;
     m_snapshotPending = lastFrame && !m_testOptions.snapshot.empty();

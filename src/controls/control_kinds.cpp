@@ -2,6 +2,7 @@
 
 #include "controls/button.h"
 #include "controls/check.h"
+#include "controls/comics.h"
 #include "controls/control_factory.h"
 #include "controls/dialog.h"
 #include "controls/entity_holder.h"
@@ -56,4 +57,7 @@ void RegisterBuiltInControlKinds() {
   RegisterControlKind("interactive_items_panel", Plain<InteractiveItemsPanel>());
   RegisterControlKind("search_items_panel", Plain<SearchItemsPanel>());
   RegisterControlKind("interactive_item_render", Plain<InteractiveItemRender>());
+  // Its strips and bubbles are built by its own loader, never from a
+  // screen's list.
+  RegisterControlKind("comics_container", Plain<ComicsContainer>());
 }

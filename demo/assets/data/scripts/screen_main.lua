@@ -44,6 +44,7 @@ g_main_screen = {
     MainMenuButton("player", 360, "Player"),
     MainMenuButton("options", 480, "Options", "Sound and screen"),
     MainMenuButton("quit", 540, "Quit", "Leave the game"),
+    MainMenuButton("story", 596, "Story", "How it began"),
     -- Asked before leaving: Yes leaves, No closes it. Clicks outside it
     -- only make it shake.
     { id = "quit_dialog", kind = "dialog", back_sprite = "dialog_back",
@@ -130,10 +131,14 @@ local menu_targets = {
               type = "common_screen" },
   player = { id = "g_player_screen", file = "assets/data/scripts/screen_player.lua",
              type = "common_screen" },
+  -- Built afresh each time, so that its comics plays from the start.
+  story = { id = "g_story_screen", file = "assets/data/scripts/screen_story.lua",
+            type = "common_screen", fresh = true },
 }
 
 function MainScreen_Open(id)
   local target = menu_targets[id]
+  if target.fresh and hge.is_loaded_screen(target.id) then hge.delete_screen_by_id(target.id) end
   if not hge.is_loaded_screen(target.id) then
     hge.load_screen(target.file, target.id, target.type)
   end

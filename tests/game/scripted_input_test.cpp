@@ -1,0 +1,75 @@
+// The real program on the demo game, played by a timed input file
+// (HARROWMERE_INPUT): mouse and keyboard reach the screens as a user's would.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "game_run.h"
+
+namespace {
+
+// Every screen change, in order, into the user folder.
+const char kScreenLog[] = R"(
+function OnChangeScreenCallback(from_id, to_id)
+  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
+  file:write(from_id, " -> ", to_id, "\n")
+  file:close()
+end
+)";
+
+std::string Pixel(const Picture& picture, int x, int y) {
+  std::ostringstream text;
+  text << x << "," << y << " " << std::hex << picture.At(x, y);
+  return text.str();
+}
+
+// The menu is in by frame 83 (splash picture, video, loading, fade).
+TEST(GameScriptedInput, ThePlayerPageTakesAClickedAndTypedNameThenQuitSaves) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string input = game.Home() + "/input.txt";
+  WriteFile(input, R"(# Player, the name field, a name and Enter (it saves), Back.
+90 click left 512 380
+12s click left 500 234
+12.5s type Ann\n
+15s click left 577 500
+# Quit asks first; Yes leaves through the exit handler, which saves.
+18s click left 512 560
+20s click left 422 396
+)");
+  ASSERT_EQ(game.Run(400, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_player_screen\n"
+            "g_player_screen -> g_main_screen\n");
+  // Only the quit dialog's Yes saves: the run ended there, not at its frame limit.
+  const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  EXPECT_NE(save.find("[\"player_name\"] = \"Ann\""), std::string::npos) << save;
+}
+
+TEST(GameScriptedInput, TheMouseOverAButtonLightsIt) {
+  GameRun game;
+  const std::string input = game.Home() + "/input.txt";
+  const std::string shot = game.Home() + "/hover.png";
+  WriteFile(input, "88 move 512 440\n");
+  ASSERT_EQ(game.Run(92, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
+      << game.Stderr();
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // Play lit, Options beside it still the plain brown face.
+  EXPECT_FALSE(NearColor(picture.At(440, 440), 0x4B2F17, 30)) << Pixel(picture, 440, 440);
+  EXPECT_GT((picture.At(440, 440) >> 16) & 0xFF, 0x90u) << Pixel(picture, 440, 440);
+  EXPECT_TRUE(NearColor(picture.At(440, 500), 0x4B2F17, 30)) << Pixel(picture, 440, 500);
+}
+
+TEST(GameScriptedInput, ABadInputFileStopsTheStartWithItsLine) {
+  GameRun game;
+  const std::string input = game.Home() + "/input.txt";
+  WriteFile(input, "90 click left 512 380\n91 jump\n");
+  EXPECT_NE(game.Run(20, {{"HARROWMERE_INPUT", input}}), 0);
+  EXPECT_NE(game.Stderr().find(input + ":2: unknown action 'jump'"), std::string::npos)
+      << game.Stderr();
+}
+
+}  // namespace

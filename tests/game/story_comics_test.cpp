@@ -1,0 +1,83 @@
+// The demo's story comics, run as the real program: the main menu's Story
+// button (its hook called from a scheduled script, since a headless run has
+// no mouse) opens a screen whose comics plays its strips and bubbles, then
+// the menu comes back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_run.h"
+
+namespace {
+
+// The first time the menu is in, Story is clicked; later returns are noted.
+const char kMenuClick[] = R"(
+local menu_fade_in = MainScreen_OnFadeIn
+local story_clicked = false
+function MainScreen_OnFadeIn()
+  menu_fade_in()
+  if story_clicked then return Test_Note("menu") end
+  story_clicked = true
+  hge.schedule(300, "Test_Click")
+end
+function Test_Click()
+  MainScreen_OnButton("story", true)
+  MainScreen_OnButton("story", false)
+end
+function Test_Note(word)
+  local file = io.open(hge.get_path_to_user_data() .. "story", "ab")
+  file:write(word, " ")
+  file:close()
+end
+)";
+
+const char kStoryNotes[] = R"(
+local story_started = StoryScreen_OnStarted
+function StoryScreen_OnStarted(id)
+  story_started(id)
+  Test_Note("started")
+end
+local story_complete = StoryScreen_OnComplete
+function StoryScreen_OnComplete(id)
+  story_complete(id)
+  Test_Note("complete")
+end
+)";
+
+void Prepare(const GameRun& game) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", kMenuClick);
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_story.lua", kStoryNotes);
+}
+
+}  // namespace
+
+TEST(DemoStory, FirstStripShowsItsPictureAndBubble) {
+  GameRun game;
+  Prepare(game);
+  const std::string shot = game.Home() + "/story.png";
+  // The menu, the click, the change of screen, the strip's fade and about
+  // half of the first bubble's typing.
+  ASSERT_EQ(game.Run(116, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "story"), "started ");
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The page, the day strip's sky and meadow, the first bubble's dark inside,
+  // the sky where the second bubble will come; the night strip still waits,
+  // so the page shows there.
+  EXPECT_TRUE(NearColor(picture.At(90, 160), 0x2D1E12, 20)) << std::hex << picture.At(90, 160);
+  EXPECT_TRUE(NearColor(picture.At(450, 400), 0x6EAAE6, 20)) << std::hex << picture.At(450, 400);
+  EXPECT_TRUE(NearColor(picture.At(200, 580), 0x46963C, 20)) << std::hex << picture.At(200, 580);
+  EXPECT_TRUE(NearColor(picture.At(118, 215), 0x372D24, 20)) << std::hex << picture.At(118, 215);
+  EXPECT_TRUE(NearColor(picture.At(300, 300), 0x6EAAE6, 20)) << std::hex << picture.At(300, 300);
+  EXPECT_TRUE(NearColor(picture.At(700, 400), 0x2D1E12, 20)) << std::hex << picture.At(700, 400);
+}
+
+TEST(DemoStory, ComicsPlaysToItsEndAndTheMenuComesBack) {
+  GameRun game;
+  Prepare(game);
+  // Two strips of two bubbles end about 23 s after the menu first shows.
+  ASSERT_EQ(game.Run(280), 0) << game.Stderr();
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  EXPECT_EQ(ReadFile(game.UserFolder() + "story"), "started complete menu ") << log;
+  EXPECT_EQ(log.find("not handled"), std::string::npos) << log;
+}
