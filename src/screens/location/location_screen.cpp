@@ -29,6 +29,18 @@ namespace {
 
 const char* const kBonusEvent = "UPDATE_BONUS_ITEMS_EVENT";
 
+// The middle of the item's picture (at its horizontal scale) plus its own
+// offset, from the item's position.
+hgeVector HintPoint(hgeSprite* sprite, const Entity& item, const hgeVector& offset) {
+  hgeVector half(0.0f, 0.0f);
+  if (sprite) half = hgeVector(sprite->GetWidth(), sprite->GetHeight()) * 0.5f * item.GetScaleX();
+  return item.GetPosition() + half + offset;
+}
+
+void StartMagicHint(const std::string& name, const hgeVector& at) {
+  if (g_magic_particles_manager) g_magic_particles_manager->StartEffect(name, at.x, at.y, "");
+}
+
 }  // namespace
 
 LocationScreen::LocationScreen(HGE* engine, const std::string& scriptFile,
@@ -143,20 +155,44 @@ void LocationScreen::SortDrawListByLayer(DrawList& list) {
   }
 }
 
-bool LocationScreen::FireHint(hgeSprite* sprite, const Entity& item, const hgeVector& offset) {
-  if (m_hintParticles) m_hintParticles->info.nEmission = m_hintEmission;
-  hgeVector half(0.0f, 0.0f);
-  if (sprite) half = hgeVector(sprite->GetWidth(), sprite->GetHeight()) * 0.5f * item.GetScaleX();
-  const hgeVector point = item.GetPosition() + half + offset;
-  (void)point;
-  return false;
+bool LocationScreen::FireHintParticles(const hgeVector& point) {
+  if (!m_hintParticles) return false;
+  m_hintParticles->FireAt(point.x, point.y);
+  m_hintEmissionTimeLeft = m_timeEmission;
+  return true;
 }
 
-bool LocationScreen::ShowHintOnPiece(Piece*) { return false; }
+bool LocationScreen::ShowHintOnPiece(Piece* piece) {
+  if (!piece) return false;
+  const hgeVector at = HintPoint(piece->GetSprite(), *piece, piece->GetHintOffset());
+  if (m_hintParticles) m_hintParticles->info.nEmission = m_hintEmission;
+  if (FireHintParticles(at)) return true;
+  if (m_hintParticlesMagic.empty()) return false;
+  call_va("FireParticlesForPiece", "sdd", m_hintParticlesMagic, static_cast<double>(at.x),
+          static_cast<double>(at.y));
+  return true;
+}
 
-bool LocationScreen::ShowHintOnUsableItem(UsableItem*) { return false; }
+bool LocationScreen::ShowHintOnUsableItem(UsableItem* item) {
+  if (!item) return false;
+  const hgeVector at = HintPoint(item->GetHighlight(), *item, item->GetHintOffset());
+  if (m_hintParticles) m_hintParticles->info.nEmission = m_hintEmission;
+  if (FireHintParticles(at)) return true;
+  if (m_hintParticlesMagic.empty()) return false;
+  StartMagicHint(m_hintParticlesMagic, at);
+  return true;
+}
 
-bool LocationScreen::ShowHintOnDoorItem(DoorItem*) { return false; }
+bool LocationScreen::ShowHintOnDoorItem(DoorItem* item) {
+  if (!item) return false;
+  const hgeVector at = HintPoint(item->GetHighlight(), *item, item->GetHintOffset());
+  if (m_hintParticles) m_hintParticles->info.nEmission = m_hintEmission;
+  if (FireHintParticles(at)) return true;
+  if (m_hintParticlesMagic.empty()) return false;
+  if (item->GetItemState() == DoorItem::kClosed && !item->GetLinkedId().empty())
+    StartMagicHint(m_hintParticlesMagic, at);
+  return true;
+}
 
 std::vector<std::shared_ptr<ItemEntity>> LocationScreen::GetUsableItems() {
   return {m_usableItems.begin(), m_usableItems.end()};

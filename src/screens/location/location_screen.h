@@ -191,8 +191,9 @@ class LocationScreen : public AScreen,
   void OnFieldClick();
   void OnInventoryClick();
 
-  // Hint firing shared by the three kinds (location_screen.cpp).
-  bool FireHint(hgeSprite* sprite, const Entity& item, const hgeVector& offset);
+  // Fires the hint particle system at the point; false without one
+  // (location_screen.cpp).
+  bool FireHintParticles(const hgeVector& point);
   // Removes the entity from the draw list when it is there.
   void RemoveFromDrawList(const Entity* entity);
 
