@@ -7,6 +7,7 @@
 #include "framework/iback_ground.h"
 #include "managers/resource_manager.h"
 #include "screens/common_screen.h"
+#include "screens/location/location_screen.h"
 #include "screens/main_screen.h"
 #include "screens/minigame/mini_game_screen.h"
 #include "script/script_conventions.h"
@@ -127,6 +128,8 @@ int lua_load_screen(lua_State* L) {
     screen = std::make_shared<MainScreen>(engine, data, id);
   else if (type == "common_screen")
     screen = std::make_shared<CommonScreen>(engine, data, id);
+  else if (type == "location")
+    screen = std::make_shared<LocationScreen>(engine, data, id);
   else if (type == "minigame")
     screen = std::make_shared<MiniGameScreen>(engine, data, id);
   else if (type == "splash_episode_screen" || type == "user_screen")

@@ -1,0 +1,451 @@
+// The location's item readers: one per kind, in a fixed order, each reading
+// its kind's class-wide table and then its array from the location table.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/debug.h"
+#include "core/common.h"
+#include "hgesprite.h"
+#include "items/bandit.h"
+#include "items/bonus_item.h"
+#include "items/casual_item.h"
+#include "items/coin_item.h"
+#include "items/door_item.h"
+#include "items/evidence_item_on_location.h"
+#include "items/interactive_item_on_location.h"
+#include "items/mark_item.h"
+#include "items/piece.h"
+#include "items/search_item.h"
+#include "items/usable_item.h"
+#include "lua/lua_stack_guard.h"
+#include "lua/lua_support.h"
+#include "lua/user_data_lua_table_wrapper.h"
+#include "screens/location/location_screen.h"
+
+namespace {
+
+const char* const kFile = "src\\screens\\location_screen";
+const float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
+// Pushes the location table and its field `key`; false when either is not a
+// table. The caller's stack guard drops both.
+bool PushKindTable(lua_State* L, const char* screenId, const char* key) {
+  lua_getglobal(L, screenId);
+  if (!lua_istable(L, -1)) return false;
+  lua_getfield(L, -1, key);
+  return lua_istable(L, -1);
+}
+
+// Pushes field `key` of the table at `table`; false (still pushed) when it is
+// not a table.
+bool PushArray(lua_State* L, int table, const char* key) {
+  lua_getfield(L, table, key);
+  return lua_istable(L, -1);
+}
+
+int ArrayLength(lua_State* L) { return static_cast<int>(lua_objlen(L, -1)); }
+
+// Whole numbers of "sequences"; elements that are no whole number in the int
+// range can never match an index and are left out.
+std::vector<int> ReadSequences(lua_State* L) {
+  std::vector<int> values;
+  lua_getfield(L, -1, "sequences");
+  if (lua_istable(L, -1)) {
+    const int n = ArrayLength(L);
+    for (int k = 1; k <= n; ++k) {
+      lua_rawgeti(L, -1, k);
+      const double value = std::trunc(lua_tonumber(L, -1));
+      lua_pop(L, 1);
+      if (std::isfinite(value) && value >= -2147483648.0 && value <= 2147483647.0)
+        values.push_back(static_cast<int>(value));
+    }
+  }
+  lua_pop(L, 1);
+  return values;
+}
+
+// Coins and search items: a non-empty "sequences" list enables the entry for
+// the save data's current sequence index only; otherwise "enable" decides.
+bool ReadEnabled(lua_State* L) {
+  lua_getfield(L, -1, "sequences");
+  const bool listed = lua_istable(L, -1) && lua_objlen(L, -1) > 0;
+  lua_pop(L, 1);
+  if (listed) {
+    const std::vector<int> sequences = ReadSequences(L);
+    const int index = UserDataLuaTableWrapper::GetInt("search_item_sequence_index");
+    for (int value : sequences)
+      if (value == index) return true;
+    return false;
+  }
+  return lua_get_bool_field(L, "enable", false);
+}
+
+void Shift(Entity& entity, const hgeVector& offset) {
+  const hgeVector at = entity.GetPosition() + offset;
+  entity.SetPosition(at.x, at.y);
+}
+
+float SpriteWidth(const Entity& entity) {
+  hgeSprite* sprite = entity.GetSprite();
+  return sprite ? sprite->GetWidth() : 0.0f;
+}
+
+hgeVector PanelCorner() {
+  const hgeRect& panel = SearchItem::GetCommonData().onScreenPosition;
+  return hgeVector(panel.x1, panel.y1);
+}
+
+std::string Cause(const std::exception& e) { return e.what(); }
+
+}  // namespace
+
+void LocationScreen::LoadMarks(lua_State* L, const char* screenId) {
+  LuaStackTopGuard guard(L);
+  try {
+    if (!PushKindTable(L, screenId, "mark_common_data")) return;
+    const int table = lua_gettop(L) - 1;
+    MarkItem::LoadCommonData(L);
+    if (!PushArray(L, table, "marks")) return;
+    const hgeVector offset = MarkItem::GetCommonData().fieldOffset;
+    const int n = ArrayLength(L);
+    for (int i = 1; i <= n; ++i) {
+      lua_rawgeti(L, -1, i);
+      try {
+        const int price = lua_get_int_field(L, "price", 0);
+        const std::string onClick = lua_get_string(L, "on_click", "");
+        auto mark = std::make_shared<MarkItem>();
+        mark->SetIndex(i);
+        mark->LoadFromLuaTable(L, screenId);
+        mark->SetPrice(price);
+        mark->SetClickHandler(onClick);
+        Shift(*mark, offset);
+        m_marks.push_back(mark);
+      } catch (const std::exception& e) {
+        throw crush_exception(kFile, __LINE__,
+                              "can't load Mark with index:" + IntToString(i) + " couse:" + Cause(e));
+      }
+      lua_pop(L, 1);
+    }
+    for (const auto& mark : m_marks) m_drawList.push_back(mark);
+  } catch (const std::exception& e) {
+    throw crush_exception(kFile, __LINE__,
+                          std::string("can't load Marks on location: ") + screenId +
+                              " couse: " + Cause(e));
+  }
+}
+
+void LocationScreen::LoadCoins(lua_State* L, const char* screenId) {
+  LuaStackTopGuard guard(L);
+  try {
+    if (!PushKindTable(L, screenId, "coin_common_data")) return;
+    const int table = lua_gettop(L) - 1;
+    CoinItem::LoadCommonData(L);
+    if (!PushArray(L, table, "coins")) return;
+    const hgeVector offset = CoinItem::GetCommonData().fieldOffset;
+    const int n = ArrayLength(L);
+    for (int i = 1; i <= n; ++i) {
+      lua_rawgeti(L, -1, i);
+      try {
+        const int price = lua_get_int_field(L, "price", 0);
+        const std::string onClick = lua_get_string(L, "on_click", "");
+        if (ReadEnabled(L)) {
+          auto coin = std::make_shared<CoinItem>();
+          coin->SetIndex(i);
+          coin->LoadFromLuaTable(L, screenId);
+          coin->SetPrice(price);
+          coin->SetClickHandler(onClick);
+          Shift(*coin, offset);
+          m_coins.push_back(coin);
+        }
+      } catch (const std::exception& e) {
+        throw crush_exception(kFile, __LINE__,
+                              "can't load Coin with index:" + IntToString(i) + " couse:" + Cause(e));
+      }
+      lua_pop(L, 1);
+    }
+    for (const auto& coin : m_coins) m_drawList.push_back(coin);
+  } catch (const std::exception& e) {
+    throw crush_exception(kFile, __LINE__,
+                          std::string("can't load Coins on location: ") + screenId +
+                              " couse: " + Cause(e));
+  }
+}
+
+void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
+  LuaStackTopGuard guard(L);
+  if (!PushKindTable(L, screenId, "search_items_common_data")) return;
+  const int table = lua_gettop(L) - 1;
+  SearchItem::LoadCommonData(L);
+  if (!PushArray(L, table, "search_items")) return;
+  const hgeVector markOffset = MarkItem::GetCommonData().fieldOffset;
+  const hgeVector freeSpace = SearchItem::GetCommonData().freeSpace;
+  hgeVector p = PanelCorner();
+
+  const int n = ArrayLength(L);
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    const int price = lua_get_int_field(L, "price", 0);
+    const std::string id = lua_get_string(L, "id", "");
+    const std::string interactiveId = lua_get_string(L, "interactive_item_on_location_id", "");
+    const std::string evidenceId = lua_get_string(L, "evidence_item_on_location_id", "");
+    hgeSprite* sprite = lua_get_sprite(L, "sprite", false);
+    if (!sprite)
+      throw crush_exception(kFile, __LINE__,
+                            "no sprite in searchItem. id of search item: " + id +
+                                " on screen with id: " + screenId);
+    const bool enabled = ReadEnabled(L);
+    hgeFont* font = lua_get_font(L, "custom_font", false);
+    const std::string name = lua_get_string(L, "name", "");
+    const hgeVector nameOffset = lua_get_vector(L, "name_offset", hgeVector(0.0f, 0.0f));
+
+    auto item = std::make_shared<SearchItem>(id, sprite);
+    item->SetPrice(price);
+    item->SetInteractiveLink(interactiveId);
+    item->SetEvidenceLink(evidenceId);
+    item->SetEnabled(enabled);
+    item->SetName(name);
+    item->SetCustomFont(font);
+    item->SetNameOffset(nameOffset);
+    // Owned from here on: pieces hold their item only weakly.
+    m_loadedSearchItems.push_back(item);
+
+    lua_getfield(L, -1, "pieces");
+    if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "no pieces in searchItem.");
+    const int pieces = ArrayLength(L);
+    for (int k = 1; k <= pieces; ++k) {
+      lua_rawgeti(L, -1, k);
+      const std::string pieceId = lua_get_string(L, "id", "");
+      hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
+      if (!full) throw crush_exception(kFile, __LINE__, "no full_sprite in piece.");
+      hgeSprite* cut = lua_get_sprite(L, "cut_sprite", false);
+      hgeSprite* stroke = lua_get_sprite(L, "stroke_sprite", false);
+      const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + markOffset;
+      const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegreesToRadians;
+      const float scale = lua_get_number_field(L, "scale", 1.0f);
+      const int layer = lua_get_int_field(L, "layer", 0);
+      const std::string usableId = lua_get_string(L, "usable_item_id", "");
+      const std::string handler = lua_get_string(L, "handler", "");
+      const std::string onClick = lua_get_string(L, "on_click", "");
+      const std::string onSegment = lua_get_string(L, "on_route_segment_finish", "");
+      const hgeVector hintOffset = lua_get_vector(L, "hint_offset", hgeVector(0.0f, 0.0f));
+
+      auto piece =
+          std::make_shared<Piece>(pieceId, item, full, cut, at.x, at.y, rotation, scale, layer);
+      piece->SetUsableItemId(usableId);
+      piece->LoadRoute(L);
+      piece->LoadPropertiesFromLuaTable(L);
+      piece->SetHandler(handler);
+      piece->SetClickHandler(onClick);
+      piece->SetRouteSegmentHandler(onSegment);
+      piece->SetStrokeSprite(stroke);
+      piece->SetHintOffset(hintOffset);
+      item->AddPiece(piece);
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+
+    if (enabled) {
+      const hgeVector place = i == 1 ? p : p + freeSpace;
+      item->SetPosition(place.x, place.y);
+      p.x += sprite->GetWidth();
+    }
+    m_searchItems.push_back(item);
+    lua_pop(L, 1);
+  }
+
+  for (const auto& item : m_searchItems) {
+    if (item->IsEnabled()) m_drawList.push_back(item);
+    for (const auto& piece : item->GetPieces()) m_drawList.push_back(piece);
+  }
+  // Disabled items leave the list; their pieces stay on the scene as scenery.
+  std::vector<std::shared_ptr<SearchItem>> enabled;
+  for (auto& item : m_searchItems)
+    if (item->IsEnabled()) enabled.push_back(std::move(item));
+  m_searchItems.swap(enabled);
+
+  ShuffleSearchItems();
+  const std::size_t shown = static_cast<std::size_t>(
+      std::max(0, SearchItem::GetCommonData().renderCount));
+  for (std::size_t k = 0; k < m_searchItems.size() && k < shown; ++k)
+    m_searchItems[k]->ResetPieces();
+}
+
+template <class Twin>
+static void LoadTwins(lua_State* L, const char* screenId, const char* commonKey,
+                      const char* arrayKey, std::vector<std::shared_ptr<Twin>>* list,
+                      LocationScreen::DrawList* drawList) {
+  LuaStackTopGuard guard(L);
+  if (!PushKindTable(L, screenId, commonKey)) return;
+  const int table = lua_gettop(L) - 1;
+  Twin::LoadCommonData(L);
+  if (!PushArray(L, table, arrayKey)) return;
+  const hgeVector offset = MarkItem::GetCommonData().fieldOffset;
+  const int n = ArrayLength(L);
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    const std::string id = lua_get_string(L, "id", "");
+    const std::string linkedId = lua_get_string(L, "id_for_episode", "");
+    hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
+    hgeSprite* cut = lua_get_sprite(L, "cut_sprite", false);
+    const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + offset;
+    const float startScale = lua_get_number_field(L, "start_scale", 1.0f);
+    const float endScale = lua_get_number_field(L, "end_scale", 1.0f);
+    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegreesToRadians;
+    const int layer = lua_get_int_field(L, "layer", 0);
+    const std::string usableId = lua_get_string(L, "usable_item_id", "");
+    auto twin = std::make_shared<Twin>(id, linkedId, at, full, cut, startScale, endScale,
+                                       rotation, layer);
+    twin->SetUsableItemId(usableId);
+    list->push_back(twin);
+    drawList->push_back(twin);
+    twin->LoadPropertiesFromLuaTable(L);
+    lua_pop(L, 1);
+  }
+}
+
+void LocationScreen::LoadInteractiveItems(lua_State* L, const char* screenId) {
+  LoadTwins(L, screenId, "interactive_items_comon_data", "interactive_items",
+            &m_interactiveItems, &m_drawList);
+}
+
+void LocationScreen::LoadEvidenceItems(lua_State* L, const char* screenId) {
+  LoadTwins(L, screenId, "evidence_items_common_data", "evidence_items", &m_evidenceItems,
+            &m_drawList);
+}
+
+template <class Openable>
+static void LoadOpenables(lua_State* L, const char* screenId, const char* commonKey,
+                          const char* arrayKey, std::vector<std::shared_ptr<Openable>>* list,
+                          LocationScreen::DrawList* drawList) {
+  LuaStackTopGuard guard(L);
+  if (!PushKindTable(L, screenId, commonKey)) return;
+  const int table = lua_gettop(L) - 1;
+  Openable::LoadCommonData(L);
+  if (!PushArray(L, table, arrayKey)) return;
+  const int n = ArrayLength(L);
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    auto item = std::make_shared<Openable>();
+    item->LoadFromLuaTable(L, screenId);
+    // Staggered, so that the items of a location do not blink all at once.
+    item->SetBlinkDelay(item->GetBlinkDelay() + static_cast<float>(i) * item->GetTimeForBlink());
+    list->push_back(item);
+    if (item->GetBackEntityPtr()) drawList->push_back(item->GetBackEntityPtr());
+    drawList->push_back(item);
+    lua_pop(L, 1);
+  }
+}
+
+void LocationScreen::LoadUsableItems(lua_State* L, const char* screenId) {
+  LoadOpenables(L, screenId, "usable_items_common_data", "usable_items", &m_usableItems,
+                &m_drawList);
+}
+
+void LocationScreen::LoadDoorItems(lua_State* L, const char* screenId) {
+  LoadOpenables(L, screenId, "door_items_common_data", "door_items", &m_doorItems, &m_drawList);
+}
+
+void LocationScreen::LoadBonusItems(lua_State* L, const char* screenId) {
+  LuaStackTopGuard guard(L);
+  lua_getglobal(L, screenId);
+  if (!lua_istable(L, -1)) return;
+  if (!PushArray(L, lua_gettop(L), "bonus_items")) return;
+  const int n = ArrayLength(L);
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    if (lua_get_bool_field(L, "enable", true)) {
+      auto bonus = std::make_shared<BonusItem>();
+      bonus->LoadFromLuaTable(L, screenId);
+      m_bonusItems.push_back(bonus);
+      m_drawList.push_back(bonus);
+    }
+    lua_pop(L, 1);
+  }
+}
+
+void LocationScreen::LoadBandits(lua_State* L, const char* screenId) {
+  LuaStackTopGuard guard(L);
+  if (!PushKindTable(L, screenId, "bandit_common_data")) return;
+  const int table = lua_gettop(L) - 1;
+  Bandit::LoadCommonData(L);
+  if (!PushArray(L, table, "bandits")) return;
+  const hgeVector offset = Bandit::GetCommonData().fieldOffset;
+  const int n = ArrayLength(L);
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    auto bandit = std::make_shared<Bandit>(true, true);
+    bandit->LoadFromLuaTable(L, screenId);
+    Shift(*bandit, offset);
+    m_bandits.push_back(bandit);
+    lua_pop(L, 1);
+  }
+}
+
+void LocationScreen::LoadCasualItems(lua_State* L, const char* screenId) {
+  LuaStackTopGuard guard(L);
+  if (!PushKindTable(L, screenId, "casual_common_data")) return;
+  const int table = lua_gettop(L) - 1;
+  CasualItem::LoadCommonData(L);
+  if (!PushArray(L, table, "casual_items")) return;
+  const int n = ArrayLength(L);
+  for (int i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    auto casual = std::make_shared<CasualItem>();
+    casual->LoadFromLuaTable(L, screenId);
+    m_casualItems.push_back(casual);
+    lua_pop(L, 1);
+  }
+  for (const auto& casual : m_casualItems) m_drawList.push_back(casual);
+}
+
+void LocationScreen::ShuffleSearchItems() {
+  if (m_searchItems.size() < 2) return;
+  if (UserDataLuaTableWrapper::GetString("game_mode") != "marathon") return;
+  for (unsigned i = static_cast<unsigned>(m_searchItems.size()) - 1; i >= 1; --i) {
+    const int j = GetEngine()->Random_Int(0, static_cast<int>(i) - 1);
+    SwapSearchItems(i, static_cast<unsigned>(j));
+  }
+}
+
+void LocationScreen::SwapSearchItems(unsigned i, unsigned j) {
+  if (i == j || i >= m_searchItems.size() || j >= m_searchItems.size()) return;
+  const hgeVector atI = m_searchItems[i]->GetPosition();
+  const hgeVector atJ = m_searchItems[j]->GetPosition();
+  std::swap(m_searchItems[i], m_searchItems[j]);
+  m_searchItems[i]->SetPosition(atI.x, atI.y);
+  m_searchItems[j]->SetPosition(atJ.x, atJ.y);
+}
+
+void LocationScreen::ApplyListMode(int mode) {
+  for (const auto& item : m_searchItems)
+    item->SetDisplayMode(mode != kImagesMode ? SearchItem::kCaptionMode : SearchItem::kImageMode);
+  const SearchItem::CommonData& data = SearchItem::GetCommonData();
+  const hgeVector corner = PanelCorner();
+
+  if (mode != kImagesMode) {
+    // A caption grid: columns of three, twelve captions at most.
+    const std::size_t captions = 12;
+    for (std::size_t k = 0; k < m_searchItems.size() && k < captions; ++k) {
+      SearchItem& item = *m_searchItems[k];
+      if (item.GetItemState() == SearchItem::kWaiting) item.ResetPieces();
+      item.SetPosition(corner.x + data.textOffset.x + static_cast<float>(k / 3) * data.horizontalStep,
+                       corner.y + data.textOffset.y + static_cast<float>(k % 3) * data.verticalStep);
+    }
+    return;
+  }
+
+  RemoveFoundSearchItems(true);
+  if (m_searchItems.empty()) return;
+  RebuildImagePanelWithFlyingPieces();
+  hgeVector p = corner;
+  for (std::size_t k = 0; k < m_searchItems.size(); ++k) {
+    SearchItem& item = *m_searchItems[k];
+    const hgeVector place = k == 0 ? p : p + data.freeSpace;
+    item.SetPosition(place.x, place.y);
+    p.x += SpriteWidth(item);
+    if (static_cast<int>(k) >= data.renderCount) item.SetState(SearchItem::kWaiting);
+  }
+}

@@ -1,0 +1,1 @@
+-- The location tests set their tables in Lua before they build a screen.
