@@ -53,7 +53,7 @@ const char* kLocation = R"(
                   mouse_selection_type = '', mouse_selection_id = '' }
   local t = {
     coin_common_data = { particle_system = 'spark', destenation_position = { {600, 10} },
-      coin_fly_animation = 'anim' },
+      coin_fly_animation = 'anim', fire_event_on_coin_finish_move = 'COIN_LANDED' },
     search_items_common_data = { peace_particles = 'spark', peace_effect_start = 'pick',
       peace_effect_finish = 'drop', search_item_particles = 'spark',
       search_item_on_screen_position = {100, 600, 570, 70}, search_item_render_count = 50 },
