@@ -1,5 +1,6 @@
 #include "items/interactive_item.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/debug.h"
@@ -130,6 +131,15 @@ std::shared_ptr<InteractiveItem> InteractiveItem::GetAttachedToMouse() {
 
 void InteractiveItem::SetContourById(const std::string& id) {
   if (const std::shared_ptr<InteractiveItem> item = FindById(id)) item->SetState(kContour);
+}
+
+void InteractiveItem::SortByLayer() {
+  List& items = Items();
+  std::stable_sort(items.begin(), items.end(),
+                   [](const std::shared_ptr<InteractiveItem>& a,
+                      const std::shared_ptr<InteractiveItem>& b) {
+                     return a->GetLayer() < b->GetLayer();
+                   });
 }
 
 void InteractiveItem::Reset() {

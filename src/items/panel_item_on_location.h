@@ -40,6 +40,8 @@ class PanelItemOnLocation : public ItemEntity {
   const std::string& GetUsableItemId() const { return m_usableItemId; }
   float GetEndScale() const { return m_endScale; }
   const MagicParticles& GetParticles() const { return m_particles; }
+  // Drops the landing burst, so the next update finishes the twin.
+  void ResetParticles() { m_particles.Reset(); }
 
   bool Update(float dt) override;
   void Render() override;
