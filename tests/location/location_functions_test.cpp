@@ -14,9 +14,9 @@ namespace {
 
 const char* kRoom = R"(
   loc_room = location { location_place = 'study',
-    search_items = { si('cup'), si('jar'), { id = 'bare', sprite = 'pic', enable = true, pieces = {} } },
+    search_items = { si('cup', { price = 10 }), si('jar'), { id = 'bare', sprite = 'pic', enable = true, pieces = {} } },
     usable_items = { { id = 'box', front_anim = 'anim', highlight = 'pic', position = {200, 200} } },
-    door_items = { { id = 'door', location = 'loc_b', front_anim = 'anim', highlight = 'pic' } },
+    door_items = { { id = 'door', location = 'loc_b', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' } },
     bonus_items = { { id = 'gold_bonus', sprite = 'pic', on_event = 'b', handler = 'h' } },
     bandits = { { id = 'bandit', sprite = 'pic', highlight = 'pic' } },
   }
@@ -156,7 +156,7 @@ TEST_F(LocationFunctionsTest, HitTestsTakeThePointOrTheMouse) {
 TEST_F(LocationFunctionsTest, ErrorClicksAndTableArguments) {
   EXPECT_THAT(Error("hge.location_add_error_click(500, 'x')"),
               HasSubstr("not table. location_add_error_click."));
-  EXPECT_EQ(Error("hge.location_add_error_click(500, { sprite = 'pic', position = {5, 6} })"),
+  EXPECT_EQ(Error("hge.location_add_error_click(500, { id = 'cross', sprite = 'pic', position = {5, 6} })"),
             "");
   ASSERT_EQ(room->ErrorClicks().size(), 1u);
   EXPECT_EQ(room->ErrorClicks()[0]->GetEntity()->GetPosition(), hgeVector(5, 6));
@@ -175,6 +175,7 @@ TEST_F(LocationFunctionsTest, TheClassWideInventoryList) {
   Inventory({{"key", InteractiveItem::kContour},
              {"rope", InteractiveItem::kDeleted},
              {"lamp", InteractiveItem::kHeld}});
+  Run("g_user_data.mouse_selection_type = 'InteractiveItem' g_user_data.mouse_selection_id = 'lamp'");
   EXPECT_EQ(Eval("hge.location_release_interactive_item()"), "true");
   EXPECT_EQ(InteractiveItem::FindById("lamp")->GetItemState(), InteractiveItem::kFlyingBack);
   EXPECT_EQ(Eval("hge.location_release_interactive_item()"), "false");

@@ -13,7 +13,7 @@ const char* kTwoItems = R"(
   loc_two = location { hint_particles = rest,
     search_items = { si('cup'), si('jar') },
     usable_items = { { id = 'box', front_anim = 'anim', highlight = 'pic' } },
-    door_items = { { id = 'door', location = 'loc_b', front_anim = 'anim', highlight = 'pic' } },
+    door_items = { { id = 'door', location = 'loc_b', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' } },
   }
 )";
 
@@ -146,11 +146,12 @@ TEST_F(LocationStateTest, TheAnyItemTestRaisesARestEventOnlyWhenNothingIsLeft) {
        "interact_on_id = 'key' } }",
        {}, "", ""},
       {"a door waiting for the script",
-       "door_items = { { id = 'door', location = 'b', front_anim = 'anim', highlight = 'pic', "
+       "door_items = { { id = 'door', location = 'b', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic', "
        "interact_on_id = 'key' } }",
        {}, "hge.door_item_set_state('door', 3)", ""},
       {"a door whose key is not found yet",
-       "door_items = { { id = 'door', location = 'b', front_anim = 'anim', highlight = 'pic', "
+       "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
+       "usable_item_id = 'gone' } } }) }, door_items = { { id = 'door', location = 'b', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic', "
        "interact_on_id = 'key' } }",
        {{"key", InteractiveItem::kUnknown}}, "", "UI_REST"},
       {"a complete location", "search_items = {}", {}, "", ""},
@@ -208,6 +209,7 @@ TEST_F(LocationStateTest, SublocationsRaiseTheirOwnEventInAdventures) {
 
 TEST_F(LocationStateTest, NamesModeHandsOutSlotsInTurnImagesModeTheListIndex) {
   Run(R"(
+    image_mode = false
     loc_names = location { location_mode = 'names', search_items = { si('cup'), si('jar') } }
     loc_images = location { search_items = { si('cup'), si('jar') } }
   )");

@@ -46,6 +46,7 @@ TEST_F(LocationStateTest, FoundPicturesCloseTheirGapsBeforeTheListIsFilled) {
 
 TEST_F(LocationStateTest, InNamesModeAFoundItemStaysStruckOut) {
   Run(R"(
+    image_mode = false
     loc_names = location { location_mode = 'names', search_items = { si('cup'), si('jar') } }
     records = { founded_search_items = { cup = true } }
   )");
@@ -81,9 +82,9 @@ TEST_F(LocationStateTest, DoorsUsablesAndCollectablesComeBackAsFound) {
     loc_kinds = location {
       door_items_common_data = { is_location_complete = 'IsComplete' },
       door_items = {
-        { id = 'to_done', location = 'loc_done', front_anim = 'anim', highlight = 'pic' },
-        { id = 'to_open', location = 'loc_open', front_anim = 'anim', highlight = 'pic' },
-        { id = 'untouched', location = 'loc_done', front_anim = 'anim', highlight = 'pic' } },
+        { id = 'to_done', location = 'loc_done', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' },
+        { id = 'to_open', location = 'loc_open', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' },
+        { id = 'untouched', location = 'loc_done', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' } },
       usable_items = { { id = 'box', front_anim = 'anim', highlight = 'pic' },
                        { id = 'chest', front_anim = 'anim', highlight = 'pic' } },
       marks = { { id = 'mark', sprite = 'pic' } },
@@ -125,7 +126,7 @@ TEST_F(LocationStateTest, DoorsUsablesAndCollectablesComeBackAsFound) {
 TEST_F(LocationStateTest, ADoorWithoutTheCompletionHandlerIsOnlyOpen) {
   Run(R"(
     loc_door = location {
-      door_items = { { id = 'door', location = 'loc_b', front_anim = 'anim', highlight = 'pic' } } }
+      door_items = { { id = 'door', location = 'loc_b', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' } } }
     records = { founded_door_items = { door = true } }
   )");
   auto screen = Make("loc_door");
