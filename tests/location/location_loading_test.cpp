@@ -285,6 +285,11 @@ TEST_F(LocationTest, NamesModePlacesACaptionGridOfTwelve) {
   EXPECT_EQ(items[12]->GetPosition(), hgeVector(100.0f + 12 * 64.0f, 600.0f));
   EXPECT_EQ(items[13]->GetItemState(), SearchItem::kWaiting);
 
+  // A second read lays the fresh items out as captions again.
+  screen->LoadCommonSettings();
+  EXPECT_EQ(screen->SearchItems()[4]->GetPosition(), hgeVector(234, 625));
+  EXPECT_EQ(screen->SearchItems()[4]->GetDisplayMode(), SearchItem::kCaptionMode);
+
   // The script may keep a location in images mode.
   Run("image_mode = true");
   EXPECT_EQ(Make("loc_names")->GetListMode(), LocationScreen::kImagesMode);

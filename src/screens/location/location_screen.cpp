@@ -129,6 +129,9 @@ void LocationScreen::LoadCommonSettings() {
   LoadCasualItems(L, id.c_str());
 
   SetType("location");
+  // The readers laid the fresh items out as images: a names location read
+  // again must lay them out as captions once more.
+  m_listMode = kImagesMode;
   SetListMode(mode);
   SortDrawListByLayer(m_drawList);
 

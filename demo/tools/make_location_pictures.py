@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Draws the pictures of the demo location (assets/data/scripts/loc_demo.lua,
+resources in demo/assets/data/res/dynamic.res).
+
+Writes demo/assets/images/locations/loc_demo_items.png, a 512 x 192 sheet of
+64 x 64 cells:
+  row 0: cup, key, gem, note, coin, mark, dimmed mark, bonus star
+  row 1: bandit, vase, box closed, box open, box highlight, door closed,
+         door open, door highlight
+  row 2: open door highlight
+Run from anywhere; needs python3-pil.
+"""
+import math
+import os
+
+from PIL import Image, ImageDraw
+
+DEMO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(DEMO_DIR, "assets", "images", "locations", "loc_demo_items.png")
+CELL = 64
+
+
+def cell(column, row):
+    return column * CELL, row * CELL
+
+
+def star(draw, cx, cy, outer, inner, fill, outline):
+    points = []
+    for k in range(10):
+        radius = outer if k % 2 == 0 else inner
+        angle = -math.pi / 2 + k * math.pi / 5
+        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+    draw.polygon(points, fill=fill, outline=outline)
+
+
+def box(draw, x, y, open_lid):
+    draw.rectangle([x + 8, y + 28, x + 56, y + 58], fill=(130, 80, 35, 255),
+                   outline=(60, 35, 10, 255), width=2)
+    if open_lid:
+        draw.polygon([(x + 8, y + 28), (x + 56, y + 28), (x + 48, y + 8), (x + 16, y + 8)],
+                     fill=(160, 105, 50, 255), outline=(60, 35, 10, 255))
+    else:
+        draw.rectangle([x + 6, y + 20, x + 58, y + 30], fill=(160, 105, 50, 255),
+                       outline=(60, 35, 10, 255), width=2)
+
+
+def door(draw, x, y, open_door):
+    draw.rectangle([x + 12, y + 4, x + 52, y + 62], fill=(40, 30, 20, 255))
+    if open_door:
+        draw.polygon([(x + 12, y + 4), (x + 24, y + 10), (x + 24, y + 58), (x + 12, y + 62)],
+                     fill=(120, 70, 30, 255), outline=(50, 30, 10, 255))
+    else:
+        draw.rectangle([x + 12, y + 4, x + 52, y + 62], fill=(120, 70, 30, 255),
+                       outline=(50, 30, 10, 255), width=2)
+        draw.ellipse([x + 42, y + 32, x + 48, y + 38], fill=(230, 190, 60, 255))
+
+
+def glow(draw, x, y, colour):
+    for k in range(6):
+        alpha = 40 + k * 25
+        draw.rounded_rectangle([x + k, y + k, x + CELL - 1 - k, y + CELL - 1 - k], radius=10,
+                               outline=colour + (alpha,), width=1)
+
+
+def main():
+    image = Image.new("RGBA", (8 * CELL, 3 * CELL), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+
+    x, y = cell(0, 0)  # cup
+    draw.polygon([(x + 14, y + 12), (x + 50, y + 12), (x + 44, y + 52), (x + 20, y + 52)],
+                 fill=(220, 220, 235, 255), outline=(90, 90, 120, 255))
+    draw.arc([x + 42, y + 18, x + 60, y + 38], -90, 90, fill=(90, 90, 120, 255), width=4)
+    x, y = cell(1, 0)  # key
+    draw.ellipse([x + 6, y + 22, x + 26, y + 42], outline=(210, 170, 40, 255), width=5)
+    draw.rectangle([x + 26, y + 30, x + 58, y + 35], fill=(210, 170, 40, 255))
+    draw.rectangle([x + 48, y + 35, x + 52, y + 44], fill=(210, 170, 40, 255))
+    x, y = cell(2, 0)  # gem
+    draw.polygon([(x + 32, y + 8), (x + 56, y + 28), (x + 32, y + 58), (x + 8, y + 28)],
+                 fill=(60, 200, 120, 255), outline=(20, 90, 50, 255))
+    x, y = cell(3, 0)  # note
+    draw.rectangle([x + 12, y + 8, x + 52, y + 56], fill=(245, 235, 200, 255),
+                   outline=(120, 100, 60, 255), width=2)
+    for line in range(4):
+        draw.line([(x + 18, y + 18 + line * 9), (x + 46, y + 18 + line * 9)],
+                  fill=(80, 70, 50, 255), width=2)
+    x, y = cell(4, 0)  # coin
+    draw.ellipse([x + 12, y + 12, x + 52, y + 52], fill=(235, 190, 50, 255),
+                 outline=(140, 100, 20, 255), width=3)
+    x, y = cell(5, 0)  # mark
+    star(draw, x + 32, y + 32, 26, 11, (240, 80, 60, 255), (120, 30, 20, 255))
+    x, y = cell(6, 0)  # dimmed mark
+    star(draw, x + 32, y + 32, 26, 11, (110, 90, 90, 160), (60, 50, 50, 200))
+    x, y = cell(7, 0)  # bonus star
+    star(draw, x + 32, y + 32, 28, 14, (250, 230, 80, 255), (160, 120, 10, 255))
+
+    x, y = cell(0, 1)  # bandit
+    draw.ellipse([x + 20, y + 6, x + 44, y + 30], fill=(230, 190, 150, 255))
+    draw.rectangle([x + 18, y + 14, x + 46, y + 20], fill=(20, 20, 20, 255))
+    draw.rectangle([x + 16, y + 30, x + 48, y + 62], fill=(60, 60, 80, 255))
+    x, y = cell(1, 1)  # vase
+    draw.ellipse([x + 14, y + 20, x + 50, y + 60], fill=(70, 110, 200, 255),
+                 outline=(30, 50, 110, 255), width=2)
+    draw.rectangle([x + 24, y + 6, x + 40, y + 24], fill=(70, 110, 200, 255),
+                   outline=(30, 50, 110, 255), width=2)
+    box(draw, *cell(2, 1), False)
+    box(draw, *cell(3, 1), True)
+    glow(draw, *cell(4, 1), (255, 240, 150))
+    door(draw, *cell(5, 1), False)
+    door(draw, *cell(6, 1), True)
+    glow(draw, *cell(7, 1), (255, 240, 150))
+    glow(draw, *cell(0, 2), (150, 255, 170))
+
+    os.makedirs(os.path.dirname(OUT), exist_ok=True)
+    image.save(OUT, optimize=True)
+
+
+if __name__ == "__main__":
+    main()

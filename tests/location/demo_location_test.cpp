@@ -1,0 +1,101 @@
+// The demo's location loads whole on its real resources, controls included.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include "controls/control_factory.h"
+#include "core/player.h"
+#include "framework/back_ground.h"
+#include "framework/screen_services.h"
+#include "items/bandit.h"
+#include "items/casual_item.h"
+#include "items/coin_item.h"
+#include "items/door_item.h"
+#include "items/evidence_item_on_location.h"
+#include "items/interactive_item_on_location.h"
+#include "items/mark_item.h"
+#include "items/search_item.h"
+#include "items/usable_item.h"
+#include "lua/lua_state.h"
+#include "managers/resource_manager.h"
+#include "particles/magic/magic_particle_manager.h"
+#include "particles/particle_managers.h"
+#include "screens/location/location_screen.h"
+#include "support/fake_engine.h"
+
+namespace {
+
+class DemoLocationTest : public ::testing::Test {
+ protected:
+  DemoLocationTest() : m_scope(engine) {
+    engine.SetDiskRoot(HARROWMERE_SOURCE_DIR "/demo");
+    ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
+    ResourseManager& rm = *ResourseManager::Instance();
+    for (int group = 1; group <= 16; ++group) rm.PrecacheStatic(group);
+    rm.PrecacheDynamic(0);
+    g_magic_particles_manager = new MagicParticlesManager(&engine, "assets/particles/");
+    L = luaL_newstate();
+    luaL_openlibs(L);
+    g_lua_state = L;
+    luaL_dostring(L, "g_user_data = {}");
+    player = std::make_unique<Player>(&engine, 1, "Davor", "1", 0);
+    InstallControlFactory();
+    InstallBackGroundService();
+  }
+  ~DemoLocationTest() override {
+    GetScreenServices() = ScreenServices();
+    player.reset();
+    g_lua_state = nullptr;
+    lua_close(L);
+    delete g_magic_particles_manager;
+    g_magic_particles_manager = nullptr;
+    ResourseManager::Shutdown();
+    LocationScreen::ResetProgramWideCounters();
+    MarkItem::ResetCommonData();
+    CoinItem::ResetCommonData();
+    SearchItem::ResetCommonData();
+    InteractiveItemOnLocation::ResetCommonData();
+    EvidenceItemOnLocation::ResetCommonData();
+    UsableItem::ResetCommonData();
+    DoorItem::ResetCommonData();
+    Bandit::ResetCommonData();
+    CasualItem::ResetCommonData();
+  }
+
+  FakeEngine engine;
+  lua_State* L = nullptr;
+  std::unique_ptr<Player> player;
+
+ private:
+  FakeEngine::Scope m_scope;
+};
+
+TEST_F(DemoLocationTest, EveryItemKindLoadsWithoutAComplaint) {
+  engine.log.clear();
+  auto screen = std::make_shared<LocationScreen>(
+      &engine, HARROWMERE_SOURCE_DIR "/demo/assets/data/scripts/loc_demo.lua", "loc_demo");
+  EXPECT_TRUE(engine.log.empty()) << engine.log.front();
+  EXPECT_EQ(lua_gettop(L), 0);
+
+  EXPECT_EQ(screen->SearchItems().size(), 3u);
+  for (std::size_t n : {screen->Marks().size(), screen->Coins().size(),
+                        screen->InteractiveItems().size(), screen->EvidenceItems().size(),
+                        screen->UsableItems().size(), screen->DoorItems().size(),
+                        screen->BonusItems().size(), screen->Bandits().size(),
+                        screen->CasualItems().size()})
+    EXPECT_EQ(n, 1u);
+  // Three items and their pieces, two twins, mark, coin, box, door, bonus
+  // and vase; the bandit is drawn apart.
+  EXPECT_EQ(screen->GetDrawList().size(), 14u);
+
+  std::vector<hgeVector> places;
+  for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
+  EXPECT_EQ(places, (std::vector<hgeVector>{{230, 690}, {304, 690}, {368, 690}}));
+
+  EXPECT_EQ(screen->FindControlId("field"), 10);
+  EXPECT_EQ(screen->FindControlId("inv_panel"), 11);
+  EXPECT_GT(screen->FindControlId("si_panel"), 0);
+}
+
+}  // namespace
