@@ -192,8 +192,7 @@ int lua_location_open_waiting_door(lua_State* L) {
 
 int lua_location_open_usable_item(lua_State* L) {
   const std::string id = ArgString(L, 1, "location_open_usable_item", __LINE__);
-  LocationScreen& location =
-      CurrentLocation(__LINE__, "Could not open Usable Item. Screen type is not Location");
+  LocationScreen& location = CurrentLocation(__LINE__);
   if (UsableItem* usable = location.FindUsableItemById(id)) usable->Open();
   return 0;
 }

@@ -86,7 +86,7 @@ TEST_F(LocationFunctionsTest, AnotherKindOfScreenIsReportedNotActedOn) {
         "hge.show_bandit('bandit')", "hge.door_item_set_state('door', 2)",
         "hge.door_item_get_state('door')", "hge.usable_item_set_state('box', 2)",
         "hge.usable_item_get_state('box')", "hge.finish_dragging_interactive_item(true)",
-        "hge.location_add_error_click(500, {})"}) {
+        "hge.location_add_error_click(500, {})", "hge.location_open_usable_item('box')"}) {
     EXPECT_THAT(Error(code), HasSubstr(notLocation)) << code;
   }
   EXPECT_THAT(Error("hge.location_usable_blink('box')"),
@@ -105,6 +105,9 @@ TEST_F(LocationFunctionsTest, DoorAndUsableStatesByIdOnTheCurrentLocation) {
   EXPECT_EQ(Eval("hge.door_item_get_state('door')"), "0");
   EXPECT_EQ(Error("hge.door_item_set_state('door', 3)"), "");
   EXPECT_EQ(Eval("hge.door_item_get_state('door')"), "3");
+  EXPECT_EQ(Error("hge.location_open_waiting_door('door') hge.location_open_waiting_door('x')"),
+            "");
+  EXPECT_EQ(room->DoorItems()[0]->GetItemState(), DoorItem::kOpening);
   EXPECT_EQ(Error("hge.usable_item_set_state('box', 4)"), "");
   EXPECT_EQ(Eval("hge.usable_item_get_state('box')"), "4");
   EXPECT_THAT(Error("hge.door_item_get_state('gate')"),

@@ -60,10 +60,9 @@ void LocationScreen::RestoreFoundState() {
   for (const auto& door : m_doorItems) {
     if (!IsRecorded(id, "founded_door_items", door->GetId())) continue;
     bool complete = false;
+    // An unbound handler leaves the door open but not complete.
     if (isComplete && isComplete->Call("s>b", door->GetLocation(), &complete))
       lua_pop(g_lua_state, 1);
-    else
-      complete = false;
     door->SetState(complete ? DoorItem::kComplete : DoorItem::kOpen);
   }
 
