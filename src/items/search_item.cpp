@@ -104,6 +104,15 @@ void SearchItem::AddPiece(const std::shared_ptr<Piece>& piece) {
   if (piece) m_pieces.push_back(piece);
 }
 
+void SearchItem::RemovePiece(const Piece* piece) {
+  for (auto it = m_pieces.begin(); it != m_pieces.end(); ++it) {
+    if (it->get() == piece) {
+      m_pieces.erase(it);
+      return;
+    }
+  }
+}
+
 int SearchItem::GetPiecesInPlay() const {
   int count = 0;
   for (const std::shared_ptr<Piece>& piece : m_pieces) {

@@ -9,6 +9,7 @@
 #include "script/lua_functions_events.h"
 #include "script/lua_functions_files.h"
 #include "script/lua_functions_hall_of_fame.h"
+#include "script/lua_functions_location.h"
 #include "script/lua_functions_mini_game.h"
 #include "script/lua_functions_mouse.h"
 #include "script/lua_functions_resources.h"
@@ -152,6 +153,37 @@ const luaL_Reg kHgeFunctions[] = {
     {"enum_files", lua_guarded<lua_enum_files>},
     {"enum_folders", lua_guarded<lua_enum_folders>},
     {"open_folder", lua_guarded<lua_open_folder>},
+    // locations and items
+    {"test_if_user_can_found_any_item_on_current_location", lua_guarded<lua_test_if_user_can_found_any_item_on_current_location>},
+    {"location_make_si_found", lua_guarded<lua_location_make_si_found>},
+    {"screen_get_si_rest", lua_guarded<lua_screen_get_si_rest>},
+    {"screen_get_ui_rest", lua_guarded<lua_screen_get_ui_rest>},
+    {"location_get_place", lua_guarded<lua_location_get_place>},
+    {"location_show_hint", lua_guarded<lua_location_show_hint>},
+    {"location_add_error_click", lua_guarded<lua_location_add_error_click>},
+    {"location_get_temperature", lua_guarded<lua_location_get_temperature>},
+    {"location_found_all_interactives", lua_guarded<lua_location_found_all_interactives>},
+    {"location_is_bonus_enable", lua_guarded<lua_location_is_bonus_enable>},
+    {"location_is_over_si", lua_guarded<lua_location_is_over_si>},
+    {"location_is_over_ii", lua_guarded<lua_location_is_over_ii>},
+    {"location_is_over_ui", lua_guarded<lua_location_is_over_ui>},
+    {"location_get_on_screen_time", lua_guarded<lua_location_get_on_screen_time>},
+    {"location_open_waiting_door", lua_guarded<lua_location_open_waiting_door>},
+    {"location_open_usable_item", lua_guarded<lua_location_open_usable_item>},
+    {"location_interactive_items_update", lua_guarded<lua_location_interactive_items_update>},
+    {"location_release_interactive_item", lua_guarded<lua_location_release_interactive_item>},
+    {"location_piece_blink", lua_guarded<lua_location_piece_blink>},
+    {"location_usable_blink", lua_guarded<lua_location_usable_blink>},
+    {"location_door_blink", lua_guarded<lua_location_door_blink>},
+    {"letter_set_position", lua_guarded<lua_letter_set_position>},
+    {"letter_continue_moving", lua_guarded<lua_letter_continue_moving>},
+    {"load_interactive_items_common", lua_guarded<lua_load_interactive_items_common>},
+    {"load_interactive_items", lua_guarded<lua_load_interactive_items>},
+    {"set_state_interactive_items", lua_guarded<lua_set_state_interactive_items>},
+    {"load_evidence_items_common", lua_guarded<lua_load_evidence_items_common>},
+    {"load_evidence_items", lua_guarded<lua_load_evidence_items>},
+    {"fire_particles", lua_guarded<lua_fire_particles>},
+    {"fire_particles_magic", lua_guarded<lua_fire_particles_magic>},
     // control effects and entity holders
     {"entity_holder_ge_move_on_top", lua_guarded<lua_entity_holder_ge_move_on_top>},
     {"control_to_string", lua_guarded<lua_control_to_string>},
@@ -256,6 +288,13 @@ const luaL_Reg kHgeFunctions[] = {
     {"video_stop", lua_guarded<lua_video_stop>},
     // sprites, bandits and item states
     {"sprite_get_rect", lua_guarded<lua_sprite_get_rect>},
+    {"bandits_enable", lua_guarded<lua_bandits_enable>},
+    {"show_bandit", lua_guarded<lua_show_bandit>},
+    {"door_item_set_state", lua_guarded<lua_door_item_set_state>},
+    {"door_item_get_state", lua_guarded<lua_door_item_get_state>},
+    {"usable_item_set_state", lua_guarded<lua_usable_item_set_state>},
+    {"usable_item_get_state", lua_guarded<lua_usable_item_get_state>},
+    {"finish_dragging_interactive_item", lua_guarded<lua_finish_dragging_interactive_item>},
     {nullptr, nullptr},
 };
 

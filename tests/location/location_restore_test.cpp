@@ -1,0 +1,161 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "location/location_state_fixture.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+namespace {
+
+bool Drawn(const LocationScreen& screen, const std::string& id) {
+  for (const auto& entity : screen.GetDrawList())
+    if (entity->GetId() == id) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(LocationStateTest, FoundPicturesCloseTheirGapsBeforeTheListIsFilled) {
+  Run(R"(
+    local items = {}
+    for _, id in ipairs({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}) do
+      items[#items + 1] = si(id, { sprite = 'w100' })
+    end
+    loc_eight = location { search_items = items }
+    records = { founded_search_items = { b = true, e = true } }
+  )");
+  auto screen = Make("loc_eight");
+  std::vector<float> before;
+  for (const auto& item : screen->SearchItems()) before.push_back(item->GetPosition().x);
+  ASSERT_EQ(screen->SearchItems()[6]->GetItemState(), SearchItem::kWaiting);
+
+  screen->RestoreFoundState();
+  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("a", "c", "d", "f", "g", "h"));
+  // Each takes the place of the one before it; the panel's six are all in play.
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(screen->SearchItems()[i]->GetPosition().x, before[i]) << i;
+    EXPECT_EQ(screen->SearchItems()[i]->GetItemState(), SearchItem::kInPlay) << i;
+  }
+  for (const char* gone : {"b", "p_b", "e", "p_e"}) EXPECT_FALSE(Drawn(*screen, gone)) << gone;
+  EXPECT_TRUE(Drawn(*screen, "p_h"));
+}
+
+TEST_F(LocationStateTest, InNamesModeAFoundItemStaysStruckOut) {
+  Run(R"(
+    image_mode = false
+    loc_names = location { location_mode = 'names', search_items = { si('cup'), si('jar') } }
+    records = { founded_search_items = { cup = true } }
+  )");
+  auto screen = Make("loc_names");
+  screen->RestoreFoundState();
+  ASSERT_THAT(Ids(screen->SearchItems()), ElementsAre("cup", "jar"));
+  EXPECT_EQ(screen->SearchItems()[0]->GetItemState(), SearchItem::kGone);
+  EXPECT_FALSE(Drawn(*screen, "p_cup"));
+  EXPECT_TRUE(Drawn(*screen, "p_jar"));
+}
+
+TEST_F(LocationStateTest, FoundPiecesLeaveTheirItemEvenTheLastOne) {
+  Run(R"(
+    local three = { id = 'vase', sprite = 'pic', enable = true, pieces = {
+      { id = 'v1', full_sprite = 'pic' }, { id = 'v2', full_sprite = 'pic' },
+      { id = 'v3', full_sprite = 'pic' } } }
+    loc_pieces = location { search_items = { three, si('cup') } }
+    records = { founded_pieces = { v1 = true, v3 = true, p_cup = true } }
+  )");
+  auto screen = Make("loc_pieces");
+  screen->RestoreFoundState();
+  ASSERT_EQ(screen->SearchItems().size(), 2u);
+  EXPECT_THAT(Ids(screen->SearchItems()[0]->GetPieces()), ElementsAre("v2"));
+  EXPECT_FALSE(Drawn(*screen, "v1"));
+  EXPECT_TRUE(Drawn(*screen, "v2"));
+  // An item whose every piece was found stays in play without pieces.
+  EXPECT_EQ(screen->SearchItems()[1]->GetPieceCount(), 0);
+  EXPECT_EQ(screen->SearchItems()[1]->GetItemState(), SearchItem::kInPlay);
+}
+
+TEST_F(LocationStateTest, DoorsUsablesAndCollectablesComeBackAsFound) {
+  Run(R"(
+    loc_kinds = location {
+      door_items_common_data = { is_location_complete = 'IsComplete' },
+      door_items = {
+        { id = 'to_done', location = 'loc_done', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' },
+        { id = 'to_open', location = 'loc_open', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' },
+        { id = 'untouched', location = 'loc_done', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' } },
+      usable_items = { { id = 'box', front_anim = 'anim', highlight = 'pic' },
+                       { id = 'chest', front_anim = 'anim', highlight = 'pic' } },
+      marks = { { id = 'mark', sprite = 'pic' } },
+      coins = { { id = 'coin', sprite = 'pic', enable = true } },
+      casual_items = { { id = 'vase', sprite = 'pic' }, { id = 'urn', sprite = 'pic' } },
+      bonus_items = { { id = 'bonus', sprite = 'pic', on_event = 'b', handler = 'h' } },
+      interactive_items = { { id = 'key_twin', id_for_episode = 'key', full_sprite = 'pic' } },
+    }
+    function IsComplete(location) return location == 'loc_done' end
+    records = {
+      founded_door_items = { to_done = true, to_open = true },
+      founded_usable_items = { chest = true },
+      founded_marks = { mark = true }, founded_coins = { coin = true },
+      founded_casual_item = { urn = true }, founded_bonus = { bonus = true },
+      interactive_items_on_location = { key_twin = true },
+    }
+  )");
+  auto screen = Make("loc_kinds");
+  const int top = lua_gettop(L);
+  screen->RestoreFoundState();
+  EXPECT_EQ(lua_gettop(L), top);
+
+  EXPECT_EQ(screen->DoorItems()[0]->GetItemState(), DoorItem::kComplete);
+  EXPECT_EQ(screen->DoorItems()[1]->GetItemState(), DoorItem::kOpen);
+  EXPECT_EQ(screen->DoorItems()[2]->GetItemState(), DoorItem::kClosed);
+  EXPECT_EQ(screen->UsableItems()[0]->GetItemState(), UsableItem::kClosed);
+  EXPECT_EQ(screen->UsableItems()[1]->GetItemState(), UsableItem::kOpen);
+  // Marks and coins stay counted but hidden.
+  EXPECT_EQ(screen->Marks()[0]->GetItemState(), 3);
+  EXPECT_EQ(screen->Coins()[0]->GetItemState(), 3);
+  EXPECT_TRUE(screen->AreAllMarksFound());
+  EXPECT_THAT(Ids(screen->CasualItems()), ElementsAre("vase"));
+  EXPECT_TRUE(screen->BonusItems().empty());
+  EXPECT_TRUE(screen->InteractiveItems().empty());
+  for (const char* gone : {"urn", "bonus", "key_twin"}) EXPECT_FALSE(Drawn(*screen, gone));
+  EXPECT_TRUE(Drawn(*screen, "vase"));
+}
+
+TEST_F(LocationStateTest, ADoorWithoutTheCompletionHandlerIsOnlyOpen) {
+  Run(R"(
+    loc_door = location {
+      door_items = { { id = 'door', location = 'loc_b', highlight_opened = 'pic', front_anim = 'anim', highlight = 'pic' } } }
+    records = { founded_door_items = { door = true } }
+  )");
+  auto screen = Make("loc_door");
+  screen->RestoreFoundState();
+  EXPECT_EQ(screen->DoorItems()[0]->GetItemState(), DoorItem::kOpen);
+}
+
+TEST_F(LocationStateTest, MarathonReArmsTheCompletionCallOnEntry) {
+  Run("loc_m = location { search_items = {} }");
+  auto screen = Make("loc_m");
+  screen->CanUserClickAnyItem(nullptr, "search_item", "");
+  ASSERT_TRUE(screen->IsAllFoundNotified());
+  screen->RestoreFoundState();
+  EXPECT_TRUE(screen->IsAllFoundNotified());
+  Run("g_user_data.game_mode = 'marathon'");
+  screen->RestoreFoundState();
+  EXPECT_FALSE(screen->IsAllFoundNotified());
+  screen->CanUserClickAnyItem(nullptr, "search_item", "");
+  EXPECT_THAT(Log(), ElementsAre("all|search_item", "all|search_item"));
+}
+
+TEST_F(LocationStateTest, AFailingRecordQueryFailsTheEntry) {
+  Run(R"(
+    loc_q = location { search_items = { si('cup') } }
+    function IsObjectIdPrecentInUserData() error('no save data') end
+  )");
+  auto screen = Make("loc_q");
+  const int top = lua_gettop(L);
+  EXPECT_THAT(CrushText([&] { screen->RestoreFoundState(); }),
+              ::testing::HasSubstr("no save data"));
+  EXPECT_EQ(lua_gettop(L), top);
+}
