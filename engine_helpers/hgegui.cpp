@@ -53,6 +53,7 @@ void hgeGUI::AddCtrl(hgeGUIObject* ctrl) {
     last->next = ctrl;
   else
     ctrls = ctrl;
+  ctrlLast = ctrl;
 }
 
 void hgeGUI::DelCtrl(int id) {
@@ -62,7 +63,10 @@ void hgeGUI::DelCtrl(int id) {
     ctrl->prev->next = ctrl->next;
   else
     ctrls = ctrl->next;
-  if (ctrl->next) ctrl->next->prev = ctrl->prev;
+  if (ctrl->next)
+    ctrl->next->prev = ctrl->prev;
+  else
+    ctrlLast = ctrl->prev;
   if (ctrlLock == ctrl) ctrlLock = nullptr;
   if (ctrlFocus == ctrl) ctrlFocus = nullptr;
   if (ctrlOver == ctrl) ctrlOver = nullptr;
@@ -73,12 +77,6 @@ hgeGUIObject* hgeGUI::GetCtrl(int id) const {
   for (hgeGUIObject* ctrl = ctrls; ctrl; ctrl = ctrl->next)
     if (ctrl->id == id) return ctrl;
   return nullptr;
-}
-
-hgeGUIObject* hgeGUI::LastCtrl() const {
-  hgeGUIObject* ctrl = ctrls;
-  while (ctrl && ctrl->next) ctrl = ctrl->next;
-  return ctrl;
 }
 
 hgeGUIObject* hgeGUI::FindCtrlAt(float x, float y, bool onlyVisible) const {

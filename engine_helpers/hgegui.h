@@ -105,10 +105,12 @@ class hgeGUI {
  private:
   void MoveFocus(bool backwards);
   bool ProcessCtrl(hgeGUIObject* ctrl);
-  hgeGUIObject* LastCtrl() const;
+  hgeGUIObject* LastCtrl() const { return ctrlLast; }
   static bool Focusable(const hgeGUIObject* ctrl);
 
   hgeGUIObject* ctrls = nullptr;
+  // The top control: the mouse walk starts there every update.
+  hgeGUIObject* ctrlLast = nullptr;
   hgeGUIObject* ctrlLock = nullptr;
   hgeGUIObject* ctrlFocus = nullptr;
   hgeGUIObject* ctrlOver = nullptr;

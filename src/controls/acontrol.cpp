@@ -292,7 +292,7 @@ __attribute__((noinline)) void ForEachOfCopy(const List& list, Fn fn) {
 
 }  // namespace
 
-void AControl::Render() {
+void AControl::RenderAttachments() {
   if (!m_entities.empty()) RenderEntities();
   // A hint in a GUI is drawn there, above its owner; drawing it here too
   // would blend it twice.
@@ -323,7 +323,7 @@ void AControl::RenderEntities() {
   }
 }
 
-void AControl::Update(float dt) {
+void AControl::UpdateAttachments(float dt) {
   // Most controls have none of these: no copies then.
   if (!m_entities.empty())
     ForEachOfCopy(m_entities, [dt](const auto& entity) { entity->Update(dt); });

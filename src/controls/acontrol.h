@@ -178,6 +178,9 @@ class AControl : public hgeGUIObject,
   void UpdateEffectsAndTransforms(float dt);
 
  private:
+  // The whole of Render and Update for a control with anything attached.
+  void RenderAttachments();
+  void UpdateAttachments(float dt);
   void LoadGraphicsEntities(lua_State* L, const std::string& screenId, AScreen* screen);
   void LoadOnEvent(lua_State* L);
   void UnsubscribeEvents();
@@ -204,6 +207,16 @@ class AControl : public hgeGUIObject,
   std::vector<std::shared_ptr<AControlEffect>> m_effects;
   std::vector<std::shared_ptr<ITransform>> m_transforms;
 };
+
+// Inline: nearly every control has nothing attached, and these run for every
+// control every frame.
+inline void AControl::Render() {
+  if (!m_entities.empty() || m_hint || !m_effects.empty()) RenderAttachments();
+}
+
+inline void AControl::Update(float dt) {
+  if (!m_entities.empty() || !m_effects.empty() || !m_transforms.empty()) UpdateAttachments(dt);
+}
 
 // The hide shift.
 bool IsControlMovedAway(const AControl* control);

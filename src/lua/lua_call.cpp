@@ -80,32 +80,84 @@ int ClampToInt(double v) {
 
 }  // namespace
 
-Shape CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
-                  const Description& describe) {
-  const LetterKinds& table = allowFloat ? kLetterKindsWithFloat : kLetterKinds;
-  std::size_t index = 0;
-  // One loop for the arguments, one for the results after the first '>'.
-  const auto check = [&](const unsigned short* kindsOf, char letter) {
-    const unsigned kinds = kindsOf[static_cast<unsigned char>(letter)];
-    if (!kinds) FailInvalidOption(letter, describe);
-    if (index >= count) FailValues("too few values", signature, describe);
-    if (!(kinds & Bit(values[index].kind))) FailValue(index, letter, signature, describe);
-    ++index;
-  };
-  const char* p = signature;
-  for (; *p && *p != '>'; ++p) check(table.argument, *p);
-  Shape shape;
-  shape.arguments = static_cast<int>(index);
-  if (*p == '>') {
-    for (++p; *p; ++p) check(table.result, *p);
+namespace {
+
+[[noreturn]] __attribute__((noinline, cold)) void FailNotFunction(lua_State* L, int base,
+                                                                  const Target& target) {
+  switch (target.lookup) {
+    case Target::kGlobal:
+      Fail(L, base, std::string("Can't find Lua function:'") + target.name + "'.");
+    case Target::kNamed:
+      Fail(L, base, std::string("can't find global function by name:") + target.name);
+    case Target::kReference:
+      break;
   }
-  shape.results = static_cast<int>(index) - shape.arguments;
-  if (index != count) FailValues("too many values", signature, describe);
+  Fail(L, base, "can't find function by ref");
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void FailRun(lua_State* L, int base,
+                                                          const Description& describe) {
+  const char* error = lua_tostring(L, -1);
+  Fail(L, base,
+       error ? "error running function " + describe.Text() + ": " + error
+             : std::string("Nil value occure"));
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void FailResult(lua_State* L, int base,
+                                                             const char* expected,
+                                                             const Description& describe) {
+  Fail(L, base, "wrong result type, error running function " + describe.Text() + expected);
+}
+
+struct Shape {
+  int arguments = 0;
+  int results = 0;
+};
+
+// One walk over the signature: each letter must take its value's kind; the
+// first '>' switches to the result letters.
+inline Shape CheckValues(const char* signature, const Value* values, std::size_t count,
+                         bool allowFloat, const Description& describe) {
+  const LetterKinds& table = allowFloat ? kLetterKindsWithFloat : kLetterKinds;
+  const unsigned short* kindsOf = table.argument;
+  std::size_t index = 0;
+  std::size_t arguments = 0;
+  for (const char* p = signature; *p; ++p) {
+    const unsigned char letter = static_cast<unsigned char>(*p);
+    if (letter == '>' && kindsOf == table.argument) {
+      kindsOf = table.result;
+      arguments = index;
+      continue;
+    }
+    const unsigned kinds = kindsOf[letter];
+    if (__builtin_expect(!kinds, 0)) FailInvalidOption(static_cast<char>(letter), describe);
+    if (__builtin_expect(index >= count, 0)) FailValues("too few values", signature, describe);
+    if (__builtin_expect(!(kinds & Bit(values[index].kind)), 0))
+      FailValue(index, static_cast<char>(letter), signature, describe);
+    ++index;
+  }
+  if (kindsOf == table.argument) arguments = index;
+  if (__builtin_expect(index != count, 0)) FailValues("too many values", signature, describe);
+  Shape shape;
+  shape.arguments = static_cast<int>(arguments);
+  shape.results = static_cast<int>(index - arguments);
   return shape;
 }
 
-void Run(lua_State* L, int base, const char* signature, Shape shape, const Value* values,
-         const Description& describe) {
+// Inlined into both entry points: one frame from the check to the results.
+__attribute__((always_inline)) inline void Invoke(lua_State* L, const Target& target,
+                                                  const char* signature, const Value* values,
+                                                  std::size_t count, bool allowFloat,
+                                                  const Description& describe) {
+  const Shape shape = CheckValues(signature, values, count, allowFloat, describe);
+
+  const int base = lua_gettop(L);
+  if (target.lookup == Target::kReference)
+    lua_rawgeti(L, LUA_REGISTRYINDEX, target.ref);
+  else
+    lua_getfield(L, LUA_GLOBALSINDEX, target.name);
+  if (__builtin_expect(lua_type(L, -1) != LUA_TFUNCTION, 0)) FailNotFunction(L, base, target);
+
   // One check for every argument: the same failures as a check after each push.
   if (shape.arguments > 0) luaL_checkstack(L, shape.arguments + 1, "too many arguments");
   for (int i = 0; i < shape.arguments; ++i) {
@@ -121,39 +173,25 @@ void Run(lua_State* L, int base, const char* signature, Shape shape, const Value
   }
 
   const int n = shape.results;
-  if (lua_pcall(L, shape.arguments, n, 0) != 0) {
-    const char* error = lua_tostring(L, -1);
-    Fail(L, base,
-         error ? "error running function " + describe.Text() + ": " + error
-               : std::string("Nil value occure"));
-  }
+  if (__builtin_expect(lua_pcall(L, shape.arguments, n, 0) != 0, 0)) FailRun(L, base, describe);
 
   const char* letters = signature + shape.arguments + 1;
   const Value* out = values + shape.arguments;
   for (int i = 0; i < n; ++i) {
     const int index = i - n;
-    const char* expected = nullptr;
     switch (letters[i]) {
       case 'b':
-        if (!lua_isboolean(L, index)) {
-          expected = " expected boolean!";
-          break;
-        }
+        if (!lua_isboolean(L, index)) FailResult(L, base, " expected boolean!", describe);
         *static_cast<bool*>(out[i].out) = lua_toboolean(L, index) != 0;
         break;
       case 's':
-        if (!lua_isstring(L, index)) {
-          expected = " expected string!";
-          break;
-        }
+        if (!lua_isstring(L, index)) FailResult(L, base, " expected string!", describe);
         *static_cast<const char**>(out[i].out) = lua_tostring(L, index);
         break;
       default: {  // 'd', 'f', 'i'
         const lua_Number number = lua_tonumber(L, index);
-        if (number == 0 && !lua_isnumber(L, index)) {
-          expected = " expected number!";
-          break;
-        }
+        if (number == 0 && !lua_isnumber(L, index))
+          FailResult(L, base, " expected number!", describe);
         if (letters[i] == 'd')
           *static_cast<double*>(out[i].out) = number;
         else if (letters[i] == 'f')
@@ -163,22 +201,23 @@ void Run(lua_State* L, int base, const char* signature, Shape shape, const Value
         break;
       }
     }
-    if (expected)
-      Fail(L, base, "wrong result type, error running function " + describe.Text() + expected);
   }
+}
+
+}  // namespace
+
+void Call(lua_State* L, const Target& target, const char* signature, const Value* values,
+          std::size_t count, bool allowFloat, const Description& describe) {
+  Invoke(L, target, signature, values, count, allowFloat, describe);
 }
 
 void CallGlobal(const char* function, const char* signature, const Value* values,
                 std::size_t count) {
-  lua_State* L = g_lua_state;
+  Target target;
+  target.name = function;
   Description describe;
   describe.name = function;
-  const Shape shape = CheckValues(signature, values, count, false, describe);
-  const int base = lua_gettop(L);
-  lua_getfield(L, LUA_GLOBALSINDEX, function);
-  if (!lua_isfunction(L, -1))
-    Fail(L, base, std::string("Can't find Lua function:'") + function + "'.");
-  Run(L, base, signature, shape, values, describe);
+  Invoke(g_lua_state, target, signature, values, count, false, describe);
 }
 
 }  // namespace lua_call_detail

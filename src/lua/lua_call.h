@@ -31,11 +31,15 @@ struct Value {
     kFloatOut,
     kStringOut
   };
+  // 16 bytes: the kind tells which member holds the value.
   Kind kind = kNone;
-  long long integer = 0;
-  double number = 0.0;
-  const char* text = nullptr;
-  void* out = nullptr;
+  union {
+    long long integer;
+    double number;
+    const char* text;
+    void* out;
+  };
+  Value() : integer(0) {}
 };
 
 inline Value MakeValue(bool v) {
@@ -126,20 +130,22 @@ struct Description {
   std::string Text() const { return describe ? describe(context) : std::string(name); }
 };
 
-struct Shape {
-  int arguments = 0;
-  int results = 0;
+// Where the called function comes from, and which message names it when it
+// is not a function.
+struct Target {
+  enum Lookup : unsigned char { kGlobal, kNamed, kReference };
+  Lookup lookup = kGlobal;
+  const char* name = nullptr;  // kGlobal, kNamed
+  int ref = -1;                // kReference
 };
 
-// Throws unless every value fits its letter and the counts agree.
-Shape CheckValues(const char* signature, const Value* values, std::size_t count, bool allowFloat,
-                  const Description& description);
+// Checks every value against its letter (before Lua is touched), fetches the
+// function, pushes the arguments, runs the call and checks the results. The
+// stack top is restored before any throw. allowFloat admits the letter 'f'.
+void Call(lua_State* L, const Target& target, const char* signature, const Value* values,
+          std::size_t count, bool allowFloat, const Description& description);
 
-// Pushes the arguments onto L (the function is already on top), runs the call
-// and checks the results. Restores the stack top to `base` before any throw.
-void Run(lua_State* L, int base, const char* signature, Shape shape, const Value* values,
-         const Description& description);
-
+// Call on g_lua_state with a global function named in messages by its name.
 void CallGlobal(const char* function, const char* signature, const Value* values,
                 std::size_t count);
 

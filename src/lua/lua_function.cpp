@@ -36,29 +36,20 @@ void LuaFunction::LoadFromLua(lua_State* L) {
 
 bool LuaFunction::Call_va(const char* signature, const lua_call_detail::Value* values,
                           std::size_t count) {
-  if (!IsValid()) return false;
+  lua_call_detail::Target target;
+  if (!m_name.empty()) {
+    target.lookup = lua_call_detail::Target::kNamed;
+    target.name = m_name.c_str();
+  } else if (m_ref >= 0) {
+    target.lookup = lua_call_detail::Target::kReference;
+    target.ref = m_ref;
+  } else {
+    return false;
+  }
   lua_call_detail::Description describe;
   describe.describe = DescribeFunction;
   describe.context = this;
-  const lua_call_detail::Shape shape =
-      lua_call_detail::CheckValues(signature, values, count, true, describe);
-
-  lua_State* L = m_state;
-  const int base = lua_gettop(L);
-  if (!m_name.empty()) {
-    lua_getfield(L, LUA_GLOBALSINDEX, m_name.c_str());
-    if (!lua_isfunction(L, -1)) {
-      lua_settop(L, base);
-      throw crush_exception(kFile, __LINE__, "can't find global function by name:" + m_name);
-    }
-  } else {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
-    if (!lua_isfunction(L, -1)) {
-      lua_settop(L, base);
-      throw crush_exception(kFile, __LINE__, "can't find function by ref");
-    }
-  }
-  lua_call_detail::Run(L, base, signature, shape, values, describe);
+  lua_call_detail::Call(m_state, target, signature, values, count, true, describe);
   return true;
 }
 

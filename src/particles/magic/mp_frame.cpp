@@ -20,7 +20,7 @@ void MP_Frame_WRAP::Create(const MAGIC_TEXTURE_INFO* info) {
 void MP_Frame_WRAP::Draw(const MAGIC_PARTICLE* particle) {
   if (!m_sprite) return;
   MAGIC_PARTICLE_VERTEXES v;
-  Magic_GetParticleRectangle(particle, &v);
+  MagicParticleCorners(*particle, &v);
   m_sprite->SetColor(particle->color);
   m_sprite->Render4V(v.x1, v.y1, v.x2, v.y2, v.x3, v.y3, v.x4, v.y4);
 }
@@ -32,7 +32,3 @@ void MP_Frame_WRAP::SetIntensive(bool intensive) {
   }
 }
 
-MP_Frame* MP_FrameList::GetFrame(int index) const {
-  if (index < 0 || index >= static_cast<int>(m_frames.size())) return nullptr;
-  return m_frames[static_cast<std::size_t>(index)].get();
-}

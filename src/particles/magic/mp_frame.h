@@ -54,7 +54,10 @@ class MP_FrameList {
   void AddFrame(std::unique_ptr<MP_Frame> frame) { m_frames.push_back(std::move(frame)); }
   int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
   // Null outside 0..count-1.
-  MP_Frame* GetFrame(int index) const;
+  MP_Frame* GetFrame(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_frames.size())) return nullptr;
+    return m_frames[static_cast<std::size_t>(index)].get();
+  }
   int GetTextureId() const { return m_textureId; }
   void SetTextureId(int id) { m_textureId = id; }
   MP_Manager* GetManager() const { return m_manager; }

@@ -7,6 +7,7 @@
 // Main thread only: the "current particles type" is one global selection.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 typedef int HM_FILE;
@@ -56,6 +57,24 @@ struct MAGIC_PARTICLE {
 struct MAGIC_PARTICLE_VERTEXES {
   float x1, y1, x2, y2, x3, y3, x4, y4;
 };
+
+// The body of Magic_GetParticleRectangle, inline for the per-particle draw.
+inline void MagicParticleCorners(const MAGIC_PARTICLE& p, MAGIC_PARTICLE_VERTEXES* out) {
+  const float hw = p.width * 0.5f, hh = p.height * 0.5f;
+  const float c = std::cos(p.angle), s = std::sin(p.angle);
+  // Corner (dx, dy) is at x + dx*c - dy*s, y + dx*s + dy*c with dx = +-hw,
+  // dy = +-hh: four products serve all corners, and negating a product is
+  // exact, so the corners are bit for bit those of the full formula.
+  const float wc = hw * c, ws = hw * s, hc = hh * c, hs = hh * s;
+  out->x1 = p.x - wc + hs;
+  out->y1 = p.y - ws - hc;
+  out->x2 = p.x + wc + hs;
+  out->y2 = p.y + ws - hc;
+  out->x3 = p.x + wc - hs;
+  out->y3 = p.y + ws + hc;
+  out->x4 = p.x - wc - hs;
+  out->y4 = p.y - ws + hc;
+}
 
 extern "C" {
 

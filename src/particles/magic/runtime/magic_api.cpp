@@ -548,20 +548,7 @@ MAGIC_PARTICLE* Magic_GetNextParticle() {
 
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* p, MAGIC_PARTICLE_VERTEXES* out) {
   if (!p || !out) return;
-  const float hw = p->width * 0.5f, hh = p->height * 0.5f;
-  const float c = std::cos(p->angle), s = std::sin(p->angle);
-  // Corner (dx, dy) is at x + dx*c - dy*s, y + dx*s + dy*c with dx = +-hw,
-  // dy = +-hh: four products serve all corners, and negating a product is
-  // exact, so the corners are bit for bit those of the full formula.
-  const float wc = hw * c, ws = hw * s, hc = hh * c, hs = hh * s;
-  out->x1 = p->x - wc + hs;
-  out->y1 = p->y - ws - hc;
-  out->x2 = p->x + wc + hs;
-  out->y2 = p->y + ws - hc;
-  out->x3 = p->x + wc - hs;
-  out->y3 = p->y + ws + hc;
-  out->x4 = p->x - wc - hs;
-  out->y4 = p->y - ws + hc;
+  MagicParticleCorners(*p, out);
 }
 
 int Magic_CreateAtlases(int width, int height, int step, float scale_step) {
