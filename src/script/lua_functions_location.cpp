@@ -6,6 +6,9 @@
 
 #include "controls/error_click.h"
 #include "controls/item_panels.h"
+#include "effects/fun_box_effect.h"
+#include "effects/photo_location_post_effect.h"
+#include "effects/to_image_effect.h"
 #include "entities/entity.h"
 #include "hge.h"
 #include "hgeparticle.h"
@@ -37,6 +40,13 @@ LocationScreen& LookedUpLocation(lua_State* L, int line) {
   auto* location = dynamic_cast<LocationScreen*>(LocationLookupScreen(id).get());
   if (!location) Fail(line, script_errors::kNotLocation);
   return *location;
+}
+
+// The current location shared, for effects that keep it (weakly).
+std::shared_ptr<LocationScreen> CurrentLocationShared(int line) {
+  auto location = std::dynamic_pointer_cast<LocationScreen>(CurrentScreen(line));
+  if (!location) Fail(line, script_errors::kNotLocation);
+  return location;
 }
 
 // A registered location by its required id.
@@ -130,6 +140,33 @@ int lua_location_get_place(lua_State* L) {
 
 int lua_location_show_hint(lua_State* L) {
   LookedUpLocation(L, __LINE__).ShowHint();
+  return 0;
+}
+
+int lua_location_to_image_mode(lua_State* L) {
+  const float seconds = static_cast<float>(ArgNumber(L, 1) / 1000.0);
+  std::shared_ptr<LocationScreen> location = CurrentLocationShared(__LINE__);
+  location->AddPostEffect(std::make_shared<ToImageEffect>(location, seconds));
+  return 0;
+}
+
+int lua_location_photo_effect(lua_State* L) {
+  ArgTable(L, 1, __LINE__, "param not table. location_photo_effect.");
+  std::shared_ptr<LocationScreen> location = CurrentLocationShared(__LINE__);
+  lua_settop(L, 1);
+  auto effect = std::make_shared<PhotoLocationPostEffect>(location);
+  effect->LoadParams(L);
+  location->AddPostEffect(effect);
+  return 0;
+}
+
+int lua_location_funbox_effect(lua_State* L) {
+  ArgTable(L, 1, __LINE__, "param not table. location_funbox_effect.");
+  std::shared_ptr<LocationScreen> location = CurrentLocationShared(__LINE__);
+  lua_settop(L, 1);
+  auto effect = std::make_shared<FunBoxEffect>(location->GetId());
+  effect->LoadParams(L);
+  location->AddPostEffect(effect);
   return 0;
 }
 

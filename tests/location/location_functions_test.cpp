@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/error_click.h"
+#include "effects/fun_box_effect.h"
+#include "effects/to_image_effect.h"
 #include "location/location_state_fixture.h"
 
 using ::testing::ElementsAre;
@@ -86,7 +88,8 @@ TEST_F(LocationFunctionsTest, AnotherKindOfScreenIsReportedNotActedOn) {
         "hge.show_bandit('bandit')", "hge.door_item_set_state('door', 2)",
         "hge.door_item_get_state('door')", "hge.usable_item_set_state('box', 2)",
         "hge.usable_item_get_state('box')", "hge.finish_dragging_interactive_item(true)",
-        "hge.location_add_error_click(500, {})", "hge.location_open_usable_item('box')"}) {
+        "hge.location_add_error_click(500, {})", "hge.location_open_usable_item('box')",
+        "hge.location_to_image_mode(500)", "hge.location_funbox_effect({})"}) {
     EXPECT_THAT(Error(code), HasSubstr(notLocation)) << code;
   }
   EXPECT_THAT(Error("hge.location_usable_blink('box')"),
@@ -172,6 +175,26 @@ TEST_F(LocationFunctionsTest, ErrorClicksAndTableArguments) {
                            "load_evidence_items_common", "load_evidence_items"})
     EXPECT_THAT(Error(std::string("hge.") + name + "(1)"),
                 HasSubstr(std::string("not table. ") + name + "."));
+}
+
+TEST_F(LocationFunctionsTest, PostEffectsJoinTheCurrentLocationsQueue) {
+  EXPECT_EQ(Error("hge.location_to_image_mode(500)"), "");
+  ASSERT_EQ(room->PostEffects().size(), 1u);
+  auto* toImage = dynamic_cast<ToImageEffect*>(room->PostEffects()[0].get());
+  ASSERT_NE(toImage, nullptr);
+  EXPECT_FLOAT_EQ(toImage->GetDelayLeft(), 0.5f);
+
+  EXPECT_EQ(Error("hge.location_funbox_effect({ id = 'box_fx', sprite = 'pic' })"), "");
+  ASSERT_EQ(room->PostEffects().size(), 2u);
+  EXPECT_NE(dynamic_cast<FunBoxEffect*>(room->PostEffects()[1].get()), nullptr);
+
+  EXPECT_THAT(Error("hge.location_photo_effect('x')"),
+              HasSubstr("param not table. location_photo_effect."));
+  EXPECT_THAT(Error("hge.location_funbox_effect(1)"),
+              HasSubstr("param not table. location_funbox_effect."));
+  // A photo table without its keys is refused before it joins the queue.
+  EXPECT_NE(Error("hge.location_photo_effect({})"), "");
+  EXPECT_EQ(room->PostEffects().size(), 2u);
 }
 
 TEST_F(LocationFunctionsTest, TheClassWideInventoryList) {
