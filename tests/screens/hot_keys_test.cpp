@@ -36,7 +36,8 @@ class HotKeysTest : public ScreenTest {
     hadHome = old != nullptr;
     setenv("XDG_DATA_HOME", home.Path("").c_str(), 1);
     engine.AddFile(AGameWindow::kInitialConfig, "[game]\n");
-    luaL_dostring(L, "function f1_button_push() calls[#calls + 1] = 'f1' end\n"
+    luaL_dostring(L, "g_main_screen = {} g_splash_screens = {}\n"
+                     "function f1_button_push() calls[#calls + 1] = 'f1' end\n"
                      "function escape_button_push() calls[#calls + 1] = 'escape' end");
   }
   void TearDown() override {
@@ -51,7 +52,10 @@ class HotKeysTest : public ScreenTest {
   void RunFrames(const std::vector<std::vector<int>>& keys) {
     engine.startFrames = static_cast<int>(keys.size());
     engine.beforeFrame = [&](int frame) {
-      for (int key : keys[static_cast<std::size_t>(frame)]) engine.ReleaseKey(key);
+      for (int key : keys[static_cast<std::size_t>(frame)]) {
+        engine.PressKey(key);
+        engine.ReleaseKey(key);
+      }
       if (window.GetConsole()) consoleShown.push_back(window.GetConsole()->IsVisible());
     };
     window.Run("hot keys");
