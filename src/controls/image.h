@@ -50,6 +50,7 @@ class Image : public AControl {
   void StopBlink();
   bool IsBlinking() const { return m_blinkElapsed != -1.0f; }
   const std::string& GetOnFinishAnim() const { return m_onFinishAnim; }
+  void SetOnFinishAnim(const std::string& handler) { m_onFinishAnim = handler; }
 
  private:
   using Picture =

@@ -157,9 +157,9 @@ bool AGameWindow::FrameFunc() {
   AGameWindow* window = g_instance;
   if (!window) return true;
   if (g_cursor_manager) g_cursor_manager->Update(dt);
+  // Before the console takes the frame's input and before the screens run.
+  window->HandleHotKeys();
   Console* console = window->m_console;
-  // The grave accent opens and closes the console in every screen.
-  if (console && hge->Input_KeyUp(HGEK_GRAVE)) console->SetVisible(!console->IsVisible());
   if (console && console->IsVisible()) {
     window->m_consoleGui.SetFocus(console->id);
     window->m_consoleGui.Update(dt);
@@ -183,6 +183,8 @@ void AGameWindow::HandleHotKeys() {
     if (m_console) m_console->SetVisible(!m_console->IsVisible());
     return;
   }
+  // While the console is shown the keys are its own: Escape completes a line.
+  if (m_console && m_console->IsVisible()) return;
   std::shared_ptr<IScreen> screen = GetCurrentScreen();
   if (screen && screen->GetId() == "g_splash_screens") return;
   static const char* const kFunctions[] = {

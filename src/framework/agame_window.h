@@ -59,7 +59,9 @@ class AGameWindow : public Object {
   Console* GetConsole() const { return m_console; }
   static hgeGUI* GetConsoleGui();
   // Released grave accent toggles the console; Escape and F1..F12 call
-  // "escape_button_push", "f1_button_push"... when the script defines them.
+  // "escape_button_push", "f1_button_push"... when the script defines them,
+  // except on the splash screen and while the console is shown. The frame
+  // callback runs it first.
   void HandleHotKeys();
 
   // The engine as start-up set it (null before Run).

@@ -22,6 +22,7 @@
 #include "script/lua_functions_volumes.h"
 #include "script/lua_functions_widgets.h"
 #include "script/lua_functions_widgets_input.h"
+#include "script/lua_functions_widgets_pictures.h"
 
 namespace {
 
@@ -256,6 +257,14 @@ const luaL_Reg kHgeFunctions[] = {
     {"button_set_state", lua_guarded<button_set_state>},
     {"button_get_state", lua_guarded<button_get_state>},
     {"button_set_text", lua_guarded<button_set_text>},
+    {"image_get_sprite", lua_guarded<image_get_sprite>},
+    {"image_set_sprite", lua_guarded<image_set_sprite>},
+    {"image_set_frame", lua_guarded<image_set_frame>},
+    {"image_set_blink", lua_guarded<image_set_blink>},
+    {"image_is_playing", lua_guarded<image_is_playing>},
+    {"image_play", lua_guarded<image_play>},
+    {"image_stop", lua_guarded<image_stop>},
+    {"image_set_on_finish_anim", lua_guarded<image_set_on_finish_anim>},
     {"label_get_string", lua_guarded<label_get_string>},
     {"label_set_string", lua_guarded<label_set_string>},
     {"label_get_state", lua_guarded<label_get_state>},
@@ -273,6 +282,10 @@ const luaL_Reg kHgeFunctions[] = {
     {"progress_get_value", lua_guarded<progress_get_value>},
     {"progress_set_value", lua_guarded<progress_set_value>},
     {"number_set_value", lua_guarded<number_set_value>},
+    {"area_set_sprite", lua_guarded<area_set_sprite>},
+    {"area_get_sprite", lua_guarded<area_get_sprite>},
+    {"area_set_state", lua_guarded<area_set_state>},
+    {"area_get_state", lua_guarded<area_get_state>},
     {"list_add_item", lua_guarded<list_add_item>},
     {"list_del_sel_item", lua_guarded<list_del_sel_item>},
     {"list_get_top", lua_guarded<list_get_top>},

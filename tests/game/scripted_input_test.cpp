@@ -63,6 +63,39 @@ TEST(GameScriptedInput, TheMouseOverAButtonLightsIt) {
   EXPECT_TRUE(NearColor(picture.At(440, 500), 0x4B2F17, 30)) << Pixel(picture, 440, 500);
 }
 
+// F1 on the menu shows the credits, whose title plate blinks into view in
+// the middle of the screen, where the menu has its Player button.
+TEST(GameScriptedInput, F1ShowsTheCredits) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string input = game.Home() + "/input.txt";
+  const std::string shot = game.Home() + "/credits.png";
+  WriteFile(input, "90 key F1\n");
+  ASSERT_EQ(game.Run(135, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
+      << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_credits_screen\n");
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_TRUE(NearColor(picture.At(512, 364), 0xB42828)) << Pixel(picture, 512, 364);
+  EXPECT_FALSE(NearColor(picture.At(512, 64), 0xB42828, 30)) << Pixel(picture, 512, 64);
+  const std::string config = ReadFile(game.UserFolder() + "config.ini");
+  EXPECT_NE(config.find("credits_seen=1"), std::string::npos) << config;
+}
+
+TEST(GameScriptedInput, EscapeLeavesTheCredits) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string input = game.Home() + "/input.txt";
+  WriteFile(input, "90 key F1\n130 key Escape\n");
+  ASSERT_EQ(game.Run(160, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_credits_screen\n"
+            "g_credits_screen -> g_main_screen\n");
+}
+
 TEST(GameScriptedInput, ABadInputFileStopsTheStartWithItsLine) {
   GameRun game;
   const std::string input = game.Home() + "/input.txt";

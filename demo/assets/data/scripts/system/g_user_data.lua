@@ -82,6 +82,7 @@ end
 local credits_id = "g_credits_screen"
 
 local function leave_credits()
+  CreditsScreen_OnLeave()
   hge.set_title(g_window_title or hge.get_title())
   local back = hge.pop_prev_screen_id()
   if back ~= "" then hge.fade(back) end
