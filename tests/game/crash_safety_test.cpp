@@ -46,7 +46,7 @@ std::string WithVersion(const std::string& config, const std::string& version) {
 }  // namespace
 
 TEST(CrashSafety, KilledWhileSavingLeavesWholeConfigAndSaveData) {
-  GameRun game;
+  GameRun game(GameRun::User::kNew);
   AppendFile(game.FirstScript(), kSaveLoop);
   const std::string folder = game.UserFolder();
   const std::string fresh = ReadFile(game.InitialConfig());

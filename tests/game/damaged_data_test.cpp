@@ -98,6 +98,18 @@ TEST(DamagedData, EachCaseEndsWithAClearMessageNeverACrashOrAHang) {
        true,
        {"can't parse '" + effects + "' line: " + effectLine},
        {}},
+      {"save data cut short: the game starts as for a new player",
+       [](const GameRun& game) {
+         WriteFile(game.UserFolder() + "save.tbl", "g_user_data = { intro_seen = tr");
+       },
+       false,
+       {},
+       {"can't load user data: ", "Harrowmere Demo/save.tbl:1:"}},
+      {"save data without the table",
+       [](const GameRun& game) { WriteFile(game.UserFolder() + "save.tbl", "x = 1\n"); },
+       false,
+       {},
+       {"can't load user data: ", "Harrowmere Demo/save.tbl: no table g_user_data"}},
       {"font that is no font",
        [](const GameRun& game) {
          WriteFile(game.GameFolder() + "assets/fonts/main.fnt", "[NOFONT]\nChar=\n");

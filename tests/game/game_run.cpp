@@ -29,7 +29,11 @@ std::string Program() { return ExecutableDirectory() + "../src/harrowmere"; }
 
 }  // namespace
 
-GameRun::GameRun() {
+// Written by hand, not as the demo writes it, so a test can tell whether the
+// game saved over it.
+const char* const GameRun::kReturningSave = "g_user_data = { intro_seen = true }\n";
+
+GameRun::GameRun(User user) {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name)
@@ -46,6 +50,7 @@ GameRun::GameRun() {
   fs::copy(std::string(HARROWMERE_SOURCE_DIR) + "/demo/assets", m_game + "assets",
            fs::copy_options::recursive);
   m_stderr = m_root + "stderr.txt";
+  if (user == User::kReturning) WriteFile(UserFolder() + "save.tbl", kReturningSave);
 }
 
 GameRun::~GameRun() {

@@ -1,7 +1,8 @@
 // Runs the real program headless on a private copy of the demo game: the
 // executable is linked into a scratch game folder beside a copy of
-// demo/assets, and XDG_DATA_HOME points at a scratch home, so every run
-// starts as a new user unless the test prepares the user folder.
+// demo/assets, and XDG_DATA_HOME points at a scratch home. A run starts as a
+// returning user who has seen the intro, so the main menu follows the splash,
+// unless the test asks for a new user (or prepares the user folder itself).
 #pragma once
 
 #include <sys/types.h>
@@ -13,7 +14,11 @@
 
 class GameRun {
  public:
-  GameRun();
+  enum class User { kReturning, kNew };
+  // The save a returning user starts with: the intro seen, nothing else.
+  static const char* const kReturningSave;
+
+  explicit GameRun(User user = User::kReturning);
   ~GameRun();
 
   const std::string& GameFolder() const { return m_game; }

@@ -114,7 +114,9 @@ end
   ASSERT_EQ(game.Run(400), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(game.UserFolder() + "dialog"), "visible quit_dialog");
   EXPECT_TRUE(Exists(game.UserFolder() + "exit_handler"));
-  EXPECT_TRUE(Exists(game.UserFolder() + "save.tbl"));
+  // Written by the game, keeping what it loaded.
+  const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  EXPECT_NE(save.find("[\"intro_seen\"] = true"), std::string::npos) << save;
 }
 
 TEST(DemoMenu, QuitDialogDarkensTheMenuAndNoClosesIt) {

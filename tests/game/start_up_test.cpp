@@ -35,7 +35,7 @@ std::size_t Find(const std::string& text, const std::string& part) { return text
 }  // namespace
 
 TEST(GameStartUp, NewUserGetsFolderConfigAndLogInStartUpOrder) {
-  GameRun game;
+  GameRun game(GameRun::User::kNew);
   ASSERT_EQ(game.Run(5), 0) << game.Stderr();
   const std::string folder = game.UserFolder();
   EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
@@ -121,7 +121,7 @@ TEST(GameConfig, VersionChangeDeletesSavesAndReplacesTheUserConfig) {
 }
 
 TEST(GameConfig, MissingSaveTableResetsTheUserConfig) {
-  GameRun game;
+  GameRun game(GameRun::User::kNew);
   const std::string folder = game.UserFolder();
   WriteFile(folder + "config.ini", ReadFile(game.InitialConfig()) + "\n[mine]\nkey = 1\n");
   ASSERT_EQ(game.Run(3), 0) << game.Stderr();
@@ -129,7 +129,7 @@ TEST(GameConfig, MissingSaveTableResetsTheUserConfig) {
 }
 
 TEST(GameConfig, OldSaveFolderIsCopiedWithoutOverwriting) {
-  GameRun game;
+  GameRun game(GameRun::User::kNew);
   const std::string config = ReadFile(game.InitialConfig());
   WriteFile(game.InitialConfig(), "[game]\nold_save_folder_copy_from = \"Old Demo\"\n" +
                                       config.substr(config.find("[game]") + 6));
@@ -222,7 +222,7 @@ TEST(GameExit, WithoutAHandlerCloseSavesDirectly) {
 }
 
 TEST(GameExit, CloseOnTheSplashQuitsAtOnceWithoutSaving) {
-  GameRun game;
+  GameRun game(GameRun::User::kNew);
   const pid_t pid = game.Start(100000, {{"HARROWMERE_FRAME_TIME", "0.001"}});
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(game.WaitForEngine());
@@ -258,5 +258,6 @@ TEST(GameExit, ASaveThatCannotBeWrittenEndsWithItsPathAndReason) {
   EXPECT_NE(err.find("can't save user data: " + game.UserFolder() + "save.tbl.tmp: Is a directory"),
             std::string::npos)
       << err;
-  EXPECT_FALSE(Exists(game.UserFolder() + "save.tbl"));
+  // The old save stays whole.
+  EXPECT_EQ(ReadFile(game.UserFolder() + "save.tbl"), GameRun::kReturningSave);
 }

@@ -1,7 +1,8 @@
 -- The first script: the save data table and the entry points the program
 -- calls by name.
 
-g_user_data = g_user_data or {}
+-- What a new player starts with.
+g_user_data = g_user_data or { intro_seen = false }
 
 local function serialize(value, indent)
   local kind = type(value)
@@ -34,6 +35,63 @@ function SaveUserData()
   end
 end
 
+local function merge(into, from)
+  for key, value in pairs(from) do
+    if type(value) == "table" and type(into[key]) == "table" then
+      merge(into[key], value)
+    else
+      into[key] = value
+    end
+  end
+end
+
+-- The last save goes over the initial data, so a field the save lacks keeps
+-- its initial value. The save runs with nothing but an empty table around it.
+-- A damaged save is logged and the game starts as for a new player; the
+-- next save replaces it.
+function LoadUserData()
+  local path = hge.get_path_to_user_data() .. "save.tbl"
+  local file = io.open(path, "rb")
+  if not file then return end
+  file:close()
+  local saved = {}
+  local chunk, reason = loadfile(path)
+  if chunk then
+    setfenv(chunk, saved)
+    local done, why = pcall(chunk)
+    if not done then reason = why end
+  end
+  if type(saved.g_user_data) ~= "table" then
+    hge.log("can't load user data: " .. (reason or (path .. ": no table g_user_data")))
+    return
+  end
+  merge(g_user_data, saved.g_user_data)
+end
+
+LoadUserData()
+
+-- Until the player has seen the comics intro once, it comes between the
+-- splash and the main menu. The splash reads its next screen from the config
+-- after this script; the initial config names the intro. A config that names
+-- no screen is left for start-up to report.
+local intro_id = "g_intro_screen"
+
+local function show_after_splash(id)
+  local key = "first_screen_id_after_splash_screen"
+  local named = hge.ini_get_string("splash_screens", key)
+  if named ~= "" and named ~= id then
+    hge.ini_set_string("splash_screens", key, id)
+  end
+end
+
+show_after_splash(g_user_data.intro_seen and "g_main_screen" or intro_id)
+
+-- The intro's end: kept at once, so that a later crash does not show it again.
+function UserData_IntroSeen()
+  g_user_data.intro_seen = true
+  SaveUserData()
+end
+
 -- The window's close button (not on the splash screen).
 function CommonInterface_OnGameWindowClose()
   SaveUserData()
@@ -48,8 +106,12 @@ end
 function ChangeVideoMode(windowed)
 end
 
--- The demo has one episode: every screen is registered up front.
+-- The demo has one episode: every screen is registered up front, but for
+-- the intro, which is asked for only on a new player's first start.
 function LoadNextEpisodeScreens(screen_id)
+  if screen_id == intro_id then
+    hge.load_screen("assets/data/scripts/screen_intro.lua", intro_id, "common_screen")
+  end
 end
 
 function SaveDataToUserData(screen_id, category, object_id, value)
