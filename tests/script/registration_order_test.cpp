@@ -3,9 +3,8 @@
 // data/script/hge_function_names.txt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <iostream>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,36 +56,18 @@ TEST(HgeRegistration, TheListHoldsAllNamesOnce) {
   EXPECT_EQ(families.size(), 19u);
 }
 
-// Every registered name is a listed one, once, in the list's order. Names
-// still to come are reported, not failed: their families are being built.
-TEST(HgeRegistration, RegisteredNamesAreKnownAndInOrder) {
+// The registration is exactly the list: every name once, in its order.
+TEST(HgeRegistration, RegisteredNamesAreExactlyTheListInOrder) {
   const std::vector<KnownName> known = ReadKnownNames();
   ASSERT_FALSE(known.empty());
-  std::size_t next = 0;  // index in `known` after the last match
-  std::set<std::string> seen;
-  for (const std::string& name : RegisteredNames()) {
-    EXPECT_TRUE(seen.insert(name).second) << "registered twice: " << name;
-    std::size_t i = next;
-    while (i < known.size() && name != known[i].name) ++i;
-    ASSERT_LT(i, known.size()) << "unknown or out of order: " << name;
-    next = i + 1;
-  }
-
-  std::vector<std::string> families;
-  std::map<std::string, std::vector<std::string>> missing;
-  for (const KnownName& k : known) {
-    if (seen.count(k.name)) continue;
-    if (!missing.count(k.family)) families.push_back(k.family);
-    missing[k.family].push_back(k.name);
-  }
-  if (families.empty()) return;
-  std::cout << "note: " << known.size() - seen.size() << " of " << known.size()
-            << " script functions not registered yet\n";
-  for (const std::string& family : families) {
-    std::cout << "  " << family << ":";
-    for (const std::string& name : missing[family]) std::cout << " " << name;
-    std::cout << "\n";
-  }
+  const std::vector<std::string> registered = RegisteredNames();
+  const std::size_t common = std::min(known.size(), registered.size());
+  for (std::size_t i = 0; i < common; ++i)
+    ASSERT_EQ(registered[i], known[i].name) << "at position " << i + 1;
+  if (registered.size() > known.size())
+    ADD_FAILURE() << "unknown name registered: " << registered[known.size()];
+  if (known.size() > registered.size())
+    ADD_FAILURE() << "not registered: " << known[registered.size()].name;
 }
 
 }  // namespace
