@@ -4,7 +4,7 @@
 -- sends the key to the inventory; the key opens the box, which lets the gem's
 -- piece be clicked; the three search items found complete the location. The
 -- mark, the coin, the bonus star, the vase and the bandit are finds of their
--- own; the door leads back to the selector.
+-- own; the door leads on to the mini-game.
 
 -- A location needs the save data's game mode; "normal" makes completion
 -- depend on the search items only.
@@ -58,7 +58,7 @@ loc_demo = {
                      front_anim = "anim_box_open", highlight = "spr_box_hl" } },
   door_items_common_data = { is_location_complete = "Door_IsLocationComplete",
                              fade_to_location = "Door_FadeToLocation" },
-  door_items = { { id = "door_exit", location = "g_selector_screen", position = {880, 150},
+  door_items = { { id = "door_exit", location = "g_minigame_screen", position = {880, 150},
                    layer = 1, front_anim = "anim_door_open", highlight = "spr_door_hl",
                    highlight_opened = "spr_door_hl_open" } },
   bonus_items = { { id = "bonus_star", sprite = "spr_bonus", position = {60, 80}, layer = 2,
@@ -131,6 +131,9 @@ end
 function Door_FadeToLocation(location)
   if loc_demo_leaving then return end
   loc_demo_leaving = true
+  if not hge.is_loaded_screen(location) then
+    hge.load_screen("assets/data/scripts/screen_minigame.lua", location, "minigame")
+  end
   hge.fade(location)
 end
 
