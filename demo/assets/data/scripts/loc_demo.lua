@@ -10,6 +10,16 @@
 -- depend on the search items only.
 g_user_data.game_mode = g_user_data.game_mode or "normal"
 
+-- The episode's inventory and evidence list: the key and the note.
+hge.load_interactive_items_common({ position_columns_pairs = { {830, 680}, {920, 680} },
+                                    back_sprite = "spr_note_slot" })
+hge.load_interactive_items({ { id = "key", contur_sprite = "spr_key", founded_sprite = "spr_key",
+                               with_mouse_sprite = "spr_key", loc_id = "loc_demo" } })
+hge.load_evidence_items_common({ position_columns_pairs = { {860, 700} },
+                                 back_sprite = "spr_note_slot" })
+hge.load_evidence_items({ { id = "note", contur_sprite = "spr_note", founded_sprite = "spr_note",
+                            with_mouse_sprite = "spr_note" } })
+
 loc_demo = {
   background = { sprite = "main_menu_back", position = {0, 0} },
   on_fade_in = "Loc_OnFadeIn",
@@ -35,13 +45,13 @@ loc_demo = {
     search_item_on_screen_position = {230, 690, 570, 70}, search_item_free_space = {10, 0},
     search_item_render_count = 6 },
   search_items = {
-    { id = "si_cup", enable = true, sprite = "spr_cup", name = "Cup",
+    { id = "si_cup", enable = true, price = 100, sprite = "spr_cup", name = "Cup",
       evidence_item_on_location_id = "ev_note_loc",
       pieces = { { id = "p_cup", full_sprite = "spr_cup", position = {500, 300}, layer = 3 } } },
-    { id = "si_key", enable = true, sprite = "spr_key", name = "Key",
+    { id = "si_key", enable = true, price = 100, sprite = "spr_key", name = "Key",
       interactive_item_on_location_id = "ii_key_loc",
       pieces = { { id = "p_key", full_sprite = "spr_key", position = {700, 500}, layer = 3 } } },
-    { id = "si_gem", enable = true, sprite = "spr_gem", name = "Gem",
+    { id = "si_gem", enable = true, price = 100, sprite = "spr_gem", name = "Gem",
       pieces = { { id = "p_gem", full_sprite = "spr_gem", position = {212, 412}, layer = 4,
                    usable_item_id = "ui_box" } } },
   },
@@ -63,8 +73,10 @@ loc_demo = {
                    highlight_opened = "spr_door_hl_open" } },
   bonus_items = { { id = "bonus_star", sprite = "spr_bonus", position = {60, 80}, layer = 2,
                     on_event = "Bonus_OnEvent", handler = "Bonus_OnClick" } },
+  -- A bandit comes out every few seconds and stays three.
   bandit_common_data = { gun_load_anim = "coin_spin", gun_shoot_anim = "coin_spin",
-                         particle_system = "spark_found" },
+                         wait_time = {1500, 1500}, appear_time = 300, visible_time = {3000, 3000},
+                         particle_system = "spark_found", fire_event_on_bandit_kill = "BANDIT_SHOT" },
   bandits = { { id = "loc_bandit", sprite = "spr_bandit", position = {600, 150},
                 highlight = "spr_bandit" } },
   casual_common_data = { },
