@@ -10,15 +10,18 @@
 -- depend on the search items only.
 g_user_data.game_mode = g_user_data.game_mode or "normal"
 
--- The episode's inventory and evidence list: the key and the note.
-hge.load_interactive_items_common({ position_columns_pairs = { {830, 680}, {920, 680} },
-                                    back_sprite = "spr_note_slot" })
-hge.load_interactive_items({ { id = "key", contur_sprite = "spr_key", founded_sprite = "spr_key",
-                               with_mouse_sprite = "spr_key", loc_id = "loc_demo" } })
-hge.load_evidence_items_common({ position_columns_pairs = { {860, 700} },
-                                 back_sprite = "spr_note_slot" })
-hge.load_evidence_items({ { id = "note", contur_sprite = "spr_note", founded_sprite = "spr_note",
-                            with_mouse_sprite = "spr_note" } })
+-- The episode's inventory and evidence list: the key and the note (only in
+-- the running game: the table alone is also read without the hge functions).
+if hge then
+  hge.load_interactive_items_common({ position_columns_pairs = { {830, 680}, {920, 680} },
+                                      back_sprite = "spr_note_slot" })
+  hge.load_interactive_items({ { id = "key", contur_sprite = "spr_key", founded_sprite = "spr_key",
+                                 with_mouse_sprite = "spr_key", loc_id = "loc_demo" } })
+  hge.load_evidence_items_common({ position_columns_pairs = { {860, 700} },
+                                   back_sprite = "spr_note_slot" })
+  hge.load_evidence_items({ { id = "note", contur_sprite = "spr_note", founded_sprite = "spr_note",
+                              with_mouse_sprite = "spr_note" } })
+end
 
 loc_demo = {
   background = { sprite = "main_menu_back", position = {0, 0} },
