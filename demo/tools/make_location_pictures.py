@@ -56,6 +56,10 @@ def door(draw, x, y, open_door):
 
 
 def glow(draw, x, y, colour):
+    # A faint fill inside the ring: the highlight is also where the item
+    # takes clicks, so it must not be transparent in the middle.
+    draw.rounded_rectangle([x + 5, y + 5, x + CELL - 6, y + CELL - 6], radius=8,
+                           fill=colour + (40,))
     for k in range(6):
         alpha = 40 + k * 25
         draw.rounded_rectangle([x + k, y + k, x + CELL - 1 - k, y + CELL - 1 - k], radius=10,

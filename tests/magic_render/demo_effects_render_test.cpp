@@ -45,7 +45,7 @@ class DemoEffectsRender : public OffscreenEngineTest {
 
 TEST_F(DemoEffectsRender, EffectsShowWhereTheyAreStartedAndNowhereElse) {
   MagicParticlesManager manager(s_engine, "assets/particles/");
-  ASSERT_EQ(manager.GetLoadedEmitterCount(), 4);
+  ASSERT_EQ(manager.GetLoadedEmitterCount(), 5);
   manager.StartEffect("spark_found", 300, 300, "");
   MagicParticles glow = manager.CreateEffect("glow_loop", 700, 400, false, "");
   for (int frame = 0; frame < 6; ++frame) {

@@ -4,11 +4,24 @@
 -- sends the key to the inventory; the key opens the box, which lets the gem's
 -- piece be clicked; the three search items found complete the location. The
 -- mark, the coin, the bonus star, the vase and the bandit are finds of their
--- own; the door leads back to the selector.
+-- own; the door leads on to the mini-game.
 
 -- A location needs the save data's game mode; "normal" makes completion
 -- depend on the search items only.
 g_user_data.game_mode = g_user_data.game_mode or "normal"
+
+-- The episode's inventory and evidence list: the key and the note (only in
+-- the running game: the table alone is also read without the hge functions).
+if hge then
+  hge.load_interactive_items_common({ position_columns_pairs = { {830, 680}, {920, 680} },
+                                      back_sprite = "spr_note_slot" })
+  hge.load_interactive_items({ { id = "key", contur_sprite = "spr_key", founded_sprite = "spr_key",
+                                 with_mouse_sprite = "spr_key", loc_id = "loc_demo" } })
+  hge.load_evidence_items_common({ position_columns_pairs = { {860, 700} },
+                                   back_sprite = "spr_note_slot" })
+  hge.load_evidence_items({ { id = "note", contur_sprite = "spr_note", founded_sprite = "spr_note",
+                              with_mouse_sprite = "spr_note" } })
+end
 
 loc_demo = {
   background = { sprite = "main_menu_back", position = {0, 0} },
@@ -35,13 +48,13 @@ loc_demo = {
     search_item_on_screen_position = {230, 690, 570, 70}, search_item_free_space = {10, 0},
     search_item_render_count = 6 },
   search_items = {
-    { id = "si_cup", enable = true, sprite = "spr_cup", name = "Cup",
+    { id = "si_cup", enable = true, price = 100, sprite = "spr_cup", name = "Cup",
       evidence_item_on_location_id = "ev_note_loc",
       pieces = { { id = "p_cup", full_sprite = "spr_cup", position = {500, 300}, layer = 3 } } },
-    { id = "si_key", enable = true, sprite = "spr_key", name = "Key",
+    { id = "si_key", enable = true, price = 100, sprite = "spr_key", name = "Key",
       interactive_item_on_location_id = "ii_key_loc",
       pieces = { { id = "p_key", full_sprite = "spr_key", position = {700, 500}, layer = 3 } } },
-    { id = "si_gem", enable = true, sprite = "spr_gem", name = "Gem",
+    { id = "si_gem", enable = true, price = 100, sprite = "spr_gem", name = "Gem",
       pieces = { { id = "p_gem", full_sprite = "spr_gem", position = {212, 412}, layer = 4,
                    usable_item_id = "ui_box" } } },
   },
@@ -58,13 +71,15 @@ loc_demo = {
                      front_anim = "anim_box_open", highlight = "spr_box_hl" } },
   door_items_common_data = { is_location_complete = "Door_IsLocationComplete",
                              fade_to_location = "Door_FadeToLocation" },
-  door_items = { { id = "door_exit", location = "g_selector_screen", position = {880, 150},
+  door_items = { { id = "door_exit", location = "g_minigame_screen", position = {880, 150},
                    layer = 1, front_anim = "anim_door_open", highlight = "spr_door_hl",
                    highlight_opened = "spr_door_hl_open" } },
   bonus_items = { { id = "bonus_star", sprite = "spr_bonus", position = {60, 80}, layer = 2,
                     on_event = "Bonus_OnEvent", handler = "Bonus_OnClick" } },
+  -- A bandit comes out every few seconds and stays three.
   bandit_common_data = { gun_load_anim = "coin_spin", gun_shoot_anim = "coin_spin",
-                         particle_system = "spark_found" },
+                         wait_time = {1500, 1500}, appear_time = 300, visible_time = {3000, 3000},
+                         particle_system = "spark_found", fire_event_on_bandit_kill = "BANDIT_SHOT" },
   bandits = { { id = "loc_bandit", sprite = "spr_bandit", position = {600, 150},
                 highlight = "spr_bandit" } },
   casual_common_data = { },
@@ -131,6 +146,9 @@ end
 function Door_FadeToLocation(location)
   if loc_demo_leaving then return end
   loc_demo_leaving = true
+  if not hge.is_loaded_screen(location) then
+    hge.load_screen("assets/data/scripts/screen_minigame.lua", location, "minigame")
+  end
   hge.fade(location)
 end
 

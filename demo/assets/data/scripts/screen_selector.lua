@@ -1,4 +1,4 @@
--- The location selector; the demo has no locations to offer yet.
+-- The location selector: the demo location and the mini-game.
 g_selector_screen = {
   background = { sprite = "main_menu_back", position = {0, 0} },
   controls = {
@@ -9,6 +9,10 @@ g_selector_screen = {
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
       on_mouse_l_button = "SelectorScreen_OnBack" },
+    { id = "selector_location", kind = "button", rect = {432, 380, 160, 40}, text = "Location",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "SelectorScreen_OnLocation" },
     { id = "selector_minigame", kind = "button", rect = {432, 440, 160, 40}, text = "Mini-game",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
@@ -26,4 +30,12 @@ function SelectorScreen_OnMiniGame(id, down)
     hge.load_screen("assets/data/scripts/screen_minigame.lua", "g_minigame_screen", "minigame")
   end
   hge.fade("g_minigame_screen")
+end
+
+function SelectorScreen_OnLocation(id, down)
+  if down then return end
+  if not hge.is_loaded_screen("loc_demo") then
+    hge.load_screen("assets/data/scripts/loc_demo.lua", "loc_demo", "location")
+  end
+  hge.fade("loc_demo")
 end

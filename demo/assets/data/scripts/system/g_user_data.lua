@@ -4,6 +4,19 @@
 -- What a new player starts with.
 g_user_data = g_user_data or { intro_seen = false }
 
+-- What the locations read from the save data; a field the program asks for
+-- must not be nil.
+local function default(key, value)
+  if g_user_data[key] == nil then g_user_data[key] = value end
+end
+default("game_mode", "normal")
+default("mouse_selection_type", "")
+default("mouse_selection_id", "")
+default("coins_founded", 0)
+default("marks_founded", 0)
+default("money", 0)
+default("money_total", 0)
+
 local function serialize(value, indent)
   local kind = type(value)
   if kind == "string" then return string.format("%q", value) end
