@@ -41,6 +41,11 @@ function Loc_OnAllFound(kind)
   all_found(kind)
 end
 function Test_BanditShot() note("bandit shot") end
+local fire = FireParticlesForPiece
+function FireParticlesForPiece(effect, x, y)
+  note("hint " .. effect .. " " .. x .. " " .. y)
+  fire(effect, x, y)
+end
 hge.add_event_listener("BANDIT_SHOT", "Test_BanditShot")
 )";
 
@@ -93,10 +98,12 @@ class DemoLocationGame : public ::testing::Test {
     WriteFile(input, kInput);
   }
 
-  // Runs from a new start; the user folder's records are those of this run.
+  // Runs from a returning player's start; the user folder's records are
+  // those of this run.
   void Play(int frames, const std::string& shot) {
-    for (const char* name : {"screens", "location", "save.tbl"})
+    for (const char* name : {"screens", "location"})
       std::remove((game.UserFolder() + name).c_str());
+    WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
     ASSERT_EQ(game.Run(frames, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
         << game.Stderr();
   }
@@ -143,6 +150,16 @@ TEST_F(DemoLocationGame, TheOpenedDoorLeadsOnToTheMiniGame) {
   EXPECT_NE(screens.find("g_selector_screen -> loc_demo\nloc_demo -> g_minigame_screen\n"),
             std::string::npos)
       << screens;
+}
+
+// The Hint button marks one of the pieces that can be found now (the gem's
+// waits for the box) with the location's hint effect.
+TEST_F(DemoLocationGame, TheHintButtonMarksAFindablePiece) {
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n145 click left 55 745\n");
+  Play(150, game.Home() + "/hint.png");
+  const std::string records = ReadFile(game.UserFolder() + "location");
+  EXPECT_TRUE(records == "hint spark_found 532 332\n" || records == "hint spark_found 732 532\n")
+      << records;
 }
 
 }  // namespace

@@ -183,3 +183,8 @@ end
 
 hge.log("first script of", hge.ini_get_string("game", "title"), "locale",
         hge.get_user_local_info())
+
+-- A location's hint on a piece, when its hint effect is a Magic Particles one.
+function FireParticlesForPiece(effect, x, y)
+  hge.fire_particles_magic(effect, x, y)
+end
