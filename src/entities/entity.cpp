@@ -18,8 +18,10 @@ float Entity::GetAlpha() { return hgeColorRGB(GetColor()).a; }
 
 bool Entity::Update(float dt) {
   if (m_hidden) return false;
-  m_strategy->Update(dt);
-  UpdateTransforms(dt, false);
+  // Nothing and a still sprite have nothing to advance.
+  if (m_strategyType != kNone && m_strategyType != kSprite) m_strategy->Update(dt);
+  // Most entities run no transform: skip the walk.
+  if (!m_transforms.empty() || m_transformFinished) UpdateTransforms(dt, false);
   return false;
 }
 
@@ -88,24 +90,9 @@ void Entity::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
 }
 void Entity::SetHotSpot(float x, float y) { m_strategy->SetHotSpot(x, y); }
 void Entity::SetColor(std::uint32_t argb) { m_strategy->SetColor(argb); }
-hgeVector Entity::GetPosition() const { return m_strategy->GetPosition(); }
-float Entity::GetRotation() const { return m_strategy->GetRotation(); }
-void Entity::GetScale(float* scaleX, float* scaleY) const { m_strategy->GetScale(scaleX, scaleY); }
-float Entity::GetScaleX() const {
-  float sx, sy;
-  m_strategy->GetScale(&sx, &sy);
-  return sx;
-}
-float Entity::GetScaleY() const {
-  float sx, sy;
-  m_strategy->GetScale(&sx, &sy);
-  return sy;
-}
-int Entity::GetLayer() const { return m_strategy->GetLayer(); }
 void Entity::GetFlip(bool* flipX, bool* flipY) const { m_strategy->GetFlip(flipX, flipY); }
 hgeVector Entity::GetHotSpot() const { return m_strategy->GetHotSpot(); }
 hgeRect Entity::GetBoundingBox() const { return m_strategy->GetBoundingBox(); }
-std::uint32_t Entity::GetColor() const { return m_strategy->GetColor(); }
 void Entity::SetFont(hgeFont* font) { m_strategy->SetFont(font); }
 void Entity::SetText(const std::string& text) { m_strategy->SetText(text); }
 
