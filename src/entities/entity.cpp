@@ -16,20 +16,9 @@ Entity::~Entity() = default;
 
 float Entity::GetAlpha() { return hgeColorRGB(GetColor()).a; }
 
-bool Entity::Update(float dt) {
-  if (m_hidden) return false;
-  // Nothing and a still sprite have nothing to advance.
-  if (m_strategyType != kNone && m_strategyType != kSprite) m_strategy->Update(dt);
-  // Most entities run no transform: skip the walk.
-  if (!m_transforms.empty() || m_transformFinished) UpdateTransforms(dt, false);
-  return false;
-}
 
 bool Entity::SyncUpdate(float) { return false; }
 
-void Entity::Render() {
-  if (!m_hidden) m_strategy->Render();
-}
 
 void Entity::SetHidden(bool hidden) { m_hidden = hidden; }
 bool Entity::IsHidden() { return m_hidden; }

@@ -226,6 +226,20 @@ class Entity::AEntityStategy {
   std::uint32_t m_color = 0xFFFFFFFF;
 };
 
+// Inline: the item kinds run them for every item every frame.
+inline bool Entity::Update(float dt) {
+  if (m_hidden) return false;
+  // Nothing and a still sprite have nothing to advance.
+  if (m_strategyType != kNone && m_strategyType != kSprite) m_strategy->Update(dt);
+  // Most entities run no transform: skip the walk.
+  if (!m_transforms.empty() || m_transformFinished) UpdateTransforms(dt, false);
+  return false;
+}
+
+inline void Entity::Render() {
+  if (!m_hidden) m_strategy->Render();
+}
+
 inline hgeVector Entity::GetPosition() const { return m_strategy->GetPosition(); }
 inline float Entity::GetRotation() const { return m_strategy->GetRotation(); }
 inline void Entity::GetScale(float* scaleX, float* scaleY) const {
