@@ -14,31 +14,30 @@ const char* const kFile = "src\\lua_support.cpp";
 
 constexpr unsigned Bit(Value::Kind kind) { return 1u << kind; }
 
-// The kinds of value each letter takes, as an argument and as a result;
-// looked up in tables, as every call checks its whole signature. 'f' is in
-// the tables of callers that take it only.
+// The kinds of value each letter takes, as an argument or as a result, in one
+// table: the two sets of kinds do not overlap, so masking with the kinds of the
+// current side tells both whether the letter exists there and what it takes.
+// 'f' is in the table of callers that take it only.
+constexpr unsigned kArgumentKinds =
+    Bit(Value::kInt) | Bit(Value::kBool) | Bit(Value::kDouble) | Bit(Value::kString);
+constexpr unsigned kResultKinds = Bit(Value::kIntOut) | Bit(Value::kBoolOut) |
+                                  Bit(Value::kDoubleOut) | Bit(Value::kFloatOut) |
+                                  Bit(Value::kStringOut);
+
 struct LetterKinds {
-  unsigned short argument[256];
-  unsigned short result[256];
+  unsigned short kinds[256];
 };
 
 constexpr LetterKinds MakeLetterKinds(bool allowFloat) {
   LetterKinds k{};
-  const auto set = [](unsigned short* table, char letter, unsigned kinds) {
-    table[static_cast<unsigned char>(letter)] = static_cast<unsigned short>(kinds);
+  const auto set = [&k](char letter, unsigned kinds) {
+    k.kinds[static_cast<unsigned char>(letter)] |= static_cast<unsigned short>(kinds);
   };
-  set(k.argument, 'b', Bit(Value::kBool) | Bit(Value::kInt));
-  set(k.argument, 'i', Bit(Value::kBool) | Bit(Value::kInt));
-  set(k.argument, 'd', Bit(Value::kDouble) | Bit(Value::kInt));
-  set(k.argument, 's', Bit(Value::kString));
-  set(k.result, 'b', Bit(Value::kBoolOut));
-  set(k.result, 'd', Bit(Value::kDoubleOut));
-  set(k.result, 'i', Bit(Value::kIntOut));
-  set(k.result, 's', Bit(Value::kStringOut));
-  if (allowFloat) {
-    set(k.argument, 'f', Bit(Value::kDouble) | Bit(Value::kInt));
-    set(k.result, 'f', Bit(Value::kFloatOut));
-  }
+  set('b', Bit(Value::kBool) | Bit(Value::kInt) | Bit(Value::kBoolOut));
+  set('i', Bit(Value::kBool) | Bit(Value::kInt) | Bit(Value::kIntOut));
+  set('d', Bit(Value::kDouble) | Bit(Value::kInt) | Bit(Value::kDoubleOut));
+  set('s', Bit(Value::kString) | Bit(Value::kStringOut));
+  if (allowFloat) set('f', Bit(Value::kDouble) | Bit(Value::kInt) | Bit(Value::kFloatOut));
   return k;
 }
 
@@ -115,28 +114,31 @@ struct Shape {
 };
 
 // One walk over the signature: each letter must take its value's kind; the
-// first '>' switches to the result letters.
+// first '>' switches to the result letters. values[count] is a kNone sentinel,
+// which no letter takes: running out of values costs no test of its own.
 inline Shape CheckValues(const char* signature, const Value* values, std::size_t count,
                          bool allowFloat, const Description& describe) {
-  const LetterKinds& table = allowFloat ? kLetterKindsWithFloat : kLetterKinds;
-  const unsigned short* kindsOf = table.argument;
+  const unsigned short* table = allowFloat ? kLetterKindsWithFloat.kinds : kLetterKinds.kinds;
+  unsigned side = kArgumentKinds;
   std::size_t index = 0;
   std::size_t arguments = 0;
-  for (const char* p = signature; *p; ++p) {
+  for (const char* p = signature;; ++p) {
     const unsigned char letter = static_cast<unsigned char>(*p);
-    if (letter == '>' && kindsOf == table.argument) {
-      kindsOf = table.result;
-      arguments = index;
-      continue;
-    }
-    const unsigned kinds = kindsOf[letter];
-    if (__builtin_expect(!kinds, 0)) FailInvalidOption(static_cast<char>(letter), describe);
-    if (__builtin_expect(index >= count, 0)) FailValues("too few values", signature, describe);
-    if (__builtin_expect(!(kinds & Bit(values[index].kind)), 0))
+    const unsigned kinds = table[letter] & side;
+    if (__builtin_expect(!(kinds & Bit(values[index].kind)), 0)) {
+      if (letter == 0) break;
+      if (letter == '>' && side == kArgumentKinds) {
+        side = kResultKinds;
+        arguments = index;
+        continue;
+      }
+      if (!kinds) FailInvalidOption(static_cast<char>(letter), describe);
+      if (index >= count) FailValues("too few values", signature, describe);
       FailValue(index, static_cast<char>(letter), signature, describe);
+    }
     ++index;
   }
-  if (kindsOf == table.argument) arguments = index;
+  if (side == kArgumentKinds) arguments = index;
   if (__builtin_expect(index != count, 0)) FailValues("too many values", signature, describe);
   Shape shape;
   shape.arguments = static_cast<int>(arguments);
@@ -158,8 +160,14 @@ __attribute__((always_inline)) inline void Invoke(lua_State* L, const Target& ta
     lua_getfield(L, LUA_GLOBALSINDEX, target.name);
   if (__builtin_expect(lua_type(L, -1) != LUA_TFUNCTION, 0)) FailNotFunction(L, base, target);
 
-  // One check for every argument: the same failures as a check after each push.
-  if (shape.arguments > 0) luaL_checkstack(L, shape.arguments + 1, "too many arguments");
+  // One check for every argument: the same failures as a check after each
+  // push. Lua keeps LUA_MINSTACK slots above the base of every C frame (and of
+  // a new state), so a call that stays within them needs no check; otherwise
+  // lua_checkstack tests, and luaL_checkstack only raises its message.
+  const int needed = shape.arguments + 1;
+  if (shape.arguments > 0 && base + 1 + needed > LUA_MINSTACK &&
+      __builtin_expect(!lua_checkstack(L, needed), 0))
+    luaL_checkstack(L, needed, "too many arguments");
   for (int i = 0; i < shape.arguments; ++i) {
     const Value& v = values[i];
     switch (signature[i]) {
