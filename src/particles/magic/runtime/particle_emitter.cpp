@@ -202,6 +202,8 @@ void ParticleEmitter::Advance(const ParticlesTypeDef& td, TypeState& ts, double 
   const bool animated = td.frame_mode == FrameMode::kAnimated;
   const auto frame_count = static_cast<long long>(td.frames.size());
   const ViewShaper shaper(td, scale);
+  // Living particles close up behind the dead in the same pass, in order.
+  Particle* kept = ps.data();
   for (Particle& p : ps) {
     p.age += age_step;
     if (p.age >= p.life) continue;
@@ -215,9 +217,10 @@ void ParticleEmitter::Advance(const ParticlesTypeDef& td, TypeState& ts, double 
           static_cast<int>(static_cast<long long>(p.age / 1000.0f * td.fps) % frame_count);
     }
     shaper.Apply(p);
+    if (kept != &p) *kept = p;
+    ++kept;
   }
-  ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.life; }),
-           ps.end());
+  ps.resize(static_cast<std::size_t>(kept - ps.data()));
 }
 
 void ParticleEmitter::FinishView(const ParticlesTypeDef& td, Particle& p) const {
