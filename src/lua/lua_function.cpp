@@ -1,6 +1,7 @@
 #include "lua/lua_function.h"
 
 #include "core/debug.h"
+#include "lua/lua_call_invoke.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool LuaFunction::Call_va(const char* signature, const lua_call_detail::Value* v
   lua_call_detail::Description describe;
   describe.describe = DescribeFunction;
   describe.context = this;
-  lua_call_detail::Call(m_state, target, signature, values, count, true, describe);
+  lua_call_detail::Invoke(m_state, target, signature, values, count, true, describe);
   return true;
 }
 
@@ -84,8 +85,10 @@ void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required) {
   }
 }
 
-bool LuaHandler::CallValues(const char* signature, const lua_call_detail::Value* values,
-                            std::size_t count) {
+// Flattened: the function's call runs in this frame, not one more below it.
+__attribute__((flatten)) bool LuaHandler::CallValues(const char* signature,
+                                                     const lua_call_detail::Value* values,
+                                                     std::size_t count) {
   try {
     return m_function.Call_va(signature, values, count);
   } catch (const std::exception& e) {

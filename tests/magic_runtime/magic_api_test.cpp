@@ -316,6 +316,32 @@ TEST_F(MagicApi, ParticleRectangleCornersRunClockwiseFromTopLeft) {
   EXPECT_NEAR(v.y3, 60.0f, 1e-4);
 }
 
+TEST_F(MagicApi, ParticlesAtOnceAreTheRestOfTheWalk) {
+  const HM_FILE file = Open("p/batch.ptc", File(Emitter("batch", "burst = 5\nspeed = 0, 100\nspread = 360\n")));
+  const HM_EMITTER h = Load(file, "batch");
+  Magic_Update(h, 10.0);
+  std::vector<const MAGIC_PARTICLE*> walked;
+  ASSERT_EQ(Magic_LockParticlesType(h, 0), MAGIC_SUCCESS);
+  while (const MAGIC_PARTICLE* p = Magic_GetNextParticle()) walked.push_back(p);
+  ASSERT_GE(walked.size(), 5u);
+
+  ASSERT_EQ(Magic_LockParticlesType(h, 0), MAGIC_SUCCESS);
+  ASSERT_EQ(Magic_GetNextParticle(), walked[0]);
+  int count = -1, stride = 0;
+  const char* rest = reinterpret_cast<const char*>(Magic_GetParticles(&count, &stride));
+  ASSERT_EQ(count, static_cast<int>(walked.size()) - 1);
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(reinterpret_cast<const MAGIC_PARTICLE*>(rest + i * stride), walked[i + 1]);
+  EXPECT_EQ(Magic_GetNextParticle(), nullptr);
+  EXPECT_EQ(Magic_GetParticles(&count, &stride), nullptr);
+  EXPECT_EQ(count, 0);
+
+  Magic_UnlockParticlesType();
+  count = -1;
+  EXPECT_EQ(Magic_GetParticles(&count, &stride), nullptr);
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(MagicApi, SeedMakesLoadedEmittersRepeatable) {
   const HM_FILE file = Open("p/seed.ptc", File(Emitter("seeded", "speed = 0, 100\nspread = 360\n")));
   auto positions = [&](unsigned seed) {

@@ -155,8 +155,12 @@ int MP_Emitter::Render() {
         first->BeginDraw();
         const bool intensive = Magic_IsIntensive();
         for (int j = 0; j < list->GetFrameCount(); ++j) list->GetFrame(j)->SetIntensive(intensive);
-        while (const MAGIC_PARTICLE* particle = Magic_GetNextParticle()) {
-          MP_Frame* frame = list->GetFrame(particle->frame);
+        // The whole walk at once: no runtime call per particle.
+        int count = 0, stride = 0;
+        const char* next = reinterpret_cast<const char*>(Magic_GetParticles(&count, &stride));
+        for (int n = 0; n < count; ++n, next += stride) {
+          const auto* particle = reinterpret_cast<const MAGIC_PARTICLE*>(next);
+          MP_Frame* frame = particle->frame == 0 ? first : list->GetFrame(particle->frame);
           if (!frame) {
             m_manager->LogOnce("particle frame " + std::to_string(particle->frame) +
                                " outside its frame list");

@@ -61,7 +61,12 @@ struct MAGIC_PARTICLE_VERTEXES {
 // The body of Magic_GetParticleRectangle, inline for the per-particle draw.
 inline void MagicParticleCorners(const MAGIC_PARTICLE& p, MAGIC_PARTICLE_VERTEXES* out) {
   const float hw = p.width * 0.5f, hh = p.height * 0.5f;
-  const float c = std::cos(p.angle), s = std::sin(p.angle);
+  // Unturned particles are common and need no sine: cos 0 and sin 0 are exact.
+  float c = 1.0f, s = 0.0f;
+  if (p.angle != 0.0f) {
+    c = std::cos(p.angle);
+    s = std::sin(p.angle);
+  }
   // Corner (dx, dy) is at x + dx*c - dy*s, y + dx*s + dy*c with dx = +-hw,
   // dy = +-hh: four products serve all corners, and negating a product is
   // exact, so the corners are bit for bit those of the full formula.
@@ -147,6 +152,10 @@ int Magic_GetTextureCount();
 const MAGIC_TEXTURE_INFO* Magic_GetTexture(int index);
 bool Magic_IsIntensive();
 MAGIC_PARTICLE* Magic_GetNextParticle();
+// Extension: the particles Magic_GetNextParticle would still return, in its
+// order, all at once: *count of them, *stride bytes apart (none when no type is
+// locked). Magic_GetNextParticle then returns null until the next lock.
+MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride);
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* particle, MAGIC_PARTICLE_VERTEXES* out);
 int Magic_CreateAtlases(int width, int height, int step, float scale_step);
 

@@ -546,6 +546,17 @@ MAGIC_PARTICLE* Magic_GetNextParticle() {
   return &lock.state->particles[lock.next++].view;
 }
 
+MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride) {
+  Lock& lock = R().lock;
+  *count = 0;
+  *stride = static_cast<int>(sizeof(Particle));
+  if (!lock.state || lock.next >= lock.state->particles.size()) return nullptr;
+  const std::size_t first = lock.next;
+  lock.next = lock.state->particles.size();
+  *count = static_cast<int>(lock.next - first);
+  return &lock.state->particles[first].view;
+}
+
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* p, MAGIC_PARTICLE_VERTEXES* out) {
   if (!p || !out) return;
   MagicParticleCorners(*p, out);

@@ -202,22 +202,38 @@ void ParticleEmitter::Advance(const ParticlesTypeDef& td, TypeState& ts, double 
   const bool animated = td.frame_mode == FrameMode::kAnimated;
   const auto frame_count = static_cast<long long>(td.frames.size());
   const ViewShaper shaper(td, scale);
-  for (Particle& p : ps) {
-    p.age += age_step;
-    if (p.age >= p.life) continue;
-    p.vx = (p.vx + dvx) * damping;
-    p.vy = (p.vy + dvy) * damping;
-    p.view.x += p.vx * sec;
-    p.view.y += p.vy * sec;
-    p.view.angle += p.spin * sec;
-    if (animated) {
-      p.view.frame =
-          static_cast<int>(static_cast<long long>(p.age / 1000.0f * td.fps) % frame_count);
-    }
+  // Living particles close up behind the dead in the same pass, in order. Each
+  // is read whole, then written once, field by field, to its new place (which
+  // may be its old one).
+  Particle* kept = ps.data();
+  for (const Particle& from : ps) {
+    const float age = from.age + age_step;
+    const float life = from.life;
+    if (age >= life) continue;
+    const float vx = (from.vx + dvx) * damping;
+    const float vy = (from.vy + dvy) * damping;
+    const float x = from.view.x + vx * sec;
+    const float y = from.view.y + vy * sec;
+    const float spin = from.spin;
+    const float angle = from.view.angle + spin * sec;
+    const float birth_size = from.birth_size;
+    const int frame = animated ? static_cast<int>(
+                                     static_cast<long long>(age / 1000.0f * td.fps) % frame_count)
+                               : from.view.frame;
+    Particle& p = *kept++;
+    p.view.x = x;
+    p.view.y = y;
+    p.view.angle = angle;
+    p.view.frame = frame;
+    p.vx = vx;
+    p.vy = vy;
+    p.age = age;
+    p.life = life;
+    p.birth_size = birth_size;
+    p.spin = spin;
     shaper.Apply(p);
   }
-  ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.life; }),
-           ps.end());
+  ps.resize(static_cast<std::size_t>(kept - ps.data()));
 }
 
 void ParticleEmitter::FinishView(const ParticlesTypeDef& td, Particle& p) const {
