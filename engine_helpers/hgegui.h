@@ -53,6 +53,9 @@ class hgeGUIObject {
   bool bEnabled = true;
   hgeRect rect;
   std::uint32_t color = 0xFFFFFFFF;
+  // Set by a control while its Update has nothing to do: the GUI's update
+  // walk passes it by.
+  bool bIdle = false;
 
   hgeGUI* gui = nullptr;
   hgeGUIObject* next = nullptr;
