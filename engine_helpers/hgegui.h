@@ -57,9 +57,11 @@ class hgeGUIObject {
   // walk passes it by.
   bool bIdle = false;
 
-  hgeGUI* gui = nullptr;
+  // The links before the owner: the GUI's walks then read one cache line of
+  // each control.
   hgeGUIObject* next = nullptr;
   hgeGUIObject* prev = nullptr;
+  hgeGUI* gui = nullptr;
 
  protected:
   static HGE* hge;

@@ -207,7 +207,6 @@ class AControl : public hgeGUIObject,
   AControl* m_parent = nullptr;
   Children m_children;
   AControl* m_hint = nullptr;
-  hgeRect m_offset;
   Entities m_entities;
   LuaHandler m_onEvent;
   LuaHandler m_onTransform;
@@ -221,6 +220,8 @@ class AControl : public hgeGUIObject,
   bool m_isContainer = false;
   std::vector<std::shared_ptr<AControlEffect>> m_effects;
   std::vector<std::shared_ptr<ITransform>> m_transforms;
+  // Last, next to a kind's first members: what every frame's render reads.
+  hgeRect m_offset;
   bool m_ownUpdateWork = true;
   bool m_drawsAttachments = false;
 };

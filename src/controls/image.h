@@ -58,10 +58,11 @@ class Image : public AControl {
   // Animation and blink are the image's own per-frame work.
   void RefreshOwnUpdateWork() { SetOwnUpdateWork(m_animation || IsBlinking()); }
 
-  std::string m_spriteName;
+  // First: read with the base's last members every frame.
   std::unique_ptr<hgeSprite> m_picture;
   // m_picture when it is an animation, else null.
   hgeAnimation* m_animation = nullptr;
+  std::string m_spriteName;
   float m_blinkDuration = 0.0f;
   float m_blinkElapsed = -1.0f;
   float m_blinkCount = 1.0f;
