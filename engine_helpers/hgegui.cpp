@@ -228,7 +228,7 @@ int hgeGUI::Update(float dt) {
   // Read next before each call: a control's update may add controls.
   for (hgeGUIObject* ctrl = ctrls; ctrl;) {
     hgeGUIObject* next = ctrl->next;
-    if (ctrl->bVisible) ctrl->Update(dt);
+    if (ctrl->bVisible && !ctrl->bIdle) ctrl->Update(dt);
     ctrl = next;
   }
 

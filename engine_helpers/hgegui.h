@@ -53,10 +53,15 @@ class hgeGUIObject {
   bool bEnabled = true;
   hgeRect rect;
   std::uint32_t color = 0xFFFFFFFF;
+  // Set by a control while its Update has nothing to do: the GUI's update
+  // walk passes it by.
+  bool bIdle = false;
 
-  hgeGUI* gui = nullptr;
+  // The links before the owner: the GUI's walks then read one cache line of
+  // each control.
   hgeGUIObject* next = nullptr;
   hgeGUIObject* prev = nullptr;
+  hgeGUI* gui = nullptr;
 
  protected:
   static HGE* hge;

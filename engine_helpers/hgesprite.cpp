@@ -99,22 +99,6 @@ void hgeSprite::SwapTexCoordsY() {
   std::swap(quad.v[1].ty, quad.v[2].ty);
 }
 
-void hgeSprite::Render(float x, float y) {
-  const float x1 = x - hotX;
-  const float y1 = y - hotY;
-  const float x2 = x1 + width;
-  const float y2 = y1 + height;
-  quad.v[0].x = x1;
-  quad.v[0].y = y1;
-  quad.v[1].x = x2;
-  quad.v[1].y = y1;
-  quad.v[2].x = x2;
-  quad.v[2].y = y2;
-  quad.v[3].x = x1;
-  quad.v[3].y = y2;
-  if (hge) hge->Gfx_RenderQuad(&quad);
-}
-
 namespace {
 
 // The four corners around (x, y) of a box with the given offsets, rotated by rot.
@@ -149,10 +133,6 @@ void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
     quad.v[i].y = corners[i][1];
   }
   if (hge) hge->Gfx_RenderQuad(&quad);
-}
-
-void hgeSprite::RenderStretch(float x1, float y1, float x2, float y2) {
-  Render4V(x1, y1, x2, y1, x2, y2, x1, y2);
 }
 
 void hgeSprite::Render4V(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
@@ -222,12 +202,8 @@ void hgeSprite::SetFlip(bool bX, bool bY, bool bHotSpot) {
   }
 }
 
-void hgeSprite::SetColor(std::uint32_t col, int i) {
-  if (i == -1) {
-    for (hgeVertex& v : quad.v) v.col = col;
-  } else if (i >= 0 && i < 4) {
-    quad.v[i].col = col;
-  }
+void hgeSprite::SetVertexColor(std::uint32_t col, int i) {
+  if (i >= 0 && i < 4) quad.v[i].col = col;
 }
 
 void hgeSprite::SetZ(float z, int i) {

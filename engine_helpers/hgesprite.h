@@ -14,11 +14,25 @@ class hgeSprite {
   hgeSprite& operator=(const hgeSprite& spr);
   virtual ~hgeSprite();
 
-  void Render(float x, float y);
+  void Render(float x, float y) {
+    const float x1 = x - hotX;
+    const float y1 = y - hotY;
+    RenderStretch(x1, y1, x1 + width, y1 + height);
+  }
   // rot in radians; vscale 0 means vscale = hscale.
   void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f);
   // Covers the rectangle; the hot spot is ignored.
-  void RenderStretch(float x1, float y1, float x2, float y2);
+  void RenderStretch(float x1, float y1, float x2, float y2) {
+    quad.v[0].x = x1;
+    quad.v[0].y = y1;
+    quad.v[1].x = x2;
+    quad.v[1].y = y1;
+    quad.v[2].x = x2;
+    quad.v[2].y = y2;
+    quad.v[3].x = x1;
+    quad.v[3].y = y2;
+    if (hge) hge->Gfx_RenderQuad(&quad);
+  }
   // Corners in vertex order: top-left, top-right, bottom-right, bottom-left.
   void Render4V(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
@@ -26,7 +40,12 @@ class hgeSprite {
   void SetTexture(HTEXTURE tex);
   // adjSize: w and h also become the drawn size.
   void SetTextureRect(float x, float y, float w, float h, bool adjSize = true);
-  void SetColor(std::uint32_t col, int i = -1);
+  void SetColor(std::uint32_t col, int i = -1) {
+    if (i == -1)
+      quad.v[0].col = quad.v[1].col = quad.v[2].col = quad.v[3].col = col;
+    else
+      SetVertexColor(col, i);
+  }
   void SetZ(float z, int i = -1);
   void SetBlendMode(int blend) { quad.blend = blend; }
   void SetHotSpot(float x, float y) {
@@ -71,6 +90,7 @@ class hgeSprite {
   void SwapTexCoordsY();
   // Texture size in pixels; 1 x 1 for no texture or one the engine does not know.
   void ReadTextureSize(HTEXTURE tex, float* w, float* h) const;
+  void SetVertexColor(std::uint32_t col, int i);
 
   HGE* hge;
   hgeQuad quad;

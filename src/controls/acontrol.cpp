@@ -94,6 +94,7 @@ void AControl::LoadFromLuaTable(lua_State* L, const std::string& screenId, AScre
   const int cppId = lua_get_int_field(L, "id_in_cpp", 0);
   if (cppId != 0 && cppId != -1) id = cppId;
   m_hint = nullptr;
+  RefreshFlags();
 
   rect = lua_get_rect_xywh(L, "rect", hgeRect(0.0f, 0.0f, 0.0f, 0.0f));
   m_kind = lua_get_string(L, "kind", "");
@@ -134,6 +135,7 @@ void AControl::LoadGraphicsEntities(lua_State* L, const std::string& screenId, A
       entity->SetPosition(position.x + rect.x1, position.y + rect.y1);
       entity->SetHolder(this);
       m_entities.push_back(entity);
+      RefreshFlags();
       lua_pop(L, 1);
     }
   }
@@ -202,6 +204,7 @@ void AControl::AddChild(AControl* child) {
 void AControl::SetHint(AControl* hint) {
   if (!hint) return;
   m_hint = hint;
+  RefreshFlags();
   AddChild(hint);
 }
 
@@ -341,6 +344,7 @@ void AControl::UpdateEffects(float dt) {
       if (it != m_effects.end()) m_effects.erase(it);
     }
   }
+  RefreshFlags();
 }
 
 void AControl::UpdateTransforms(float dt) {
@@ -357,6 +361,7 @@ void AControl::UpdateTransforms(float dt) {
                                       return t->IsFinished();
                                     }),
                      m_transforms.end());
+  RefreshFlags();
 }
 
 void AControl::FinishTransforms() {
@@ -367,6 +372,7 @@ void AControl::FinishTransforms() {
     if (!transform->IsFinished()) transform->OnFinish();
   }
   m_transforms.clear();
+  RefreshFlags();
 }
 
 void AControl::OnTransformFinished(const std::string& name) {
@@ -391,19 +397,28 @@ void AControl::AddEntity(const std::shared_ptr<Entity>& entity) {
   if (!entity) return;
   entity->SetHolder(this);
   m_entities.push_back(entity);
+  RefreshFlags();
 }
 
 void AControl::AttachMagicParticles(const std::shared_ptr<AControlEffect>& effect) {
   if (effect) m_effects.push_back(effect);
+  RefreshFlags();
 }
 
-void AControl::DetachMagicParticles() { m_effects.clear(); }
+void AControl::DetachMagicParticles() {
+  m_effects.clear();
+  RefreshFlags();
+}
 
 void AControl::AddTransformation(const std::shared_ptr<ITransform>& transform) {
   if (transform) m_transforms.push_back(transform);
+  RefreshFlags();
 }
 
-void AControl::ClearTransformations() { m_transforms.clear(); }
+void AControl::ClearTransformations() {
+  m_transforms.clear();
+  RefreshFlags();
+}
 
 // ---- events ----
 

@@ -172,12 +172,27 @@ class AControl : public hgeGUIObject,
   LuaHandler& GetEventHandler() { return m_onEvent; }
 
   void SetOffsetRect(const hgeRect& offset) { m_offset = offset; }
+  // Kinds whose Update does work of its own (the default) say when it starts
+  // and ends: a control with none and nothing attached is left out of the
+  // GUI's update walk.
+  void SetOwnUpdateWork(bool work) {
+    m_ownUpdateWork = work;
+    RefreshFlags();
+  }
   // The parts of Render and Update beyond the entities, for kinds that keep
   // their entities elsewhere.
   void RenderEffects();
+  // Whether Render has entities, a hint or effects to draw.
+  bool DrawsAttachments() const { return m_drawsAttachments; }
   void UpdateEffectsAndTransforms(float dt);
 
  private:
+  // Keeps bIdle and m_drawsAttachments true to the lists, the hint and the
+  // kind's own work: every change of those calls it.
+  void RefreshFlags() {
+    m_drawsAttachments = !m_entities.empty() || m_hint || !m_effects.empty();
+    bIdle = !m_ownUpdateWork && m_entities.empty() && m_effects.empty() && m_transforms.empty();
+  }
   // The whole of Render and Update for a control with anything attached.
   void RenderAttachments();
   void UpdateAttachments(float dt);
@@ -192,7 +207,6 @@ class AControl : public hgeGUIObject,
   AControl* m_parent = nullptr;
   Children m_children;
   AControl* m_hint = nullptr;
-  hgeRect m_offset;
   Entities m_entities;
   LuaHandler m_onEvent;
   LuaHandler m_onTransform;
@@ -206,12 +220,16 @@ class AControl : public hgeGUIObject,
   bool m_isContainer = false;
   std::vector<std::shared_ptr<AControlEffect>> m_effects;
   std::vector<std::shared_ptr<ITransform>> m_transforms;
+  // Last, next to a kind's first members: what every frame's render reads.
+  hgeRect m_offset;
+  bool m_ownUpdateWork = true;
+  bool m_drawsAttachments = false;
 };
 
 // Inline: nearly every control has nothing attached, and these run for every
 // control every frame.
 inline void AControl::Render() {
-  if (!m_entities.empty() || m_hint || !m_effects.empty()) RenderAttachments();
+  if (m_drawsAttachments) RenderAttachments();
 }
 
 inline void AControl::Update(float dt) {

@@ -24,27 +24,19 @@ Image::Image(const std::string& id, int guiId, float x, float y, float w, float 
 
 Image::~Image() = default;
 
-hgeSprite* Image::GetPicture() const {
-  if (const auto* sprite = std::get_if<std::unique_ptr<hgeSprite>>(&m_picture))
-    return sprite->get();
-  return GetAnimation();
-}
-
-hgeAnimation* Image::GetAnimation() const {
-  if (const auto* animation = std::get_if<std::unique_ptr<hgeAnimation>>(&m_picture))
-    return animation->get();
-  return nullptr;
-}
-
 void Image::SetPicture(const hgeSprite* picture) {
-  m_picture = std::monostate();
+  m_picture.reset();
+  m_animation = nullptr;
+  RefreshOwnUpdateWork();
   if (!picture) return;
   if (typeid(*picture) == typeid(hgeSprite)) {
     m_picture = std::make_unique<hgeSprite>(*picture);
   } else if (typeid(*picture) == typeid(hgeAnimation)) {
     auto animation = std::make_unique<hgeAnimation>(static_cast<const hgeAnimation&>(*picture));
     animation->Play();
+    m_animation = animation.get();
     m_picture = std::move(animation);
+    RefreshOwnUpdateWork();
   } else {
     throw crush_exception(kFile, __LINE__, "error unsupported type.");
   }
@@ -86,17 +78,32 @@ void Image::OnEvent(const Event& event) {
 }
 
 void Image::Render() {
-  if (hgeSprite* picture = GetPicture()) {
-    const hgeRect& offset = GetOffsetRect();
-    picture->SetColor(color);
-    picture->RenderStretch(rect.x1 + offset.x1, rect.y1 + offset.y1, rect.x2 + offset.x2,
-                           rect.y2 + offset.y2);
+  // Nearly always the picture alone: then the engine's call ends the render.
+  if (DrawsAttachments()) {
+    RenderWithAttachments();
+    return;
   }
+  if (m_picture) RenderPicture();
+}
+
+void Image::RenderWithAttachments() {
+  if (m_picture) RenderPicture();
   AControl::Render();
 }
 
+void Image::RenderPicture() {
+  // Corner by corner as arrays: the compiler adds and lays out all four at once.
+  const hgeRect& offset = GetOffsetRect();
+  const float at[4] = {rect.x1, rect.y1, rect.x2, rect.y2};
+  const float by[4] = {offset.x1, offset.y1, offset.x2, offset.y2};
+  float corner[4];
+  for (int i = 0; i < 4; ++i) corner[i] = at[i] + by[i];
+  m_picture->SetColor(color);
+  m_picture->RenderStretch(corner[0], corner[1], corner[2], corner[3]);
+}
+
 void Image::Update(float dt) {
-  if (hgeAnimation* animation = GetAnimation()) {
+  if (hgeAnimation* animation = m_animation) {
     if (animation->IsPlaying()) {
       animation->Update(dt);
       if (!animation->IsPlaying() && !m_onFinishAnim.empty())
@@ -145,6 +152,7 @@ void Image::SetBlink(float duration, float count, const std::string& mode) {
   }
   const bool opaque = (color >> 24) != 0;
   m_blinkElapsed = 0.0f;
+  RefreshOwnUpdateWork();
   m_blinkDuration = duration;
   m_blinkCount = count;
   if (mode == "hide")
@@ -159,6 +167,7 @@ void Image::SetBlink(float duration, float count, const std::string& mode) {
 
 void Image::StopBlink() {
   m_blinkElapsed = -1.0f;
+  RefreshOwnUpdateWork();
   m_blinkDuration = 0.0f;
   m_blinkCount = 1.0f;
   if (m_blinkMode == "hide")

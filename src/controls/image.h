@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "controls/acontrol.h"
 #include "hgeanim.h"
@@ -33,8 +32,8 @@ class Image : public AControl {
   void SetSprite(const std::string& name);
   const std::string& GetSpriteName() const { return m_spriteName; }
   // The sprite or animation shown, or null.
-  hgeSprite* GetPicture() const;
-  hgeAnimation* GetAnimation() const;
+  hgeSprite* GetPicture() const { return m_picture.get(); }
+  hgeAnimation* GetAnimation() const { return m_animation; }
   bool IsAnimation() const { return GetAnimation() != nullptr; }
 
   // i up to the frame count (which wraps to the first frame).
@@ -53,11 +52,17 @@ class Image : public AControl {
   void SetOnFinishAnim(const std::string& handler) { m_onFinishAnim = handler; }
 
  private:
-  using Picture =
-      std::variant<std::monostate, std::unique_ptr<hgeSprite>, std::unique_ptr<hgeAnimation>>;
+  // Stretched over the rectangle moved by the offset, in the control's colour.
+  inline void RenderPicture();
+  __attribute__((noinline)) void RenderWithAttachments();
+  // Animation and blink are the image's own per-frame work.
+  void RefreshOwnUpdateWork() { SetOwnUpdateWork(m_animation || IsBlinking()); }
 
+  // First: read with the base's last members every frame.
+  std::unique_ptr<hgeSprite> m_picture;
+  // m_picture when it is an animation, else null.
+  hgeAnimation* m_animation = nullptr;
   std::string m_spriteName;
-  Picture m_picture;
   float m_blinkDuration = 0.0f;
   float m_blinkElapsed = -1.0f;
   float m_blinkCount = 1.0f;

@@ -50,17 +50,23 @@ TEST_F(ImageTest, DrawsStretchedOverTheRectInTheControlColour) {
   Image* img = BuildImage(R"(sprite = "pic", color = "0x80FF0000")");
   engine.ClearRecords();
   img->Render();
-  ASSERT_EQ(engine.quads.size(), 1u);
-  EXPECT_FLOAT_EQ(engine.quads[0].v[0].x, 10.0f);
-  EXPECT_FLOAT_EQ(engine.quads[0].v[0].y, 20.0f);
-  EXPECT_FLOAT_EQ(engine.quads[0].v[2].x, 110.0f);
-  EXPECT_FLOAT_EQ(engine.quads[0].v[2].y, 70.0f);
-  EXPECT_EQ(engine.quads[0].v[0].col, 0x80FF0000u);
+  // Corners in order top-left, top-right, bottom-right, bottom-left.
+  auto expectQuad = [&](float x1, float y1, float x2, float y2) {
+    ASSERT_EQ(engine.quads.size(), 1u);
+    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(engine.quads[0].v[i].x, xs[i]) << i;
+      EXPECT_FLOAT_EQ(engine.quads[0].v[i].y, ys[i]) << i;
+      EXPECT_EQ(engine.quads[0].v[i].col, img->color) << i;
+    }
+  };
+  expectQuad(10.0f, 20.0f, 110.0f, 70.0f);
+  EXPECT_EQ(img->color, 0x80FF0000u);
   engine.ClearRecords();
   img->SetRect(hgeRect(1, 2, 3, 4));
+  img->SetColor(0x40102030);
   img->Render();
-  EXPECT_FLOAT_EQ(engine.quads[0].v[0].x, 11.0f);
-  EXPECT_FLOAT_EQ(engine.quads[0].v[2].y, 74.0f);
+  expectQuad(11.0f, 22.0f, 113.0f, 74.0f);
 }
 
 TEST_F(ImageTest, OnFinishAnimOnTheFrameItStops) {
@@ -91,6 +97,58 @@ TEST_F(ImageTest, Frames) {
   img->SetFrame(3);  // the frame count passes and wraps
   EXPECT_EQ(img->GetAnimation()->GetFrame(), 0);
   EXPECT_EQ(CrushText([&] { img->SetFrame(4); }), "incorrect frame index: 4 control id: img");
+}
+
+// The GUI's update passes by an image with nothing to do; whatever gives it
+// work must bring it back into the walk, and the walk must end when the work does.
+TEST_F(ImageTest, TheGuiUpdatesAnImageExactlyWhileItHasWork) {
+  struct CountingTransform : ITransform {
+    int updates = 0;
+    int left = 2;
+    void Reset() override {}
+    void Update(float) override {
+      ++updates;
+      --left;
+    }
+    void OnFinish() override {}
+    bool IsFinished() override { return left <= 0; }
+  };
+  Image* img = BuildImage(R"(sprite = "pic")");
+  hgeGUI* gui = screen->GetGui();
+  gui->Update(0.1f);
+  EXPECT_EQ(img->color, 0xFFFFFFFFu);
+
+  img->SetBlink(1.0f, 1.0f, "show");
+  gui->Update(0.25f);
+  gui->Update(0.25f);
+  EXPECT_NE(img->color >> 24, 0xFFu);  // mid-blink
+  for (int i = 0; i < 4 && img->IsBlinking(); ++i) gui->Update(0.25f);
+  EXPECT_FALSE(img->IsBlinking());
+  EXPECT_EQ(img->color, 0xFFFFFFFFu);
+
+  auto transform = std::make_shared<CountingTransform>();
+  img->AddTransformation(transform);
+  for (int i = 0; i < 4; ++i) gui->Update(0.1f);
+  EXPECT_EQ(transform->updates, 2);  // finished after two, then dropped
+  img->AddTransformation(transform);
+  transform->left = 5;
+  img->ClearTransformations();
+  gui->Update(0.1f);
+  EXPECT_EQ(transform->updates, 2);
+
+  // An entity's transform runs through its control's update.
+  auto entity = std::make_shared<Entity>();
+  auto moved = std::make_shared<CountingTransform>();
+  entity->AddTransform(moved);
+  img->AddEntity(entity);
+  gui->Update(0.1f);
+  EXPECT_EQ(moved->updates, 1);
+
+  Build(R"({ { id = "moving", kind = "image", rect = {0, 0, 16, 16}, sprite = "anim" } })");
+  Image* anim = Find<Image>("moving");
+  gui->Update(0.0f);  // starts the animation's clock
+  gui->Update(0.15f);
+  EXPECT_EQ(anim->GetAnimation()->GetFrame(), 1);
 }
 
 TEST_F(ImageTest, BlinkToHidden) {
