@@ -1,5 +1,7 @@
 // libFuzzer target: an Ogg file read for its Theora stream through the
 // program's own demux loop, its pictures decoded and converted to ARGB.
+#include <ogg/ogg.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,10 +11,38 @@
 #include "core/debug.h"
 #include "fuzz_support.h"
 
+namespace {
+
+// Every page carries a checksum, so nearly every mutation would stop at the
+// demuxer: each whole page of the input gets its checksum set before reading.
+void SetPageChecksums(std::string& data) {
+  auto* bytes = reinterpret_cast<unsigned char*>(data.data());
+  const std::size_t size = data.size();
+  std::size_t at = 0;
+  while (at + 27 <= size) {
+    if (data.compare(at, 4, "OggS") != 0) {
+      ++at;
+      continue;
+    }
+    const std::size_t header = 27 + bytes[at + 26];
+    if (at + header > size) break;
+    std::size_t body = 0;
+    for (std::size_t i = 27; i < header; ++i) body += bytes[at + i];
+    if (at + header + body > size) break;
+    ogg_page page{bytes + at, static_cast<long>(header), bytes + at + header,
+                  static_cast<long>(body)};
+    ogg_page_checksum_set(&page);
+    at += header + body;
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static FuzzEngine engine;
   hgeInstall(&engine);
   engine.data.assign(reinterpret_cast<const char*>(bytes), size);
+  SetPageChecksums(engine.data);
 
   // No such file on disk: the reader takes it through the engine.
   try {

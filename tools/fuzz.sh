@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/*.cpp) with clang and AddressSanitizer
 # and runs each for a bounded time over its seeds (fuzz/<name>.seeds lists the
-# seed folders; an input that once failed is kept in fuzz/seeds/<name>). A crash,
+# seed folders, fuzz/<name>.max_len a longer input limit than 4096 bytes; an
+# input that once failed is kept in fuzz/seeds/<name>). A crash,
 # a leak or a hang fails the run; its input is kept in build/fuzz/artifacts.
 #   tools/fuzz.sh [seconds per target, default 60] [target name ...]
 #   FUZZ_TOTAL=S tools/fuzz.sh   shares S seconds among all targets (at least 10 each)
@@ -42,7 +43,9 @@ for t in "${targets[@]}"; do
       if [ -n "$folder" ] && [ -d "$folder" ]; then seeds+=("$folder"); fi
     done < "fuzz/$t.seeds"
   fi
-  options=(-max_total_time="$seconds" -max_len=4096 -timeout=30 -rss_limit_mb=2048
+  max_len=4096
+  if [ -f "fuzz/$t.max_len" ]; then max_len=$(cat "fuzz/$t.max_len"); fi
+  options=(-max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=2048
            -print_final_stats=1 -artifact_prefix="$dir/artifacts/$t-")
   if [ -f "fuzz/$t.dict" ]; then options+=(-dict="fuzz/$t.dict"); fi
   echo "== fuzzing $t for ${seconds}s =="

@@ -2,12 +2,13 @@
 """Draws the pictures of the demo location (assets/data/scripts/loc_demo.lua,
 resources in demo/assets/data/res/dynamic.res).
 
-Writes demo/assets/images/locations/loc_demo_items.png, a 512 x 192 sheet of
+Writes demo/assets/images/locations/loc_demo_items.png, a 512 x 256 sheet of
 64 x 64 cells:
   row 0: cup, key, gem, note, coin, mark, dimmed mark, bonus star
   row 1: bandit, vase, box closed, box open, box highlight, door closed,
          door open, door highlight
-  row 2: open door highlight
+  row 2: open door highlight, the names list's strike line (top 4 rows)
+  row 3: the completion burst, eight frames
 Run from anywhere; needs python3-pil.
 """
 import math
@@ -66,8 +67,22 @@ def glow(draw, x, y, colour):
                                outline=colour + (alpha,), width=1)
 
 
+def burst(draw, x, y, frame):
+    # Rays grow outwards around a pink star that every frame keeps whole, so
+    # the burst shows the same colour at its centre from start to end.
+    cx, cy = x + CELL // 2, y + CELL // 2
+    inner, outer = 8 + frame * 2, 14 + frame * 2.5
+    for k in range(12):
+        angle = k * math.pi / 6
+        colour = (255, 230, 90, 255) if k % 2 == 0 else (255, 150, 230, 255)
+        draw.line([(cx + inner * math.cos(angle), cy + inner * math.sin(angle)),
+                   (cx + outer * math.cos(angle), cy + outer * math.sin(angle))],
+                  fill=colour, width=3)
+    star(draw, cx, cy, 10, 5, (255, 110, 210, 255), (255, 110, 210, 255))
+
+
 def main():
-    image = Image.new("RGBA", (8 * CELL, 3 * CELL), (0, 0, 0, 0))
+    image = Image.new("RGBA", (8 * CELL, 4 * CELL), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
 
     x, y = cell(0, 0)  # cup
@@ -113,6 +128,10 @@ def main():
     door(draw, *cell(6, 1), True)
     glow(draw, *cell(7, 1), (255, 240, 150))
     glow(draw, *cell(0, 2), (150, 255, 170))
+    x, y = cell(1, 2)  # strike line
+    draw.rectangle([x, y, x + CELL - 1, y + 3], fill=(230, 70, 50, 255))
+    for frame in range(8):
+        burst(draw, *cell(frame, 3), frame)
 
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     image.save(OUT, optimize=True)

@@ -89,13 +89,27 @@ TEST_F(DemoLocationTest, EveryItemKindLoadsWithoutAComplaint) {
   // and vase; the bandit is drawn apart.
   EXPECT_EQ(screen->GetDrawList().size(), 14u);
 
+  // The list names the items, one line each, until the player asks for
+  // pictures.
+  EXPECT_EQ(screen->GetListMode(), 1);
   std::vector<hgeVector> places;
   for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
-  EXPECT_EQ(places, (std::vector<hgeVector>{{230, 690}, {304, 690}, {368, 690}}));
+  EXPECT_EQ(places, (std::vector<hgeVector>{{240, 692}, {240, 714}, {240, 736}}));
 
   EXPECT_EQ(screen->FindControlId("field"), 10);
   EXPECT_EQ(screen->FindControlId("inv_panel"), 11);
   EXPECT_GT(screen->FindControlId("si_panel"), 0);
+}
+
+// A player who once asked for pictures gets them from the start.
+TEST_F(DemoLocationTest, APlayerWhoChosePicturesSeesThemFromTheStart) {
+  luaL_dostring(L, "g_user_data.list_pictures = true");
+  auto screen = std::make_shared<LocationScreen>(
+      &engine, HARROWMERE_SOURCE_DIR "/demo/assets/data/scripts/loc_demo.lua", "loc_demo");
+  EXPECT_EQ(screen->GetListMode(), 0);
+  std::vector<hgeVector> places;
+  for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
+  EXPECT_EQ(places, (std::vector<hgeVector>{{230, 690}, {304, 690}, {368, 690}}));
 }
 
 }  // namespace

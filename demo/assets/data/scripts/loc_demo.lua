@@ -2,9 +2,11 @@
 --
 -- Chain: the cup's piece sends the note to the evidence list; the key's piece
 -- sends the key to the inventory; the key opens the box, which lets the gem's
--- piece be clicked; the three search items found complete the location. The
--- mark, the coin, the bonus star, the vase and the bandit are finds of their
--- own; the door leads on to the mini-game.
+-- piece be clicked; the three search items found complete the location, which
+-- a burst over the scene celebrates. The mark, the coin, the bonus star, the
+-- vase and the bandit are finds of their own; the door leads on to the
+-- mini-game. The list names what to find until the player asks for pictures;
+-- the plate at the top tells how hot the mouse is (near something to find).
 
 -- A location needs the save data's game mode; "normal" makes completion
 -- depend on the search items only.
@@ -30,7 +32,8 @@ loc_demo = {
   on_interactive_item_click = "Loc_OnInvClick",
   on_all_found = "Loc_OnAllFound",
   using_interactive_items = true,
-  location_mode = "images",
+  -- Names, unless the player chose pictures (IsImageMode).
+  location_mode = "names",
   hint_particles = { particles_magic = "spark_found", time_emission = 2.0 },
 
   mark_common_data = { particle_system = "spark_found", destenation_position = { {40, 700} },
@@ -46,7 +49,15 @@ loc_demo = {
   search_items_common_data = { peace_particles = "spark_found", peace_effect_start = "click",
     peace_effect_finish = "chime", search_item_particles = "spark_found",
     search_item_on_screen_position = {230, 690, 570, 70}, search_item_free_space = {10, 0},
-    search_item_render_count = 6 },
+    search_item_render_count = 6,
+    -- The names: a column of three lines in the demo font, struck out when found.
+    caption_font = "main_font", caption_found_font = "font_caption_found",
+    search_item_on_screen_position_text_offset = {10, 2},
+    search_item_on_screen_position_caption_mode_horizontal_step = 180,
+    search_item_on_screen_position_caption_mode_vertical_step = 22,
+    search_item_on_screen_position_caption_mode_strike_particles = "spark_found",
+    search_item_on_screen_position_caption_mode_strike_sprite_line = "spr_strike",
+    search_item_on_screen_position_caption_mode_strike_sprite_line_width = 3 },
   search_items = {
     { id = "si_cup", enable = true, price = 100, sprite = "spr_cup", name = "Cup",
       evidence_item_on_location_id = "ev_note_loc",
@@ -102,6 +113,12 @@ loc_demo = {
     { id = "btn_back", kind = "button", rect = {110, 730, 90, 30}, text = "Back",
       font = "main_font", sprites = { up = "button_normal", over = "button_lit",
       down = "button_lit" }, interact_on_up = true, on_mouse_l_button = "Loc_OnButton" },
+    { id = "btn_pictures", kind = "button", rect = {904, 20, 110, 30}, text = "Pictures",
+      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
+      down = "button_lit" }, interact_on_up = true, on_mouse_l_button = "Loc_OnButton" },
+    -- A label takes no clicks: the field under it still does.
+    { id = "temperature", kind = "label", rect = {312, 150, 400, 40}, text = "",
+      font = "main_font", alignment = "center", alignment_vert = "middle" },
   },
 }
 
@@ -120,12 +137,35 @@ end
 
 function Loc_OnFadeIn()
   loc_demo_leaving = false
+  -- A tick left from an earlier visit waits for this screen: one is enough.
+  hge.cancel("Loc_ShowTemperature")
+  Loc_ShowTemperature()
+end
+
+-- Names mode asks whether the player prefers pictures in the list.
+function IsImageMode(screen_id)
+  return g_user_data.list_pictures == true
+end
+
+function Loc_TemperatureText(value)
+  if value == 0 then return "" end
+  local word = value >= 0.5 and "Hot" or value > 0 and "Warm" or value > -0.5 and "Cool"
+               or "Cold"
+  return string.format("%s %+.2f", word, value)
+end
+
+-- How near the mouse is to something to find, on the plate, ten times a second.
+function Loc_ShowTemperature()
+  hge.label_set_string("temperature", Loc_TemperatureText(hge.location_get_temperature()))
+  hge.schedule(100, "Loc_ShowTemperature")
 end
 
 -- Also called when a complete location is entered again: act once.
 function Loc_OnAllFound(kind)
   if g_user_data.loc_demo_done then return end
   g_user_data.loc_demo_done = true
+  hge.location_funbox_effect({ id = "well_done", animation = "anim_well_done",
+                               position = {512, 400}, scale = 3 })
   hge.schedule(1500, "Loc_Leave")
 end
 
@@ -135,7 +175,15 @@ end
 
 function Loc_OnButton(id, down)
   if down then return end
-  if id == "btn_hint" then hge.location_show_hint() else hge.fade("g_selector_screen") end
+  if id == "btn_hint" then
+    hge.location_show_hint()
+  elseif id == "btn_pictures" then
+    -- The list turns to pictures a moment later, and stays so.
+    g_user_data.list_pictures = true
+    hge.location_to_image_mode(300)
+  else
+    hge.fade("g_selector_screen")
+  end
 end
 
 function Door_IsLocationComplete(location)

@@ -16,6 +16,10 @@ default("coins_founded", 0)
 default("marks_founded", 0)
 default("money", 0)
 default("money_total", 0)
+-- A location's hot/cold value: hottest within the inner radius, coldest
+-- beyond the outer one (pixels).
+default("min_radius", 30)
+default("max_radius", 300)
 
 local function serialize(value, indent)
   local kind = type(value)
