@@ -66,9 +66,9 @@ end
 // Frames of 0.1 s. The intro comes at frame 60 and the clicks skip it: the
 // menu comes at 123, the selector at 157, the location at 187 (the clicks
 // there are those of the location's own test, 65 frames later). All found,
-// it leaves by itself at 316; Location again, then the door: the mini-game
-// at 376. The note from the evidence panel opens the safe; the gallery's
-// clock runs out at 457 and the selector is back at 468.
+// it bursts and leaves by itself at 309; Location again, then the door: the
+// mini-game at 366. The note from the evidence panel opens the safe; the
+// gallery's clock runs out at 447 and the selector is back at 458.
 const char kEpisodeInput[] = R"(# The intro.
 86 click left 512 400
 89 click left 512 400
@@ -95,13 +95,13 @@ const char kEpisodeInput[] = R"(# The intro.
 260 click left 212 400
 280 click left 250 445
 # All found: back at the selector; Location again, then the door.
-340 click left 512 400
-370 click left 912 182
+330 click left 512 400
+360 click left 912 182
 # The mini-game's search: the note onto the safe.
-400 click left 876 716
-405 click left 482 282
+390 click left 876 716
+395 click left 482 282
 )";
-constexpr int kEpisodeFrames = 490;
+constexpr int kEpisodeFrames = 480;
 
 // A returning start: Play, then Location (the selector at 92, the location
 // at 122).
