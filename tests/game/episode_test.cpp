@@ -121,7 +121,7 @@ bool MiniGameMarked(const Picture& picture) { return NearColor(picture.At(610, 4
 
 class DemoEpisodeGame : public ::testing::Test {
  protected:
-  DemoEpisodeGame() {
+  void SetUp() override {
     const std::string scripts = game.GameFolder() + "assets/data/scripts/";
     AppendFile(game.FirstScript(), kScreenLog);
     AppendFile(game.FirstScript(), kNote);
@@ -132,8 +132,9 @@ class DemoEpisodeGame : public ::testing::Test {
     std::string config = ReadFile(game.InitialConfig());
     Replace(config, "host = \"http://127.0.0.1:8086\"", "host = \"http://" + server.Host() + "\"");
     const std::string table = "substitution_table = ";
-    const std::size_t at = config.find(table) + table.size();
-    config.replace(at, 192, TestTableHex());
+    const std::size_t at = config.find(table);
+    ASSERT_NE(at, std::string::npos);
+    config.replace(at + table.size(), 192, TestTableHex());
     WriteFile(game.InitialConfig(), config);
     server.Reply(200, "hall of fame\nCODE=0&URL=http://127.0.0.1/top\n");
   }
