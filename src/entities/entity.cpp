@@ -16,18 +16,9 @@ Entity::~Entity() = default;
 
 float Entity::GetAlpha() { return hgeColorRGB(GetColor()).a; }
 
-bool Entity::Update(float dt) {
-  if (m_hidden) return false;
-  m_strategy->Update(dt);
-  UpdateTransforms(dt, false);
-  return false;
-}
 
 bool Entity::SyncUpdate(float) { return false; }
 
-void Entity::Render() {
-  if (!m_hidden) m_strategy->Render();
-}
 
 void Entity::SetHidden(bool hidden) { m_hidden = hidden; }
 bool Entity::IsHidden() { return m_hidden; }
@@ -88,24 +79,9 @@ void Entity::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
 }
 void Entity::SetHotSpot(float x, float y) { m_strategy->SetHotSpot(x, y); }
 void Entity::SetColor(std::uint32_t argb) { m_strategy->SetColor(argb); }
-hgeVector Entity::GetPosition() const { return m_strategy->GetPosition(); }
-float Entity::GetRotation() const { return m_strategy->GetRotation(); }
-void Entity::GetScale(float* scaleX, float* scaleY) const { m_strategy->GetScale(scaleX, scaleY); }
-float Entity::GetScaleX() const {
-  float sx, sy;
-  m_strategy->GetScale(&sx, &sy);
-  return sx;
-}
-float Entity::GetScaleY() const {
-  float sx, sy;
-  m_strategy->GetScale(&sx, &sy);
-  return sy;
-}
-int Entity::GetLayer() const { return m_strategy->GetLayer(); }
 void Entity::GetFlip(bool* flipX, bool* flipY) const { m_strategy->GetFlip(flipX, flipY); }
 hgeVector Entity::GetHotSpot() const { return m_strategy->GetHotSpot(); }
 hgeRect Entity::GetBoundingBox() const { return m_strategy->GetBoundingBox(); }
-std::uint32_t Entity::GetColor() const { return m_strategy->GetColor(); }
 void Entity::SetFont(hgeFont* font) { m_strategy->SetFont(font); }
 void Entity::SetText(const std::string& text) { m_strategy->SetText(text); }
 

@@ -165,6 +165,99 @@ class Entity : public Object, public IEventListener, public ITransformable {
   int m_attachMode = kAttachSamePoint;
 };
 
+// The base of the drawing strategies: what every kind keeps the same way.
+class Entity::AEntityStategy {
+ public:
+  AEntityStategy(const hgeVector& position, float scale, float rotation, int layer);
+  AEntityStategy(const AEntityStategy&) = delete;
+  AEntityStategy& operator=(const AEntityStategy&) = delete;
+  virtual ~AEntityStategy();
+
+  virtual void SetPosition(float x, float y);
+  virtual void SetRotation(float radians);
+  virtual void SetScale(float scaleX, float scaleY);
+  virtual void SetLayer(int layer);
+  virtual void SetColor(std::uint32_t argb);
+  // Plain reads, the same for every kind, inline for the per-frame walks.
+  hgeVector GetPosition() const { return hgeVector(m_x, m_y); }
+  float GetRotation() const { return m_rotation; }
+  void GetScale(float* scaleX, float* scaleY) const {
+    if (scaleX) *scaleX = m_scaleX;
+    if (scaleY) *scaleY = m_scaleY;
+  }
+  int GetLayer() const { return m_layer; }
+  std::uint32_t GetColor() const { return m_color; }
+
+  virtual void SetFlip(bool flipX, bool flipY, bool flipHotSpot) = 0;
+  virtual void SetHotSpot(float x, float y) = 0;
+  virtual void Update(float dt) = 0;
+  virtual void Render() = 0;
+  virtual hgeSprite* GetSprite() = 0;
+  virtual hgeAnimation* GetAnimation() = 0;
+  virtual AnimationEx* GetAnimationEx() = 0;
+  virtual hgeParticleSystem* GetParticles() = 0;
+  virtual MagicParticles GetMagicParticles() = 0;
+  virtual void GetFlip(bool* flipX, bool* flipY) = 0;
+  virtual hgeVector GetHotSpot() = 0;
+  virtual bool HitTest(float x, float y) = 0;
+  virtual hgeRect GetBoundingBox() = 0;
+
+  // A null font keeps the current one; the font belongs to its resource set.
+  void SetFont(hgeFont* font);
+  hgeFont* GetFont() const { return m_font; }
+  void SetText(const std::string& text) { m_text = text; }
+  const std::string& GetText() const { return m_text; }
+  // The text centred on the position, when there is a font and a text.
+  void RenderText() {
+    if (!m_text.empty() && m_font) DrawText();
+  }
+
+ protected:
+  void DrawText();
+
+  float m_x = 0.0f;
+  float m_y = 0.0f;
+  float m_scaleX = 1.0f;
+  float m_scaleY = 1.0f;
+  float m_rotation = 0.0f;
+  int m_layer = 0;
+  hgeFont* m_font = nullptr;
+  std::string m_text;
+  std::uint32_t m_color = 0xFFFFFFFF;
+};
+
+// Inline: the item kinds run them for every item every frame.
+inline bool Entity::Update(float dt) {
+  if (m_hidden) return false;
+  // Nothing and a still sprite have nothing to advance.
+  if (m_strategyType != kNone && m_strategyType != kSprite) m_strategy->Update(dt);
+  // Most entities run no transform: skip the walk.
+  if (!m_transforms.empty() || m_transformFinished) UpdateTransforms(dt, false);
+  return false;
+}
+
+inline void Entity::Render() {
+  if (!m_hidden) m_strategy->Render();
+}
+
+inline hgeVector Entity::GetPosition() const { return m_strategy->GetPosition(); }
+inline float Entity::GetRotation() const { return m_strategy->GetRotation(); }
+inline void Entity::GetScale(float* scaleX, float* scaleY) const {
+  m_strategy->GetScale(scaleX, scaleY);
+}
+inline float Entity::GetScaleX() const {
+  float sx, sy;
+  m_strategy->GetScale(&sx, &sy);
+  return sx;
+}
+inline float Entity::GetScaleY() const {
+  float sx, sy;
+  m_strategy->GetScale(&sx, &sy);
+  return sy;
+}
+inline int Entity::GetLayer() const { return m_strategy->GetLayer(); }
+inline std::uint32_t Entity::GetColor() const { return m_strategy->GetColor(); }
+
 // An entity whose picture advances by the time a sound channel measured: its
 // own Update only runs the transforms (hidden or not), one of which feeds
 // SyncUpdate.

@@ -51,21 +51,12 @@ void Entity::AEntityStategy::SetScale(float scaleX, float scaleY) {
 }
 void Entity::AEntityStategy::SetLayer(int layer) { m_layer = layer; }
 void Entity::AEntityStategy::SetColor(std::uint32_t argb) { m_color = argb; }
-hgeVector Entity::AEntityStategy::GetPosition() const { return hgeVector(m_x, m_y); }
-float Entity::AEntityStategy::GetRotation() const { return m_rotation; }
-void Entity::AEntityStategy::GetScale(float* scaleX, float* scaleY) const {
-  if (scaleX) *scaleX = m_scaleX;
-  if (scaleY) *scaleY = m_scaleY;
-}
-int Entity::AEntityStategy::GetLayer() const { return m_layer; }
-std::uint32_t Entity::AEntityStategy::GetColor() const { return m_color; }
 
 void Entity::AEntityStategy::SetFont(hgeFont* font) {
   if (font) m_font = font;
 }
 
-void Entity::AEntityStategy::RenderText() {
-  if (m_text.empty() || !m_font) return;
+void Entity::AEntityStategy::DrawText() {
   m_font->Render(m_x, m_y, HGETEXT_CENTER | HGETEXT_MIDDLE, m_text.c_str());
 }
 

@@ -1,6 +1,6 @@
-// The drawing strategies of Entity. Each kind holds what it draws and answers
-// position, scale, rotation, layer, colour, flip and hot spot for it; an
-// operation that a kind does not support throws crush_exception.
+// The drawing strategies of Entity (their base is in entities/entity.h). Each
+// kind holds what it draws and answers flip and hot spot for it; an operation
+// that a kind does not support throws crush_exception.
 #pragma once
 
 #include <cstdint>
@@ -10,58 +10,6 @@
 #include "entities/entity.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
-
-class Entity::AEntityStategy {
- public:
-  AEntityStategy(const hgeVector& position, float scale, float rotation, int layer);
-  AEntityStategy(const AEntityStategy&) = delete;
-  AEntityStategy& operator=(const AEntityStategy&) = delete;
-  virtual ~AEntityStategy();
-
-  virtual void SetPosition(float x, float y);
-  virtual void SetRotation(float radians);
-  virtual void SetScale(float scaleX, float scaleY);
-  virtual void SetLayer(int layer);
-  virtual void SetColor(std::uint32_t argb);
-  virtual hgeVector GetPosition() const;
-  virtual float GetRotation() const;
-  virtual void GetScale(float* scaleX, float* scaleY) const;
-  virtual int GetLayer() const;
-  virtual std::uint32_t GetColor() const;
-
-  virtual void SetFlip(bool flipX, bool flipY, bool flipHotSpot) = 0;
-  virtual void SetHotSpot(float x, float y) = 0;
-  virtual void Update(float dt) = 0;
-  virtual void Render() = 0;
-  virtual hgeSprite* GetSprite() = 0;
-  virtual hgeAnimation* GetAnimation() = 0;
-  virtual AnimationEx* GetAnimationEx() = 0;
-  virtual hgeParticleSystem* GetParticles() = 0;
-  virtual MagicParticles GetMagicParticles() = 0;
-  virtual void GetFlip(bool* flipX, bool* flipY) = 0;
-  virtual hgeVector GetHotSpot() = 0;
-  virtual bool HitTest(float x, float y) = 0;
-  virtual hgeRect GetBoundingBox() = 0;
-
-  // A null font keeps the current one; the font belongs to its resource set.
-  void SetFont(hgeFont* font);
-  hgeFont* GetFont() const { return m_font; }
-  void SetText(const std::string& text) { m_text = text; }
-  const std::string& GetText() const { return m_text; }
-  // The text centred on the position, when there is a font and a text.
-  void RenderText();
-
- protected:
-  float m_x = 0.0f;
-  float m_y = 0.0f;
-  float m_scaleX = 1.0f;
-  float m_scaleY = 1.0f;
-  float m_rotation = 0.0f;
-  int m_layer = 0;
-  hgeFont* m_font = nullptr;
-  std::string m_text;
-  std::uint32_t m_color = 0xFFFFFFFF;
-};
 
 class Entity::NoneStrategy : public Entity::AEntityStategy {
  public:

@@ -120,8 +120,13 @@ hgeVector Bandit::HighlightPoint() const { return GetPosition() + m_highlightPos
 
 hgeVector Bandit::MousePosition() const {
   hgeVector mouse(0.0f, 0.0f);
-  hgeEngineRef engine;
-  engine->Input_GetMousePos(&mouse.x, &mouse.y);
+  if (m_engine) {
+    m_engine->Input_GetMousePos(&mouse.x, &mouse.y);
+  } else {
+    // Built before the engine was there.
+    hgeEngineRef engine;
+    engine->Input_GetMousePos(&mouse.x, &mouse.y);
+  }
   return mouse;
 }
 

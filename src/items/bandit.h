@@ -10,12 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "hge_engine_ref.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "hgevector.h"
 #include "items/item.h"
 
-class Bandit : public ItemEntity {
+class Bandit final : public ItemEntity {
  public:
   enum : int { kIdle = 0, kWaiting = 1, kFadingIn = 2, kVisible = 3, kLeaving = 4, kShot = 5 };
 
@@ -117,4 +118,6 @@ class Bandit : public ItemEntity {
   float m_visibleTime = 0.0f;
   float m_leaveTime = 0.5f;
   bool m_mouseInside = false;
+  // Asked for the mouse every frame.
+  hgeEngineRef m_engine;
 };

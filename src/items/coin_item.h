@@ -3,7 +3,7 @@
 
 #include "items/slot_item.h"
 
-class CoinItem : public SlotItem {
+class CoinItem final : public SlotItem {
  public:
   using CommonData = SlotItemCommonData;
 

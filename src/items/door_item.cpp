@@ -79,8 +79,9 @@ void DoorItem::Open() {
 void DoorItem::SaveFound() { SaveItemRecord("founded_door_items", GetId()); }
 
 bool DoorItem::HasPendingPrevClicks() {
+  if (m_prevClickOnItems.empty()) return false;
   ILocationServices* location = CurrentLocation();
-  if (!location || m_prevClickOnItems.empty()) return false;
+  if (!location) return false;
   const auto doors = location->GetDoorItems();
   const auto usables = location->GetUsableItems();
   for (const std::string& id : m_prevClickOnItems) {
@@ -129,7 +130,7 @@ void DoorItem::Render() {
       Entity::Render();
       if (m_particles.IsInitialized()) m_particles.Render();
       if (HasPendingPrevClicks()) return;
-      const bool over = IsOnSprite(mouse.x, mouse.y, m_highlight.get(), m_highlightPos) &&
+      const bool over = IsMouseOnSprite(mouse, m_highlight.get(), m_highlightPos) &&
                         !IsDialogShown(m_ignoreDialog);
       RenderHover(over, m_highlight.get(), m_highlightPos);
       RenderBlink(m_highlight.get(), m_highlightPos);
@@ -143,8 +144,7 @@ void DoorItem::Render() {
     case kOpen: {
       Entity::Render();
       const bool over = m_mayLeave &&
-                        IsOnSprite(mouse.x, mouse.y, m_highlightOpened.get(),
-                                   m_highlightOpenedPos) &&
+                        IsMouseOnSprite(mouse, m_highlightOpened.get(), m_highlightOpenedPos) &&
                         !IsDialogShown("");
       RenderHover(over, m_highlightOpened.get(), m_highlightOpenedPos);
       RenderBlink(m_highlightOpened.get(), m_highlightOpenedPos);

@@ -10,7 +10,7 @@
 
 #include "items/openable_item.h"
 
-class DoorItem : public OpenableItem {
+class DoorItem final : public OpenableItem {
  public:
   // 0 closed, 3 clicked and waiting for Open(), 1 opening, 2 open, 4 open and
   // the location behind it complete.

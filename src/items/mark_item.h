@@ -4,7 +4,7 @@
 
 #include "items/slot_item.h"
 
-class MarkItem : public SlotItem {
+class MarkItem final : public SlotItem {
  public:
   using CommonData = SlotItemCommonData;
 

@@ -149,8 +149,13 @@ void OpenableItem::ShowFrontFrame(bool last) {
 
 hgeVector OpenableItem::MousePosition() const {
   hgeVector mouse(0.0f, 0.0f);
-  hgeEngineRef engine;
-  engine->Input_GetMousePos(&mouse.x, &mouse.y);
+  if (m_engine) {
+    m_engine->Input_GetMousePos(&mouse.x, &mouse.y);
+  } else {
+    // Built before the engine was there.
+    hgeEngineRef engine;
+    engine->Input_GetMousePos(&mouse.x, &mouse.y);
+  }
   return mouse;
 }
 
@@ -165,6 +170,23 @@ bool OpenableItem::IsOnSprite(float x, float y, hgeSprite* sprite, const hgeVect
   return TestPointOnSprite(x, y, sprite, &at, 1.0f, 0.0f);
 }
 
+bool OpenableItem::IsMouseOnSprite(const hgeVector& mouse, hgeSprite* sprite,
+                                   const hgeVector& offset) {
+  if (!sprite) return false;
+  const hgeVector at = GetPosition() + offset;
+  HoverProbe& probe = m_hoverProbe;
+  if (!probe.valid || probe.sprite != sprite || probe.texture != sprite->GetTexture() ||
+      probe.mouse != mouse || probe.at != at) {
+    probe.valid = true;
+    probe.sprite = sprite;
+    probe.texture = sprite->GetTexture();
+    probe.mouse = mouse;
+    probe.at = at;
+    probe.hit = TestPointOnSprite(mouse.x, mouse.y, sprite, &at, 1.0f, 0.0f);
+  }
+  return probe.hit;
+}
+
 float OpenableItem::GetBlinkAlpha() const {
   const float period = Common().timeForBlink;
   if (!(period > 0.0f)) return 0.0f;
@@ -172,10 +194,10 @@ float OpenableItem::GetBlinkAlpha() const {
 }
 
 void OpenableItem::UpdateBlink(float dt, hgeSprite* second) {
-  const CommonData& data = Common();
   if (!m_blinking) {
     m_blinkDelay -= dt;
     if (m_blinkDelay <= 0.0f) {
+      const CommonData& data = Common();
       m_blinkTime = data.timeForBlink;
       m_blinkDelay = data.timeBeforeNextBlink;
       m_blinking = true;
@@ -185,7 +207,7 @@ void OpenableItem::UpdateBlink(float dt, hgeSprite* second) {
   m_blinkTime -= dt;
   if (m_blinkTime <= 0.0f) {
     m_blinkTime = 0.0f;
-    m_blinkDelay = data.timeBeforeNextBlink;
+    m_blinkDelay = Common().timeBeforeNextBlink;
     m_blinking = false;
     if (m_highlight) m_highlight->SetColor(kOpaqueWhite);
     if (second) second->SetColor(kOpaqueWhite);
@@ -213,7 +235,8 @@ void OpenableItem::SelectCursor(const char* name) {
 }
 
 void OpenableItem::UpdateCursor(bool defaultOnlyWhenEmpty) {
-  if (!Common().gears) return;
+  // Only a change of the hover state selects a cursor.
+  if (m_hovered == m_wasHovered || !Common().gears) return;
   if (m_hovered && !m_wasHovered && HeldItem::Id().empty()) SelectCursor("hand");
   if (!m_hovered && m_wasHovered && (!defaultOnlyWhenEmpty || HeldItem::Id().empty()))
     SelectCursor("default");
@@ -227,7 +250,7 @@ void OpenableItem::UpdateClosed(float dt, hgeSprite* second) {
     m_hoverParticles.Update(dt);
   }
   if (m_particles.IsInitialized()) m_particles.Update(dt);
-  if (Common().gears) Common().gears->Update(dt);
+  if (hgeAnimation* gears = Common().gears.get()) gears->Update(dt);
 }
 
 bool OpenableItem::IsFrontPlaying() const {

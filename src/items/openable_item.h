@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hge_engine_ref.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "hgevector.h"
@@ -121,6 +122,9 @@ class OpenableItem : public ItemEntity {
   // Mouse on the opaque pixels of that sprite at the position + offset,
   // unscaled and unturned.
   bool IsOnSprite(float x, float y, hgeSprite* sprite, const hgeVector& offset) const;
+  // The same for the mouse, drawn every frame: the pixel test runs again only
+  // when the mouse, the item or the sprite changed since the last one.
+  bool IsMouseOnSprite(const hgeVector& mouse, hgeSprite* sprite, const hgeVector& offset);
   hgeVector MousePosition() const;
   bool IsDialogShown(const std::string& ignored) const;
   // Counts the blink down or runs it; at its end the sprites go opaque again.
@@ -168,7 +172,20 @@ class OpenableItem : public ItemEntity {
   std::string m_screenId;
 
  private:
+  // The last pixel test of the mouse (IsMouseOnSprite).
+  struct HoverProbe {
+    bool valid = false;
+    bool hit = false;
+    hgeSprite* sprite = nullptr;
+    HTEXTURE texture = 0;
+    hgeVector mouse{0.0f, 0.0f};
+    hgeVector at{0.0f, 0.0f};
+  };
+
   MagicParticles CreateAtPicture(const std::string& name, const hgeVector& offset, bool loop);
+
+  hgeEngineRef m_engine;
+  HoverProbe m_hoverProbe;
 };
 
 // The location's loader staggers its items' blinks: the n-th (from 1) waits

@@ -283,9 +283,13 @@ void Piece::RenderStroke(float alpha) {
 
 void Piece::Render() {
   if (m_particles.IsInitialized()) m_particles.Render();
-  const std::shared_ptr<SearchItem> owner = GetOwner();
-  const bool captionMode = owner && owner->IsCaptionMode();
-  if (!captionMode || m_state <= kHalted) Entity::Render();
+  // The owner is only asked once the piece has left play.
+  if (m_state <= kHalted) {
+    Entity::Render();
+  } else {
+    const std::shared_ptr<SearchItem> owner = GetOwner();
+    if (!owner || !owner->IsCaptionMode()) Entity::Render();
+  }
   if (m_state != kClickable || !m_strokeSprite) return;
   if (m_blinking) {
     RenderStroke(0.5f - 0.5f * std::cos(2.0f * kPi * kBlinkPulses * m_blinkTimer / kBlinkTime));

@@ -16,7 +16,7 @@
 
 class SearchItem;
 
-class Piece : public ItemEntity {
+class Piece final : public ItemEntity {
  public:
   enum : int {
     kWaiting = 0,

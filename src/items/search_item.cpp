@@ -11,10 +11,10 @@
 namespace {
 const char* const kFile = "src\\items\\search_item";
 
-SearchItem::CommonData& Data() {
-  static SearchItem::CommonData data;
-  return data;
-}
+// Read several times per item and frame: a plain object, no guarded local.
+SearchItem::CommonData g_data;
+
+inline SearchItem::CommonData& Data() { return g_data; }
 }  // namespace
 
 SearchItem::SearchItem(const std::string& id, hgeSprite* sprite)
@@ -252,7 +252,7 @@ hgeSprite* SearchItem::ChoosePlate() const {
   if (!m_interactiveLink.empty() && data.backSpriteInteractive)
     return data.backSpriteInteractive.get();
   if (!m_evidenceLink.empty() && data.backSpriteEvidence) return data.backSpriteEvidence.get();
-  if (!m_pieces.empty() && m_pieces.front()->GetId() == GetId() && data.backSpriteStory)
+  if (data.backSpriteStory && !m_pieces.empty() && m_pieces.front()->GetId() == GetId())
     return data.backSpriteStory.get();
   return data.backSprite.get();
 }
@@ -268,12 +268,14 @@ void SearchItem::RenderImageMode() {
   const hgeVector at = GetPosition();
   if (hgeSprite* plate = ChoosePlate()) plate->Render(at.x, at.y);
   Entity::Render();
+  if (hgeFont* font = CaptionFont()) RenderPieceCount(font, at);
+}
+
+void SearchItem::RenderPieceCount(hgeFont* font, const hgeVector& at) const {
   const int inPlay = GetPiecesInPlay();
-  hgeFont* font = CaptionFont();
-  if (inPlay > 1 && font) {
-    const hgeVector text = at + Data().imageModeTextOffset;
-    font->Render(text.x, text.y, HGETEXT_LEFT, ("x" + IntToString(inPlay)).c_str());
-  }
+  if (inPlay <= 1) return;
+  const hgeVector text = at + Data().imageModeTextOffset;
+  font->Render(text.x, text.y, HGETEXT_LEFT, ("x" + IntToString(inPlay)).c_str());
 }
 
 void SearchItem::RenderCaptionMode() {

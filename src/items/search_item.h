@@ -19,7 +19,7 @@
 
 class Piece;
 
-class SearchItem : public ItemEntity {
+class SearchItem final : public ItemEntity {
  public:
   enum : int { kWaiting = 0, kInPlay = 1, kComplete = 2, kGone = 3 };
   enum : int { kImageMode = 0, kCaptionMode = 1 };
@@ -135,6 +135,8 @@ class SearchItem : public ItemEntity {
   hgeSprite* ChoosePlate() const;
   void PlaceStrikeLine();
   void RenderImageMode();
+  // "x" and the pieces in play, when more than one.
+  void RenderPieceCount(hgeFont* font, const hgeVector& at) const;
   void RenderCaptionMode();
   void Gone();
 

@@ -98,8 +98,9 @@ void UsableItem::Open() {
 }
 
 bool UsableItem::HasPendingPrevClicks() {
+  if (m_prevClickOnItems.empty()) return false;
   ILocationServices* location = CurrentLocation();
-  if (!location || m_prevClickOnItems.empty()) return false;
+  if (!location) return false;
   const auto usables = location->GetUsableItems();
   for (const std::string& id : m_prevClickOnItems)
     for (const std::shared_ptr<ItemEntity>& item : usables)
@@ -108,6 +109,7 @@ bool UsableItem::HasPendingPrevClicks() {
 }
 
 bool UsableItem::AreHiddenItemsListed() {
+  if (m_hiddenItemIdies.empty() && m_hiddenItemId.empty()) return true;
   ILocationServices* location = CurrentLocation();
   if (!location) return true;
   const int last = SearchItem::GetCommonData().renderCount - 1;
@@ -139,11 +141,13 @@ void UsableItem::Render() {
   switch (m_state) {
     case kClosed: {
       Entity::Render();
-      if (HasPendingPrevClicks()) return;
-      const bool listed = AreHiddenItemsListed();
+      // Most items wait for nothing and hide nothing: no location lookup.
+      if (!m_prevClickOnItems.empty() && HasPendingPrevClicks()) return;
+      const bool listed =
+          (m_hiddenItemIdies.empty() && m_hiddenItemId.empty()) || AreHiddenItemsListed();
       if (listed && m_particles.IsInitialized()) m_particles.Render();
       const hgeVector mouse = MousePosition();
-      const bool over = IsOnSprite(mouse.x, mouse.y, m_highlight.get(), m_highlightPos) &&
+      const bool over = IsMouseOnSprite(mouse, m_highlight.get(), m_highlightPos) &&
                         !IsDialogShown(m_ignoreDialog);
       if (over && !listed) return;
       RenderHover(over, m_highlight.get(), m_highlightPos);

@@ -9,7 +9,7 @@
 
 #include "items/openable_item.h"
 
-class UsableItem : public OpenableItem {
+class UsableItem final : public OpenableItem {
  public:
   // 0 closed, 4 clicked and waiting for Open(), 1 opening, 2 open; 3 draws
   // nothing.

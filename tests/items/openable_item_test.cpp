@@ -468,6 +468,32 @@ TEST_F(OpenableTest, PendingItemsSuppressHoverAndBlink) {
   EXPECT_TRUE(ClickOn(*second));
 }
 
+// The pixel test of the mouse is kept between frames: moving the item under a
+// still mouse, or the mouse over a still item, must test again.
+TEST_F(OpenableTest, HoverFollowsTheItemAndTheMouse) {
+  LoadUsableCommon();
+  LoadDoorCommon();
+  std::vector<std::shared_ptr<OpenableItem>> items = {Usable("u1"), Door("d1")};
+  for (const std::shared_ptr<OpenableItem>& item : items) {
+    SCOPED_TRACE(item->GetId());
+    MouseOn();
+    item->Render();
+    EXPECT_TRUE(item->IsHovered());
+    item->SetPosition(300.0f, 300.0f);
+    item->Render();
+    EXPECT_FALSE(item->IsHovered()) << "moved away from a still mouse";
+    engine.SetMousePos(310.0f, 310.0f);
+    item->Render();
+    EXPECT_TRUE(item->IsHovered()) << "the mouse followed";
+    item->Render();
+    EXPECT_TRUE(item->IsHovered()) << "nothing changed";
+    item->SetPosition(100.0f, 100.0f);
+    engine.SetMousePos(0.0f, 0.0f);
+    item->Render();
+    EXPECT_FALSE(item->IsHovered());
+  }
+}
+
 TEST_F(OpenableTest, HoverSwitchesToTheHandCursorOfTheGears) {
   LoadDoorCommon(", gears_for_cursor_anim = 'gears'");
   ASSERT_NE(cursors->Find("hand"), nullptr);

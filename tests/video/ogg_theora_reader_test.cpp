@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -134,6 +136,26 @@ TEST_F(OggTheoraReaderTest, ErrorsWithTheirTexts) {
   EXPECT_EQ(CrushText([&] { reader.Open(cut); }), "eof searched, terminate...");
   reader.Close();
   EXPECT_FALSE(reader.IsOpen());
+}
+
+// A damaged header naming a frame of 65535 x 65535 macroblocks: refused
+// before the decoder tries to allocate it.
+TEST_F(OggTheoraReaderTest, RefusesAFrameTooLargeToAllocate) {
+  std::vector<std::uint8_t> bytes = EncodeTheoraTestVideo(TheoraTestVideo());
+  const std::vector<std::uint8_t> magic = {0x80, 't', 'h', 'e', 'o', 'r', 'a'};
+  const auto header = std::search(bytes.begin(), bytes.end(), magic.begin(), magic.end());
+  ASSERT_NE(header, bytes.end());
+  std::fill(header + 10, header + 14, 0xFF);  // frame width and height in macroblocks
+  // The identification header has the first page to itself: mend its checksum.
+  const long headerLength = 27 + bytes[26];
+  long bodyLength = 0;
+  for (long i = 27; i < headerLength; ++i) bodyLength += bytes[i];
+  ogg_page page{bytes.data(), headerLength, bytes.data() + headerLength, bodyLength};
+  ogg_page_checksum_set(&page);
+  const std::string path = WriteBytes(folder, "huge.ogg", bytes);
+  OggTheoraReader reader;
+  EXPECT_EQ(CrushText([&] { reader.Open(path); }),
+            "video frame too large: 1048560x1048560 (at most 4096 a side)");
 }
 
 TEST_F(OggTheoraReaderTest, FindsFilesThroughTheEngineLookup) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/debug.h"
 #include "hge_engine_ref.h"
@@ -12,6 +13,10 @@ const char* const kFile = "src\\video";
 
 // theora_decode_packetin's answer to a packet that is not Theora data.
 constexpr int kBadPacket = -24;
+
+// The decoder allocates its frames from the header's size before any picture
+// arrives: a damaged header may ask for gigabytes.
+constexpr unsigned kMaxFrameSide = 4096;
 
 
 }  // namespace
@@ -147,7 +152,13 @@ void OggTheoraReader::Open(const std::string& path) {
     }
   }
 
-  theora_decode_init(&m_state, &m_info);
+  if (m_info.width > kMaxFrameSide || m_info.height > kMaxFrameSide)
+    throw crush_exception(kFile, __LINE__,
+                          "video frame too large: " + std::to_string(m_info.width) + "x" +
+                              std::to_string(m_info.height) + " (at most " +
+                              std::to_string(kMaxFrameSide) + " a side)");
+  if (theora_decode_init(&m_state, &m_info) != 0)
+    throw crush_exception(kFile, __LINE__, "error during theora_decode_init");
   m_decoderReady = true;
   m_fps = m_info.fps_denominator
               ? static_cast<double>(m_info.fps_numerator) / m_info.fps_denominator
