@@ -1,17 +1,26 @@
 // The demo's mini-game, run as the real program: the selector's button opens
 // it, the shooting gallery runs out of time (a headless run has no mouse),
-// the script completes it and the screen goes back to the selector.
+// the script completes it and the screen goes back to the selector. The
+// score's post to the hall of fame finds nobody listening: that is logged and
+// the game goes on.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game_run.h"
+#include "support/local_http_server.h"
 
 namespace {
 
 TEST(DemoMiniGame, TheSelectorsButtonLeadsToTheMiniGameAndBack) {
   GameRun game;
   const std::string scripts = game.GameFolder() + "assets/data/scripts/";
+  const std::string address = "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusedPort());
+  std::string config = ReadFile(game.InitialConfig());
+  const std::string host = "host = \"http://127.0.0.1:8086\"";
+  ASSERT_NE(config.find(host), std::string::npos);
+  config.replace(config.find(host), host.size(), "host = \"" + address + "\"");
+  WriteFile(game.InitialConfig(), config);
   AppendFile(game.FirstScript(), R"(
 function OnChangeScreenCallback(from_id, to_id)
   local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
@@ -30,6 +39,7 @@ function Test_Play() MainScreen_OnButton("play", false) end
   AppendFile(scripts + "screen_selector.lua", R"(
 g_selector_screen.on_fade_in = "Test_SelectorIn"
 function Test_SelectorIn()
+  SelectorScreen_OnFadeIn()
   if not test_visited then
     test_visited = true
     hge.schedule(300, "Test_MiniGame")
@@ -57,6 +67,11 @@ function Mg_OnFinish(n, name) note("finish:" .. name) finish(n, name) end
   EXPECT_NE(screens.find("g_selector_screen g_minigame_screen g_selector_screen"),
             std::string::npos)
       << screens;
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  const std::size_t posting =
+      log.find("hall of fame: posting score 200 to " + address + "/hall_of_fame/post");
+  EXPECT_NE(posting, std::string::npos) << log;
+  EXPECT_NE(log.find("hall of fame: NOCONNECTION", posting), std::string::npos) << log;
 }
 
 }  // namespace

@@ -94,12 +94,27 @@ function Mg_Start() hge.start_current_subgame() end
 function Mg_OnStarted(n, name) end
 function Mg_OnTime(seconds) end
 
+-- The episode's score: 100 for the location and for each finished part of
+-- the mini-game, 50 for each bandit shot.
+local function episode_score()
+  local score = g_user_data.loc_demo_done and 100 or 0
+  for _ in pairs(g_user_data.minigame_parts_done) do score = score + 100 end
+  return score + 50 * g_mg_kills
+end
+
+-- Each finished part is kept in the save data; the last one finishes the
+-- mini-game, and with it the episode, whose score goes to the hall of fame.
 function Mg_OnFinish(n, name)
+  g_user_data.minigame_parts_done = g_user_data.minigame_parts_done or {}
+  g_user_data.minigame_parts_done[name] = true
   if n < #g_minigame_screen.sub_games then
     g_mg_next = n + 1
     hge.schedule(500, "Mg_Next")
   else
     info("Well done")
+    g_user_data.minigame_done = true
+    SaveUserData()
+    HallOfFame_PostScore(episode_score())
     hge.schedule(1000, "Mg_Leave")
   end
 end

@@ -192,3 +192,39 @@ hge.log("first script of", hge.ini_get_string("game", "title"), "locale",
 function FireParticlesForPiece(effect, x, y)
   hge.fire_particles_magic(effect, x, y)
 end
+
+-- The hall of fame: the episode's score goes to the address that config.ini
+-- names (section hall_of_fame, keys host and path). The send runs in the
+-- background while the current screen polls it; its outcome goes to the log,
+-- and a failed send changes nothing else.
+local hall_of_fame_sending = false
+
+function HallOfFame_PostScore(score)
+  local host = hge.ini_get_string("hall_of_fame", "host")
+  local path = hge.ini_get_string("hall_of_fame", "path")
+  if host == "" then
+    hge.log("hall of fame: no address, score", score, "not posted")
+    return
+  end
+  hge.hall_of_fame_data_clear()
+  hge.hall_of_fame_data_init_login(g_user_data.player_name or "", "", "harrowmere_demo", "")
+  hge.hall_of_fame_data_add_trophy("episode", "demo", "", "", tostring(score), "")
+  hge.set_time_out_for_server(3)
+  hge.async_send_data_to_server(host, path)
+  hge.log("hall of fame: posting score", score, "to", host .. path)
+  hall_of_fame_sending = true
+  HallOfFame_Poll()
+end
+
+-- Scheduled calls count down only on the screen that made them: a screen
+-- that comes up while a send runs polls again.
+function HallOfFame_Poll()
+  if not hall_of_fame_sending then return end
+  local done, code = hge.is_server_respond()
+  if done then
+    hall_of_fame_sending = false
+    hge.log("hall of fame: " .. code)
+  else
+    hge.schedule(200, "HallOfFame_Poll")
+  end
+end
