@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "audio/sound_system.h"
 #include "sdl/engine_log.h"
@@ -56,6 +57,7 @@ class SdlEngine : public HGE {
   void System_LogText(const std::string& line) override;
   bool System_Launch(const char* url) override;
   void System_Snapshot(const char* filename = nullptr) override;
+  void TakeSnapshot(std::string path);
   void System_PumpMessages() override;
   // Queues this frame's scripted test input (HARROWMERE_INPUT and its short forms).
   void PlayTestInput();
@@ -204,6 +206,8 @@ class SdlEngine : public HGE {
   int m_framesStarted = 0;
   double m_gameTime = 0.0;  // sum of the deltas of the frames run
   bool m_snapshotPending = false;
+  // Snapshots asked for during a frame, taken once it is drawn whole.
+  std::vector<std::string> m_snapshotsAsked;
 
   struct Target {
     HTEXTURE texture = 0;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "sdl/sdl_engine.h"
 
@@ -23,8 +24,10 @@ void SdlEngine::Gfx_EndScene() {
   m_renderer.Flush();
   if (m_snapshotPending) {
     m_snapshotPending = false;
-    System_Snapshot(m_testOptions.snapshot.c_str());
+    m_snapshotsAsked.push_back(m_testOptions.snapshot);
   }
+  for (std::string& path : m_snapshotsAsked) TakeSnapshot(std::move(path));
+  m_snapshotsAsked.clear();
   SDL_GL_SwapWindow(m_window);
   m_renderer.EndFrame();
   m_inScene = false;

@@ -129,6 +129,9 @@ void SdlEngine::DestroyWindowAndContext() {
 
 void SdlEngine::System_Shutdown() {
   if (!m_initiated) return;
+  if (!m_snapshotsAsked.empty())
+    System_LogText("Snapshot not taken: no frame was drawn after it was asked for");
+  m_snapshotsAsked.clear();
   m_sound->Close();
   if (m_cursor) SDL_FreeCursor(m_cursor);
   m_cursor = nullptr;
@@ -285,9 +288,14 @@ bool SdlEngine::System_Launch(const char* url) {
   return true;
 }
 
+// Between frames the back buffer holds nothing that was shown, and during one
+// it holds half a picture: the snapshot waits for the end of the frame.
 void SdlEngine::System_Snapshot(const char* filename) {
   if (!m_window || !m_renderer.Ready()) return;
-  std::string path = filename ? filename : "";
+  m_snapshotsAsked.emplace_back(filename ? filename : "");
+}
+
+void SdlEngine::TakeSnapshot(std::string path) {
   if (path.empty()) {
     std::string folder = System_GetState(HGE_USERFOLDER);
     if (!folder.empty() && folder.back() != '/') folder += '/';

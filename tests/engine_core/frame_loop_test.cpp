@@ -192,6 +192,29 @@ TEST_F(FrameLoop, SnapshotWritesThePicture) {
   SDL_FreeSurface(shot);
 }
 
+// Asked between frames (as a script does during its update), the snapshot is
+// of the next frame once it is drawn whole, never of the stale back buffer.
+TEST_F(FrameLoop, SnapshotAskedBetweenFramesIsOfTheNextWholeFrame) {
+  TempFolder folder;
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0xFFCC0000);
+  s_engine->Gfx_EndScene();
+  const std::string path = folder.Path("between.png");
+  s_engine->System_Snapshot(path.c_str());
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0xFF00CC00);
+  EXPECT_FALSE(std::ifstream(path).good());
+  s_engine->Gfx_EndScene();
+  SDL_Surface* shot = IMG_Load(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+  const auto* pixels = static_cast<const std::uint32_t*>(argb->pixels);
+  EXPECT_EQ(pixels[0], 0xFF00CC00u);
+  EXPECT_EQ(pixels[argb->w * argb->h - 1], 0xFF00CC00u);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(shot);
+}
+
 TEST(EngineMisc, LogLinesGoToTheLogFileFromAnyThread) {
   TempFolder folder;
   engine::SdlEngine hge;
