@@ -38,6 +38,10 @@ const char kLocationRecords[] = R"(
 local all_found = Loc_OnAllFound
 function Loc_OnAllFound(kind)
   Test_Note("location all found " .. kind)
+  if not all_found_shot_taken then
+    all_found_shot_taken = true
+    hge.screenshot(hge.get_path_to_user_data() .. "all_found.png")
+  end
   all_found(kind)
 end
 )";
@@ -199,7 +203,14 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
   const std::string log = ReadFile(folder + "game.log");
   EXPECT_NE(log.find("hall of fame: SUCCESS"), std::string::npos) << log;
 
-  Picture picture = LoadPicture(end_shot);
+  // Taken by the script when the location was complete: every name of the
+  // list struck out (the strike's red across the middle of each line).
+  Picture picture = LoadPicture(folder + "all_found.png");
+  ASSERT_EQ(picture.width, 1024);
+  for (const int line : {692, 714, 736})
+    EXPECT_TRUE(NearColor(picture.At(250, line + 10), 0xE64632)) << Pixel(picture, 250, line + 10);
+
+  picture = LoadPicture(end_shot);
   ASSERT_EQ(picture.width, 1024);
   EXPECT_TRUE(LocationMarked(picture)) << Pixel(picture, 610, 404);
   EXPECT_TRUE(MiniGameMarked(picture)) << Pixel(picture, 610, 464);
