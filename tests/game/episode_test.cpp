@@ -17,14 +17,6 @@
 
 namespace {
 
-const char kScreenLog[] = R"(
-function OnChangeScreenCallback(from_id, to_id)
-  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
-  file:write(from_id, " -> ", to_id, "\n")
-  file:close()
-end
-)";
-
 // What the location, the mini-game and the selector tell their scripts.
 const char kNote[] = R"(
 function Test_Note(text)
@@ -111,12 +103,6 @@ constexpr int kEpisodeFrames = 480;
 // at 122).
 const char kAgainInput[] = "90 click left 512 440\n120 click left 512 400\n";
 constexpr int kAgainFrames = 145;
-
-std::string Pixel(const Picture& picture, int x, int y) {
-  std::ostringstream text;
-  text << x << "," << y << " " << std::hex << picture.At(x, y);
-  return text.str();
-}
 
 // The selector's check marks (the tick's dark green) beside its buttons.
 constexpr unsigned kTick = 0x1E6E28;

@@ -204,3 +204,9 @@ bool NearColor(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {
   }
   return true;
 }
+
+std::string Pixel(const Picture& picture, int x, int y) {
+  std::ostringstream text;
+  text << x << "," << y << " " << std::hex << picture.At(x, y);
+  return text.str();
+}

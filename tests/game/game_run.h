@@ -71,3 +71,15 @@ struct Picture {
 Picture LoadPicture(const std::string& path);
 // True when each channel is within tolerance of the expected 0xRRGGBB.
 bool NearColor(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 12);
+// "x,y rrggbb" of a pixel, for failure messages.
+std::string Pixel(const Picture& picture, int x, int y);
+
+// Appended to a first script: each screen change adds "from -> to" to the
+// user folder's file "screens".
+inline constexpr char kScreenLog[] = R"(
+function OnChangeScreenCallback(from_id, to_id)
+  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
+  file:write(from_id, " -> ", to_id, "\n")
+  file:close()
+end
+)";

@@ -11,14 +11,6 @@
 namespace {
 
 // Every screen change, in order, into the user folder.
-const char kScreenLog[] = R"(
-function OnChangeScreenCallback(from_id, to_id)
-  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
-  file:write(from_id, " -> ", to_id, "\n")
-  file:close()
-end
-)";
-
 const char kToIntro[] = "g_splash_screens -> g_intro_screen\n";
 const char kIntroToMenu[] = "g_intro_screen -> g_main_screen\n";
 const char kToMenu[] = "g_splash_screens -> g_main_screen\n";

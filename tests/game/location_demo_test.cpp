@@ -14,15 +14,7 @@
 
 namespace {
 
-// Screens in order, and what the location tells its scripts.
-const char kScreenLog[] = R"(
-function OnChangeScreenCallback(from_id, to_id)
-  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
-  file:write(from_id, " -> ", to_id, "\n")
-  file:close()
-end
-)";
-
+// What the location tells its scripts.
 const char kLocationRecords[] = R"(
 local function note(text)
   local file = io.open(hge.get_path_to_user_data() .. "location", "ab")
@@ -108,12 +100,6 @@ int WhiteTextPixels(const Picture& picture, int line) {
   for (int y = kNameLine[line]; y < kNameLine[line] + 22; ++y)
     for (int x = 240; x < 300; ++x) count += NearColor(picture.At(x, y), 0xFFFFFF, 40);
   return count;
-}
-
-std::string Pixel(const Picture& picture, int x, int y) {
-  std::ostringstream text;
-  text << x << "," << y << " " << std::hex << picture.At(x, y);
-  return text.str();
 }
 
 class DemoLocationGame : public ::testing::Test {

@@ -10,20 +10,6 @@
 namespace {
 
 // Every screen change, in order, into the user folder.
-const char kScreenLog[] = R"(
-function OnChangeScreenCallback(from_id, to_id)
-  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
-  file:write(from_id, " -> ", to_id, "\n")
-  file:close()
-end
-)";
-
-std::string Pixel(const Picture& picture, int x, int y) {
-  std::ostringstream text;
-  text << x << "," << y << " " << std::hex << picture.At(x, y);
-  return text.str();
-}
-
 // The menu is in by frame 83 (splash picture, video, loading, fade).
 TEST(GameScriptedInput, ThePlayerPageTakesAClickedAndTypedNameThenQuitSaves) {
   GameRun game;
