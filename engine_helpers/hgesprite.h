@@ -20,7 +20,19 @@ class hgeSprite {
     RenderStretch(x1, y1, x1 + width, y1 + height);
   }
   // rot in radians; vscale 0 means vscale = hscale.
-  void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f);
+  void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f) {
+    // Most entities are drawn unrotated at scale 1: the corners come out the
+    // same as the transformed ones (offset * 1 + x), without the call.
+    if (rot == 0.0f && hscale == 1.0f && (vscale == 1.0f || vscale == 0.0f)) {
+      const float x1 = x - hotX;
+      const float y1 = y - hotY;
+      const float x2 = x + (width - hotX);
+      const float y2 = y + (height - hotY);
+      RenderStretch(x1, y1, x2, y2);
+    } else {
+      RenderTransformed(x, y, rot, hscale, vscale);
+    }
+  }
   // Covers the rectangle; the hot spot is ignored.
   void RenderStretch(float x1, float y1, float x2, float y2) {
     quad.v[0].x = x1;
@@ -91,6 +103,7 @@ class hgeSprite {
   // Texture size in pixels; 1 x 1 for no texture or one the engine does not know.
   void ReadTextureSize(HTEXTURE tex, float* w, float* h) const;
   void SetVertexColor(std::uint32_t col, int i);
+  void RenderTransformed(float x, float y, float rot, float hscale, float vscale);
 
   HGE* hge;
   hgeQuad quad;
