@@ -123,7 +123,7 @@ void PlaceCorners(float x, float y, float rot, float left, float top, float righ
 
 }  // namespace
 
-void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale) {
+void hgeSprite::RenderTransformed(float x, float y, float rot, float hscale, float vscale) {
   if (vscale == 0.0f) vscale = hscale;
   float corners[4][2];
   PlaceCorners(x, y, rot, -hotX * hscale, -hotY * vscale, (width - hotX) * hscale,

@@ -3,6 +3,9 @@
 
 #include <hge.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "hgerect.h"
 
 class hgeSprite {
@@ -20,7 +23,19 @@ class hgeSprite {
     RenderStretch(x1, y1, x1 + width, y1 + height);
   }
   // rot in radians; vscale 0 means vscale = hscale.
-  void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f);
+  void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f) {
+    // Most entities are drawn unrotated at scale 1: the corners come out the
+    // same as the transformed ones (offset * 1 + x), without the call.
+    if (IsZero(rot) && IsOne(hscale) && (IsOne(vscale) || IsZero(vscale))) {
+      const float x1 = x - hotX;
+      const float y1 = y - hotY;
+      const float x2 = x + (width - hotX);
+      const float y2 = y + (height - hotY);
+      RenderStretch(x1, y1, x2, y2);
+    } else {
+      RenderTransformed(x, y, rot, hscale, vscale);
+    }
+  }
   // Covers the rectangle; the hot spot is ignored.
   void RenderStretch(float x1, float y1, float x2, float y2) {
     quad.v[0].x = x1;
@@ -91,6 +106,19 @@ class hgeSprite {
   // Texture size in pixels; 1 x 1 for no texture or one the engine does not know.
   void ReadTextureSize(HTEXTURE tex, float* w, float* h) const;
   void SetVertexColor(std::uint32_t col, int i);
+  // The float comparisons by their bits, which compiles to plain integer tests
+  // (either zero counts, as with ==).
+  static bool IsZero(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return (bits << 1) == 0;
+  }
+  static bool IsOne(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits == 0x3F800000u;
+  }
+  void RenderTransformed(float x, float y, float rot, float hscale, float vscale);
 
   HGE* hge;
   hgeQuad quad;

@@ -111,6 +111,47 @@ TEST_P(SpriteTest, RenderExScalesAndRotatesAboutTheHotSpot) {
   EXPECT_NEAR(box.y2, 120, 1e-4f);
 }
 
+// Unrotated, unscaled drawing takes a shortcut; its corners must be the very
+// floats of the transformed corners (which GetBoundingBoxEx lays out), not
+// merely close: x + (width - hotX) and (x - hotX) + width differ in the last
+// bit for some fractional values.
+TEST_P(SpriteTest, UnscaledRenderExCornersAreBitIdenticalToTheTransformedOnes) {
+  struct Case {
+    float w, h, hotX, hotY;
+    bool flipX, flipY, flipHotSpot;
+  };
+  const Case cases[] = {
+      {32, 32, 0, 0, false, false, false},     {32, 33.3f, 5.55f, 31.9f, false, false, false},
+      {33.3f, 7.77f, 31.9f, -2.25f, true, false, true}, {7.77f, 32, 16.3f, 5.55f, false, true, true},
+      {33.3f, 33.3f, 5.55f, 16.3f, true, true, false},
+  };
+  const float points[][2] = {{0.1f, 0.7f}, {100.37f, -3.3f}, {511.9f, 1e-3f}, {-3.3f, 0.1f}};
+  for (const Case& c : cases) {
+    hgeSprite s(tex, 0, 0, c.w, c.h);
+    s.SetHotSpot(c.hotX, c.hotY);
+    s.SetFlip(c.flipX, c.flipY, c.flipHotSpot);
+    for (const auto& p : points) {
+      for (const float vscale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " hot " << c.hotX << ","
+                                        << c.hotY << " at " << p[0] << "," << p[1]
+                                        << " vscale " << vscale);
+        hgeRect box;
+        s.GetBoundingBoxEx(p[0], p[1], 0.0f, 1.0f, 1.0f, &box);
+        s.RenderEx(p[0], p[1], 0.0f, 1.0f, vscale);
+        const hgeQuad& q = engine.quads.back();
+        EXPECT_EQ(q.v[0].x, box.x1);
+        EXPECT_EQ(q.v[0].y, box.y1);
+        EXPECT_EQ(q.v[1].x, box.x2);
+        EXPECT_EQ(q.v[1].y, box.y1);
+        EXPECT_EQ(q.v[2].x, box.x2);
+        EXPECT_EQ(q.v[2].y, box.y2);
+        EXPECT_EQ(q.v[3].x, box.x1);
+        EXPECT_EQ(q.v[3].y, box.y2);
+      }
+    }
+  }
+}
+
 TEST_P(SpriteTest, FlipsSwapCoordinatesAndMirrorTheHotSpot) {
   hgeSprite s(tex, 10, 20, 30, 40);
   s.SetHotSpot(5, 8);
