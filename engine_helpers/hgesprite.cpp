@@ -135,19 +135,6 @@ void hgeSprite::RenderTransformed(float x, float y, float rot, float hscale, flo
   if (hge) hge->Gfx_RenderQuad(&quad);
 }
 
-void hgeSprite::Render4V(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                         float y3) {
-  quad.v[0].x = x0;
-  quad.v[0].y = y0;
-  quad.v[1].x = x1;
-  quad.v[1].y = y1;
-  quad.v[2].x = x2;
-  quad.v[2].y = y2;
-  quad.v[3].x = x3;
-  quad.v[3].y = y3;
-  if (hge) hge->Gfx_RenderQuad(&quad);
-}
-
 hgeRect* hgeSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale,
                                      hgeRect* rect) const {
   float corners[4][2];

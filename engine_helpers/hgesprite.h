@@ -38,18 +38,20 @@ class hgeSprite {
   }
   // Covers the rectangle; the hot spot is ignored.
   void RenderStretch(float x1, float y1, float x2, float y2) {
-    quad.v[0].x = x1;
-    quad.v[0].y = y1;
-    quad.v[1].x = x2;
+    Render4V(x1, y1, x2, y1, x2, y2, x1, y2);
+  }
+  // Corners in vertex order: top-left, top-right, bottom-right, bottom-left.
+  void Render4V(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+    quad.v[0].x = x0;
+    quad.v[0].y = y0;
+    quad.v[1].x = x1;
     quad.v[1].y = y1;
     quad.v[2].x = x2;
     quad.v[2].y = y2;
-    quad.v[3].x = x1;
-    quad.v[3].y = y2;
+    quad.v[3].x = x3;
+    quad.v[3].y = y3;
     if (hge) hge->Gfx_RenderQuad(&quad);
   }
-  // Corners in vertex order: top-left, top-right, bottom-right, bottom-left.
-  void Render4V(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
   // Keeps the same pixel rectangle selected when the new texture's size differs.
   void SetTexture(HTEXTURE tex);
