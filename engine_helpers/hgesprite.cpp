@@ -54,6 +54,7 @@ hgeSprite& hgeSprite::operator=(const hgeSprite& spr) {
   bXFlip = spr.bXFlip;
   bYFlip = spr.bYFlip;
   bHSFlipped = spr.bHSFlipped;
+  ++version;
   return *this;
 }
 
@@ -83,6 +84,7 @@ void hgeSprite::SetTexCoords(float left, float top, float right, float bottom) {
   quad.v[3].ty = bottom;
   if (bXFlip) SwapTexCoordsX();
   if (bYFlip) SwapTexCoordsY();
+  ++version;
 }
 
 void hgeSprite::SwapTexCoordsX() {
@@ -147,6 +149,7 @@ hgeRect* hgeSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, 
 
 void hgeSprite::SetTexture(HTEXTURE tex) {
   quad.tex = tex;
+  ++version;
   float tw, th;
   ReadTextureSize(tex, &tw, &th);
   if (tw == tex_width && th == tex_height) return;
@@ -187,13 +190,16 @@ void hgeSprite::SetFlip(bool bX, bool bY, bool bHotSpot) {
     SwapTexCoordsY();
     bYFlip = !bYFlip;
   }
+  ++version;
 }
 
 void hgeSprite::SetVertexColor(std::uint32_t col, int i) {
   if (i >= 0 && i < 4) quad.v[i].col = col;
+  ++version;
 }
 
 void hgeSprite::SetZ(float z, int i) {
+  ++version;
   if (i == -1) {
     for (hgeVertex& v : quad.v) v.z = z;
   } else if (i >= 0 && i < 4) {

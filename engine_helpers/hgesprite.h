@@ -58,16 +58,27 @@ class hgeSprite {
   // adjSize: w and h also become the drawn size.
   void SetTextureRect(float x, float y, float w, float h, bool adjSize = true);
   void SetColor(std::uint32_t col, int i = -1) {
-    if (i == -1)
+    if (i == -1) {
+      // Drawers that set their colour every frame would otherwise never see
+      // an unchanged sprite.
+      if (quad.v[0].col == col && quad.v[1].col == col && quad.v[2].col == col &&
+          quad.v[3].col == col)
+        return;
       quad.v[0].col = quad.v[1].col = quad.v[2].col = quad.v[3].col = col;
-    else
+      ++version;
+    } else {
       SetVertexColor(col, i);
+    }
   }
   void SetZ(float z, int i = -1);
-  void SetBlendMode(int blend) { quad.blend = blend; }
+  void SetBlendMode(int blend) {
+    quad.blend = blend;
+    ++version;
+  }
   void SetHotSpot(float x, float y) {
     hotX = x;
     hotY = y;
+    ++version;
   }
   // bHotSpot: the hot spot is mirrored with the flips.
   void SetFlip(bool bX, bool bY, bool bHotSpot = false);
@@ -94,6 +105,14 @@ class hgeSprite {
   float GetHeight() const { return height; }
   // The quad as last laid out by a Render call.
   const hgeQuad& GetQuad() const { return quad; }
+  // Changes whenever something a drawn quad takes from the sprite changes
+  // (texture, its rectangle, colours, z, blend, hot spot, flips, size), so a
+  // drawer may keep a quad it built and rebuild it only when this differs.
+  std::uint32_t Version() const { return version; }
+  // Draws a quad laid out from this sprite earlier and kept by the caller.
+  void RenderQuad(const hgeQuad& kept) const {
+    if (hge) hge->Gfx_RenderQuad(&kept);
+  }
 
   // The corners RenderEx would draw, without its vscale substitution.
   hgeRect* GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale,
@@ -128,4 +147,5 @@ class hgeSprite {
   float tex_width, tex_height;
   float hotX, hotY;
   bool bXFlip, bYFlip, bHSFlipped;
+  std::uint32_t version = 0;
 };

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "hgeanim.h"
 
 #include "support/fake_engine.h"
 
@@ -211,6 +216,35 @@ TEST_P(SpriteTest, TextureRectAndTextureChangesKeepFlipsAndPixels) {
   EXPECT_NEAR(s.GetQuad().v[0].tx, 20 / bigW, 1e-6f);
   s.SetTexture(0);
   EXPECT_NEAR(s.GetQuad().v[0].tx, 20, 1e-4f);
+}
+
+// A drawer keeping the quad it built trusts the version: every change of what
+// the quad takes from the sprite must move it, and drawing must not.
+TEST_P(SpriteTest, VersionMovesWithEveryChangeButNotWithDrawing) {
+  hgeAnimation anim(tex, 4, 10, 0, 0, 20, 20);
+  const std::vector<std::pair<const char*, std::function<void(hgeAnimation&)>>> changes = {
+      {"colour", [](hgeAnimation& s) { s.SetColor(0x80FFFFFF); }},
+      {"one corner's colour", [](hgeAnimation& s) { s.SetColor(0x80FF0000, 2); }},
+      {"z", [](hgeAnimation& s) { s.SetZ(0.25f); }},
+      {"blend", [](hgeAnimation& s) { s.SetBlendMode(BLEND_COLORADD); }},
+      {"hot spot", [](hgeAnimation& s) { s.SetHotSpot(3, 4); }},
+      {"flip", [](hgeAnimation& s) { s.SetFlip(true, false); }},
+      {"texture", [](hgeAnimation& s) { s.SetTexture(0); }},
+      {"texture rectangle", [](hgeAnimation& s) { s.SetTextureRect(1, 2, 3, 4); }},
+      {"frame", [](hgeAnimation& s) { s.SetFrame(2); }},
+      {"copy", [](hgeAnimation& s) { static_cast<hgeSprite&>(s) = hgeSprite(0, 0, 0, 8, 8); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const std::uint32_t before = anim.Version();
+    change(anim);
+    EXPECT_NE(anim.Version(), before) << what;
+  }
+  const std::uint32_t settled = anim.Version();
+  anim.SetColor(anim.GetColor());
+  anim.Render(5, 5);
+  anim.RenderEx(5, 5, 0.5f, 2.0f);
+  anim.RenderStretch(0, 0, 9, 9);
+  EXPECT_EQ(anim.Version(), settled);
 }
 
 TEST(SpriteWithoutEngine, DrawsNothingAndDoesNotCrash) {
