@@ -33,20 +33,28 @@ class KeptQuad {
 
  private:
   enum Call : std::uint32_t { kRender, kRenderEx, kRenderStretch };
-  struct Key {
-    std::uint32_t call;
-    float args[5];
-  };
 
+  static std::uint32_t Bits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+  }
   // Compared by their bits: a NaN argument is kept like any other, and -0 is
-  // not taken for 0 (the corners would differ in sign).
+  // not taken for 0 (the corners would differ in sign). Word by word in
+  // registers: a key built in memory and compared whole would be read back
+  // across its separate stores, which stalls.
   bool Keeps(const hgeSprite& sprite, Call call, float a, float b, float c, float d, float e) {
-    const Key key{call, {a, b, c, d, e}};
-    if (&sprite == sprite_ && sprite.Version() == version_ &&
-        std::memcmp(&key, &key_, sizeof key) == 0)
-      return true;
+    const std::uint32_t ba = Bits(a), bb = Bits(b), bc = Bits(c), bd = Bits(d), be = Bits(e);
+    const std::uint32_t differs = (call ^ key_[0]) | (ba ^ key_[1]) | (bb ^ key_[2]) |
+                                  (bc ^ key_[3]) | (bd ^ key_[4]) | (be ^ key_[5]);
+    if (differs == 0 && &sprite == sprite_ && sprite.Version() == version_) return true;
     sprite_ = nullptr;  // until laid out, should the call throw
-    key_ = key;
+    key_[0] = call;
+    key_[1] = ba;
+    key_[2] = bb;
+    key_[3] = bc;
+    key_[4] = bd;
+    key_[5] = be;
     return false;
   }
   void Keep(const hgeSprite& sprite) {
@@ -57,6 +65,7 @@ class KeptQuad {
 
   const hgeSprite* sprite_ = nullptr;
   std::uint32_t version_ = 0;
-  Key key_{};
+  static constexpr int kKeyWords = 6;
+  std::uint32_t key_[kKeyWords] = {};
   hgeQuad quad_{};
 };
