@@ -27,6 +27,9 @@ Image::~Image() = default;
 void Image::SetPicture(const hgeSprite* picture) {
   m_picture.reset();
   m_animation = nullptr;
+  // A new picture may take the old one's place in memory, version and all.
+  m_kept.Forget();
+  m_pictureColored = false;
   RefreshOwnUpdateWork();
   if (!picture) return;
   if (typeid(*picture) == typeid(hgeSprite)) {
@@ -98,8 +101,14 @@ void Image::RenderPicture() {
   const float by[4] = {offset.x1, offset.y1, offset.x2, offset.y2};
   float corner[4];
   for (int i = 0; i < 4; ++i) corner[i] = at[i] + by[i];
-  m_picture->SetColor(color);
-  m_picture->RenderStretch(corner[0], corner[1], corner[2], corner[3]);
+  hgeSprite& picture = *m_picture;
+  if (!m_pictureColored || color != m_pictureColor || picture.Version() != m_pictureVersion) {
+    picture.SetColor(color);
+    m_pictureColor = color;
+    m_pictureVersion = picture.Version();
+    m_pictureColored = true;
+  }
+  m_kept.RenderStretch(picture, corner[0], corner[1], corner[2], corner[3]);
 }
 
 void Image::Update(float dt) {

@@ -3,12 +3,14 @@
 // image can blink a number of times and end hidden or shown.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "controls/acontrol.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
+#include "kept_quad.h"
 
 class Image : public AControl {
  public:
@@ -53,7 +55,7 @@ class Image : public AControl {
 
  private:
   // Stretched over the rectangle moved by the offset, in the control's colour.
-  inline void RenderPicture();
+  __attribute__((always_inline)) inline void RenderPicture();
   __attribute__((noinline)) void RenderWithAttachments();
   // Animation and blink are the image's own per-frame work.
   void RefreshOwnUpdateWork() { SetOwnUpdateWork(m_animation || IsBlinking()); }
@@ -62,6 +64,14 @@ class Image : public AControl {
   std::unique_ptr<hgeSprite> m_picture;
   // m_picture when it is an animation, else null.
   hgeAnimation* m_animation = nullptr;
+  // The picture's last quad: an image mostly stands still, and then the
+  // quad is drawn again as it is.
+  KeptQuad m_kept;
+  // The colour last given to the picture and the picture's version just
+  // after: while both hold, the picture still has that colour.
+  std::uint32_t m_pictureColor = 0;
+  std::uint32_t m_pictureVersion = 0;
+  bool m_pictureColored = false;
   std::string m_spriteName;
   float m_blinkDuration = 0.0f;
   float m_blinkElapsed = -1.0f;

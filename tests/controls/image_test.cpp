@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include "controls/control_fixture.h"
 #include "controls/error_click.h"
@@ -67,6 +70,77 @@ TEST_F(ImageTest, DrawsStretchedOverTheRectInTheControlColour) {
   img->SetColor(0x40102030);
   img->Render();
   expectQuad(11.0f, 22.0f, 113.0f, 74.0f);
+}
+
+// Images draw again the quad they kept while nothing changed: after every
+// change the next frame's quads must be the ones laid out afresh, bit for bit.
+TEST_F(ImageTest, EveryChangeReachesTheNextFramesQuads) {
+  Build(R"({ { id = "top", kind = "image", sprite = "pic", rect = {10, 20, 100, 50}, controls = {
+               { id = "mid", kind = "image", sprite = "pic", rect = {5, 5, 40, 30}, controls = {
+                 { id = "low", kind = "image", sprite = "anim", rect = {2, 3, 8, 8} } } } } } })");
+  Image* top = Find<Image>("top");
+  Image* mid = Find<Image>("mid");
+  Image* low = Find<Image>("low");
+  hgeGUI* gui = screen->GetGui();
+  // What each visible image would draw with a fresh copy of its picture.
+  auto expected = [&] {
+    std::vector<hgeQuad> quads;
+    for (hgeGUIObject* c = gui->GetFirstCtrl(); c; c = c->next) {
+      auto* img = dynamic_cast<Image*>(c);
+      if (!img || !img->bVisible || !img->GetPicture()) continue;
+      hgeSprite fresh(*img->GetPicture());
+      fresh.SetColor(img->color);
+      const hgeRect& by = img->GetOffsetRect();
+      engine.ClearRecords();
+      fresh.RenderStretch(img->rect.x1 + by.x1, img->rect.y1 + by.y1, img->rect.x2 + by.x2,
+                          img->rect.y2 + by.y2);
+      quads.push_back(engine.quads.at(0));
+    }
+    return quads;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"first", [] {}},
+      {"unchanged", [] {}},
+      {"moved", [&] { low->MoveBy(1.5f, -2.0f); }},
+      {"parent moved", [&] { top->MoveBy(-3.0f, 4.0f); }},
+      {"rect written", [&] { mid->rect.x2 += 7.0f; }},
+      {"gui moved", [&] { gui->Move(2.0f, 2.0f); }},
+      {"offset", [&] { top->SetRect(hgeRect(1, 2, 3, 4)); }},
+      {"recoloured", [&] { mid->SetColor(0x80FF0000); }},
+      {"faded", [&] { top->SetAlpha(0.25f); }},
+      {"hidden", [&] { mid->SetHide(true); }},
+      {"shown", [&] { mid->SetHide(false); }},
+      {"other sprite", [&] { top->SetSprite("pic2"); }},
+      {"sprite back", [&] { top->SetSprite("pic"); }},
+      {"sprite changed in place", [&] { mid->GetPicture()->SetTextureRect(8, 8, 16, 16); }},
+      {"flipped", [&] { mid->GetPicture()->SetFlip(true, false); }},
+      {"frame", [&] { low->SetFrame(2); }},
+      {"played on", [&] {
+         gui->Update(0.0f);
+         gui->Update(0.15f);
+       }},
+      {"sprite colour written", [&] { low->GetPicture()->SetColor(0x10203040); }},
+      {"blinking", [&] {
+         low->SetBlink(1.0f, 1.0f, "show");
+         gui->Update(0.3f);
+       }},
+      {"blinking on", [&] { gui->Update(0.3f); }},
+      {"no picture", [&] { top->SetSprite(""); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    engine.ClearRecords();
+    gui->Render();
+    const std::vector<hgeQuad> drawn = engine.quads;
+    const std::vector<hgeQuad> fresh = expected();
+    ASSERT_EQ(drawn.size(), fresh.size()) << step.what;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_EQ(std::memcmp(&drawn[i], &fresh[i], sizeof(hgeQuad)), 0) << step.what << " quad " << i;
+  }
 }
 
 TEST_F(ImageTest, OnFinishAnimOnTheFrameItStops) {
