@@ -1,5 +1,7 @@
 #include "hgegui.h"
 
+#include <algorithm>
+
 #include "hgesprite.h"
 
 HGE* hgeGUIObject::hge = nullptr;
@@ -54,6 +56,7 @@ void hgeGUI::AddCtrl(hgeGUIObject* ctrl) {
   else
     ctrls = ctrl;
   ctrlLast = ctrl;
+  order.push_back(ctrl);
 }
 
 void hgeGUI::DelCtrl(int id) {
@@ -70,7 +73,21 @@ void hgeGUI::DelCtrl(int id) {
   if (ctrlLock == ctrl) ctrlLock = nullptr;
   if (ctrlFocus == ctrl) ctrlFocus = nullptr;
   if (ctrlOver == ctrl) ctrlOver = nullptr;
+  const auto slot = std::find(order.begin(), order.end(), ctrl);
+  if (slot != order.end()) {
+    if (walks) {
+      *slot = nullptr;
+      emptied = true;
+    } else {
+      order.erase(slot);
+    }
+  }
   delete ctrl;
+}
+
+void hgeGUI::DropEmptied() {
+  order.erase(std::remove(order.begin(), order.end(), nullptr), order.end());
+  emptied = false;
 }
 
 hgeGUIObject* hgeGUI::GetCtrl(int id) const {
@@ -225,11 +242,14 @@ int hgeGUI::Update(float dt) {
     nWheel = hge->Input_GetMouseWheel();
   }
 
-  // Read next before each call: a control's update may add controls.
-  for (hgeGUIObject* ctrl = ctrls; ctrl;) {
-    hgeGUIObject* next = ctrl->next;
-    if (ctrl->bVisible && !ctrl->bIdle) ctrl->Update(dt);
-    ctrl = next;
+  {
+    // Size and slots read anew after each call: an update may add or
+    // delete controls.
+    const Walk walk(this);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      hgeGUIObject* ctrl = order[i];
+      if (ctrl && ctrl->bVisible && !ctrl->bIdle) ctrl->Update(dt);
+    }
   }
 
   if (blocked) return 0;
@@ -274,10 +294,14 @@ int hgeGUI::Update(float dt) {
   }
 
   hgeGUIObject* over = nullptr;
-  for (hgeGUIObject* ctrl = LastCtrl(); ctrl; ctrl = ctrl->prev) {
-    if (ctrl->bEnabled && ctrl->HitTest(mx, my)) {
-      over = ctrl;
-      break;
+  {
+    const Walk walk(this);
+    for (std::size_t i = order.size(); i-- > 0;) {
+      hgeGUIObject* ctrl = order[i];
+      if (ctrl && ctrl->bEnabled && ctrl->HitTest(mx, my)) {
+        over = ctrl;
+        break;
+      }
     }
   }
   if (!over) {
@@ -298,10 +322,12 @@ int hgeGUI::Update(float dt) {
 }
 
 void hgeGUI::Render() {
-  for (hgeGUIObject* ctrl = ctrls; ctrl;) {
-    hgeGUIObject* next = ctrl->next;
-    if (ctrl->bVisible) ctrl->Render();
-    ctrl = next;
+  {
+    const Walk walk(this);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      hgeGUIObject* ctrl = order[i];
+      if (ctrl && ctrl->bVisible) ctrl->Render();
+    }
   }
   if (hge && sprCursor && hge->Input_IsMouseOver()) sprCursor->Render(mx, my);
 }

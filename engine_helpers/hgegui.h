@@ -6,7 +6,9 @@
 
 #include <hge.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "hgerect.h"
 
@@ -112,10 +114,33 @@ class hgeGUI {
   bool ProcessCtrl(hgeGUIObject* ctrl);
   hgeGUIObject* LastCtrl() const { return ctrlLast; }
   static bool Focusable(const hgeGUIObject* ctrl);
+  // Marks a per-frame walk over `order`; a slot emptied meanwhile is
+  // dropped when the last walk ends, also by an exception.
+  class Walk {
+   public:
+    explicit Walk(hgeGUI* gui) : gui_(gui) { ++gui_->walks; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ~Walk() {
+      if (--gui_->walks == 0 && gui_->emptied) gui_->DropEmptied();
+    }
+
+   private:
+    hgeGUI* gui_;
+  };
+  void DropEmptied();
 
   hgeGUIObject* ctrls = nullptr;
   // The top control: the mouse walk starts there every update.
   hgeGUIObject* ctrlLast = nullptr;
+  // The controls bottom first, as linked: the per-frame walks read them
+  // from here rather than from each control's link, so that no control's
+  // fields wait for the previous control's. A control deleted during a walk
+  // leaves its slot empty until the walk ends; controls added are appended
+  // and walked in the same pass, as through the links.
+  std::vector<hgeGUIObject*> order;
+  int walks = 0;
+  bool emptied = false;
   hgeGUIObject* ctrlLock = nullptr;
   hgeGUIObject* ctrlFocus = nullptr;
   hgeGUIObject* ctrlOver = nullptr;

@@ -319,6 +319,56 @@ TEST_F(GuiTest, ControlsAddedDuringTheWalkAreSafe) {
   EXPECT_NE(gui.GetCtrl(102), nullptr);
 }
 
+// A control that deletes controls of its GUI, itself included, from its
+// update or its render.
+class Deleter : public Probe {
+ public:
+  using Probe::Probe;
+  void Update(float dt) override {
+    Probe::Update(dt);
+    DeleteAll(onUpdate);
+  }
+  void Render() override {
+    Probe::Render();
+    DeleteAll(onRender);
+  }
+  std::vector<int> onUpdate, onRender;
+
+ private:
+  void DeleteAll(std::vector<int>& ids) {
+    const std::vector<int> taken = std::move(ids);
+    ids.clear();
+    hgeGUI* owner = gui;  // gone once this control deletes itself
+    for (int ctrlId : taken) owner->DelCtrl(ctrlId);
+  }
+};
+
+TEST_F(GuiTest, ControlsDeletedDuringTheWalkAreSafeAndSkipped) {
+  Add(1, 0, 0, 10, 10);
+  Deleter* deleter = new Deleter(&log, 2, 0, 0, 10, 10);
+  gui.AddCtrl(deleter);
+  Add(3, 0, 0, 10, 10);
+  Probe* last = Add(4, 0, 0, 10, 10);
+  Add(5, 0, 0, 10, 10);
+
+  deleter->onUpdate = {3, 1};  // the next control and one already walked
+  Frame();
+  EXPECT_EQ(gui.GetCtrl(1), nullptr);
+  EXPECT_EQ(gui.GetCtrl(3), nullptr);
+  EXPECT_EQ(last->updates, 1);
+  Take();  // the mouse's calls
+
+  deleter->onRender = {2, 5};  // itself and a later one, while drawn
+  gui.Render();
+  EXPECT_EQ(Take(), (Log{"2 render", "4 render"}));
+  EXPECT_EQ(gui.GetCtrl(2), nullptr);
+  gui.Render();
+  EXPECT_EQ(Take(), (Log{"4 render"}));
+  Add(6, 0, 0, 10, 10);
+  gui.Render();
+  EXPECT_EQ(Take(), (Log{"4 render", "6 render"}));
+}
+
 TEST_F(GuiTest, LookupsByIdAndPosition) {
   Add(1, 0, 0, 100, 100);
   Probe* top = Add(2, 50, 50, 150, 150);
