@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "hgesprite.h"
 
@@ -14,22 +17,24 @@ class KeptQuad {
  public:
   void Render(hgeSprite& sprite, float x, float y) {
     if (Keeps(sprite, kRender, x, y, 0.0f, 0.0f, 0.0f)) return sprite.RenderQuad(quad_);
-    sprite.Render(x, y);
-    Keep(sprite);
+    LayOut(sprite, kRender, x, y, 0.0f, 0.0f, 0.0f);
   }
   void RenderEx(hgeSprite& sprite, float x, float y, float rot, float hscale = 1.0f,
                 float vscale = 0.0f) {
     if (Keeps(sprite, kRenderEx, x, y, rot, hscale, vscale)) return sprite.RenderQuad(quad_);
-    sprite.RenderEx(x, y, rot, hscale, vscale);
-    Keep(sprite);
+    LayOut(sprite, kRenderEx, x, y, rot, hscale, vscale);
   }
   void RenderStretch(hgeSprite& sprite, float x1, float y1, float x2, float y2) {
     if (Keeps(sprite, kRenderStretch, x1, y1, x2, y2, 0.0f)) return sprite.RenderQuad(quad_);
-    sprite.RenderStretch(x1, y1, x2, y2);
-    Keep(sprite);
+    LayOut(sprite, kRenderStretch, x1, y1, x2, y2, 0.0f);
   }
   // The next call lays the quad out anew.
   void Forget() { sprite_ = nullptr; }
+  // The quad was laid out from this sprite and the sprite has not changed
+  // since, whatever the call's arguments.
+  bool Holds(const hgeSprite& sprite) const {
+    return &sprite == sprite_ && sprite.Version() == version_;
+  }
 
  private:
   enum Call : std::uint32_t { kRender, kRenderEx, kRenderStretch };
@@ -40,24 +45,37 @@ class KeptQuad {
     return bits;
   }
   // Compared by their bits: a NaN argument is kept like any other, and -0 is
-  // not taken for 0 (the corners would differ in sign). Word by word in
-  // registers: a key built in memory and compared whole would be read back
-  // across its separate stores, which stalls.
+  // not taken for 0 (the corners would differ in sign). In registers: a key
+  // built in memory and compared whole would be read back across its
+  // separate stores, which stalls.
   bool Keeps(const hgeSprite& sprite, Call call, float a, float b, float c, float d, float e) {
-    const std::uint32_t ba = Bits(a), bb = Bits(b), bc = Bits(c), bd = Bits(d), be = Bits(e);
-    const std::uint32_t differs = (call ^ key_[0]) | (ba ^ key_[1]) | (bb ^ key_[2]) |
-                                  (bc ^ key_[3]) | (bd ^ key_[4]) | (be ^ key_[5]);
-    if (differs == 0 && &sprite == sprite_ && sprite.Version() == version_) return true;
+#if defined(__SSE2__)
+    // The first four arguments at once, as most calls are stretches.
+    const __m128i args = _mm_castps_si128(_mm_setr_ps(a, b, c, d));
+    const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&key_[1]));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(args, kept)) == 0xFFFF &&
+           ((call ^ key_[0]) | (Bits(e) ^ key_[5])) == 0 && Holds(sprite);
+#else
+    return ((call ^ key_[0]) | (Bits(a) ^ key_[1]) | (Bits(b) ^ key_[2]) | (Bits(c) ^ key_[3]) |
+            (Bits(d) ^ key_[4]) | (Bits(e) ^ key_[5])) == 0 &&
+           Holds(sprite);
+#endif
+  }
+  // Apart, so that the arguments are split out of their registers only here.
+  __attribute__((noinline)) void LayOut(hgeSprite& sprite, Call call, float a, float b, float c,
+                                        float d, float e) {
     sprite_ = nullptr;  // until laid out, should the call throw
     key_[0] = call;
-    key_[1] = ba;
-    key_[2] = bb;
-    key_[3] = bc;
-    key_[4] = bd;
-    key_[5] = be;
-    return false;
-  }
-  void Keep(const hgeSprite& sprite) {
+    key_[1] = Bits(a);
+    key_[2] = Bits(b);
+    key_[3] = Bits(c);
+    key_[4] = Bits(d);
+    key_[5] = Bits(e);
+    switch (call) {
+      case kRender: sprite.Render(a, b); break;
+      case kRenderEx: sprite.RenderEx(a, b, c, d, e); break;
+      case kRenderStretch: sprite.RenderStretch(a, b, c, d); break;
+    }
     quad_ = sprite.GetQuad();
     sprite_ = &sprite;
     version_ = sprite.Version();

@@ -29,7 +29,6 @@ void Image::SetPicture(const hgeSprite* picture) {
   m_animation = nullptr;
   // A new picture may take the old one's place in memory, version and all.
   m_kept.Forget();
-  m_pictureColored = false;
   RefreshOwnUpdateWork();
   if (!picture) return;
   if (typeid(*picture) == typeid(hgeSprite)) {
@@ -102,11 +101,9 @@ void Image::RenderPicture() {
   float corner[4];
   for (int i = 0; i < 4; ++i) corner[i] = at[i] + by[i];
   hgeSprite& picture = *m_picture;
-  if (!m_pictureColored || color != m_pictureColor || picture.Version() != m_pictureVersion) {
+  if (color != m_pictureColor || !m_kept.Holds(picture)) {
     picture.SetColor(color);
     m_pictureColor = color;
-    m_pictureVersion = picture.Version();
-    m_pictureColored = true;
   }
   m_kept.RenderStretch(picture, corner[0], corner[1], corner[2], corner[3]);
 }

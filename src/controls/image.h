@@ -67,11 +67,9 @@ class Image : public AControl {
   // The picture's last quad: an image mostly stands still, and then the
   // quad is drawn again as it is.
   KeptQuad m_kept;
-  // The colour last given to the picture and the picture's version just
-  // after: while both hold, the picture still has that colour.
+  // The colour last given to the picture: it still has it while the kept
+  // quad holds the picture unchanged.
   std::uint32_t m_pictureColor = 0;
-  std::uint32_t m_pictureVersion = 0;
-  bool m_pictureColored = false;
   std::string m_spriteName;
   float m_blinkDuration = 0.0f;
   float m_blinkElapsed = -1.0f;
