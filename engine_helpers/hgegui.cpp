@@ -31,6 +31,12 @@ void hgeGUIObject::CharInput(int) {}
 void hgeGUIObject::SetColor(std::uint32_t col) { color = col; }
 bool hgeGUIObject::HitTest(float x, float y) { return rect.TestPoint(x, y); }
 
+void hgeGUIObject::SetIdle(bool idle) {
+  if (idle == bIdle) return;
+  bIdle = idle;
+  if (gui) gui->busy += idle ? -1 : 1;
+}
+
 // ---- hgeGUI ----
 
 hgeGUI::hgeGUI() { hge = hgeCreate(HGE_VERSION); }
@@ -57,6 +63,7 @@ void hgeGUI::AddCtrl(hgeGUIObject* ctrl) {
     ctrls = ctrl;
   ctrlLast = ctrl;
   order.push_back(ctrl);
+  if (!ctrl->IsIdle()) ++busy;
 }
 
 void hgeGUI::DelCtrl(int id) {
@@ -73,6 +80,8 @@ void hgeGUI::DelCtrl(int id) {
   if (ctrlLock == ctrl) ctrlLock = nullptr;
   if (ctrlFocus == ctrl) ctrlFocus = nullptr;
   if (ctrlOver == ctrl) ctrlOver = nullptr;
+  if (!ctrl->IsIdle()) --busy;
+  ctrl->gui = nullptr;  // no longer counted, whatever it does while deleted
   const auto slot = std::find(order.begin(), order.end(), ctrl);
   if (slot != order.end()) {
     if (walks) {
@@ -242,13 +251,13 @@ int hgeGUI::Update(float dt) {
     nWheel = hge->Input_GetMouseWheel();
   }
 
-  {
+  if (busy > 0) {
     // Size and slots read anew after each call: an update may add or
     // delete controls.
     const Walk walk(this);
     for (std::size_t i = 0; i < order.size(); ++i) {
       hgeGUIObject* ctrl = order[i];
-      if (ctrl && ctrl->bVisible && !ctrl->bIdle) ctrl->Update(dt);
+      if (ctrl && ctrl->bVisible && !ctrl->IsIdle()) ctrl->Update(dt);
     }
   }
 

@@ -49,16 +49,23 @@ class hgeGUIObject {
   virtual void SetColor(std::uint32_t col);
   virtual bool HitTest(float x, float y);
 
+  // Set by a control while its Update has nothing to do: the GUI's update
+  // walk passes it by, and skips the walk while every control is idle.
+  bool IsIdle() const { return bIdle; }
+  void SetIdle(bool idle);
+
   int id = 0;
   bool bStatic = false;
   bool bVisible = true;
   bool bEnabled = true;
   hgeRect rect;
   std::uint32_t color = 0xFFFFFFFF;
-  // Set by a control while its Update has nothing to do: the GUI's update
-  // walk passes it by.
+
+ private:
+  // Through SetIdle only: the GUI counts the controls that are not idle.
   bool bIdle = false;
 
+ public:
   // The links before the owner: the GUI's walks then read one cache line of
   // each control.
   hgeGUIObject* next = nullptr;
@@ -70,6 +77,8 @@ class hgeGUIObject {
 };
 
 class hgeGUI {
+  friend class hgeGUIObject;
+
  public:
   hgeGUI();
   hgeGUI(const hgeGUI&) = delete;
@@ -141,6 +150,8 @@ class hgeGUI {
   std::vector<hgeGUIObject*> order;
   int walks = 0;
   bool emptied = false;
+  // Controls in the GUI that are not idle.
+  int busy = 0;
   hgeGUIObject* ctrlLock = nullptr;
   hgeGUIObject* ctrlFocus = nullptr;
   hgeGUIObject* ctrlOver = nullptr;

@@ -187,11 +187,11 @@ class AControl : public hgeGUIObject,
   void UpdateEffectsAndTransforms(float dt);
 
  private:
-  // Keeps bIdle and m_drawsAttachments true to the lists, the hint and the
+  // Keeps the idle flag and m_drawsAttachments true to the lists, the hint and the
   // kind's own work: every change of those calls it.
   void RefreshFlags() {
     m_drawsAttachments = !m_entities.empty() || m_hint || !m_effects.empty();
-    bIdle = !m_ownUpdateWork && m_entities.empty() && m_effects.empty() && m_transforms.empty();
+    SetIdle(!m_ownUpdateWork && m_entities.empty() && m_effects.empty() && m_transforms.empty());
   }
   // The whole of Render and Update for a control with anything attached.
   void RenderAttachments();

@@ -369,6 +369,43 @@ TEST_F(GuiTest, ControlsDeletedDuringTheWalkAreSafeAndSkipped) {
   EXPECT_EQ(Take(), (Log{"4 render", "6 render"}));
 }
 
+// Idles while destroyed, as a control clearing its lists might.
+class IdleOnDelete : public Probe {
+ public:
+  using Probe::Probe;
+  ~IdleOnDelete() override { SetIdle(true); }
+};
+
+TEST_F(GuiTest, IdleControlsAreLeftOutOfTheUpdateUntilTheyHaveWork) {
+  Probe* a = Add(1, 0, 0, 1, 1);
+  Probe* b = Add(2, 0, 0, 1, 1);
+  a->SetIdle(true);
+  b->SetIdle(true);
+  Frame();
+  EXPECT_EQ(a->updates + b->updates, 0);
+  b->SetIdle(false);
+  Frame();
+  EXPECT_EQ(a->updates, 0);
+  EXPECT_EQ(b->updates, 1);
+
+  // Idle before it joins, then busy; a busy control deleted that idles
+  // while destroyed must not take the others' count with it.
+  Probe* c = new Probe(&log, 3, 0, 0, 1, 1);
+  c->SetIdle(true);
+  gui.AddCtrl(c);
+  gui.AddCtrl(new IdleOnDelete(&log, 4, 0, 0, 1, 1));
+  b->SetIdle(true);
+  gui.DelCtrl(4);
+  c->SetIdle(false);
+  Frame();
+  EXPECT_EQ(c->updates, 1);
+  c->SetIdle(true);
+  a->SetIdle(false);
+  Frame();
+  EXPECT_EQ(a->updates, 1);
+  EXPECT_EQ(c->updates, 1);
+}
+
 TEST_F(GuiTest, LookupsByIdAndPosition) {
   Add(1, 0, 0, 100, 100);
   Probe* top = Add(2, 50, 50, 150, 150);
