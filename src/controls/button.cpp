@@ -42,6 +42,8 @@ Button::Button(const std::string& id, int guiId, float x, float y, float w, floa
 Button::~Button() { FreeSprites(); }
 
 void Button::FreeSprites() {
+  // New pictures may take the old ones' places in memory.
+  m_kept.Forget();
   for (hgeSprite** sprite : {&m_up, &m_over, &m_down, &m_disable, &m_hit}) {
     delete *sprite;
     *sprite = nullptr;
@@ -62,7 +64,7 @@ void Button::Render() {
   // A hidden button draws nothing of its own: no entities, no hint.
   if (m_state == kHidden || !bVisible) return;
   const hgeRect& offset = GetOffsetRect();
-  RenderStretchedPicture(PictureOfState(), color, rect, offset);
+  RenderStretchedPicture(PictureOfState(), color, rect, offset, m_kept);
   if (!m_text.empty() && m_font)
     RenderTextBox(m_font, rect.x1 + offset.x1 + m_textOffset.x,
                   rect.y1 + offset.y1 + m_textOffset.y, rect.x2 - rect.x1, rect.y2 - rect.y1,

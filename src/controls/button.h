@@ -8,6 +8,7 @@
 
 #include "controls/acontrol.h"
 #include "hgevector.h"
+#include "kept_quad.h"
 #include "lua/lua_function.h"
 
 class hgeFont;
@@ -78,6 +79,8 @@ class Button : public AControlWithShadow {
   hgeSprite* m_down = nullptr;
   hgeSprite* m_disable = nullptr;
   hgeSprite* m_hit = nullptr;
+  // The last picture's quad, drawn again while state, colour and place hold.
+  KeptQuad m_kept;
   LuaHandler m_onMouseOver;
   LuaHandler m_onMouseMove;
   LuaHandler m_onMouseLButton;

@@ -2,6 +2,7 @@
 
 #include "core/pixel_hit_test.h"
 #include "hgesprite.h"
+#include "kept_quad.h"
 #include "hgevector.h"
 
 void RenderStretchedPicture(hgeSprite* picture, std::uint32_t color, const hgeRect& rect,
@@ -10,6 +11,14 @@ void RenderStretchedPicture(hgeSprite* picture, std::uint32_t color, const hgeRe
   picture->SetColor(color);
   picture->RenderStretch(rect.x1 + offset.x1, rect.y1 + offset.y1, rect.x2 + offset.x2,
                          rect.y2 + offset.y2);
+}
+
+void RenderStretchedPicture(hgeSprite* picture, std::uint32_t color, const hgeRect& rect,
+                            const hgeRect& offset, KeptQuad& kept) {
+  if (!picture) return;
+  picture->SetColor(color);  // an unchanged colour leaves the sprite's version
+  kept.RenderStretch(*picture, rect.x1 + offset.x1, rect.y1 + offset.y1, rect.x2 + offset.x2,
+                     rect.y2 + offset.y2);
 }
 
 bool HitsStretchedPicture(hgeSprite* picture, const hgeRect& rect, float x, float y) {

@@ -1,6 +1,8 @@
 // Buttons driven through the GUI with scripted mouse input: states, hooks,
 // clicks, the hover sound, hit masks, scripted states and the event hook.
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "controls/button.h"
 #include "widget_fixture.h"
@@ -194,6 +196,49 @@ TEST_F(ButtonTest, PictureOfTheStateIsStretchedOverTheRect) {
   ok().SetState(Button::kPressed);
   ok().Render();
   EXPECT_TRUE(engine.quads.empty());
+}
+
+// A button draws its kept quad again while nothing changed: after every
+// change the quad must be the one its state's picture lays out afresh.
+TEST_F(ButtonTest, TheDrawnQuadFollowsStateColourAndPlace) {
+  AddSprite("up", 10, 10, 0xFF0000FF);
+  AddSprite("lit", 10, 10, 0xFF00FF00);
+  Load("{ { id = 'ok', kind = 'button', rect = {20, 30, 50, 40},"
+       "    sprites = { up = 'up', over = 'lit' } } }");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* picture;
+  };
+  const Step steps[] = {
+      {"first", [] {}, "up"},
+      {"unchanged", [] {}, "up"},
+      {"over", [&] { ok().SetState(Button::kOver); }, "lit"},
+      {"back", [&] { ok().SetState(Button::kNormal); }, "up"},
+      {"moved", [&] { ok().MoveBy(3.5f, -1.0f); }, "up"},
+      {"offset", [&] { ok().SetRect(hgeRect(1, 2, 3, 4)); }, "up"},
+      {"faded", [&] { ok().SetColor(0x80FFFFFF); }, "up"},
+      {"reloaded", [&] {
+         ASSERT_EQ(luaL_dostring(L, "return { id = 'ok', kind = 'button', rect = {20, 30, 50, 40},"
+                                    "  sprites = { up = 'lit' } }"), 0);
+         ok().LoadFromLuaTable(L, "widgets", nullptr);
+         lua_pop(L, 1);
+       }, "lit"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    engine.ClearRecords();
+    ok().Render();
+    ASSERT_EQ(engine.quads.size(), 1u) << step.what;
+    const hgeQuad drawn = engine.quads[0];
+    hgeSprite fresh(*resources.sprites[step.picture]);
+    fresh.SetColor(ok().color);
+    const hgeRect& by = ok().GetOffsetRect();
+    const hgeRect& at = ok().rect;
+    engine.ClearRecords();
+    fresh.RenderStretch(at.x1 + by.x1, at.y1 + by.y1, at.x2 + by.x2, at.y2 + by.y2);
+    EXPECT_EQ(std::memcmp(&drawn, &engine.quads.at(0), sizeof drawn), 0) << step.what;
+  }
 }
 
 TEST_F(ButtonTest, EventHookSetsStateAndVisibility) {
