@@ -16,17 +16,14 @@
 class KeptQuad {
  public:
   void Render(hgeSprite& sprite, float x, float y) {
-    if (Keeps(sprite, kRender, x, y, 0.0f, 0.0f, 0.0f)) return sprite.RenderQuad(quad_);
-    LayOut(sprite, kRender, x, y, 0.0f, 0.0f, 0.0f);
+    Draw(sprite, kRender, Pack(x, y, 0.0f, 0.0f), 0.0f);
   }
   void RenderEx(hgeSprite& sprite, float x, float y, float rot, float hscale = 1.0f,
                 float vscale = 0.0f) {
-    if (Keeps(sprite, kRenderEx, x, y, rot, hscale, vscale)) return sprite.RenderQuad(quad_);
-    LayOut(sprite, kRenderEx, x, y, rot, hscale, vscale);
+    Draw(sprite, kRenderEx, Pack(x, y, rot, hscale), vscale);
   }
   void RenderStretch(hgeSprite& sprite, float x1, float y1, float x2, float y2) {
-    if (Keeps(sprite, kRenderStretch, x1, y1, x2, y2, 0.0f)) return sprite.RenderQuad(quad_);
-    LayOut(sprite, kRenderStretch, x1, y1, x2, y2, 0.0f);
+    Draw(sprite, kRenderStretch, Pack(x1, y1, x2, y2), 0.0f);
   }
   // The next call lays the quad out anew.
   void Forget() { sprite_ = nullptr; }
@@ -48,33 +45,46 @@ class KeptQuad {
   // not taken for 0 (the corners would differ in sign). In registers: a key
   // built in memory and compared whole would be read back across its
   // separate stores, which stalls.
-  bool Keeps(const hgeSprite& sprite, Call call, float a, float b, float c, float d, float e) {
 #if defined(__SSE2__)
-    // The first four arguments at once, as most calls are stretches.
-    const __m128i args = _mm_castps_si128(_mm_setr_ps(a, b, c, d));
+  // The first four arguments travel as one register: a reuse compares them
+  // at once and splits nothing out (most calls are stretches).
+  using Four = __m128;
+  static Four Pack(float a, float b, float c, float d) { return _mm_setr_ps(a, b, c, d); }
+  static void Unpack(Four four, float out[4]) { _mm_storeu_ps(out, four); }
+  bool SameFour(Four four) const {
     const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&key_[1]));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(args, kept)) == 0xFFFF &&
-           ((call ^ key_[0]) | (Bits(e) ^ key_[5])) == 0 && Holds(sprite);
-#else
-    return ((call ^ key_[0]) | (Bits(a) ^ key_[1]) | (Bits(b) ^ key_[2]) | (Bits(c) ^ key_[3]) |
-            (Bits(d) ^ key_[4]) | (Bits(e) ^ key_[5])) == 0 &&
-           Holds(sprite);
-#endif
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(four), kept)) == 0xFFFF;
   }
-  // Apart, so that the arguments are split out of their registers only here.
-  __attribute__((noinline)) void LayOut(hgeSprite& sprite, Call call, float a, float b, float c,
-                                        float d, float e) {
+#else
+  struct Four {
+    float v[4];
+  };
+  static Four Pack(float a, float b, float c, float d) { return Four{{a, b, c, d}}; }
+  static void Unpack(Four four, float out[4]) { std::memcpy(out, four.v, sizeof four.v); }
+  bool SameFour(Four four) const {
+    return ((Bits(four.v[0]) ^ key_[1]) | (Bits(four.v[1]) ^ key_[2]) |
+            (Bits(four.v[2]) ^ key_[3]) | (Bits(four.v[3]) ^ key_[4])) == 0;
+  }
+#endif
+  bool Keeps(const hgeSprite& sprite, Call call, Four four, float e) const {
+    return SameFour(four) && ((call ^ key_[0]) | (Bits(e) ^ key_[5])) == 0 && Holds(sprite);
+  }
+  void Draw(hgeSprite& sprite, Call call, Four four, float e) {
+    if (Keeps(sprite, call, four, e)) return sprite.RenderQuad(quad_);
+    LayOut(sprite, call, four, e);
+  }
+  // Apart and out of line: only here are the arguments split out.
+  __attribute__((noinline)) void LayOut(hgeSprite& sprite, Call call, Four four, float e) {
+    float a[4];
+    Unpack(four, a);
     sprite_ = nullptr;  // until laid out, should the call throw
     key_[0] = call;
-    key_[1] = Bits(a);
-    key_[2] = Bits(b);
-    key_[3] = Bits(c);
-    key_[4] = Bits(d);
+    for (int i = 0; i < 4; ++i) key_[i + 1] = Bits(a[i]);
     key_[5] = Bits(e);
     switch (call) {
-      case kRender: sprite.Render(a, b); break;
-      case kRenderEx: sprite.RenderEx(a, b, c, d, e); break;
-      case kRenderStretch: sprite.RenderStretch(a, b, c, d); break;
+      case kRender: sprite.Render(a[0], a[1]); break;
+      case kRenderEx: sprite.RenderEx(a[0], a[1], a[2], a[3], e); break;
+      case kRenderStretch: sprite.RenderStretch(a[0], a[1], a[2], a[3]); break;
     }
     quad_ = sprite.GetQuad();
     sprite_ = &sprite;
