@@ -7,8 +7,9 @@
 // Main thread only: the "current particles type" is one global selection.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+#include "particles/magic/runtime/fast_sincos.h"
 
 typedef int HM_FILE;
 typedef int HM_EMITTER;
@@ -61,12 +62,9 @@ struct MAGIC_PARTICLE_VERTEXES {
 // The body of Magic_GetParticleRectangle, inline for the per-particle draw.
 inline void MagicParticleCorners(const MAGIC_PARTICLE& p, MAGIC_PARTICLE_VERTEXES* out) {
   const float hw = p.width * 0.5f, hh = p.height * 0.5f;
-  // Unturned particles are common and need no sine: cos 0 and sin 0 are exact.
-  float c = 1.0f, s = 0.0f;
-  if (p.angle != 0.0f) {
-    c = std::cos(p.angle);
-    s = std::sin(p.angle);
-  }
+  // Exactly 1 and 0 for unturned particles.
+  float s, c;
+  magic_runtime::FastSinCos(p.angle, &s, &c);
   // Corner (dx, dy) is at x + dx*c - dy*s, y + dx*s + dy*c with dx = +-hw,
   // dy = +-hh: four products serve all corners, and negating a product is
   // exact, so the corners are bit for bit those of the full formula.
