@@ -543,18 +543,20 @@ bool Magic_IsIntensive() {
 MAGIC_PARTICLE* Magic_GetNextParticle() {
   Lock& lock = R().lock;
   if (!lock.state || lock.next >= lock.state->particles.size()) return nullptr;
-  return &lock.state->particles[lock.next++].view;
+  ParticleStore& ps = lock.state->particles;
+  return ps.views() + ps.first() + lock.next++;
 }
 
 MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride) {
   Lock& lock = R().lock;
   *count = 0;
-  *stride = static_cast<int>(sizeof(Particle));
+  *stride = static_cast<int>(sizeof(MAGIC_PARTICLE));
   if (!lock.state || lock.next >= lock.state->particles.size()) return nullptr;
   const std::size_t first = lock.next;
   lock.next = lock.state->particles.size();
   *count = static_cast<int>(lock.next - first);
-  return &lock.state->particles[first].view;
+  ParticleStore& ps = lock.state->particles;
+  return ps.views() + ps.first() + first;
 }
 
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* p, MAGIC_PARTICLE_VERTEXES* out) {

@@ -8,20 +8,13 @@
 #include <vector>
 
 #include "particles/magic/runtime/magic.h"
+#include "particles/magic/runtime/particle_store.h"
 #include "particles/magic/runtime/ptc_definition.h"
 
 namespace magic_runtime {
 
-struct Particle {
-  MAGIC_PARTICLE view;  // first, so the runtime can hand out &view
-  float vx, vy;         // px/s
-  float age, life;      // ms
-  float birth_size;
-  float spin;           // rad/s
-};
-
 struct TypeState {
-  std::vector<Particle> particles;
+  ParticleStore particles;
   double accumulator = 0.0;
   int texture_id = -1;
 };
@@ -80,7 +73,6 @@ class ParticleEmitter {
   void Emit(int sub, double t0, double t1);
   void Advance(const ParticlesTypeDef& def, TypeState& state, double dt) const;
   void Birth(const SubEmitterDef& sub, const ParticlesTypeDef& def, TypeState& state);
-  void FinishView(const ParticlesTypeDef& def, Particle& p) const;
   void ClearParticles();
   float Uniform(float a, float b);
   float Uniform(const FloatRange& r) { return Uniform(r.min, r.max); }

@@ -1,0 +1,86 @@
+#include "particles/magic/runtime/particle_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace magic_runtime {
+
+Particle ParticleStore::operator[](std::size_t i) const {
+  const std::size_t s = m_begin + i;
+  Particle p{};
+  p.view = m_views[s];
+  p.vx = field(kVx)[s];
+  p.vy = field(kVy)[s];
+  p.age = field(kAge)[s];
+  p.life = field(kLife)[s];
+  p.birth_size = field(kBirthSize)[s];
+  p.spin = field(kSpin)[s];
+  return p;
+}
+
+ParticleStore::operator std::vector<Particle>() const {
+  std::vector<Particle> out;
+  out.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) out.push_back((*this)[i]);
+  return out;
+}
+
+std::size_t ParticleStore::Append() {
+  if (m_end == m_capacity) {
+    // Dead particles leave from the front: slide the living down while that
+    // frees at least half of the room, else grow.
+    const std::size_t capacity =
+        m_capacity == 0 ? 16 : (m_begin >= m_capacity / 2 ? m_capacity : m_capacity * 2);
+    Relocate(capacity);
+  }
+  return m_end++;
+}
+
+void ParticleStore::Relocate(std::size_t capacity) {
+  const std::size_t n = size();
+  const std::size_t stride = capacity + kSlack;
+  if (capacity == m_capacity) {
+    for (int f = 0; f < kFieldCount; ++f) {
+      float* a = field(static_cast<Field>(f));
+      std::memmove(a, a + m_begin, n * sizeof(float));
+    }
+    std::memmove(m_frames.data(), m_frames.data() + m_begin, n * sizeof(int));
+    std::memmove(m_views.data(), m_views.data() + m_begin, n * sizeof(MAGIC_PARTICLE));
+  } else {
+    std::vector<float> data(stride * kFieldCount, 0.0f);
+    for (int f = 0; f < kFieldCount; ++f) {
+      const float* a = field(static_cast<Field>(f));
+      std::copy(a + m_begin, a + m_end, data.data() + static_cast<std::size_t>(f) * stride);
+    }
+    std::vector<int> frames(stride, 0);
+    std::copy(m_frames.begin() + static_cast<std::ptrdiff_t>(m_begin),
+              m_frames.begin() + static_cast<std::ptrdiff_t>(m_end), frames.begin());
+    std::vector<MAGIC_PARTICLE> views(stride, MAGIC_PARTICLE{});
+    std::copy(m_views.begin() + static_cast<std::ptrdiff_t>(m_begin),
+              m_views.begin() + static_cast<std::ptrdiff_t>(m_end), views.begin());
+    m_data.swap(data);
+    m_frames.swap(frames);
+    m_views.swap(views);
+    m_capacity = capacity;
+    m_stride = stride;
+  }
+  m_begin = 0;
+  m_end = n;
+  ClearSlack();
+}
+
+void ParticleStore::MoveSlot(std::size_t from, std::size_t to) {
+  for (int f = 0; f < kFieldCount; ++f) {
+    float* a = field(static_cast<Field>(f));
+    a[to] = a[from];
+  }
+  m_frames[to] = m_frames[from];
+  m_views[to] = m_views[from];
+}
+
+void ParticleStore::ClearSlack() {
+  if (m_capacity == 0) return;
+  for (int f = 0; f < kFieldCount; ++f) std::fill_n(field(static_cast<Field>(f)) + m_end, kSlack, 0.0f);
+}
+
+}  // namespace magic_runtime
