@@ -158,6 +158,7 @@ int MP_Emitter::Render() {
         // The whole walk at once: no runtime call per particle.
         int count = 0, stride = 0;
         const char* next = reinterpret_cast<const char*>(Magic_GetParticles(&count, &stride));
+        const bool wrap = list->AllWrap();
         for (int n = 0; n < count; ++n, next += stride) {
           const auto* particle = reinterpret_cast<const MAGIC_PARTICLE*>(next);
           MP_Frame* frame = particle->frame == 0 ? first : list->GetFrame(particle->frame);
@@ -166,7 +167,11 @@ int MP_Emitter::Render() {
                                " outside its frame list");
             continue;
           }
-          frame->Draw(particle);
+          if (wrap) {
+            static_cast<MP_Frame_WRAP*>(frame)->DrawInline(particle);
+          } else {
+            frame->Draw(particle);
+          }
           ++drawn;
         }
         first->EndDraw();
