@@ -158,7 +158,11 @@ int MP_Emitter::Render() {
         // The whole walk at once: no runtime call per particle.
         int count = 0, stride = 0;
         const char* next = reinterpret_cast<const char*>(Magic_GetParticles(&count, &stride));
-        const bool wrap = list->AllWrap();
+        // Sprite frames take the rectangles the runtime already laid out.
+        const MAGIC_PARTICLE_VERTEXES* rects =
+            list->AllWrap() && count > 0
+                ? Magic_GetParticleRectangles(reinterpret_cast<const MAGIC_PARTICLE*>(next))
+                : nullptr;
         for (int n = 0; n < count; ++n, next += stride) {
           const auto* particle = reinterpret_cast<const MAGIC_PARTICLE*>(next);
           MP_Frame* frame = particle->frame == 0 ? first : list->GetFrame(particle->frame);
@@ -167,8 +171,8 @@ int MP_Emitter::Render() {
                                " outside its frame list");
             continue;
           }
-          if (wrap) {
-            static_cast<MP_Frame_WRAP*>(frame)->DrawInline(particle);
+          if (rects) {
+            static_cast<MP_Frame_WRAP*>(frame)->DrawInline(particle, rects[n]);
           } else {
             frame->Draw(particle);
           }

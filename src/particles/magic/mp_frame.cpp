@@ -17,6 +17,12 @@ void MP_Frame_WRAP::Create(const MAGIC_TEXTURE_INFO* info) {
   m_sprite->SetFlip(info->left > info->right, info->top > info->bottom);
 }
 
+void MP_Frame_WRAP::Draw(const MAGIC_PARTICLE* particle) {
+  MAGIC_PARTICLE_VERTEXES v;
+  MagicParticleCorners(*particle, &v);
+  DrawInline(particle, v);
+}
+
 void MP_Frame_WRAP::SetIntensive(bool intensive) {
   if (m_sprite) {
     m_sprite->SetBlendMode(intensive ? BLEND_COLORMUL | BLEND_ALPHAADD | BLEND_NOZWRITE

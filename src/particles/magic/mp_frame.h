@@ -31,16 +31,14 @@ class MP_Frame_WRAP final : public MP_Frame {
   explicit MP_Frame_WRAP(MP_Manager* manager) : m_manager(manager) {}
 
   void Create(const MAGIC_TEXTURE_INFO* info) override;
-  void Draw(const MAGIC_PARTICLE* particle) override { DrawInline(particle); }
+  void Draw(const MAGIC_PARTICLE* particle) override;
   void SetIntensive(bool intensive) override;
 
-  // Draw without the virtual call, for walks over many particles.
-  void DrawInline(const MAGIC_PARTICLE* particle) {
+  // Draw without the virtual call, for walks over many particles, with the
+  // rectangle the runtime laid out for the particle.
+  void DrawInline(const MAGIC_PARTICLE* particle, const MAGIC_PARTICLE_VERTEXES& v) {
     if (!m_sprite) return;
-    // Colour first: no corner has to outlive the call.
     m_sprite->SetColor(particle->color);
-    MAGIC_PARTICLE_VERTEXES v;
-    MagicParticleCorners(*particle, &v);
     m_sprite->Render4V(v.x1, v.y1, v.x2, v.y2, v.x3, v.y3, v.x4, v.y4);
   }
 

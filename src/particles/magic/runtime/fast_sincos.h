@@ -65,8 +65,29 @@ inline void FastSinCos(float x, float* sine, float* cosine) {
 }
 
 #if defined(__SSE2__)
+#if defined(__GNUC__)
+#define MAGIC_FORCE_INLINE inline __attribute__((always_inline))
+#define MAGIC_NOINLINE __attribute__((noinline, cold))
+#else
+#define MAGIC_FORCE_INLINE inline
+#define MAGIC_NOINLINE
+#endif
+
+namespace fast_sincos_detail {
+// Lanes out of range, redone one by one: rare, kept out of the loops.
+MAGIC_NOINLINE inline void Redo(__m128 x, __m128* sine, __m128* cosine) {
+  alignas(16) float xs[4], ss[4], cs[4];
+  _mm_store_ps(xs, x);
+  _mm_store_ps(ss, *sine);
+  _mm_store_ps(cs, *cosine);
+  for (int i = 0; i < 4; ++i) FastSinCos(xs[i], &ss[i], &cs[i]);
+  *sine = _mm_load_ps(ss);
+  *cosine = _mm_load_ps(cs);
+}
+}  // namespace fast_sincos_detail
+
 // Four lanes at once; lanes out of range are redone with the scalar form.
-inline void FastSinCos4(__m128 x, __m128* sine, __m128* cosine) {
+MAGIC_FORCE_INLINE void FastSinCos4(__m128 x, __m128* sine, __m128* cosine) {
   using namespace fast_sincos_detail;
   const __m128 sign_mask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
   const __m128 out_of_range =
@@ -93,17 +114,9 @@ inline void FastSinCos4(__m128 x, __m128* sine, __m128* cosine) {
   sv = _mm_xor_ps(sv, _mm_castsi128_ps(_mm_slli_epi32(_mm_and_si128(q, two), 30)));
   cv = _mm_xor_ps(
       cv, _mm_castsi128_ps(_mm_slli_epi32(_mm_and_si128(_mm_add_epi32(q, _mm_set1_epi32(1)), two), 30)));
-  if (_mm_movemask_ps(out_of_range) != 0) {
-    alignas(16) float xs[4], ss[4], cs[4];
-    _mm_store_ps(xs, x);
-    _mm_store_ps(ss, sv);
-    _mm_store_ps(cs, cv);
-    for (int i = 0; i < 4; ++i) FastSinCos(xs[i], &ss[i], &cs[i]);
-    sv = _mm_load_ps(ss);
-    cv = _mm_load_ps(cs);
-  }
   *sine = sv;
   *cosine = cv;
+  if (_mm_movemask_ps(out_of_range) != 0) Redo(x, sine, cosine);
 }
 #endif
 

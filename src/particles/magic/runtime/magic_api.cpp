@@ -559,6 +559,15 @@ MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride) {
   return ps.views() + ps.first() + first;
 }
 
+const MAGIC_PARTICLE_VERTEXES* Magic_GetParticleRectangles(const MAGIC_PARTICLE* particle) {
+  const Lock& lock = R().lock;
+  if (!lock.state || !particle) return nullptr;
+  ParticleStore& ps = lock.state->particles;
+  const MAGIC_PARTICLE* first = ps.views() + ps.first();
+  if (particle < first || particle >= first + ps.size()) return nullptr;
+  return ps.rects() + ps.first() + (particle - first);
+}
+
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* p, MAGIC_PARTICLE_VERTEXES* out) {
   if (!p || !out) return;
   MagicParticleCorners(*p, out);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "particles/magic/runtime/fast_sincos.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -67,6 +69,7 @@ void ShapeSlot(const TypeShape& t, ParticleStore& ps, std::size_t s) {
   v.frame = frame;
   v.width = static_cast<float>(t.widths[frame]) * size;
   v.height = static_cast<float>(t.heights[frame]) * size;
+  MagicParticleCorners(v, &ps.rects()[s]);
 }
 
 int AnimatedFrame(const TypeShape& t, float age) {
@@ -147,10 +150,13 @@ class ColorMix4 {
   __m128 m_from[4] = {}, m_delta[4] = {};
 };
 
-// StepSlot and ShapeSlot for every particle, four at a time (the lanes past
-// the last particle work on the store's slack). Reports the dead.
-void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::size_t* first_dead,
-                   std::size_t* last_dead, std::size_t* dead) {
+// StepSlot (when kMove) and ShapeSlot for the slots from..to-1, four at a
+// time (the lanes past the last particle work on the store's slack). Reports
+// the dead.
+template <bool kMove>
+void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::size_t from,
+                   std::size_t to, std::size_t* first_dead, std::size_t* last_dead,
+                   std::size_t* dead) {
   using F = ParticleStore;
   float* const x = ps.field(F::kX);
   float* const y = ps.field(F::kY);
@@ -163,6 +169,7 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
   float* const angle = ps.field(F::kAngle);
   int* const frames = ps.frames();
   MAGIC_PARTICLE* const views = ps.views();
+  MAGIC_PARTICLE_VERTEXES* const rects = ps.rects();
   const ColorMix4 mix(t.color);
   const __m128 sec = _mm_set1_ps(m.sec);
   const __m128 step = _mm_set1_ps(m.age_step);
@@ -174,25 +181,31 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
   const __m128 scale = _mm_set1_ps(t.scale);
   const __m128 width0 = _mm_set1_ps(t.one_size ? static_cast<float>(t.widths[0]) : 0.0f);
   const __m128 height0 = _mm_set1_ps(t.one_size ? static_cast<float>(t.heights[0]) : 0.0f);
-  const std::size_t first = ps.first(), last = ps.last();
-  for (std::size_t i = first; i < last; i += 4) {
-    const std::size_t lanes = std::min<std::size_t>(4, last - i);
-    const __m128 a = _mm_add_ps(_mm_loadu_ps(age + i), step);
+  for (std::size_t i = from; i < to; i += 4) {
+    const std::size_t lanes = std::min<std::size_t>(4, to - i);
+    __m128 a = _mm_loadu_ps(age + i);
     const __m128 l = _mm_loadu_ps(life + i);
-    const __m128 u = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(vx + i), dvx), damping);
-    const __m128 v = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(vy + i), dvy), damping);
-    const __m128 px = _mm_add_ps(_mm_loadu_ps(x + i), _mm_mul_ps(u, sec));
-    const __m128 py = _mm_add_ps(_mm_loadu_ps(y + i), _mm_mul_ps(v, sec));
-    const __m128 turn = _mm_add_ps(_mm_loadu_ps(angle + i), _mm_mul_ps(_mm_loadu_ps(spin + i), sec));
-    _mm_storeu_ps(age + i, a);
-    _mm_storeu_ps(vx + i, u);
-    _mm_storeu_ps(vy + i, v);
-    _mm_storeu_ps(x + i, px);
-    _mm_storeu_ps(y + i, py);
-    _mm_storeu_ps(angle + i, turn);
+    __m128 px = _mm_loadu_ps(x + i);
+    __m128 py = _mm_loadu_ps(y + i);
+    __m128 turn = _mm_loadu_ps(angle + i);
+    if (kMove) {
+      a = _mm_add_ps(a, step);
+      const __m128 u = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(vx + i), dvx), damping);
+      const __m128 v = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(vy + i), dvy), damping);
+      px = _mm_add_ps(px, _mm_mul_ps(u, sec));
+      py = _mm_add_ps(py, _mm_mul_ps(v, sec));
+      turn = _mm_add_ps(turn, _mm_mul_ps(_mm_loadu_ps(spin + i), sec));
+      _mm_storeu_ps(age + i, a);
+      _mm_storeu_ps(vx + i, u);
+      _mm_storeu_ps(vy + i, v);
+      _mm_storeu_ps(x + i, px);
+      _mm_storeu_ps(y + i, py);
+      _mm_storeu_ps(angle + i, turn);
+    }
 
-    const unsigned died = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(a, l))) &
-                          ((1u << lanes) - 1u);
+    const unsigned died =
+        kMove ? static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(a, l))) & ((1u << lanes) - 1u)
+              : 0u;
     if (died != 0) {
       for (std::size_t k = 0; k < lanes; ++k) {
         if ((died >> k) & 1u) {
@@ -216,15 +229,16 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
       for (std::size_t k = 0; k < lanes; ++k) cs[k] = t.color.At(fs[k]);
       color = _mm_load_si128(reinterpret_cast<const __m128i*>(cs));
     }
-    if (t.animated) {
+    if (kMove && t.animated) {
       alignas(16) float ages[4];
       _mm_store_ps(ages, a);
       for (std::size_t k = 0; k < lanes; ++k) frames[i + k] = AnimatedFrame(t, ages[k]);
     }
     __m128 width = _mm_mul_ps(width0, size);
     __m128 height = _mm_mul_ps(height0, size);
-    alignas(16) int frame[4] = {};
-    for (std::size_t k = 0; k < lanes; ++k) frame[k] = frames[i + k];
+    alignas(16) int frame[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(frame),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + i)));
     if (!t.one_size) {
       alignas(16) float ws[4] = {}, hs[4] = {};
       _mm_store_ps(sizes, size);
@@ -234,6 +248,33 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
       }
       width = _mm_load_ps(ws);
       height = _mm_load_ps(hs);
+    }
+
+    // The rectangles, as MagicParticleCorners lays them.
+    {
+      __m128 sine, cosine;
+      FastSinCos4(turn, &sine, &cosine);
+      const __m128 half = _mm_set1_ps(0.5f);
+      const __m128 hw = _mm_mul_ps(width, half), hh = _mm_mul_ps(height, half);
+      const __m128 wc = _mm_mul_ps(hw, cosine), ws = _mm_mul_ps(hw, sine);
+      const __m128 hc = _mm_mul_ps(hh, cosine), hs = _mm_mul_ps(hh, sine);
+      const __m128 xm = _mm_sub_ps(px, wc), xp = _mm_add_ps(px, wc);
+      const __m128 ym = _mm_sub_ps(py, ws), yp = _mm_add_ps(py, ws);
+      __m128 x1 = _mm_add_ps(xm, hs), y1 = _mm_sub_ps(ym, hc);
+      __m128 x2 = _mm_add_ps(xp, hs), y2 = _mm_sub_ps(yp, hc);
+      __m128 x3 = _mm_sub_ps(xp, hs), y3 = _mm_add_ps(yp, hc);
+      __m128 x4 = _mm_sub_ps(xm, hs), y4 = _mm_add_ps(ym, hc);
+      _MM_TRANSPOSE4_PS(x1, y1, x2, y2);
+      _MM_TRANSPOSE4_PS(x3, y3, x4, y4);
+      auto* r = reinterpret_cast<float*>(rects + i);
+      _mm_storeu_ps(r, x1);
+      _mm_storeu_ps(r + 4, x3);
+      _mm_storeu_ps(r + 8, y1);
+      _mm_storeu_ps(r + 12, y3);
+      _mm_storeu_ps(r + 16, x2);
+      _mm_storeu_ps(r + 20, x4);
+      _mm_storeu_ps(r + 24, y2);
+      _mm_storeu_ps(r + 28, y4);
     }
 
     // Four views: x, y, size, angle, then colour, frame, width, height.
@@ -278,7 +319,9 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& from, std::uint32_t seed
       m_subs(FreshSubs(*m_def)),
       m_x(from.m_x),
       m_y(from.m_y),
-      m_direction(from.m_direction) {
+      m_direction(from.m_direction),
+      m_direction_cos(from.m_direction_cos),
+      m_direction_sin(from.m_direction_sin) {
   for (std::size_t i = 0; i < m_subs.size(); ++i) {
     for (std::size_t k = 0; k < m_subs[i].types.size(); ++k) {
       m_subs[i].types[k].texture_id = from.m_subs[i].types[k].texture_id;
@@ -322,6 +365,12 @@ void ParticleEmitter::Step(double dt) {
       if (d.subs[i].active_from >= d.interval1) m_subs[i].started = false;
     }
     for (int i = 0; i < sub_count(); ++i) Emit(i, d.interval1, m_time);
+  }
+  // The newborn are shaped together, four at a time.
+  for (std::size_t i = 0; i < m_subs.size(); ++i) {
+    for (std::size_t k = 0; k < m_subs[i].types.size(); ++k) {
+      if (m_subs[i].types[k].newborn != 0) ShapeNewborn(d.subs[i].types[k], m_subs[i].types[k]);
+    }
   }
   const bool emission_over = interrupt || (loop_mode == 0 && m_time >= d.duration);
   if (emission_over && ParticleCount() == 0) {
@@ -383,7 +432,10 @@ void ParticleEmitter::Birth(const SubEmitterDef& sd, const ParticlesTypeDef& td,
   }
   ox += sd.offset_x;
   oy += sd.offset_y;
-  Rotate(m_direction, &ox, &oy);
+  const float rx = ox * m_direction_cos - oy * m_direction_sin;
+  const float ry = ox * m_direction_sin + oy * m_direction_cos;
+  ox = rx;
+  oy = ry;
   const float x = m_x + ox * scale;
   const float y = m_y + oy * scale;
   const float heading = td.direction + m_direction + Uniform(-0.5f, 0.5f) * td.spread;
@@ -409,7 +461,7 @@ void ParticleEmitter::Birth(const SubEmitterDef& sd, const ParticlesTypeDef& td,
   ps.field(F::kSpin)[s] = spin;
   ps.field(F::kAngle)[s] = angle;
   ps.frames()[s] = frame;
-  ShapeSlot(TypeShape(td, scale), ps, s);
+  ++ts.newborn;
 }
 
 void ParticleEmitter::Advance(const ParticlesTypeDef& td, TypeState& ts, double dt) const {
@@ -420,11 +472,12 @@ void ParticleEmitter::Advance(const ParticlesTypeDef& td, TypeState& ts, double 
                  td.accel_y * scale * sec};
   const TypeShape shape(td, scale);
   const std::size_t first = ps.first(), last = ps.last();
+  ps.ClearSlack();
   // Every particle moves and is shaped, dead or not; the dead are then dropped
   // in one go, the living keeping their order.
   std::size_t first_dead = last, last_dead = 0, dead = 0;
 #if defined(__SSE2__)
-  MoveAndShape4(shape, m, ps, &first_dead, &last_dead, &dead);
+  MoveAndShape4<true>(shape, m, ps, first, last, &first_dead, &last_dead, &dead);
 #else
   for (std::size_t s = first; s < last; ++s) {
     if (StepSlot(shape, m, ps, s)) {
@@ -448,12 +501,30 @@ void ParticleEmitter::Advance(const ParticlesTypeDef& td, TypeState& ts, double 
     }
     ps.SetLast(kept);
   }
+}
+
+void ParticleEmitter::ShapeNewborn(const ParticlesTypeDef& td, TypeState& ts) const {
+  ParticleStore& ps = ts.particles;
+  const std::size_t count = std::min(ts.newborn, ps.size());
+  ts.newborn = 0;
+  if (count == 0) return;
+  const TypeShape shape(td, scale);
+  const std::size_t last = ps.last();
+#if defined(__SSE2__)
   ps.ClearSlack();
+  std::size_t unused = 0;
+  MoveAndShape4<false>(shape, Motion{}, ps, last - count, last, &unused, &unused, &unused);
+#else
+  for (std::size_t s = last - count; s < last; ++s) ShapeSlot(shape, ps, s);
+#endif
 }
 
 void ParticleEmitter::ClearParticles() {
   for (SubState& s : m_subs) {
-    for (TypeState& t : s.types) t.particles.clear();
+    for (TypeState& t : s.types) {
+      t.particles.clear();
+      t.newborn = 0;
+    }
   }
 }
 
@@ -521,6 +592,7 @@ void ParticleEmitter::SetPosition(float x, float y) {
         MAGIC_PARTICLE& v = ps.views()[s];
         v.x = ps.field(F::kX)[s] += dx;
         v.y = ps.field(F::kY)[s] += dy;
+        MagicParticleCorners(v, &ps.rects()[s]);
       }
     }
   }
@@ -529,6 +601,8 @@ void ParticleEmitter::SetPosition(float x, float y) {
 void ParticleEmitter::SetDirection(float angle) {
   const float delta = angle - m_direction;
   m_direction = angle;
+  m_direction_cos = std::cos(angle);
+  m_direction_sin = std::sin(angle);
   if (!direction_mode) return;
   using F = ParticleStore;
   for (SubState& sub : m_subs) {
@@ -547,6 +621,7 @@ void ParticleEmitter::SetDirection(float angle) {
         v.x = x;
         v.y = y;
         v.angle = ps.field(F::kAngle)[s];
+        MagicParticleCorners(v, &ps.rects()[s]);
       }
     }
   }

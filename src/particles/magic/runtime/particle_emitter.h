@@ -15,6 +15,7 @@ namespace magic_runtime {
 
 struct TypeState {
   ParticleStore particles;
+  std::size_t newborn = 0;  // the last ones, born this step, their views not laid out yet
   double accumulator = 0.0;
   int texture_id = -1;
 };
@@ -72,6 +73,7 @@ class ParticleEmitter {
   void Step(double dt);
   void Emit(int sub, double t0, double t1);
   void Advance(const ParticlesTypeDef& def, TypeState& state, double dt) const;
+  void ShapeNewborn(const ParticlesTypeDef& def, TypeState& state) const;
   void Birth(const SubEmitterDef& sub, const ParticlesTypeDef& def, TypeState& state);
   void ClearParticles();
   float Uniform(float a, float b);
@@ -84,6 +86,8 @@ class ParticleEmitter {
   bool m_ended = false;
   float m_x = 0.0f, m_y = 0.0f;
   float m_direction = 0.0f;
+  // Of m_direction, for placing each newborn.
+  float m_direction_cos = 1.0f, m_direction_sin = 0.0f;
 };
 
 }  // namespace magic_runtime

@@ -46,6 +46,7 @@ void ParticleStore::Relocate(std::size_t capacity) {
     }
     std::memmove(m_frames.data(), m_frames.data() + m_begin, n * sizeof(int));
     std::memmove(m_views.data(), m_views.data() + m_begin, n * sizeof(MAGIC_PARTICLE));
+    std::memmove(m_rects.data(), m_rects.data() + m_begin, n * sizeof(MAGIC_PARTICLE_VERTEXES));
   } else {
     std::vector<float> data(stride * kFieldCount, 0.0f);
     for (int f = 0; f < kFieldCount; ++f) {
@@ -58,7 +59,11 @@ void ParticleStore::Relocate(std::size_t capacity) {
     std::vector<MAGIC_PARTICLE> views(stride, MAGIC_PARTICLE{});
     std::copy(m_views.begin() + static_cast<std::ptrdiff_t>(m_begin),
               m_views.begin() + static_cast<std::ptrdiff_t>(m_end), views.begin());
+    std::vector<MAGIC_PARTICLE_VERTEXES> rects(stride, MAGIC_PARTICLE_VERTEXES{});
+    std::copy(m_rects.begin() + static_cast<std::ptrdiff_t>(m_begin),
+              m_rects.begin() + static_cast<std::ptrdiff_t>(m_end), rects.begin());
     m_data.swap(data);
+    m_rects.swap(rects);
     m_frames.swap(frames);
     m_views.swap(views);
     m_capacity = capacity;
@@ -76,6 +81,7 @@ void ParticleStore::MoveSlot(std::size_t from, std::size_t to) {
   }
   m_frames[to] = m_frames[from];
   m_views[to] = m_views[from];
+  m_rects[to] = m_rects[from];
 }
 
 void ParticleStore::ClearSlack() {

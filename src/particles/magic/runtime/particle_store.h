@@ -1,6 +1,6 @@
 // The living particles of one emitter type, one array per quantity, so that the
-// update pass runs as plain four-lane float loops; the views handed to callers
-// are laid out by that pass.
+// update pass runs as plain four-lane float loops; the views and rectangles
+// handed to callers are laid out by that pass.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,7 @@ class ParticleStore {
   int* frames() { return m_frames.data(); }
   MAGIC_PARTICLE* views() { return m_views.data(); }
   const MAGIC_PARTICLE* views() const { return m_views.data(); }
+  MAGIC_PARTICLE_VERTEXES* rects() { return m_rects.data(); }
 
   // A new slot at the end, its fields unset.
   std::size_t Append();
@@ -60,6 +61,7 @@ class ParticleStore {
   std::vector<float> m_data;  // kFieldCount arrays of m_stride floats
   std::vector<int> m_frames;
   std::vector<MAGIC_PARTICLE> m_views;
+  std::vector<MAGIC_PARTICLE_VERTEXES> m_rects;
   std::size_t m_capacity = 0;
   std::size_t m_stride = 0;  // m_capacity + kSlack
   std::size_t m_begin = 0;
