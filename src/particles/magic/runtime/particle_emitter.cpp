@@ -53,6 +53,7 @@ struct TypeShape {
   bool one_size;  // every frame has the same logical size
 };
 
+#if !defined(__SSE2__)
 // A particle's view from its simulation fields: size, colour and rectangle
 // from its age. The four-lane pass computes the same floats the same way.
 void ShapeSlot(const TypeShape& t, ParticleStore& ps, std::size_t s) {
@@ -71,6 +72,8 @@ void ShapeSlot(const TypeShape& t, ParticleStore& ps, std::size_t s) {
   v.height = static_cast<float>(t.heights[frame]) * size;
   MagicParticleCorners(v, &ps.rects()[s]);
 }
+
+#endif
 
 int AnimatedFrame(const TypeShape& t, float age) {
   return static_cast<int>(static_cast<long long>(age / 1000.0f * t.fps) % t.frame_count);
@@ -132,11 +135,12 @@ class ColorMix4 {
     const __m128 inside = _mm_cmplt_ps(f, m_to_time);
     const __m128 g = _mm_div_ps(_mm_sub_ps(f, m_from_time), m_span);
     const __m128 half = _mm_set1_ps(0.5f);
-    __m128i mixed = _mm_setzero_si128();
-    for (int k = 0; k < 4; ++k) {
-      const __m128 ch = _mm_add_ps(_mm_add_ps(m_from[k], _mm_mul_ps(m_delta[k], g)), half);
-      mixed = _mm_or_si128(mixed, _mm_slli_epi32(_mm_cvttps_epi32(ch), 8 * k));
-    }
+    const auto channel = [&](int k) {
+      return _mm_cvttps_epi32(_mm_add_ps(_mm_add_ps(m_from[k], _mm_mul_ps(m_delta[k], g)), half));
+    };
+    const __m128i mixed =
+        _mm_or_si128(_mm_or_si128(channel(0), _mm_slli_epi32(channel(1), 8)),
+                     _mm_or_si128(_mm_slli_epi32(channel(2), 16), _mm_slli_epi32(channel(3), 24)));
     const __m128i in = _mm_castps_si128(inside);
     const __m128i out = _mm_or_si128(_mm_and_si128(in, mixed), _mm_andnot_si128(in, m_after));
     const __m128i b = _mm_castps_si128(before);
@@ -217,18 +221,8 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
     }
 
     const __m128 f = _mm_min_ps(_mm_div_ps(a, l), one);
-    const __m128 size = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(birth + i), _mm_add_ps(one, _mm_mul_ps(grow, f))), scale);
-    alignas(16) float fs[4];
-    alignas(16) float sizes[4];
-    __m128i color;
-    if (mix.usable()) {
-      color = mix.At(f);
-    } else {
-      alignas(16) std::uint32_t cs[4] = {};
-      _mm_store_ps(fs, f);
-      for (std::size_t k = 0; k < lanes; ++k) cs[k] = t.color.At(fs[k]);
-      color = _mm_load_si128(reinterpret_cast<const __m128i*>(cs));
-    }
+    const __m128 size =
+        _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(birth + i), _mm_add_ps(one, _mm_mul_ps(grow, f))), scale);
     if (kMove && t.animated) {
       alignas(16) float ages[4];
       _mm_store_ps(ages, a);
@@ -236,15 +230,12 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
     }
     __m128 width = _mm_mul_ps(width0, size);
     __m128 height = _mm_mul_ps(height0, size);
-    alignas(16) int frame[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(frame),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + i)));
     if (!t.one_size) {
-      alignas(16) float ws[4] = {}, hs[4] = {};
+      alignas(16) float sizes[4], ws[4] = {}, hs[4] = {};
       _mm_store_ps(sizes, size);
       for (std::size_t k = 0; k < lanes; ++k) {
-        ws[k] = static_cast<float>(t.widths[frame[k]]) * sizes[k];
-        hs[k] = static_cast<float>(t.heights[frame[k]]) * sizes[k];
+        ws[k] = static_cast<float>(t.widths[frames[i + k]]) * sizes[k];
+        hs[k] = static_cast<float>(t.heights[frames[i + k]]) * sizes[k];
       }
       width = _mm_load_ps(ws);
       height = _mm_load_ps(hs);
@@ -262,35 +253,48 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
       const __m128 ym = _mm_sub_ps(py, ws), yp = _mm_add_ps(py, ws);
       __m128 x1 = _mm_add_ps(xm, hs), y1 = _mm_sub_ps(ym, hc);
       __m128 x2 = _mm_add_ps(xp, hs), y2 = _mm_sub_ps(yp, hc);
-      __m128 x3 = _mm_sub_ps(xp, hs), y3 = _mm_add_ps(yp, hc);
-      __m128 x4 = _mm_sub_ps(xm, hs), y4 = _mm_add_ps(ym, hc);
       _MM_TRANSPOSE4_PS(x1, y1, x2, y2);
-      _MM_TRANSPOSE4_PS(x3, y3, x4, y4);
       auto* r = reinterpret_cast<float*>(rects + i);
       _mm_storeu_ps(r, x1);
-      _mm_storeu_ps(r + 4, x3);
       _mm_storeu_ps(r + 8, y1);
-      _mm_storeu_ps(r + 12, y3);
       _mm_storeu_ps(r + 16, x2);
-      _mm_storeu_ps(r + 20, x4);
       _mm_storeu_ps(r + 24, y2);
+      __m128 x3 = _mm_sub_ps(xp, hs), y3 = _mm_add_ps(yp, hc);
+      __m128 x4 = _mm_sub_ps(xm, hs), y4 = _mm_add_ps(ym, hc);
+      _MM_TRANSPOSE4_PS(x3, y3, x4, y4);
+      _mm_storeu_ps(r + 4, x3);
+      _mm_storeu_ps(r + 12, y3);
+      _mm_storeu_ps(r + 20, x4);
       _mm_storeu_ps(r + 28, y4);
     }
 
     // Four views: x, y, size, angle, then colour, frame, width, height.
-    __m128 r0 = px, r1 = py, r2 = size, r3 = turn;
-    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-    __m128 q0 = _mm_castsi128_ps(color), q1 = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(frame)));
+    auto* out = reinterpret_cast<float*>(views + i);
+    {
+      __m128 r0 = px, r1 = py, r2 = size, r3 = turn;
+      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+      _mm_storeu_ps(out, r0);
+      _mm_storeu_ps(out + 8, r1);
+      _mm_storeu_ps(out + 16, r2);
+      _mm_storeu_ps(out + 24, r3);
+    }
+    __m128i color;
+    if (mix.usable()) {
+      color = mix.At(f);
+    } else {
+      alignas(16) float fs[4];
+      alignas(16) std::uint32_t cs[4] = {};
+      _mm_store_ps(fs, f);
+      for (std::size_t k = 0; k < lanes; ++k) cs[k] = t.color.At(fs[k]);
+      color = _mm_load_si128(reinterpret_cast<const __m128i*>(cs));
+    }
+    __m128 q0 = _mm_castsi128_ps(color);
+    __m128 q1 = _mm_loadu_ps(reinterpret_cast<const float*>(frames + i));
     __m128 q2 = width, q3 = height;
     _MM_TRANSPOSE4_PS(q0, q1, q2, q3);
-    auto* out = reinterpret_cast<float*>(views + i);
-    _mm_storeu_ps(out, r0);
     _mm_storeu_ps(out + 4, q0);
-    _mm_storeu_ps(out + 8, r1);
     _mm_storeu_ps(out + 12, q1);
-    _mm_storeu_ps(out + 16, r2);
     _mm_storeu_ps(out + 20, q2);
-    _mm_storeu_ps(out + 24, r3);
     _mm_storeu_ps(out + 28, q3);
   }
 }
