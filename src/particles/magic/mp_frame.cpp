@@ -20,7 +20,7 @@ void MP_Frame_WRAP::Create(const MAGIC_TEXTURE_INFO* info) {
 void MP_Frame_WRAP::Draw(const MAGIC_PARTICLE* particle) {
   MAGIC_PARTICLE_VERTEXES v;
   MagicParticleCorners(*particle, &v);
-  DrawInline(particle, v);
+  DrawQuad(v, particle->color);
 }
 
 void MP_Frame_WRAP::SetIntensive(bool intensive) {

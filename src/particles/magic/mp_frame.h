@@ -1,6 +1,7 @@
 // Frames of a particles type and the lists that hold them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,11 +35,11 @@ class MP_Frame_WRAP final : public MP_Frame {
   void Draw(const MAGIC_PARTICLE* particle) override;
   void SetIntensive(bool intensive) override;
 
-  // Draw without the virtual call, for walks over many particles, with the
-  // rectangle the runtime laid out for the particle.
-  void DrawInline(const MAGIC_PARTICLE* particle, const MAGIC_PARTICLE_VERTEXES& v) {
+  // Draw without the virtual call, for walks over many particles: the
+  // rectangle and colour the runtime laid out for a particle.
+  void DrawQuad(const MAGIC_PARTICLE_VERTEXES& v, std::uint32_t color) {
     if (!m_sprite) return;
-    m_sprite->SetColor(particle->color);
+    m_sprite->SetColor(color);
     m_sprite->Render4V(v.x1, v.y1, v.x2, v.y2, v.x3, v.y3, v.x4, v.y4);
   }
 

@@ -154,11 +154,13 @@ MAGIC_PARTICLE* Magic_GetNextParticle();
 // order, all at once: *count of them, *stride bytes apart (none when no type is
 // locked). Magic_GetNextParticle then returns null until the next lock.
 MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride);
-// Extension: the rectangles of the locked type's particles from `particle` on
-// (one Magic_GetNextParticle or Magic_GetParticles returned), one a particle in
-// their order, each as Magic_GetParticleRectangle makes it; laid out by the
-// last update. Null for any other pointer.
-const MAGIC_PARTICLE_VERTEXES* Magic_GetParticleRectangles(const MAGIC_PARTICLE* particle);
+// Extension: what drawing the locked type's particles takes, laid out by the
+// last update, all at once and in Magic_GetNextParticle's order: their
+// rectangles (as Magic_GetParticleRectangle makes them), ARGB colours and
+// frame indexes. Returns their number (0 and nulls when no type is locked);
+// the walk is left alone.
+int Magic_GetParticleQuads(const MAGIC_PARTICLE_VERTEXES** rects, const std::uint32_t** colors,
+                           const int** frames);
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* particle, MAGIC_PARTICLE_VERTEXES* out);
 int Magic_CreateAtlases(int width, int height, int step, float scale_step);
 

@@ -47,6 +47,7 @@ struct Lock {
   const ParticlesTypeDef* def = nullptr;
   TypeState* state = nullptr;
   std::size_t next = 0;
+  bool views = false;  // laid out, at the first walk under this lock
 };
 
 struct Runtime {
@@ -80,6 +81,15 @@ void Log(const std::string& message) {
 
 int NewHandle() {
   return R().next_handle++;
+}
+
+MAGIC_PARTICLE* LockedViews(Lock* lock) {
+  ParticleStore& ps = lock->state->particles;
+  if (!lock->views) {
+    ps.LayOutViews();
+    lock->views = true;
+  }
+  return ps.views() + ps.first();
 }
 
 // Null for an unknown handle.
@@ -567,8 +577,7 @@ bool Magic_IsIntensive() {
 MAGIC_PARTICLE* Magic_GetNextParticle() {
   Lock& lock = R().lock;
   if (!lock.state || lock.next >= lock.state->particles.size()) return nullptr;
-  ParticleStore& ps = lock.state->particles;
-  return ps.views() + ps.first() + lock.next++;
+  return LockedViews(&lock) + lock.next++;
 }
 
 MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride) {
@@ -579,17 +588,21 @@ MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride) {
   const std::size_t first = lock.next;
   lock.next = lock.state->particles.size();
   *count = static_cast<int>(lock.next - first);
-  ParticleStore& ps = lock.state->particles;
-  return ps.views() + ps.first() + first;
+  return LockedViews(&lock) + first;
 }
 
-const MAGIC_PARTICLE_VERTEXES* Magic_GetParticleRectangles(const MAGIC_PARTICLE* particle) {
+int Magic_GetParticleQuads(const MAGIC_PARTICLE_VERTEXES** rects, const std::uint32_t** colors,
+                           const int** frames) {
   const Lock& lock = R().lock;
-  if (!lock.state || !particle) return nullptr;
+  *rects = nullptr;
+  *colors = nullptr;
+  *frames = nullptr;
+  if (!lock.state || lock.state->particles.empty()) return 0;
   ParticleStore& ps = lock.state->particles;
-  const MAGIC_PARTICLE* first = ps.views() + ps.first();
-  if (particle < first || particle >= first + ps.size()) return nullptr;
-  return ps.rects() + ps.first() + (particle - first);
+  *rects = ps.rects() + ps.first();
+  *colors = ps.colors() + ps.first();
+  *frames = ps.frames() + ps.first();
+  return static_cast<int>(ps.size());
 }
 
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* p, MAGIC_PARTICLE_VERTEXES* out) {

@@ -54,23 +54,14 @@ struct TypeShape {
 };
 
 #if !defined(__SSE2__)
-// A particle's view from its simulation fields: size, colour and rectangle
-// from its age. The four-lane pass computes the same floats the same way.
+// A particle's size, colour and rectangle from its age and place. The four-lane pass computes the same floats the same way.
 void ShapeSlot(const TypeShape& t, ParticleStore& ps, std::size_t s) {
   using F = ParticleStore;
   const float f = std::min(1.0f, ps.field(F::kAge)[s] / ps.field(F::kLife)[s]);
   const float size = ps.field(F::kBirthSize)[s] * (1.0f + t.grow * f) * t.scale;
-  const int frame = ps.frames()[s];
-  MAGIC_PARTICLE& v = ps.views()[s];
-  v.x = ps.field(F::kX)[s];
-  v.y = ps.field(F::kY)[s];
-  v.size = size;
-  v.angle = ps.field(F::kAngle)[s];
-  v.color = t.color.At(f);
-  v.frame = frame;
-  v.width = static_cast<float>(t.widths[frame]) * size;
-  v.height = static_cast<float>(t.heights[frame]) * size;
-  MagicParticleCorners(v, &ps.rects()[s]);
+  ps.field(F::kSize)[s] = size;
+  ps.colors()[s] = t.color.At(f);
+  ps.LayOutRect(s);
 }
 
 #endif
@@ -172,7 +163,8 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
   const float* const spin = ps.field(F::kSpin);
   float* const angle = ps.field(F::kAngle);
   int* const frames = ps.frames();
-  MAGIC_PARTICLE* const views = ps.views();
+  float* const sizes = ps.field(F::kSize);
+  std::uint32_t* const colors = ps.colors();
   MAGIC_PARTICLE_VERTEXES* const rects = ps.rects();
   const ColorMix4 mix(t.color);
   const __m128 sec = _mm_set1_ps(m.sec);
@@ -268,16 +260,7 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
       _mm_storeu_ps(r + 28, y4);
     }
 
-    // Four views: x, y, size, angle, then colour, frame, width, height.
-    auto* out = reinterpret_cast<float*>(views + i);
-    {
-      __m128 r0 = px, r1 = py, r2 = size, r3 = turn;
-      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-      _mm_storeu_ps(out, r0);
-      _mm_storeu_ps(out + 8, r1);
-      _mm_storeu_ps(out + 16, r2);
-      _mm_storeu_ps(out + 24, r3);
-    }
+    _mm_storeu_ps(sizes + i, size);
     __m128i color;
     if (mix.usable()) {
       color = mix.At(f);
@@ -288,21 +271,20 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
       for (std::size_t k = 0; k < lanes; ++k) cs[k] = t.color.At(fs[k]);
       color = _mm_load_si128(reinterpret_cast<const __m128i*>(cs));
     }
-    __m128 q0 = _mm_castsi128_ps(color);
-    __m128 q1 = _mm_loadu_ps(reinterpret_cast<const float*>(frames + i));
-    __m128 q2 = width, q3 = height;
-    _MM_TRANSPOSE4_PS(q0, q1, q2, q3);
-    _mm_storeu_ps(out + 4, q0);
-    _mm_storeu_ps(out + 12, q1);
-    _mm_storeu_ps(out + 20, q2);
-    _mm_storeu_ps(out + 28, q3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colors + i), color);
   }
 }
 #endif
 
 std::vector<SubState> FreshSubs(const EmitterDef& def) {
   std::vector<SubState> subs(def.subs.size());
-  for (std::size_t i = 0; i < subs.size(); ++i) subs[i].types.resize(def.subs[i].types.size());
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    subs[i].types.resize(def.subs[i].types.size());
+    for (std::size_t k = 0; k < subs[i].types.size(); ++k) {
+      const ParticlesTypeDef& td = def.subs[i].types[k];
+      subs[i].types[k].particles.SetFrameSizes(&td.logical_width, &td.logical_height);
+    }
+  }
   return subs;
 }
 
@@ -593,10 +575,9 @@ void ParticleEmitter::SetPosition(float x, float y) {
     for (TypeState& t : sub.types) {
       ParticleStore& ps = t.particles;
       for (std::size_t s = ps.first(); s < ps.last(); ++s) {
-        MAGIC_PARTICLE& v = ps.views()[s];
-        v.x = ps.field(F::kX)[s] += dx;
-        v.y = ps.field(F::kY)[s] += dy;
-        MagicParticleCorners(v, &ps.rects()[s]);
+        ps.field(F::kX)[s] += dx;
+        ps.field(F::kY)[s] += dy;
+        ps.LayOutRect(s);
       }
     }
   }
@@ -621,11 +602,7 @@ void ParticleEmitter::SetDirection(float angle) {
         y = m_y + ry;
         Rotate(delta, &ps.field(F::kVx)[s], &ps.field(F::kVy)[s]);
         ps.field(F::kAngle)[s] += delta;
-        MAGIC_PARTICLE& v = ps.views()[s];
-        v.x = x;
-        v.y = y;
-        v.angle = ps.field(F::kAngle)[s];
-        MagicParticleCorners(v, &ps.rects()[s]);
+        ps.LayOutRect(s);
       }
     }
   }

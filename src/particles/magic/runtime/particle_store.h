@@ -1,9 +1,11 @@
 // The living particles of one emitter type, one array per quantity, so that the
-// update pass runs as plain four-lane float loops; the views and rectangles
-// handed to callers are laid out by that pass.
+// update pass runs as plain four-lane float loops. That pass also lays out
+// what drawing takes (rectangles, colours); the views are laid out only when
+// asked for.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "particles/magic/runtime/magic.h"
@@ -21,7 +23,7 @@ struct Particle {
 
 class ParticleStore {
  public:
-  enum Field { kX, kY, kVx, kVy, kAge, kLife, kBirthSize, kSpin, kAngle, kFieldCount };
+  enum Field { kX, kY, kVx, kVy, kAge, kLife, kBirthSize, kSpin, kAngle, kSize, kFieldCount };
   // Slots past the end that a four-lane pass may read and write.
   static constexpr std::size_t kSlack = 4;
 
@@ -40,9 +42,21 @@ class ParticleStore {
     return m_data.data() + static_cast<std::size_t>(f) * m_stride;
   }
   int* frames() { return m_frames.data(); }
-  MAGIC_PARTICLE* views() { return m_views.data(); }
-  const MAGIC_PARTICLE* views() const { return m_views.data(); }
+  const int* frames() const { return m_frames.data(); }
+  std::uint32_t* colors() { return m_colors.data(); }
+  const std::uint32_t* colors() const { return m_colors.data(); }
   MAGIC_PARTICLE_VERTEXES* rects() { return m_rects.data(); }
+  // The type's logical frame sizes, for the views' width and height.
+  void SetFrameSizes(const std::vector<int>* widths, const std::vector<int>* heights) {
+    m_widths = widths;
+    m_heights = heights;
+  }
+  // Lays out the views of the living particles; they stay where they are
+  // until the store changes.
+  MAGIC_PARTICLE* LayOutViews();
+  // The rectangle of a slot from its fields, as the update pass lays it out.
+  void LayOutRect(std::size_t slot);
+  MAGIC_PARTICLE* views() { return m_views.data(); }
 
   // A new slot at the end, its fields unset.
   std::size_t Append();
@@ -57,15 +71,19 @@ class ParticleStore {
 
  private:
   void Relocate(std::size_t capacity);
+  MAGIC_PARTICLE View(std::size_t slot) const;
 
   std::vector<float> m_data;  // kFieldCount arrays of m_stride floats
   std::vector<int> m_frames;
+  std::vector<std::uint32_t> m_colors;
   std::vector<MAGIC_PARTICLE> m_views;
   std::vector<MAGIC_PARTICLE_VERTEXES> m_rects;
   std::size_t m_capacity = 0;
   std::size_t m_stride = 0;  // m_capacity + kSlack
   std::size_t m_begin = 0;
   std::size_t m_end = 0;
+  const std::vector<int>* m_widths = nullptr;
+  const std::vector<int>* m_heights = nullptr;
 };
 
 }  // namespace magic_runtime
