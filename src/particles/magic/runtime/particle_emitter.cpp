@@ -53,8 +53,18 @@ struct TypeShape {
   bool one_size;  // every frame has the same logical size
 };
 
+int AnimatedFrame(const TypeShape& t, float age) {
+  return static_cast<int>(static_cast<long long>(age / 1000.0f * t.fps) % t.frame_count);
+}
+
+// What one step does to a particle's motion.
+struct Motion {
+  float sec, age_step, damping, dvx, dvy;
+};
+
 #if !defined(__SSE2__)
-// A particle's size, colour and rectangle from its age and place. The four-lane pass computes the same floats the same way.
+// A particle's size, colour and rectangle from its age and place; the
+// four-lane pass computes the same floats the same way.
 void ShapeSlot(const TypeShape& t, ParticleStore& ps, std::size_t s) {
   using F = ParticleStore;
   const float f = std::min(1.0f, ps.field(F::kAge)[s] / ps.field(F::kLife)[s]);
@@ -64,19 +74,8 @@ void ShapeSlot(const TypeShape& t, ParticleStore& ps, std::size_t s) {
   ps.LayOutRect(s);
 }
 
-#endif
-
-int AnimatedFrame(const TypeShape& t, float age) {
-  return static_cast<int>(static_cast<long long>(age / 1000.0f * t.fps) % t.frame_count);
-}
-
-// One step of motion for one slot; the four-lane pass does the same.
-struct Motion {
-  float sec, age_step, damping, dvx, dvy;
-};
-
-#if !defined(__SSE2__)
-// True when the particle has reached the end of its life.
+// One step of motion for one slot, as the four-lane pass does it. True when
+// the particle has reached the end of its life.
 bool StepSlot(const TypeShape& t, const Motion& m, ParticleStore& ps, std::size_t s) {
   using F = ParticleStore;
   const float age = ps.field(F::kAge)[s] + m.age_step;
@@ -223,11 +222,11 @@ void MoveAndShape4(const TypeShape& t, const Motion& m, ParticleStore& ps, std::
     __m128 width = _mm_mul_ps(width0, size);
     __m128 height = _mm_mul_ps(height0, size);
     if (!t.one_size) {
-      alignas(16) float sizes[4], ws[4] = {}, hs[4] = {};
-      _mm_store_ps(sizes, size);
+      alignas(16) float lane_sizes[4], ws[4] = {}, hs[4] = {};
+      _mm_store_ps(lane_sizes, size);
       for (std::size_t k = 0; k < lanes; ++k) {
-        ws[k] = static_cast<float>(t.widths[frames[i + k]]) * sizes[k];
-        hs[k] = static_cast<float>(t.heights[frames[i + k]]) * sizes[k];
+        ws[k] = static_cast<float>(t.widths[frames[i + k]]) * lane_sizes[k];
+        hs[k] = static_cast<float>(t.heights[frames[i + k]]) * lane_sizes[k];
       }
       width = _mm_load_ps(ws);
       height = _mm_load_ps(hs);
