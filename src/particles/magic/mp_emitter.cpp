@@ -166,7 +166,13 @@ int MP_Emitter::Render() {
           const std::uint32_t* colors = nullptr;
           const int* frames = nullptr;
           const int count = Magic_GetParticleQuads(&rects, &colors, &frames);
+          auto* const only = list->GetFrameCount() == 1 ? static_cast<MP_Frame_WRAP*>(first) : nullptr;
           for (int n = 0; n < count; ++n) {
+            if (only && frames[n] == 0) {
+              only->DrawQuad(rects[n], colors[n]);
+              ++drawn;
+              continue;
+            }
             MP_Frame* frame = frames[n] == 0 ? first : list->GetFrame(frames[n]);
             if (!frame) {
               LogBadFrame(frames[n]);

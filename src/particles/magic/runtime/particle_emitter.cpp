@@ -108,6 +108,7 @@ class ColorMix4 {
     m_from_time = _mm_set1_ps(c.KeyAt(0).time);
     m_to_time = _mm_set1_ps(c.KeyAt(last).time);
     m_span = _mm_set1_ps(c.KeyAt(last).time - c.KeyAt(0).time);
+    m_unit = c.KeyAt(0).time == 0.0f && c.KeyAt(last).time == 1.0f;
     m_before = _mm_set1_epi32(static_cast<int>(c.KeyAt(0).argb));
     m_after = _mm_set1_epi32(static_cast<int>(c.KeyAt(last).argb));
     for (int k = 0; k < 4; ++k) {
@@ -123,7 +124,8 @@ class ColorMix4 {
   __m128i At(__m128 f) const {
     const __m128 before = _mm_cmple_ps(f, m_from_time);
     const __m128 inside = _mm_cmplt_ps(f, m_to_time);
-    const __m128 g = _mm_div_ps(_mm_sub_ps(f, m_from_time), m_span);
+    // Keys at 0 and 1 are the common case, and there (f - 0) / 1 is f.
+    const __m128 g = m_unit ? f : _mm_div_ps(_mm_sub_ps(f, m_from_time), m_span);
     const __m128 half = _mm_set1_ps(0.5f);
     const auto channel = [&](int k) {
       return _mm_cvttps_epi32(_mm_add_ps(_mm_add_ps(m_from[k], _mm_mul_ps(m_delta[k], g)), half));
@@ -139,6 +141,7 @@ class ColorMix4 {
 
  private:
   bool m_usable;
+  bool m_unit = false;
   __m128 m_from_time, m_to_time, m_span = _mm_set1_ps(1.0f);
   __m128i m_before, m_after;
   __m128 m_from[4] = {}, m_delta[4] = {};
