@@ -3,10 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <random>
 
 #include "particles/magic/runtime/fast_sincos.h"
-#include "particles/magic/runtime/mt19937.h"
 
 using magic_runtime::FastSinCos;
 
@@ -49,11 +47,3 @@ TEST(FastSinCos, FourLanesGiveTheScalarBits) {
   }
 }
 #endif
-
-TEST(Mt19937, SameNumbersAsTheStandardEngine) {
-  for (std::uint32_t seed : {0u, 1u, 5489u, 0xFFFFFFFFu}) {
-    std::mt19937 expected(seed);
-    magic_runtime::Mt19937 ours(seed);
-    for (int i = 0; i < 2000; ++i) ASSERT_EQ(ours(), expected()) << seed << " draw " << i;
-  }
-}

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "particles/magic/runtime/magic.h"
-#include "particles/magic/runtime/mt19937.h"
 #include "particles/magic/runtime/particle_store.h"
 #include "particles/magic/runtime/ptc_definition.h"
 
@@ -80,7 +80,7 @@ class ParticleEmitter {
   float Uniform(const FloatRange& r) { return Uniform(r.min, r.max); }
 
   std::shared_ptr<EmitterDef> m_def;
-  Mt19937 m_rng;
+  std::mt19937 m_rng;
   std::vector<SubState> m_subs;
   double m_time = 0.0;
   bool m_ended = false;
