@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -340,6 +342,43 @@ TEST_F(MagicApi, ParticlesAtOnceAreTheRestOfTheWalk) {
   count = -1;
   EXPECT_EQ(Magic_GetParticles(&count, &stride), nullptr);
   EXPECT_EQ(count, 0);
+}
+
+TEST_F(MagicApi, ParticleQuadsAreWhatTheWalkWouldDraw) {
+  const HM_FILE file = Open("p/quads.ptc", File(Emitter("quads", "burst = 13\nspeed = 10, 100\nspread = 360\n"
+                                                                 "angle = 0, 360\nspin = -200, 200\n"
+                                                                 "size = 0.5, 2 -> 0.3\n"
+                                                                 "color = 0:FF102030, 1:00FFEEDD\n")));
+  const HM_EMITTER h = Load(file, "quads");
+  // Just born (laid out apart from the update pass), then moved and turned.
+  for (double ms : {0.5, 130.0}) {
+    Magic_Update(h, ms);
+    ASSERT_EQ(Magic_LockParticlesType(h, 0), MAGIC_SUCCESS);
+    const MAGIC_PARTICLE_VERTEXES* rects = nullptr;
+    const std::uint32_t* colors = nullptr;
+    const int* frames = nullptr;
+    const int count = Magic_GetParticleQuads(&rects, &colors, &frames);
+    std::vector<const MAGIC_PARTICLE*> walked;
+    while (const MAGIC_PARTICLE* p = Magic_GetNextParticle()) walked.push_back(p);
+    ASSERT_GE(count, 13);
+    ASSERT_EQ(count, static_cast<int>(walked.size()));
+    int turned = 0;
+    for (int i = 0; i < count; ++i) {
+      MAGIC_PARTICLE_VERTEXES v{};
+      Magic_GetParticleRectangle(walked[i], &v);
+      EXPECT_EQ(std::memcmp(&v, &rects[i], sizeof v), 0) << ms << " ms, particle " << i;
+      EXPECT_EQ(colors[i], walked[i]->color) << i;
+      EXPECT_EQ(frames[i], walked[i]->frame) << i;
+      if (walked[i]->angle != 0.0f) ++turned;
+    }
+    EXPECT_GT(turned, 0);
+  }
+  Magic_UnlockParticlesType();
+  const MAGIC_PARTICLE_VERTEXES* rects = nullptr;
+  const std::uint32_t* colors = nullptr;
+  const int* frames = nullptr;
+  EXPECT_EQ(Magic_GetParticleQuads(&rects, &colors, &frames), 0);
+  EXPECT_EQ(rects, nullptr);
 }
 
 TEST_F(MagicApi, SeedMakesLoadedEmittersRepeatable) {

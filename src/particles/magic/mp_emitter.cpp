@@ -1,5 +1,6 @@
 #include "particles/magic/mp_emitter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -139,6 +140,10 @@ float MP_Emitter::GetScale() const { return Magic_GetScale(m_handle); }
 
 void MP_Emitter::SetScale(float scale) { Magic_SetScale(m_handle, scale); }
 
+void MP_Emitter::LogBadFrame(int frame) {
+  m_manager->LogOnce("particle frame " + std::to_string(frame) + " outside its frame list");
+}
+
 int MP_Emitter::Render() {
   if (m_state == MAGIC_STATE_STOP || !m_manager) return 0;
   int drawn = 0;
@@ -155,19 +160,41 @@ int MP_Emitter::Render() {
         first->BeginDraw();
         const bool intensive = Magic_IsIntensive();
         for (int j = 0; j < list->GetFrameCount(); ++j) list->GetFrame(j)->SetIntensive(intensive);
-        // The whole walk at once: no runtime call per particle.
-        int count = 0, stride = 0;
-        const char* next = reinterpret_cast<const char*>(Magic_GetParticles(&count, &stride));
-        for (int n = 0; n < count; ++n, next += stride) {
-          const auto* particle = reinterpret_cast<const MAGIC_PARTICLE*>(next);
-          MP_Frame* frame = particle->frame == 0 ? first : list->GetFrame(particle->frame);
-          if (!frame) {
-            m_manager->LogOnce("particle frame " + std::to_string(particle->frame) +
-                               " outside its frame list");
-            continue;
+        if (list->AllWrap()) {
+          // Sprite frames take the rectangles and colours the runtime laid out.
+          const MAGIC_PARTICLE_VERTEXES* rects = nullptr;
+          const std::uint32_t* colors = nullptr;
+          const int* frames = nullptr;
+          const int count = Magic_GetParticleQuads(&rects, &colors, &frames);
+          auto* const only = list->GetFrameCount() == 1 ? static_cast<MP_Frame_WRAP*>(first) : nullptr;
+          for (int n = 0; n < count; ++n) {
+            if (only && frames[n] == 0) {
+              only->DrawQuad(rects[n], colors[n]);
+              ++drawn;
+              continue;
+            }
+            MP_Frame* frame = frames[n] == 0 ? first : list->GetFrame(frames[n]);
+            if (!frame) {
+              LogBadFrame(frames[n]);
+              continue;
+            }
+            static_cast<MP_Frame_WRAP*>(frame)->DrawQuad(rects[n], colors[n]);
+            ++drawn;
           }
-          frame->Draw(particle);
-          ++drawn;
+        } else {
+          // The whole walk at once: no runtime call per particle.
+          int count = 0, stride = 0;
+          const char* next = reinterpret_cast<const char*>(Magic_GetParticles(&count, &stride));
+          for (int n = 0; n < count; ++n, next += stride) {
+            const auto* particle = reinterpret_cast<const MAGIC_PARTICLE*>(next);
+            MP_Frame* frame = particle->frame == 0 ? first : list->GetFrame(particle->frame);
+            if (!frame) {
+              LogBadFrame(particle->frame);
+              continue;
+            }
+            frame->Draw(particle);
+            ++drawn;
+          }
         }
         first->EndDraw();
         if (intensive) {

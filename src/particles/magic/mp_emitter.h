@@ -56,6 +56,7 @@ class MP_Emitter {
 
  private:
   void DeleteRestoreFile();
+  void LogBadFrame(int frame);
 
   int m_state = MAGIC_STATE_UPDATE;
   MP_Manager* m_manager;

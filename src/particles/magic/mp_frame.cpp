@@ -18,12 +18,9 @@ void MP_Frame_WRAP::Create(const MAGIC_TEXTURE_INFO* info) {
 }
 
 void MP_Frame_WRAP::Draw(const MAGIC_PARTICLE* particle) {
-  if (!m_sprite) return;
-  // Colour first: no corner has to outlive the call.
-  m_sprite->SetColor(particle->color);
   MAGIC_PARTICLE_VERTEXES v;
   MagicParticleCorners(*particle, &v);
-  m_sprite->Render4V(v.x1, v.y1, v.x2, v.y2, v.x3, v.y3, v.x4, v.y4);
+  DrawQuad(v, particle->color);
 }
 
 void MP_Frame_WRAP::SetIntensive(bool intensive) {

@@ -1,6 +1,7 @@
 // Frames of a particles type and the lists that hold them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,13 +27,21 @@ class MP_Frame {
 };
 
 // A frame drawn as an engine sprite over its atlas.
-class MP_Frame_WRAP : public MP_Frame {
+class MP_Frame_WRAP final : public MP_Frame {
  public:
   explicit MP_Frame_WRAP(MP_Manager* manager) : m_manager(manager) {}
 
   void Create(const MAGIC_TEXTURE_INFO* info) override;
   void Draw(const MAGIC_PARTICLE* particle) override;
   void SetIntensive(bool intensive) override;
+
+  // Draw without the virtual call, for walks over many particles: the
+  // rectangle and colour the runtime laid out for a particle.
+  void DrawQuad(const MAGIC_PARTICLE_VERTEXES& v, std::uint32_t color) {
+    if (!m_sprite) return;
+    m_sprite->SetColor(color);
+    m_sprite->Render4V(v.x1, v.y1, v.x2, v.y2, v.x3, v.y3, v.x4, v.y4);
+  }
 
   // Null when the frame has no atlas.
   hgeSprite* GetSprite() const { return m_sprite.get(); }
@@ -51,8 +60,13 @@ class MP_FrameList {
   MP_FrameList& operator=(const MP_FrameList&) = delete;
   virtual ~MP_FrameList() = default;
 
-  void AddFrame(std::unique_ptr<MP_Frame> frame) { m_frames.push_back(std::move(frame)); }
+  void AddFrame(std::unique_ptr<MP_Frame> frame) {
+    m_allWrap = m_allWrap && dynamic_cast<MP_Frame_WRAP*>(frame.get()) != nullptr;
+    m_frames.push_back(std::move(frame));
+  }
   int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
+  // Every frame is an MP_Frame_WRAP: the draw loop may call it directly.
+  bool AllWrap() const { return m_allWrap; }
   // Null outside 0..count-1.
   MP_Frame* GetFrame(int index) const {
     if (index < 0 || index >= static_cast<int>(m_frames.size())) return nullptr;
@@ -66,4 +80,5 @@ class MP_FrameList {
   MP_Manager* m_manager;
   std::vector<std::unique_ptr<MP_Frame>> m_frames;
   int m_textureId = -1;
+  bool m_allWrap = true;
 };

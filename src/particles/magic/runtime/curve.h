@@ -48,6 +48,11 @@ class ColorCurve {
   // a frame.
   std::uint32_t At(float time) const;
 
+  // For passes that evaluate the curve many particles at a time.
+  std::size_t KeyCount() const { return m_keys.size(); }
+  const Key& KeyAt(std::size_t i) const { return m_keys[i]; }
+  const std::array<float, 4>& ChannelsAt(std::size_t i) const { return m_channels[i]; }
+
  private:
   std::vector<Key> m_keys;
   // The channels of each key as floats, lowest byte first: read once a

@@ -7,8 +7,9 @@
 // Main thread only: the "current particles type" is one global selection.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+#include "particles/magic/runtime/fast_sincos.h"
 
 typedef int HM_FILE;
 typedef int HM_EMITTER;
@@ -61,12 +62,9 @@ struct MAGIC_PARTICLE_VERTEXES {
 // The body of Magic_GetParticleRectangle, inline for the per-particle draw.
 inline void MagicParticleCorners(const MAGIC_PARTICLE& p, MAGIC_PARTICLE_VERTEXES* out) {
   const float hw = p.width * 0.5f, hh = p.height * 0.5f;
-  // Unturned particles are common and need no sine: cos 0 and sin 0 are exact.
-  float c = 1.0f, s = 0.0f;
-  if (p.angle != 0.0f) {
-    c = std::cos(p.angle);
-    s = std::sin(p.angle);
-  }
+  // Exactly 1 and 0 for unturned particles.
+  float s, c;
+  magic_runtime::FastSinCos(p.angle, &s, &c);
   // Corner (dx, dy) is at x + dx*c - dy*s, y + dx*s + dy*c with dx = +-hw,
   // dy = +-hh: four products serve all corners, and negating a product is
   // exact, so the corners are bit for bit those of the full formula.
@@ -156,6 +154,13 @@ MAGIC_PARTICLE* Magic_GetNextParticle();
 // order, all at once: *count of them, *stride bytes apart (none when no type is
 // locked). Magic_GetNextParticle then returns null until the next lock.
 MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride);
+// Extension: what drawing the locked type's particles takes, laid out by the
+// last update, all at once and in Magic_GetNextParticle's order: their
+// rectangles (as Magic_GetParticleRectangle makes them), ARGB colours and
+// frame indexes. Returns their number (0 and nulls when no type is locked);
+// the walk is left alone.
+int Magic_GetParticleQuads(const MAGIC_PARTICLE_VERTEXES** rects, const std::uint32_t** colors,
+                           const int** frames);
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* particle, MAGIC_PARTICLE_VERTEXES* out);
 int Magic_CreateAtlases(int width, int height, int step, float scale_step);
 

@@ -34,12 +34,20 @@ struct SubRef {
   int sub;
 };
 
+// What a handle stands for.
+struct Found {
+  EmitterRecord* record = nullptr;  // of the top-level emitter
+  HM_EMITTER top = 0;
+  int sub = -1;  // declared sub-emitter, -1 for a top-level handle
+};
+
 struct Lock {
   HM_EMITTER top = 0;
   ParticleEmitter* emitter = nullptr;
   const ParticlesTypeDef* def = nullptr;
   TypeState* state = nullptr;
   std::size_t next = 0;
+  bool views = false;  // laid out, at the first walk under this lock
 };
 
 struct Runtime {
@@ -52,6 +60,10 @@ struct Runtime {
   std::mt19937 seeds{5489u};
   std::vector<std::weak_ptr<EmitterDef>> unpacked;
   Lock lock;
+  // The handle found last: a frame asks about the same emitter many times in
+  // a row. Emptied whenever an emitter goes.
+  HM_EMITTER found_handle = 0;
+  Found found;
   MAGIC_READ_FILE reader = nullptr;
   MAGIC_FREE_FILE release = nullptr;
   MAGIC_PICTURE_SIZE picture_size = nullptr;
@@ -71,29 +83,49 @@ int NewHandle() {
   return R().next_handle++;
 }
 
-ParticleEmitter* Top(HM_EMITTER h) {
+MAGIC_PARTICLE* LockedViews(Lock* lock) {
+  ParticleStore& ps = lock->state->particles;
+  if (!lock->views) {
+    ps.LayOutViews();
+    lock->views = true;
+  }
+  return ps.views() + ps.first();
+}
+
+// Null for an unknown handle.
+const Found* Find(HM_EMITTER h) {
   auto& rt = R();
+  if (h != 0 && h == rt.found_handle) return &rt.found;
+  Found f;
   auto it = rt.emitters.find(h);
-  if (it != rt.emitters.end()) return it->second.sim.get();
-  auto sub = rt.subs.find(h);
-  if (sub != rt.subs.end()) return rt.emitters.at(sub->second.top).sim.get();
-  return nullptr;
+  if (it != rt.emitters.end()) {
+    f.record = &it->second;
+    f.top = h;
+  } else {
+    auto sub = rt.subs.find(h);
+    if (sub == rt.subs.end()) return nullptr;
+    f.record = &rt.emitters.at(sub->second.top);
+    f.top = sub->second.top;
+    f.sub = sub->second.sub;
+  }
+  rt.found_handle = h;
+  rt.found = f;
+  return &rt.found;
+}
+
+ParticleEmitter* Top(HM_EMITTER h) {
+  const Found* f = Find(h);
+  return f ? f->record->sim.get() : nullptr;
 }
 
 // The sub-emitter a handle stands for: the implicit one of a top-level handle
 // or a declared one; -1 for a top-level handle over declared sub-emitters.
 int SubOf(HM_EMITTER h, ParticleEmitter** emitter) {
-  auto& rt = R();
-  *emitter = nullptr;
-  auto it = rt.emitters.find(h);
-  if (it != rt.emitters.end()) {
-    *emitter = it->second.sim.get();
-    return (*emitter)->def().explicit_subs ? -1 : 0;
-  }
-  auto sub = rt.subs.find(h);
-  if (sub == rt.subs.end()) return -1;
-  *emitter = rt.emitters.at(sub->second.top).sim.get();
-  return sub->second.sub;
+  const Found* f = Find(h);
+  *emitter = f ? f->record->sim.get() : nullptr;
+  if (!f) return -1;
+  if (f->sub >= 0) return f->sub;
+  return (*emitter)->def().explicit_subs ? -1 : 0;
 }
 
 HM_EMITTER Register(ParticleEmitter* sim) {
@@ -297,16 +329,17 @@ int Magic_UnloadEmitter(HM_EMITTER h) {
   if (it == rt.emitters.end()) return MAGIC_ERROR;
   for (HM_EMITTER sh : it->second.sub_handles) rt.subs.erase(sh);
   if (rt.lock.top == h) rt.lock = Lock{};
+  rt.found_handle = 0;
   rt.emitters.erase(it);
   return MAGIC_SUCCESS;
 }
 
 const char* Magic_GetEmitterName(HM_EMITTER h) {
-  ParticleEmitter* e = Top(h);
-  if (!e) return nullptr;
-  auto sub = R().subs.find(h);
-  if (sub != R().subs.end()) return e->def().subs[static_cast<std::size_t>(sub->second.sub)].name.c_str();
-  return e->def().name.c_str();
+  const Found* f = Find(h);
+  if (!f) return nullptr;
+  const EmitterDef& def = f->record->sim->def();
+  if (f->sub >= 0) return def.subs[static_cast<std::size_t>(f->sub)].name.c_str();
+  return def.name.c_str();
 }
 
 #define MAGIC_WITH_EMITTER(h, e, fail) \
@@ -460,9 +493,10 @@ double Magic_GetPosition(HM_EMITTER h) {
 }
 
 bool Magic_InInterval(HM_EMITTER h) {
-  MAGIC_WITH_EMITTER(h, e, false);
-  auto sub = R().subs.find(h);
-  return sub == R().subs.end() ? e->InInterval() : e->SubInInterval(sub->second.sub);
+  const Found* f = Find(h);
+  if (!f) return false;
+  ParticleEmitter* e = f->record->sim.get();
+  return f->sub < 0 ? e->InInterval() : e->SubInInterval(f->sub);
 }
 
 int Magic_GetParticleCount(HM_EMITTER h) {
@@ -471,17 +505,17 @@ int Magic_GetParticleCount(HM_EMITTER h) {
 }
 
 int Magic_GetEmitterCount(HM_EMITTER h) {
-  MAGIC_WITH_EMITTER(h, e, 0);
-  auto it = R().emitters.find(h);
-  if (it == R().emitters.end() || !e->def().explicit_subs) return 1;
-  return static_cast<int>(it->second.sub_handles.size());
+  const Found* f = Find(h);
+  if (!f) return 0;
+  if (f->sub >= 0 || !f->record->sim->def().explicit_subs) return 1;
+  return static_cast<int>(f->record->sub_handles.size());
 }
 
 HM_EMITTER Magic_GetEmitter(HM_EMITTER h, int index) {
-  MAGIC_WITH_EMITTER(h, e, 0);
-  auto it = R().emitters.find(h);
-  if (it == R().emitters.end() || !e->def().explicit_subs) return index == 0 ? h : 0;
-  const auto& subs = it->second.sub_handles;
+  const Found* f = Find(h);
+  if (!f) return 0;
+  if (f->sub >= 0 || !f->record->sim->def().explicit_subs) return index == 0 ? h : 0;
+  const auto& subs = f->record->sub_handles;
   return index >= 0 && index < static_cast<int>(subs.size()) ? subs[static_cast<std::size_t>(index)] : 0;
 }
 
@@ -500,7 +534,7 @@ int Magic_LockParticlesType(HM_EMITTER h, int index) {
   const auto& types = e->def().subs[static_cast<std::size_t>(sub)].types;
   if (index < 0 || index >= static_cast<int>(types.size())) return MAGIC_ERROR;
   Lock& lock = R().lock;
-  lock.top = R().emitters.count(h) ? h : R().subs.at(h).top;
+  lock.top = Find(h)->top;
   lock.emitter = e;
   lock.def = &types[static_cast<std::size_t>(index)];
   lock.state = &e->sub(sub).types[static_cast<std::size_t>(index)];
@@ -543,18 +577,32 @@ bool Magic_IsIntensive() {
 MAGIC_PARTICLE* Magic_GetNextParticle() {
   Lock& lock = R().lock;
   if (!lock.state || lock.next >= lock.state->particles.size()) return nullptr;
-  return &lock.state->particles[lock.next++].view;
+  return LockedViews(&lock) + lock.next++;
 }
 
 MAGIC_PARTICLE* Magic_GetParticles(int* count, int* stride) {
   Lock& lock = R().lock;
   *count = 0;
-  *stride = static_cast<int>(sizeof(Particle));
+  *stride = static_cast<int>(sizeof(MAGIC_PARTICLE));
   if (!lock.state || lock.next >= lock.state->particles.size()) return nullptr;
   const std::size_t first = lock.next;
   lock.next = lock.state->particles.size();
   *count = static_cast<int>(lock.next - first);
-  return &lock.state->particles[first].view;
+  return LockedViews(&lock) + first;
+}
+
+int Magic_GetParticleQuads(const MAGIC_PARTICLE_VERTEXES** rects, const std::uint32_t** colors,
+                           const int** frames) {
+  const Lock& lock = R().lock;
+  *rects = nullptr;
+  *colors = nullptr;
+  *frames = nullptr;
+  if (!lock.state || lock.state->particles.empty()) return 0;
+  ParticleStore& ps = lock.state->particles;
+  *rects = ps.rects() + ps.first();
+  *colors = ps.colors() + ps.first();
+  *frames = ps.frames() + ps.first();
+  return static_cast<int>(ps.size());
 }
 
 void Magic_GetParticleRectangle(const MAGIC_PARTICLE* p, MAGIC_PARTICLE_VERTEXES* out) {

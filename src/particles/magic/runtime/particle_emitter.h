@@ -8,20 +8,14 @@
 #include <vector>
 
 #include "particles/magic/runtime/magic.h"
+#include "particles/magic/runtime/particle_store.h"
 #include "particles/magic/runtime/ptc_definition.h"
 
 namespace magic_runtime {
 
-struct Particle {
-  MAGIC_PARTICLE view;  // first, so the runtime can hand out &view
-  float vx, vy;         // px/s
-  float age, life;      // ms
-  float birth_size;
-  float spin;           // rad/s
-};
-
 struct TypeState {
-  std::vector<Particle> particles;
+  ParticleStore particles;
+  std::size_t newborn = 0;  // the last ones, born this step, their views not laid out yet
   double accumulator = 0.0;
   int texture_id = -1;
 };
@@ -79,8 +73,8 @@ class ParticleEmitter {
   void Step(double dt);
   void Emit(int sub, double t0, double t1);
   void Advance(const ParticlesTypeDef& def, TypeState& state, double dt) const;
+  void ShapeNewborn(const ParticlesTypeDef& def, TypeState& state) const;
   void Birth(const SubEmitterDef& sub, const ParticlesTypeDef& def, TypeState& state);
-  void FinishView(const ParticlesTypeDef& def, Particle& p) const;
   void ClearParticles();
   float Uniform(float a, float b);
   float Uniform(const FloatRange& r) { return Uniform(r.min, r.max); }
@@ -92,6 +86,8 @@ class ParticleEmitter {
   bool m_ended = false;
   float m_x = 0.0f, m_y = 0.0f;
   float m_direction = 0.0f;
+  // Of m_direction, for placing each newborn.
+  float m_direction_cos = 1.0f, m_direction_sin = 0.0f;
 };
 
 }  // namespace magic_runtime
