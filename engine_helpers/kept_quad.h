@@ -30,6 +30,13 @@ class KeptQuad {
   }
   // The next call lays the quad out anew.
   void Forget() { sprite_ = nullptr; }
+  // For a drawer that counts the changes of what it passes and so need not
+  // compare the arguments: the quad kept was laid out from this sprite as it
+  // stands. Redraw then draws it again.
+  bool Holds(const hgeSprite& sprite) const {
+    return &sprite == sprite_ && sprite.Version() == version_;
+  }
+  void Redraw() const { sprite_->RenderQuad(quad_); }
 
  private:
   enum Call : std::uint32_t { kRender, kRenderEx, kRenderStretch };

@@ -187,6 +187,8 @@ class Entity::AEntityStategy {
   }
   int GetLayer() const { return m_layer; }
   std::uint32_t GetColor() const { return m_color; }
+  // Moves with every change of the position, rotation, scale or colour.
+  std::uint32_t GetChanges() const { return m_changes; }
 
   virtual void SetFlip(bool flipX, bool flipY, bool flipHotSpot) = 0;
   virtual void SetHotSpot(float x, float y) = 0;
@@ -224,6 +226,7 @@ class Entity::AEntityStategy {
   hgeFont* m_font = nullptr;
   std::string m_text;
   std::uint32_t m_color = 0xFFFFFFFF;
+  std::uint32_t m_changes = 0;
 };
 
 // Inline: the item kinds run them for every item every frame.

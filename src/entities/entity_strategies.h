@@ -10,6 +10,7 @@
 #include "entities/entity.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
+#include "kept_quad.h"
 
 class Entity::NoneStrategy : public Entity::AEntityStategy {
  public:
@@ -49,6 +50,9 @@ class Entity::SpriteStrategy : public Entity::AEntityStategy {
 
  private:
   hgeSprite m_sprite;
+  // Most sprites stand still: their quad is drawn again as it was.
+  KeptQuad m_kept;
+  std::uint32_t m_keptChanges = 0;
 };
 
 class Entity::AnimationStrategy : public Entity::AEntityStategy {
@@ -71,6 +75,9 @@ class Entity::AnimationStrategy : public Entity::AEntityStategy {
 
  private:
   std::shared_ptr<hgeAnimation> m_animation;
+  // Redrawn as it was until the frame or anything else drawn changes.
+  KeptQuad m_kept;
+  std::uint32_t m_keptChanges = 0;
 };
 
 class Entity::AnimationExStrategy : public Entity::AEntityStategy {
