@@ -104,13 +104,15 @@ void SearchItem::AddPiece(const std::shared_ptr<Piece>& piece) {
   if (piece) m_pieces.push_back(piece);
 }
 
-void SearchItem::RemovePiece(const Piece* piece) {
+std::shared_ptr<Piece> SearchItem::RemovePiece(const Piece* piece) {
   for (auto it = m_pieces.begin(); it != m_pieces.end(); ++it) {
     if (it->get() == piece) {
+      std::shared_ptr<Piece> removed = std::move(*it);
       m_pieces.erase(it);
-      return;
+      return removed;
     }
   }
+  return nullptr;
 }
 
 int SearchItem::GetPiecesInPlay() const {
@@ -149,11 +151,10 @@ hgeVector SearchItem::GetCaptionSize() const {
 
 bool SearchItem::Update(float dt) {
   if (m_state == kWaiting || m_state == kInPlay) {
-    // Backwards: a piece that lands may end the entry.
-    for (std::size_t i = m_pieces.size(); i-- > 0;) {
-      const std::shared_ptr<Piece> piece = m_pieces[i];
-      piece->Update(dt);
-    }
+    // Backwards: a piece that lands may end the entry. A piece dropped
+    // meanwhile is kept alive by the location that drops it.
+    for (std::size_t i = m_pieces.size(); i-- > 0;)
+      if (i < m_pieces.size()) m_pieces[i]->Update(dt);
     return false;
   }
   if (m_state == kComplete && IsCaptionMode() && m_strikeParticles.IsInitialized()) {

@@ -75,8 +75,9 @@ class SearchItem final : public ItemEntity {
   static void ResetCommonData();
 
   void AddPiece(const std::shared_ptr<Piece>& piece);
-  // A piece found on an earlier visit leaves the item for good.
-  void RemovePiece(const Piece* piece);
+  // A piece found on an earlier visit leaves the item for good; the item's
+  // hold on it is handed back (empty when it had no such piece).
+  std::shared_ptr<Piece> RemovePiece(const Piece* piece);
   const std::vector<std::shared_ptr<Piece>>& GetPieces() const { return m_pieces; }
   int GetPieceCount() const { return static_cast<int>(m_pieces.size()); }
   // Pieces clickable or flying.
