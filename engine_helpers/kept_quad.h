@@ -62,8 +62,9 @@ class KeptQuad {
     version_ = sprite.Version();
   }
 
+  // The redraw reads the first three; the key only on a miss.
   const hgeSprite* sprite_ = nullptr;
   std::uint32_t version_ = 0;
-  Key key_{};
   hgeQuad quad_{};
+  Key key_{};
 };

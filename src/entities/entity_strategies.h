@@ -49,10 +49,11 @@ class Entity::SpriteStrategy : public Entity::AEntityStategy {
   hgeRect GetBoundingBox() override;
 
  private:
-  hgeSprite m_sprite;
-  // Most sprites stand still: their quad is drawn again as it was.
-  KeptQuad m_kept;
+  // Most sprites stand still: their quad is drawn again as it was. Kept
+  // ahead of the sprite, next to what the redraw test reads.
   std::uint32_t m_keptChanges = 0;
+  KeptQuad m_kept;
+  hgeSprite m_sprite;
 };
 
 class Entity::AnimationStrategy : public Entity::AEntityStategy {
@@ -74,10 +75,10 @@ class Entity::AnimationStrategy : public Entity::AEntityStategy {
   hgeRect GetBoundingBox() override;
 
  private:
-  std::shared_ptr<hgeAnimation> m_animation;
   // Redrawn as it was until the frame or anything else drawn changes.
-  KeptQuad m_kept;
   std::uint32_t m_keptChanges = 0;
+  KeptQuad m_kept;
+  std::shared_ptr<hgeAnimation> m_animation;
 };
 
 class Entity::AnimationExStrategy : public Entity::AEntityStategy {
