@@ -15,6 +15,7 @@
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "hgevector.h"
+#include "kept_quad.h"
 #include "items/item.h"
 #include "lua/lua_function.h"
 #include "particles/magic/magic_particles.h"
@@ -186,6 +187,8 @@ class OpenableItem : public ItemEntity {
 
   hgeEngineRef m_engine;
   HoverProbe m_hoverProbe;
+  KeptQuad m_keptHover;
+  KeptQuad m_keptBlink;
 };
 
 // The location's loader staggers its items' blinks: the n-th (from 1) waits

@@ -248,14 +248,14 @@ void SearchItem::SetPosition(float x, float y) {
   if (m_strikeLine.GetSprite()) StrikeOut(false);
 }
 
-hgeSprite* SearchItem::ChoosePlate() const {
+const std::shared_ptr<hgeSprite>& SearchItem::ChoosePlate() const {
   const CommonData& data = Data();
-  if (!m_interactiveLink.empty() && data.backSpriteInteractive)
-    return data.backSpriteInteractive.get();
-  if (!m_evidenceLink.empty() && data.backSpriteEvidence) return data.backSpriteEvidence.get();
+  // The class-wide plates first: most locations have none of the special ones.
+  if (data.backSpriteInteractive && !m_interactiveLink.empty()) return data.backSpriteInteractive;
+  if (data.backSpriteEvidence && !m_evidenceLink.empty()) return data.backSpriteEvidence;
   if (data.backSpriteStory && !m_pieces.empty() && m_pieces.front()->GetId() == GetId())
-    return data.backSpriteStory.get();
-  return data.backSprite.get();
+    return data.backSpriteStory;
+  return data.backSprite;
 }
 
 void SearchItem::Render() {
@@ -267,14 +267,23 @@ void SearchItem::Render() {
 
 void SearchItem::RenderImageMode() {
   const hgeVector at = GetPosition();
-  if (hgeSprite* plate = ChoosePlate()) plate->Render(at.x, at.y);
+  if (const std::shared_ptr<hgeSprite>& plate = ChoosePlate()) {
+    // Held while its quad is kept: the class-wide plates are replaced by
+    // every load, and a new one must not take the kept one's address.
+    if (m_plate != plate) m_plate = plate;
+    m_keptPlate.Render(*plate, at.x, at.y);
+  }
   Entity::Render();
-  if (hgeFont* font = CaptionFont()) RenderPieceCount(font, at);
+  RenderPieceCount(at);
 }
 
-void SearchItem::RenderPieceCount(hgeFont* font, const hgeVector& at) const {
+void SearchItem::RenderPieceCount(const hgeVector& at) const {
+  // Most entries have a single piece: no count, no piece or font to look at.
+  if (m_pieces.size() <= 1) return;
   const int inPlay = GetPiecesInPlay();
   if (inPlay <= 1) return;
+  hgeFont* font = CaptionFont();
+  if (!font) return;
   const hgeVector text = at + Data().imageModeTextOffset;
   font->Render(text.x, text.y, HGETEXT_LEFT, ("x" + IntToString(inPlay)).c_str());
 }

@@ -141,11 +141,14 @@ void SlotItem::Finish() {
 
 void SlotItem::Render() {
   if (m_particles.IsInitialized()) m_particles.Render();
-  hgeSprite* panel = (m_state == kLanded || m_state == kDone) ? m_data.foundSprite.get()
-                                                              : m_data.notFoundSprite.get();
+  const std::shared_ptr<hgeSprite>& panel =
+      (m_state == kLanded || m_state == kDone) ? m_data.foundSprite : m_data.notFoundSprite;
   if (panel) {
+    // Held while its quad is kept: the class-wide sprites are replaced by
+    // every load, and a new one must not take the kept one's address.
+    if (m_panel != panel) m_panel = panel;
     const hgeVector slot = GetDestination();
-    panel->Render(slot.x, slot.y);
+    m_keptPanel.Render(*panel, slot.x, slot.y);
   }
   Entity::Render();
 }
