@@ -267,19 +267,23 @@ void SearchItem::Render() {
 
 void SearchItem::RenderImageMode() {
   const hgeVector at = GetPosition();
-  if (const std::shared_ptr<hgeSprite>& plate = ChoosePlate()) {
-    // Held while its quad is kept: the class-wide plates are replaced by
-    // every load, and a new one must not take the kept one's address.
-    if (m_plate != plate) m_plate = plate;
-    m_keptPlate.Render(*plate, at.x, at.y);
-  }
+  RenderPlate(at);
   Entity::Render();
-  RenderPieceCount(at);
+  // Most entries have a single piece: no count, no piece or font to look at.
+  if (m_pieces.size() > 1) RenderPieceCount(at);
+}
+
+// Out of line: the kept quad's layout would weigh on every entry's draw.
+__attribute__((noinline)) void SearchItem::RenderPlate(const hgeVector& at) {
+  const std::shared_ptr<hgeSprite>& plate = ChoosePlate();
+  if (!plate) return;
+  // Held while its quad is kept: the class-wide plates are replaced by every
+  // load, and a new one must not take the kept one's address.
+  if (m_plate != plate) m_plate = plate;
+  m_keptPlate.Render(*plate, at.x, at.y);
 }
 
 void SearchItem::RenderPieceCount(const hgeVector& at) const {
-  // Most entries have a single piece: no count, no piece or font to look at.
-  if (m_pieces.size() <= 1) return;
   const int inPlay = GetPiecesInPlay();
   if (inPlay <= 1) return;
   hgeFont* font = CaptionFont();

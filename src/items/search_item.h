@@ -137,6 +137,7 @@ class SearchItem final : public ItemEntity {
   const std::shared_ptr<hgeSprite>& ChoosePlate() const;
   void PlaceStrikeLine();
   void RenderImageMode();
+  void RenderPlate(const hgeVector& at);
   // "x" and the pieces in play, when more than one.
   void RenderPieceCount(const hgeVector& at) const;
   void RenderCaptionMode();
@@ -156,7 +157,7 @@ class SearchItem final : public ItemEntity {
   std::string m_name;
   hgeFont* m_customFont = nullptr;
   hgeVector m_nameOffset{0.0f, 0.0f};
-  // The plate drawn last, held while its quad is kept (see RenderImageMode).
+  // The plate drawn last, held while its quad is kept (see RenderPlate).
   std::shared_ptr<hgeSprite> m_plate;
   KeptQuad m_keptPlate;
 };

@@ -104,4 +104,5 @@ class SlotItem : public ItemEntity {
  private:
   void Land();
   void Finish();
+  void RenderPanel(const std::shared_ptr<hgeSprite>& panel);
 };
