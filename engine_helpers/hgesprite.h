@@ -142,10 +142,11 @@ class hgeSprite {
   void RenderTransformed(float x, float y, float rot, float hscale, float vscale);
 
   HGE* hge;
+  // Ahead of the quad: a kept quad's redraw test reads it with little else.
+  std::uint32_t version = 0;
   hgeQuad quad;
   float tx, ty, width, height;
   float tex_width, tex_height;
   float hotX, hotY;
   bool bXFlip, bYFlip, bHSFlipped;
-  std::uint32_t version = 0;
 };

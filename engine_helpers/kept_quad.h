@@ -27,11 +27,13 @@ class KeptQuad {
   }
   // The next call lays the quad out anew.
   void Forget() { sprite_ = nullptr; }
-  // The quad was laid out from this sprite and the sprite has not changed
-  // since, whatever the call's arguments.
+  // For a drawer that counts the changes of what it passes and so need not
+  // compare the arguments: the quad kept was laid out from this sprite as it
+  // stands. Redraw then draws it again.
   bool Holds(const hgeSprite& sprite) const {
     return &sprite == sprite_ && sprite.Version() == version_;
   }
+  void Redraw() const { sprite_->RenderQuad(quad_); }
 
  private:
   enum Call : std::uint32_t { kRender, kRenderEx, kRenderStretch };
@@ -91,9 +93,10 @@ class KeptQuad {
     version_ = sprite.Version();
   }
 
+  // Holds and Redraw read only the first three.
   const hgeSprite* sprite_ = nullptr;
   std::uint32_t version_ = 0;
+  hgeQuad quad_{};
   static constexpr int kKeyWords = 6;
   std::uint32_t key_[kKeyWords] = {};
-  hgeQuad quad_{};
 };

@@ -73,7 +73,10 @@ void Entity::SetScaleY(float scaleY) {
   m_strategy->GetScale(&sx, &sy);
   m_strategy->SetScale(sx, scaleY);
 }
-void Entity::SetLayer(int layer) { m_strategy->SetLayer(layer); }
+void Entity::SetLayer(int layer) {
+  m_strategy->SetLayer(layer);
+  m_layer = layer;
+}
 void Entity::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
   m_strategy->SetFlip(flipX, flipY, flipHotSpot);
 }
@@ -106,6 +109,7 @@ bool Entity::RestartMagicParticles(const std::string* onFinish) {
 void Entity::InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type) {
   m_strategy = std::move(strategy);
   m_strategyType = type;
+  m_layer = m_strategy->GetLayer();
 }
 
 void Entity::SetNoneStrategy() { InstallStrategy(std::make_unique<NoneStrategy>(), kNone); }
@@ -120,7 +124,7 @@ void Entity::SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool
   SetPosition(position.x, position.y);
   m_strategy->SetRotation(rotation);
   if (keepScale) m_strategy->SetScale(scaleX, scaleY);
-  m_strategy->SetLayer(layer);
+  SetLayer(layer);
 }
 
 void Entity::SetSprite(hgeSprite* sprite) {

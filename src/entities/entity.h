@@ -108,6 +108,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // entity that draws something else.
   bool RestartMagicParticles(const std::string* onFinish);
   int GetStrategyType() const { return m_strategyType; }
+  // Its layer is set through the entity (SetLayer), which keeps a copy.
   AEntityStategy& GetStrategy() const { return *m_strategy; }
 
   // Strategy switches: the new strategy gets position, rotation and layer of
@@ -154,15 +155,19 @@ class Entity : public Object, public IEventListener, public ITransformable {
   void UpdateTransforms(float dt, bool fixedCount);
 
  private:
+  // What every frame's update and draw read comes first: the draw list's
+  // walks touch one cache line of each entity.
   int m_strategyType = kNone;
   std::unique_ptr<AEntityStategy> m_strategy;
-  std::map<std::string, std::string> m_properties;
+  // The strategy's layer, kept here for the walks (see SetLayer).
+  int m_layer = 0;
   bool m_hidden = false;
-  std::vector<std::shared_ptr<ITransform>> m_transforms;
   bool m_transformFinished = false;
+  std::vector<std::shared_ptr<ITransform>> m_transforms;
   IObject* m_holder = nullptr;
   std::shared_ptr<Entity> m_attached;
   int m_attachMode = kAttachSamePoint;
+  std::map<std::string, std::string> m_properties;
 };
 
 // The base of the drawing strategies: what every kind keeps the same way.
@@ -187,6 +192,8 @@ class Entity::AEntityStategy {
   }
   int GetLayer() const { return m_layer; }
   std::uint32_t GetColor() const { return m_color; }
+  // Moves with every change of the position, rotation, scale or colour.
+  std::uint32_t GetChanges() const { return m_changes; }
 
   virtual void SetFlip(bool flipX, bool flipY, bool flipHotSpot) = 0;
   virtual void SetHotSpot(float x, float y) = 0;
@@ -215,15 +222,17 @@ class Entity::AEntityStategy {
  protected:
   void DrawText();
 
+  // What a redraw reads comes first, within one cache line.
   float m_x = 0.0f;
   float m_y = 0.0f;
   float m_scaleX = 1.0f;
   float m_scaleY = 1.0f;
   float m_rotation = 0.0f;
   int m_layer = 0;
+  std::uint32_t m_color = 0xFFFFFFFF;
+  std::uint32_t m_changes = 0;
   hgeFont* m_font = nullptr;
   std::string m_text;
-  std::uint32_t m_color = 0xFFFFFFFF;
 };
 
 // Inline: the item kinds run them for every item every frame.
@@ -255,7 +264,7 @@ inline float Entity::GetScaleY() const {
   m_strategy->GetScale(&sx, &sy);
   return sy;
 }
-inline int Entity::GetLayer() const { return m_strategy->GetLayer(); }
+inline int Entity::GetLayer() const { return m_layer; }
 inline std::uint32_t Entity::GetColor() const { return m_strategy->GetColor(); }
 
 // An entity whose picture advances by the time a sound channel measured: its

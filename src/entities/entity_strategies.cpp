@@ -43,14 +43,22 @@ Entity::AEntityStategy::~AEntityStategy() = default;
 void Entity::AEntityStategy::SetPosition(float x, float y) {
   m_x = x;
   m_y = y;
+  ++m_changes;
 }
-void Entity::AEntityStategy::SetRotation(float radians) { m_rotation = radians; }
+void Entity::AEntityStategy::SetRotation(float radians) {
+  m_rotation = radians;
+  ++m_changes;
+}
 void Entity::AEntityStategy::SetScale(float scaleX, float scaleY) {
   m_scaleX = scaleX;
   m_scaleY = scaleY;
+  ++m_changes;
 }
 void Entity::AEntityStategy::SetLayer(int layer) { m_layer = layer; }
-void Entity::AEntityStategy::SetColor(std::uint32_t argb) { m_color = argb; }
+void Entity::AEntityStategy::SetColor(std::uint32_t argb) {
+  m_color = argb;
+  ++m_changes;
+}
 
 void Entity::AEntityStategy::SetFont(hgeFont* font) {
   if (font) m_font = font;
@@ -79,8 +87,15 @@ void Entity::SpriteStrategy::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
 void Entity::SpriteStrategy::SetHotSpot(float x, float y) { m_sprite.SetHotSpot(x, y); }
 
 void Entity::SpriteStrategy::Render() {
-  m_sprite.SetColor(m_color, -1);
-  m_sprite.RenderEx(m_x, m_y, m_rotation, m_scaleX, m_scaleY);
+  // Nothing drawn moved since the quad was kept: the colour is on the sprite
+  // already and the corners are where they were.
+  if (m_keptChanges == m_changes && m_kept.Holds(m_sprite)) {
+    m_kept.Redraw();
+  } else {
+    m_sprite.SetColor(m_color, -1);
+    m_kept.RenderEx(m_sprite, m_x, m_y, m_rotation, m_scaleX, m_scaleY);
+    m_keptChanges = m_changes;
+  }
   RenderText();
 }
 
@@ -120,8 +135,13 @@ void Entity::AnimationStrategy::Update(float dt) {
 }
 void Entity::AnimationStrategy::Render() {
   if (m_animation) {
-    m_animation->SetColor(m_color, -1);
-    m_animation->RenderEx(m_x, m_y, m_rotation, m_scaleX, m_scaleY);
+    if (m_keptChanges == m_changes && m_kept.Holds(*m_animation)) {
+      m_kept.Redraw();
+    } else {
+      m_animation->SetColor(m_color, -1);
+      m_kept.RenderEx(*m_animation, m_x, m_y, m_rotation, m_scaleX, m_scaleY);
+      m_keptChanges = m_changes;
+    }
   }
   RenderText();
 }

@@ -10,6 +10,7 @@
 #include "entities/entity.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
+#include "kept_quad.h"
 
 class Entity::NoneStrategy : public Entity::AEntityStategy {
  public:
@@ -48,6 +49,10 @@ class Entity::SpriteStrategy : public Entity::AEntityStategy {
   hgeRect GetBoundingBox() override;
 
  private:
+  // Most sprites stand still: their quad is drawn again as it was. Kept
+  // ahead of the sprite, next to what the redraw test reads.
+  std::uint32_t m_keptChanges = 0;
+  KeptQuad m_kept;
   hgeSprite m_sprite;
 };
 
@@ -70,6 +75,9 @@ class Entity::AnimationStrategy : public Entity::AEntityStategy {
   hgeRect GetBoundingBox() override;
 
  private:
+  // Redrawn as it was until the frame or anything else drawn changes.
+  std::uint32_t m_keptChanges = 0;
+  KeptQuad m_kept;
   std::shared_ptr<hgeAnimation> m_animation;
 };
 

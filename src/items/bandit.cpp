@@ -92,6 +92,7 @@ void Bandit::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
                           "Can't load highlight sprite for Bandit with id '" + GetId() +
                               "' on location :" + screenId + ".");
   m_highlight.reset(highlight);
+  m_keptHighlight.Forget();
   m_highlightPos = lua_get_vector(L, "highlight_pos", hgeVector(0.0f, 0.0f));
   m_isCitizen = lua_get_bool_field(L, "is_citizen", false);
 }
@@ -253,7 +254,8 @@ void Bandit::Hover(float dt) {
 void Bandit::Render() {
   const hgeVector at = HighlightPoint();
   if (IsDeveloperMode()) {
-    if (m_highlight) m_highlight->RenderEx(at.x, at.y, GetRotation(), GetScaleX(), GetScaleY());
+    if (m_highlight)
+      m_keptHighlight.RenderEx(*m_highlight, at.x, at.y, GetRotation(), GetScaleX(), GetScaleY());
     Entity::Render();
     return;
   }
@@ -268,7 +270,7 @@ void Bandit::Render() {
   const bool highlighted =
       over && !InteractiveItem::IsAnyAttachedToMouse() && !IsDialogOnCurrentScreen();
   if (highlighted && m_state != kLeaving && m_highlight)
-    m_highlight->RenderEx(at.x, at.y, GetRotation(), GetScaleX(), GetScaleY());
+    m_keptHighlight.RenderEx(*m_highlight, at.x, at.y, GetRotation(), GetScaleX(), GetScaleY());
   if (m_state != kLeaving) Entity::Render();
   hgeAnimation* aim = Data().gunLoadAnim.get();
   if (over && m_withEffects && aim) aim->Render(mouse.x, mouse.y);

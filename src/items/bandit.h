@@ -14,6 +14,7 @@
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "hgevector.h"
+#include "kept_quad.h"
 #include "items/item.h"
 
 class Bandit final : public ItemEntity {
@@ -120,4 +121,5 @@ class Bandit final : public ItemEntity {
   bool m_mouseInside = false;
   // Asked for the mouse every frame.
   hgeEngineRef m_engine;
+  KeptQuad m_keptHighlight;
 };

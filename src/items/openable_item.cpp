@@ -91,6 +91,8 @@ void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
                           std::string("Can't load highlight for ") + KindName() + " with id '" +
                               GetId() + "' on location :" + screenId + ".");
   m_highlight.reset(highlight);
+  m_keptHover.Forget();
+  m_keptBlink.Forget();
   m_highlightPos = lua_get_vector(L, "highlight_pos", hgeVector(0.0f, 0.0f));
 
   m_soundEffect = lua_get_string(L, "sound_effect", "");
@@ -218,7 +220,7 @@ void OpenableItem::RenderBlink(hgeSprite* sprite, const hgeVector& offset) {
   if (!m_blinking || !sprite) return;
   sprite->SetColor(White(GetBlinkAlpha()));
   const hgeVector at = GetPosition() + offset;
-  sprite->Render(at.x, at.y);
+  m_keptBlink.Render(*sprite, at.x, at.y);
 }
 
 void OpenableItem::RenderHover(bool over, hgeSprite* sprite, const hgeVector& offset) {
@@ -226,7 +228,7 @@ void OpenableItem::RenderHover(bool over, hgeSprite* sprite, const hgeVector& of
   m_hovered = over;
   if (!m_hovered || !sprite) return;
   const hgeVector at = GetPosition() + offset;
-  sprite->Render(at.x, at.y);
+  m_keptHover.Render(*sprite, at.x, at.y);
   if (m_hoverParticles.IsInitialized()) m_hoverParticles.Render();
 }
 

@@ -15,6 +15,7 @@
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "hgevector.h"
+#include "kept_quad.h"
 #include "items/item.h"
 #include "lua/lua_function.h"
 #include "particles/magic/magic_particles.h"
@@ -149,27 +150,18 @@ class OpenableItem : public ItemEntity {
   void PlayBadClick();
   void SelectCursor(const char* name);
 
-  std::string m_interactOnId;
-  std::shared_ptr<hgeSprite> m_highlight;
-  MagicParticles m_openParticles;
-  float m_blinkDelay;
-  float m_blinkTime;
-  std::string m_soundEffect;
-  std::shared_ptr<Entity> m_backEntity;
-  std::string m_luaCallBackHandler;
+  // What every frame reads comes first, next to the state.
   bool m_blinking = false;
-  std::vector<std::string> m_prevClickOnItems;
-  MagicParticles m_hoverParticles;
-  MagicParticles m_particles;
-  std::string m_hoverParticlesName;
   bool m_hovered = false;
   bool m_wasHovered = false;
-  hgeVector m_highlightPos{0.0f, 0.0f};
-  LuaHandler m_onClickHandler;
-  std::string m_ignoreDialog;
-  hgeVector m_hintOffset{0.0f, 0.0f};
+  // Set by kinds whose items hide search items (usable items).
+  bool m_hidesItems = false;
+  float m_blinkDelay;
+  float m_blinkTime;
   float m_blinkFactor;
-  std::string m_screenId;
+  hgeVector m_highlightPos{0.0f, 0.0f};
+  std::shared_ptr<hgeSprite> m_highlight;
+  std::vector<std::string> m_prevClickOnItems;
 
  private:
   // The last pixel test of the mouse (IsMouseOnSprite).
@@ -181,11 +173,28 @@ class OpenableItem : public ItemEntity {
     hgeVector mouse{0.0f, 0.0f};
     hgeVector at{0.0f, 0.0f};
   };
-
-  MagicParticles CreateAtPicture(const std::string& name, const hgeVector& offset, bool loop);
-
   hgeEngineRef m_engine;
   HoverProbe m_hoverProbe;
+
+ protected:
+  MagicParticles m_particles;
+  MagicParticles m_hoverParticles;
+  std::string m_interactOnId;
+  MagicParticles m_openParticles;
+  std::string m_soundEffect;
+  std::shared_ptr<Entity> m_backEntity;
+  std::string m_luaCallBackHandler;
+  std::string m_hoverParticlesName;
+  LuaHandler m_onClickHandler;
+  std::string m_ignoreDialog;
+  hgeVector m_hintOffset{0.0f, 0.0f};
+  std::string m_screenId;
+
+ private:
+  MagicParticles CreateAtPicture(const std::string& name, const hgeVector& offset, bool loop);
+
+  KeptQuad m_keptHover;
+  KeptQuad m_keptBlink;
 };
 
 // The location's loader staggers its items' blinks: the n-th (from 1) waits

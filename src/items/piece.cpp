@@ -76,6 +76,8 @@ void Piece::LoadRoute(lua_State* L) {
 
 void Piece::SetStrokeSprite(const hgeSprite* sprite) {
   m_strokeSprite = sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
+  // A new sprite may take the old one's address.
+  m_keptStroke.Forget();
 }
 
 hgeVector Piece::GetTargetPoint() const {
@@ -278,7 +280,7 @@ bool Piece::IsHovered() {
 void Piece::RenderStroke(float alpha) {
   const hgeVector at = GetPosition();
   m_strokeSprite->SetColor(hgeColorRGB(1.0f, 1.0f, 1.0f, alpha).GetHWColor());
-  m_strokeSprite->RenderEx(at.x, at.y, GetRotation(), GetScaleX(), GetScaleY());
+  m_keptStroke.RenderEx(*m_strokeSprite, at.x, at.y, GetRotation(), GetScaleX(), GetScaleY());
 }
 
 void Piece::Render() {

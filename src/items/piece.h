@@ -11,6 +11,7 @@
 #include "hge_engine_ref.h"
 #include "hgesprite.h"
 #include "hgevector.h"
+#include "kept_quad.h"
 #include "items/item.h"
 #include "particles/magic/magic_particles.h"
 
@@ -89,6 +90,10 @@ class Piece final : public ItemEntity {
   bool IsHovered();
   void RenderStroke(float alpha);
 
+  // Read every frame, so first, next to the state.
+  bool m_blinking = false;
+  float m_blinkTimer = 0.0f;
+  std::unique_ptr<hgeSprite> m_strokeSprite;
   MagicParticles m_particles;
   std::weak_ptr<SearchItem> m_owner;
   hgeVector m_start{0.0f, 0.0f};
@@ -96,9 +101,6 @@ class Piece final : public ItemEntity {
   float m_startScale = 1.0f;
   float m_flightTimer = 0.0f;
   std::shared_ptr<hgeSprite> m_fullSprite;
-  std::unique_ptr<hgeSprite> m_strokeSprite;
-  bool m_blinking = false;
-  float m_blinkTimer = 0.0f;
   float m_rotation;
   float m_scale;
   std::string m_usableItemId;
@@ -111,4 +113,5 @@ class Piece final : public ItemEntity {
   int m_routeIndex = 0;
   hgeVector m_hintOffset{0.0f, 0.0f};
   hgeEngineRef m_engine;
+  KeptQuad m_keptStroke;
 };

@@ -104,13 +104,15 @@ void SearchItem::AddPiece(const std::shared_ptr<Piece>& piece) {
   if (piece) m_pieces.push_back(piece);
 }
 
-void SearchItem::RemovePiece(const Piece* piece) {
+std::shared_ptr<Piece> SearchItem::RemovePiece(const Piece* piece) {
   for (auto it = m_pieces.begin(); it != m_pieces.end(); ++it) {
     if (it->get() == piece) {
+      std::shared_ptr<Piece> removed = std::move(*it);
       m_pieces.erase(it);
-      return;
+      return removed;
     }
   }
+  return nullptr;
 }
 
 int SearchItem::GetPiecesInPlay() const {
@@ -149,11 +151,10 @@ hgeVector SearchItem::GetCaptionSize() const {
 
 bool SearchItem::Update(float dt) {
   if (m_state == kWaiting || m_state == kInPlay) {
-    // Backwards: a piece that lands may end the entry.
-    for (std::size_t i = m_pieces.size(); i-- > 0;) {
-      const std::shared_ptr<Piece> piece = m_pieces[i];
-      piece->Update(dt);
-    }
+    // Backwards: a piece that lands may end the entry. A piece dropped
+    // meanwhile is kept alive by the location that drops it.
+    for (std::size_t i = m_pieces.size(); i-- > 0;)
+      if (i < m_pieces.size()) m_pieces[i]->Update(dt);
     return false;
   }
   if (m_state == kComplete && IsCaptionMode() && m_strikeParticles.IsInitialized()) {
@@ -247,14 +248,14 @@ void SearchItem::SetPosition(float x, float y) {
   if (m_strikeLine.GetSprite()) StrikeOut(false);
 }
 
-hgeSprite* SearchItem::ChoosePlate() const {
+const std::shared_ptr<hgeSprite>& SearchItem::ChoosePlate() const {
   const CommonData& data = Data();
-  if (!m_interactiveLink.empty() && data.backSpriteInteractive)
-    return data.backSpriteInteractive.get();
-  if (!m_evidenceLink.empty() && data.backSpriteEvidence) return data.backSpriteEvidence.get();
+  // The class-wide plates first: most locations have none of the special ones.
+  if (data.backSpriteInteractive && !m_interactiveLink.empty()) return data.backSpriteInteractive;
+  if (data.backSpriteEvidence && !m_evidenceLink.empty()) return data.backSpriteEvidence;
   if (data.backSpriteStory && !m_pieces.empty() && m_pieces.front()->GetId() == GetId())
-    return data.backSpriteStory.get();
-  return data.backSprite.get();
+    return data.backSpriteStory;
+  return data.backSprite;
 }
 
 void SearchItem::Render() {
@@ -266,14 +267,27 @@ void SearchItem::Render() {
 
 void SearchItem::RenderImageMode() {
   const hgeVector at = GetPosition();
-  if (hgeSprite* plate = ChoosePlate()) plate->Render(at.x, at.y);
+  RenderPlate(at);
   Entity::Render();
-  if (hgeFont* font = CaptionFont()) RenderPieceCount(font, at);
+  // Most entries have a single piece: no count, no piece or font to look at.
+  if (m_pieces.size() > 1) RenderPieceCount(at);
 }
 
-void SearchItem::RenderPieceCount(hgeFont* font, const hgeVector& at) const {
+// Out of line: the kept quad's layout would weigh on every entry's draw.
+__attribute__((noinline)) void SearchItem::RenderPlate(const hgeVector& at) {
+  const std::shared_ptr<hgeSprite>& plate = ChoosePlate();
+  if (!plate) return;
+  // Held while its quad is kept: the class-wide plates are replaced by every
+  // load, and a new one must not take the kept one's address.
+  if (m_plate != plate) m_plate = plate;
+  m_keptPlate.Render(*plate, at.x, at.y);
+}
+
+void SearchItem::RenderPieceCount(const hgeVector& at) const {
   const int inPlay = GetPiecesInPlay();
   if (inPlay <= 1) return;
+  hgeFont* font = CaptionFont();
+  if (!font) return;
   const hgeVector text = at + Data().imageModeTextOffset;
   font->Render(text.x, text.y, HGETEXT_LEFT, ("x" + IntToString(inPlay)).c_str());
 }

@@ -13,6 +13,7 @@
 #include "hgerect.h"
 #include "hgesprite.h"
 #include "hgevector.h"
+#include "kept_quad.h"
 #include "items/item.h"
 #include "lua/lua_function.h"
 #include "particles/magic/magic_particles.h"
@@ -75,8 +76,9 @@ class SearchItem final : public ItemEntity {
   static void ResetCommonData();
 
   void AddPiece(const std::shared_ptr<Piece>& piece);
-  // A piece found on an earlier visit leaves the item for good.
-  void RemovePiece(const Piece* piece);
+  // A piece found on an earlier visit leaves the item for good; the item's
+  // hold on it is handed back (empty when it had no such piece).
+  std::shared_ptr<Piece> RemovePiece(const Piece* piece);
   const std::vector<std::shared_ptr<Piece>>& GetPieces() const { return m_pieces; }
   int GetPieceCount() const { return static_cast<int>(m_pieces.size()); }
   // Pieces clickable or flying.
@@ -132,25 +134,30 @@ class SearchItem final : public ItemEntity {
  private:
   static hgeFont* CaptionFont();
   static hgeFont* FoundFont();
-  hgeSprite* ChoosePlate() const;
+  const std::shared_ptr<hgeSprite>& ChoosePlate() const;
   void PlaceStrikeLine();
   void RenderImageMode();
+  void RenderPlate(const hgeVector& at);
   // "x" and the pieces in play, when more than one.
-  void RenderPieceCount(hgeFont* font, const hgeVector& at) const;
+  void RenderPieceCount(const hgeVector& at) const;
   void RenderCaptionMode();
   void Gone();
 
+  // Read every frame, so first, next to the state.
+  int m_displayMode = kImageMode;
+  bool m_enabled = true;
   int m_arrivedCount = 0;
   std::vector<std::shared_ptr<Piece>> m_pieces;
+  std::string m_interactiveLink;
+  std::string m_evidenceLink;
   MagicParticles m_strikeParticles;
   Entity m_strikeLine;
   float m_shiftTimer;
   int m_price = 0;
-  std::string m_interactiveLink;
-  std::string m_evidenceLink;
-  bool m_enabled = true;
   std::string m_name;
-  int m_displayMode = kImageMode;
   hgeFont* m_customFont = nullptr;
   hgeVector m_nameOffset{0.0f, 0.0f};
+  // The plate drawn last, held while its quad is kept (see RenderPlate).
+  std::shared_ptr<hgeSprite> m_plate;
+  KeptQuad m_keptPlate;
 };

@@ -141,13 +141,19 @@ void SlotItem::Finish() {
 
 void SlotItem::Render() {
   if (m_particles.IsInitialized()) m_particles.Render();
-  hgeSprite* panel = (m_state == kLanded || m_state == kDone) ? m_data.foundSprite.get()
-                                                              : m_data.notFoundSprite.get();
-  if (panel) {
-    const hgeVector slot = GetDestination();
-    panel->Render(slot.x, slot.y);
-  }
+  const std::shared_ptr<hgeSprite>& panel =
+      (m_state == kLanded || m_state == kDone) ? m_data.foundSprite : m_data.notFoundSprite;
+  if (panel) RenderPanel(panel);
   Entity::Render();
+}
+
+// Out of line: the kept quad's layout would weigh on every item's draw.
+__attribute__((noinline)) void SlotItem::RenderPanel(const std::shared_ptr<hgeSprite>& panel) {
+  // Held while its quad is kept: the class-wide sprites are replaced by
+  // every load, and a new one must not take the kept one's address.
+  if (m_panel != panel) m_panel = panel;
+  const hgeVector slot = GetDestination();
+  m_keptPanel.Render(*panel, slot.x, slot.y);
 }
 
 void SlotItem::SetState(int state) {

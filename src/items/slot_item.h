@@ -11,6 +11,7 @@
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "hgevector.h"
+#include "kept_quad.h"
 #include "items/item.h"
 #include "particles/magic/magic_particles.h"
 
@@ -93,11 +94,15 @@ class SlotItem : public ItemEntity {
   int m_index = 0;
   float m_flightTime = 0.0f;
   float m_elapsed = 0.0f;
+  // Asked every frame: near the state.
+  MagicParticles m_particles;
   std::string m_clickHandler;
   hgeVector m_start{0.0f, 0.0f};
-  MagicParticles m_particles;
+  std::shared_ptr<hgeSprite> m_panel;
+  KeptQuad m_keptPanel;
 
  private:
   void Land();
   void Finish();
+  void RenderPanel(const std::shared_ptr<hgeSprite>& panel);
 };

@@ -60,6 +60,7 @@ void UsableItem::LoadFrontPicture(lua_State* L, const std::string& screenId) {
 void UsableItem::LoadOwnKeys(lua_State* L, const std::string&) {
   m_hiddenItemId = lua_get_string(L, "hidden_item_id", "");
   m_hiddenItemIdies = lua_get_vec_of_strings(L, "hidden_item_idies", m_hiddenItemIdies);
+  m_hidesItems = !m_hiddenItemId.empty() || !m_hiddenItemIdies.empty();
 }
 
 void UsableItem::ShowOpenEnd() {
@@ -143,8 +144,7 @@ void UsableItem::Render() {
       Entity::Render();
       // Most items wait for nothing and hide nothing: no location lookup.
       if (!m_prevClickOnItems.empty() && HasPendingPrevClicks()) return;
-      const bool listed =
-          (m_hiddenItemIdies.empty() && m_hiddenItemId.empty()) || AreHiddenItemsListed();
+      const bool listed = !m_hidesItems || AreHiddenItemsListed();
       if (listed && m_particles.IsInitialized()) m_particles.Render();
       const hgeVector mouse = MousePosition();
       const bool over = IsMouseOnSprite(mouse, m_highlight.get(), m_highlightPos) &&

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "items/piece.h"
 #include "location/location_state_fixture.h"
 
 using ::testing::Contains;
@@ -15,6 +17,14 @@ bool Drawn(const LocationScreen& screen, const std::string& id) {
   for (const auto& entity : screen.GetDrawList())
     if (entity->GetId() == id) return true;
   return false;
+}
+
+// The piece that the walk test's route handler asks about.
+std::weak_ptr<Piece> g_watchedPiece;
+
+int LuaWatchedPieceAlive(lua_State* L) {
+  lua_pushboolean(L, !g_watchedPiece.expired());
+  return 1;
 }
 
 }  // namespace
@@ -158,4 +168,45 @@ TEST_F(LocationStateTest, AFailingRecordQueryFailsTheEntry) {
   EXPECT_THAT(CrushText([&] { screen->RestoreFoundState(); }),
               ::testing::HasSubstr("no save data"));
   EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(LocationStateTest, APieceDroppedByItsOwnRouteHandlerLivesUntilTheFrameIsOver) {
+  // The route handler records the flying piece as found and has the location
+  // restore its found state, which drops the piece in the middle of its update.
+  Run(R"(
+    local vase = { id = 'vase', sprite = 'pic', enable = true, pieces = {
+      { id = 'v1', full_sprite = 'pic', position = {10, 20}, route = { {40, 50} },
+        on_route_segment_finish = 'segment_done', handler = 'priced' },
+      { id = 'v2', full_sprite = 'pic', position = {300, 20} } } }
+    loc_walk = location { search_items = { vase } }
+    segments = 0
+    function priced() end
+    function segment_done(screen, id, index)
+      segments = segments + 1
+      records.founded_pieces = { [id] = true }
+      hge.sync_screen(screen)
+      alive_after_restore = watched_piece_alive()
+      return 1
+    end
+  )");
+  auto screen = Enter("loc_walk");
+  screen->RestoreFoundState();
+  std::weak_ptr<Piece> v1 = screen->SearchItems()[0]->GetPieces()[0];
+  g_watchedPiece = v1;
+  lua_register(L, "watched_piece_alive", LuaWatchedPieceAlive);
+  ASSERT_TRUE(v1.lock()->OnClick(10.0f, 20.0f, 0));
+  for (int frame = 0; frame < 600 && !v1.expired(); ++frame) {
+    screen->OnFrame(1.0f / 60.0f);
+    screen->RenderLayer("scene");
+    screen->RenderLayer("items");
+  }
+  EXPECT_TRUE(v1.expired());
+  lua_getglobal(L, "segments");
+  EXPECT_EQ(lua_tointeger(L, -1), 1);
+  lua_getglobal(L, "alive_after_restore");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 2);
+  EXPECT_THAT(Ids(screen->SearchItems()[0]->GetPieces()), ElementsAre("v2"));
+  EXPECT_FALSE(Drawn(*screen, "v1"));
+  screen->OnFrame(1.0f / 60.0f);
 }

@@ -31,6 +31,7 @@ void LocationScreen::RestoreFoundState() {
     for (auto it = list.begin(); it != list.end();) {
       if (IsRecorded(id, category, (*it)->GetId())) {
         RemoveFromDrawList(it->get());
+        Retire(std::move(*it));
         it = list.erase(it);
       } else {
         ++it;
@@ -90,7 +91,7 @@ void LocationScreen::RemoveFoundSearchItems(bool onlyStruck) {
         if (IsRecorded(id, "founded_pieces", piece->GetId())) found.push_back(piece.get());
       for (const Piece* piece : found) {
         RemoveFromDrawList(piece);
-        item->RemovePiece(piece);
+        Retire(item->RemovePiece(piece));
       }
       ++i;
       continue;
@@ -111,6 +112,7 @@ void LocationScreen::RemoveFoundSearchItems(bool onlyStruck) {
       const hgeVector at = later.GetPosition();
       later.SetPosition(at.x - width, at.y);
     }
+    Retire(std::move(m_searchItems[i]));
     m_searchItems.erase(m_searchItems.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

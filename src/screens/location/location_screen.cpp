@@ -63,6 +63,7 @@ LocationScreen::~LocationScreen() {
 }
 
 void LocationScreen::LoadCommonSettings() {
+  RetireAll();
   m_drawList.clear();
   m_bonusItems.clear();
   m_errorClicks.clear();
@@ -205,9 +206,32 @@ std::vector<std::shared_ptr<ItemEntity>> LocationScreen::GetDoorItems() {
   return {m_doorItems.begin(), m_doorItems.end()};
 }
 
+void LocationScreen::RetireAll() {
+  if (m_walks == 0) return;
+  const auto retire = [this](auto& list) {
+    for (auto& item : list) Retire(std::move(item));
+  };
+  // The draw list holds nearly every item (pieces through their search
+  // items); the rest are bandits and the search items kept for their pieces.
+  retire(m_drawList);
+  retire(m_loadedSearchItems);
+  retire(m_searchItems);
+  retire(m_bandits);
+  retire(m_errorClicks);
+  retire(m_usableItems);
+  retire(m_doorItems);
+  retire(m_interactiveItems);
+  retire(m_evidenceItems);
+  retire(m_marks);
+  retire(m_coins);
+  retire(m_bonusItems);
+  retire(m_casualItems);
+}
+
 void LocationScreen::RemoveFromDrawList(const Entity* entity) {
   for (auto it = m_drawList.begin(); it != m_drawList.end(); ++it) {
     if (it->get() == entity) {
+      Retire(std::move(*it));
       m_drawList.erase(it);
       return;
     }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/item_panel_owner.h"
@@ -196,6 +197,15 @@ class LocationScreen : public AScreen,
   bool FireHintParticles(const hgeVector& point);
   // Removes the entity from the draw list when it is there.
   void RemoveFromDrawList(const Entity* entity);
+  // The update walks visit items by reference, yet an item's update may reach
+  // a script that drops items (a restore, a reload). While a walk runs what
+  // the screen drops is kept here, and let go when the walk is over.
+  void Retire(std::shared_ptr<void> dropped) {
+    if (m_walks > 0) m_retired.push_back(std::move(dropped));
+  }
+  // Drops every list's items through Retire.
+  void RetireAll();
+  class WalkScope;
 
   std::vector<std::shared_ptr<UsableItem>> m_usableItems;
   std::vector<std::shared_ptr<DoorItem>> m_doorItems;
@@ -214,6 +224,8 @@ class LocationScreen : public AScreen,
   std::vector<std::shared_ptr<SearchItem>> m_loadedSearchItems;
   std::deque<std::shared_ptr<ILocationPostEffect>> m_postEffects;
   std::vector<std::shared_ptr<ErrorClick>> m_errorClicks;
+  int m_walks = 0;
+  std::vector<std::shared_ptr<void>> m_retired;
   std::shared_ptr<hgeParticleSystem> m_hintParticles;
   float m_hintEmissionTimeLeft = 0.0f;
   float m_timeEmission = 2.0f;

@@ -51,23 +51,34 @@ bool IsHiddenFromLocation(const InteractiveItem& item, const std::string& locati
          IsForeign(item, locationId);
 }
 
+// By index and reference: the list may change under an update (the screen
+// keeps what it drops alive until the walk is over).
 template <class List>
 void UpdateBackwards(const List& list, float dt) {
-  for (std::size_t i = list.size(); i-- > 0;) {
-    const auto item = list[i];
-    item->Update(dt);
-  }
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (i < list.size()) list[i]->Update(dt);
 }
 
 template <class List>
 void UpdateForwards(const List& list, float dt) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto item = list[i];
-    item->Update(dt);
-  }
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->Update(dt);
 }
 
 }  // namespace
+
+class LocationScreen::WalkScope {
+ public:
+  explicit WalkScope(LocationScreen& screen) : m_screen(screen) { ++m_screen.m_walks; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+  ~WalkScope() {
+    // clear() keeps the room for the next frame's walk.
+    if (--m_screen.m_walks == 0) m_screen.m_retired.clear();
+  }
+
+ private:
+  LocationScreen& m_screen;
+};
 
 bool LocationScreen::Load(float dt) {
   if (UserDataLuaTableWrapper::GetString("game_mode") == "marathon") LoadCommonSettings();
@@ -123,6 +134,7 @@ bool LocationScreen::FreeResources(float dt) {
 void LocationScreen::OnFrame(float dt) {
   if (GameClock::IsStopped() || GameClock::IsPaused()) return;
 
+  const WalkScope walk(*this);
   const std::string& id = GetId();
   UpdateBackwards(m_interactiveItems, dt);
   const InteractiveItem::List inventory = InteractiveItem::GetItems();
@@ -156,14 +168,13 @@ void LocationScreen::OnFrame(float dt) {
       m_postEffects.pop_front();
   }
 
-  for (const std::shared_ptr<ErrorClick>& click : std::vector<std::shared_ptr<ErrorClick>>(
-           m_errorClicks.begin(), m_errorClicks.end()))
-    click->Update(dt);
+  UpdateForwards(m_errorClicks, dt);
   if (!m_errorClicks.empty() && m_errorClicks.front()->IsFinished())
     m_errorClicks.erase(m_errorClicks.begin());
 }
 
 void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
+  const WalkScope walk(*this);
   UpdateBackwards(m_searchItems, dt);
   if (m_listMode != kImagesMode) return;
 
@@ -222,20 +233,20 @@ void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
 }
 
 void LocationScreen::UpdateBandits(float dt) {
+  const WalkScope walk(*this);
   if (!m_banditsEnabled) {
-    for (const std::shared_ptr<Bandit>& bandit : m_bandits)
-      if (bandit->GetItemState() != Bandit::kIdle) bandit->Update(dt);
+    for (std::size_t i = 0; i < m_bandits.size(); ++i)
+      if (m_bandits[i]->GetItemState() != Bandit::kIdle) m_bandits[i]->Update(dt);
     return;
   }
   if (m_bandits.empty()) return;
   if (IsAnyDialogOnScreen("")) {
-    for (const std::shared_ptr<Bandit>& bandit : m_bandits) bandit->SetState(Bandit::kIdle);
+    for (std::size_t i = 0; i < m_bandits.size(); ++i) m_bandits[i]->SetState(Bandit::kIdle);
     return;
   }
   for (const std::shared_ptr<Bandit>& bandit : m_bandits) {
     if (bandit->GetItemState() == Bandit::kIdle) continue;
-    const std::shared_ptr<Bandit> keep = bandit;
-    keep->Update(dt);
+    bandit->Update(dt);
     return;
   }
 
@@ -333,6 +344,7 @@ bool StepWhile(HGE* engine, const Entity& item, const std::function<bool()>& goi
 }  // namespace
 
 void LocationScreen::FinishPendingAnimations(float dt) {
+  const WalkScope walk(*this);
   HGE* engine = GetEngine();
   const float step = std::max(dt, kMinFinishStep);
   for (int run = 0; run < 2; ++run) {
