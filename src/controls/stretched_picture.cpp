@@ -2,8 +2,8 @@
 
 #include "core/pixel_hit_test.h"
 #include "hgesprite.h"
-#include "kept_quad.h"
 #include "hgevector.h"
+#include "kept_quad.h"
 
 void RenderStretchedPicture(hgeSprite* picture, std::uint32_t color, const hgeRect& rect,
                             const hgeRect& offset) {

@@ -73,10 +73,7 @@ void Entity::SetScaleY(float scaleY) {
   m_strategy->GetScale(&sx, &sy);
   m_strategy->SetScale(sx, scaleY);
 }
-void Entity::SetLayer(int layer) {
-  m_strategy->SetLayer(layer);
-  m_layer = layer;
-}
+void Entity::SetLayer(int layer) { m_layer = layer; }
 void Entity::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
   m_strategy->SetFlip(flipX, flipY, flipHotSpot);
 }
@@ -109,22 +106,22 @@ bool Entity::RestartMagicParticles(const std::string* onFinish) {
 void Entity::InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type) {
   m_strategy = std::move(strategy);
   m_strategyType = type;
-  m_layer = m_strategy->GetLayer();
 }
 
-void Entity::SetNoneStrategy() { InstallStrategy(std::make_unique<NoneStrategy>(), kNone); }
+void Entity::SetNoneStrategy() {
+  InstallStrategy(std::make_unique<NoneStrategy>(), kNone);
+  m_layer = 0;
+}
 
 void Entity::SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool keepScale) {
   const hgeVector position = m_strategy->GetPosition();
   const float rotation = m_strategy->GetRotation();
   float scaleX, scaleY;
   m_strategy->GetScale(&scaleX, &scaleY);
-  const int layer = m_strategy->GetLayer();
   InstallStrategy(std::move(next), type);
   SetPosition(position.x, position.y);
   m_strategy->SetRotation(rotation);
   if (keepScale) m_strategy->SetScale(scaleX, scaleY);
-  SetLayer(layer);
 }
 
 void Entity::SetSprite(hgeSprite* sprite) {

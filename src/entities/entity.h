@@ -108,7 +108,6 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // entity that draws something else.
   bool RestartMagicParticles(const std::string* onFinish);
   int GetStrategyType() const { return m_strategyType; }
-  // Its layer is set through the entity (SetLayer), which keeps a copy.
   AEntityStategy& GetStrategy() const { return *m_strategy; }
 
   // Strategy switches: the new strategy gets position, rotation and layer of
@@ -159,7 +158,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // walks touch one cache line of each entity.
   int m_strategyType = kNone;
   std::unique_ptr<AEntityStategy> m_strategy;
-  // The strategy's layer, kept here for the walks (see SetLayer).
+  // The entity's, not its strategy's: a switch keeps it.
   int m_layer = 0;
   bool m_hidden = false;
   bool m_transformFinished = false;
@@ -173,7 +172,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
 // The base of the drawing strategies: what every kind keeps the same way.
 class Entity::AEntityStategy {
  public:
-  AEntityStategy(const hgeVector& position, float scale, float rotation, int layer);
+  AEntityStategy(const hgeVector& position, float scale, float rotation);
   AEntityStategy(const AEntityStategy&) = delete;
   AEntityStategy& operator=(const AEntityStategy&) = delete;
   virtual ~AEntityStategy();
@@ -181,7 +180,6 @@ class Entity::AEntityStategy {
   virtual void SetPosition(float x, float y);
   virtual void SetRotation(float radians);
   virtual void SetScale(float scaleX, float scaleY);
-  virtual void SetLayer(int layer);
   virtual void SetColor(std::uint32_t argb);
   // Plain reads, the same for every kind, inline for the per-frame walks.
   hgeVector GetPosition() const { return hgeVector(m_x, m_y); }
@@ -190,7 +188,6 @@ class Entity::AEntityStategy {
     if (scaleX) *scaleX = m_scaleX;
     if (scaleY) *scaleY = m_scaleY;
   }
-  int GetLayer() const { return m_layer; }
   std::uint32_t GetColor() const { return m_color; }
   // Moves with every change of the position, rotation, scale or colour.
   std::uint32_t GetChanges() const { return m_changes; }
@@ -228,7 +225,6 @@ class Entity::AEntityStategy {
   float m_scaleX = 1.0f;
   float m_scaleY = 1.0f;
   float m_rotation = 0.0f;
-  int m_layer = 0;
   std::uint32_t m_color = 0xFFFFFFFF;
   std::uint32_t m_changes = 0;
   hgeFont* m_font = nullptr;

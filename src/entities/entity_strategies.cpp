@@ -29,14 +29,8 @@ hgeRect BoxAt(const hgeSprite& sprite, float x, float y) {
 
 // --- base ---
 
-Entity::AEntityStategy::AEntityStategy(const hgeVector& position, float scale, float rotation,
-                                       int layer)
-    : m_x(position.x),
-      m_y(position.y),
-      m_scaleX(scale),
-      m_scaleY(scale),
-      m_rotation(rotation),
-      m_layer(layer) {}
+Entity::AEntityStategy::AEntityStategy(const hgeVector& position, float scale, float rotation)
+    : m_x(position.x), m_y(position.y), m_scaleX(scale), m_scaleY(scale), m_rotation(rotation) {}
 
 Entity::AEntityStategy::~AEntityStategy() = default;
 
@@ -54,7 +48,6 @@ void Entity::AEntityStategy::SetScale(float scaleX, float scaleY) {
   m_scaleY = scaleY;
   ++m_changes;
 }
-void Entity::AEntityStategy::SetLayer(int layer) { m_layer = layer; }
 void Entity::AEntityStategy::SetColor(std::uint32_t argb) {
   m_color = argb;
   ++m_changes;
@@ -70,14 +63,14 @@ void Entity::AEntityStategy::DrawText() {
 
 // --- none ---
 
-Entity::NoneStrategy::NoneStrategy() : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0) {}
+Entity::NoneStrategy::NoneStrategy() : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f) {}
 
 MagicParticles Entity::NoneStrategy::GetMagicParticles() { Unsupported(__LINE__, "not applicable."); }
 
 // --- sprite ---
 
 Entity::SpriteStrategy::SpriteStrategy(hgeSprite* sprite)
-    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0), m_sprite(0, 0.0f, 0.0f, 0.0f, 0.0f) {
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f), m_sprite(0, 0.0f, 0.0f, 0.0f, 0.0f) {
   if (sprite) m_sprite = *sprite;
 }
 
@@ -117,7 +110,7 @@ hgeRect Entity::SpriteStrategy::GetBoundingBox() { return BoxAt(m_sprite, m_x, m
 // --- animation ---
 
 Entity::AnimationStrategy::AnimationStrategy(hgeAnimation* animation)
-    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0) {
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f) {
   if (animation) {
     m_animation = std::make_shared<hgeAnimation>(*animation);
     m_animation->Play();
@@ -167,7 +160,7 @@ hgeRect Entity::AnimationStrategy::GetBoundingBox() {
 // --- extended animation ---
 
 Entity::AnimationExStrategy::AnimationExStrategy(const std::shared_ptr<AnimationEx>& animation)
-    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0), m_animation(animation) {
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f), m_animation(animation) {
   if (m_animation) m_animation->Play();
 }
 
@@ -212,7 +205,7 @@ hgeRect Entity::AnimationExStrategy::GetBoundingBox() {
 // --- particles ---
 
 Entity::ParticlesStrategy::ParticlesStrategy(hgeParticleSystem* particles)
-    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0) {
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f) {
   if (particles) {
     m_particles = std::make_unique<hgeParticleSystem>(*particles);
     m_particles->Fire();
@@ -271,7 +264,7 @@ hgeRect Entity::ParticlesStrategy::GetBoundingBox() {
 
 Entity::MagicParticlesStrategy::MagicParticlesStrategy(const MagicParticles& effect,
                                                        bool moveParticles)
-    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f, 0),
+    : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f),
       m_effect(effect),
       m_moveParticles(moveParticles) {}
 
