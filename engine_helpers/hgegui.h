@@ -73,15 +73,20 @@ class hgeGUIObject {
     MarkChanged();
   }
   void MoveBounds(float dx, float dy);
+  // These mark only a change: kinds set them every frame, mostly to the
+  // value they have.
   void SetOwnColor(std::uint32_t col) {
+    if (col == m_color) return;
     m_color = col;
     MarkChanged();
   }
   void SetVisibleFlag(bool visible) {
+    if (visible == m_visible) return;
     m_visible = visible;
     MarkChanged();
   }
   void SetEnabledFlag(bool enabled) {
+    if (enabled == m_enabled) return;
     m_enabled = enabled;
     MarkChanged();
   }

@@ -228,7 +228,7 @@ void AControl::OnMoved(float, float) {}
 void AControl::FitToSize(float, float) {}
 
 void AControl::SetRect(const hgeRect& offset) {
-  m_offset = offset;
+  SetOffsetRect(offset);
   const Children children = m_children;
   for (AControl* child : children) child->SetRect(offset);
 }
