@@ -389,14 +389,20 @@ std::size_t hgeGUI::Record() {
 
 std::size_t hgeGUI::Replay() {
   HGE* const engine = hge;
-  std::size_t q = 0;
+  // By pointer: nothing a live control or the engine does while drawn
+  // touches the kept quads (only an outermost walk records), and a size read
+  // anew after every call would cost as much as the loop.
+  const hgeQuad* quad = keptQuads.data();
   for (const LiveDraw& live : liveDraws) {
+    const hgeQuad* const upTo = keptQuads.data() + live.quadsBefore;
     if (engine)
-      for (; q < live.quadsBefore; ++q) engine->Gfx_RenderQuad(&keptQuads[q]);
+      for (; quad != upTo; ++quad) engine->Gfx_RenderQuad(quad);
+    quad = upTo;
     order[live.slot]->Render();
     if (changes != drawnAt) return live.slot + 1;
   }
+  const hgeQuad* const end = keptQuads.data() + keptQuads.size();
   if (engine)
-    for (; q < keptQuads.size(); ++q) engine->Gfx_RenderQuad(&keptQuads[q]);
+    for (; quad != end; ++quad) engine->Gfx_RenderQuad(quad);
   return order.size();
 }
