@@ -20,10 +20,11 @@ class Image : public AControl {
         const hgeSprite* picture = nullptr);
   ~Image() override;
 
-  void Render() override;
+  // Final, with KeepDrawing: the GUI draws the kept quad in place of Render.
+  void Render() final;
   // Kept while the picture alone is drawn: no attachments, no animation, no
   // blink.
-  bool KeepDrawing(const HGE* engine, std::vector<hgeQuad>& quads) const override;
+  bool KeepDrawing(const HGE* engine, std::vector<hgeQuad>& quads) const final;
   void Update(float dt) override;
   void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
   void DumpSpecial(std::string& out) const override;
