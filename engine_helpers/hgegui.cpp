@@ -28,8 +28,17 @@ bool hgeGUIObject::MouseRButton(bool) { return false; }
 bool hgeGUIObject::MouseWheel(int) { return false; }
 bool hgeGUIObject::KeyClick(int, int) { return false; }
 void hgeGUIObject::CharInput(int) {}
-void hgeGUIObject::SetColor(std::uint32_t col) { color = col; }
+void hgeGUIObject::SetColor(std::uint32_t col) { SetOwnColor(col); }
 bool hgeGUIObject::HitTest(float x, float y) { return rect.TestPoint(x, y); }
+bool hgeGUIObject::KeepDrawing(const HGE*, std::vector<hgeQuad>&) const { return false; }
+
+void hgeGUIObject::MoveBounds(float dx, float dy) {
+  m_rect.x1 += dx;
+  m_rect.y1 += dy;
+  m_rect.x2 += dx;
+  m_rect.y2 += dy;
+  MarkChanged();
+}
 
 void hgeGUIObject::SetIdle(bool idle) {
   if (idle == bIdle) return;
@@ -64,6 +73,7 @@ void hgeGUI::AddCtrl(hgeGUIObject* ctrl) {
   ctrlLast = ctrl;
   order.push_back(ctrl);
   if (!ctrl->IsIdle()) ++busy;
+  ++changes;
 }
 
 void hgeGUI::DelCtrl(int id) {
@@ -82,6 +92,7 @@ void hgeGUI::DelCtrl(int id) {
   if (ctrlOver == ctrl) ctrlOver = nullptr;
   if (!ctrl->IsIdle()) --busy;
   ctrl->gui = nullptr;  // no longer counted, whatever it does while deleted
+  ++changes;
   const auto slot = std::find(order.begin(), order.end(), ctrl);
   if (slot != order.end()) {
     if (walks) {
@@ -114,18 +125,20 @@ hgeGUIObject* hgeGUI::FindCtrlAt(float x, float y, bool onlyVisible) const {
 void hgeGUI::MoveCtrl(int id, float x, float y) {
   hgeGUIObject* ctrl = GetCtrl(id);
   if (!ctrl) return;
-  ctrl->rect.x2 = x + (ctrl->rect.x2 - ctrl->rect.x1);
-  ctrl->rect.y2 = y + (ctrl->rect.y2 - ctrl->rect.y1);
-  ctrl->rect.x1 = x;
-  ctrl->rect.y1 = y;
+  hgeRect moved = ctrl->rect;
+  moved.x2 = x + (moved.x2 - moved.x1);
+  moved.y2 = y + (moved.y2 - moved.y1);
+  moved.x1 = x;
+  moved.y1 = y;
+  ctrl->SetBounds(moved);
 }
 
 void hgeGUI::ShowCtrl(int id, bool visible) {
-  if (hgeGUIObject* ctrl = GetCtrl(id)) ctrl->bVisible = visible;
+  if (hgeGUIObject* ctrl = GetCtrl(id)) ctrl->SetVisibleFlag(visible);
 }
 
 void hgeGUI::EnableCtrl(int id, bool enabled) {
-  if (hgeGUIObject* ctrl = GetCtrl(id)) ctrl->bEnabled = enabled;
+  if (hgeGUIObject* ctrl = GetCtrl(id)) ctrl->SetEnabledFlag(enabled);
 }
 
 void hgeGUI::SetColor(std::uint32_t col) {
@@ -137,12 +150,7 @@ void hgeGUI::SetColor(std::uint32_t col) {
 }
 
 void hgeGUI::Move(float dx, float dy) {
-  for (hgeGUIObject* ctrl = ctrls; ctrl; ctrl = ctrl->next) {
-    ctrl->rect.x1 += dx;
-    ctrl->rect.y1 += dy;
-    ctrl->rect.x2 += dx;
-    ctrl->rect.y2 += dy;
-  }
+  for (hgeGUIObject* ctrl = ctrls; ctrl; ctrl = ctrl->next) ctrl->MoveBounds(dx, dy);
 }
 
 bool hgeGUI::Focusable(const hgeGUIObject* ctrl) {
@@ -302,17 +310,7 @@ int hgeGUI::Update(float dt) {
     return ProcessCtrl(ctrl) ? ctrl->id : 0;
   }
 
-  hgeGUIObject* over = nullptr;
-  {
-    const Walk walk(this);
-    for (std::size_t i = order.size(); i-- > 0;) {
-      hgeGUIObject* ctrl = order[i];
-      if (ctrl && ctrl->bEnabled && ctrl->HitTest(mx, my)) {
-        over = ctrl;
-        break;
-      }
-    }
-  }
+  hgeGUIObject* const over = FindCtrlUnderMouse();
   if (!over) {
     if (ctrlOver) {
       hgeGUIObject* old = ctrlOver;
@@ -330,13 +328,81 @@ int hgeGUI::Update(float dt) {
   return ProcessCtrl(over) ? over->id : 0;
 }
 
+hgeGUIObject* hgeGUI::FindCtrlUnderMouse() {
+  // Compared as floats: a point equal to the last one (-0 to 0 too) tests
+  // the same in every rectangle.
+  if (overKnown && overAt == changes && mx == overX && my == overY) return overFound;
+  hgeGUIObject* over = nullptr;
+  bool byRect = true;
+  const std::uint32_t at = changes;
+  {
+    const Walk walk(this);
+    for (std::size_t i = order.size(); i-- > 0;) {
+      hgeGUIObject* ctrl = order[i];
+      if (!ctrl || !ctrl->bEnabled) continue;
+      byRect = byRect && ctrl->HitsByRect();
+      if (ctrl->HitTest(mx, my)) {
+        over = ctrl;
+        break;
+      }
+    }
+  }
+  overKnown = byRect && changes == at;
+  overFound = over;
+  overAt = at;
+  overX = mx;
+  overY = my;
+  return over;
+}
+
 void hgeGUI::Render() {
   {
     const Walk walk(this);
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    // A render from within a control's Render only visits: the outer walk
+    // still reads the kept drawing.
+    std::size_t i = 0;
+    if (walks == 1) i = drawingKept && drawnAt == changes ? Replay() : Record();
+    for (; i < order.size(); ++i) {
       hgeGUIObject* ctrl = order[i];
       if (ctrl && ctrl->bVisible) ctrl->Render();
     }
   }
   if (hge && sprCursor && hge->Input_IsMouseOver()) sprCursor->Render(mx, my);
+}
+
+std::size_t hgeGUI::Record() {
+  keptQuads.clear();
+  liveDraws.clear();
+  drawingKept = false;
+  const std::uint32_t at = changes;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    hgeGUIObject* ctrl = order[i];
+    if (!ctrl || !ctrl->bVisible) continue;
+    ctrl->Render();
+    if (changes != at) return i + 1;
+    if (!ctrl->KeepDrawing(hge, keptQuads)) liveDraws.push_back({keptQuads.size(), i});
+  }
+  drawingKept = true;
+  drawnAt = at;
+  return order.size();
+}
+
+std::size_t hgeGUI::Replay() {
+  HGE* const engine = hge;
+  // By pointer: nothing a live control or the engine does while drawn
+  // touches the kept quads (only an outermost walk records), and a size read
+  // anew after every call would cost as much as the loop.
+  const hgeQuad* quad = keptQuads.data();
+  for (const LiveDraw& live : liveDraws) {
+    const hgeQuad* const upTo = keptQuads.data() + live.quadsBefore;
+    if (engine)
+      for (; quad != upTo; ++quad) engine->Gfx_RenderQuad(quad);
+    quad = upTo;
+    order[live.slot]->Render();
+    if (changes != drawnAt) return live.slot + 1;
+  }
+  const hgeQuad* const end = keptQuads.data() + keptQuads.size();
+  if (engine)
+    for (; quad != end; ++quad) engine->Gfx_RenderQuad(quad);
+  return order.size();
 }

@@ -46,26 +46,68 @@ class hgeGUIObject {
   virtual bool KeyClick(int key, int chr);
   // One UTF-16 code unit of typed text (control keys 8, 9, 13, 27 included).
   virtual void CharInput(int value);
+  // Kinds pass the colour on; the base stores it (SetOwnColor).
   virtual void SetColor(std::uint32_t col);
   virtual bool HitTest(float x, float y);
+  // True when HitTest answers by rect alone, so that its answer changes only
+  // with what MarkChanged reports: the GUI may then reuse the last mouse
+  // walk. A kind that overrides HitTest says false, or true only when its
+  // own test reads nothing else.
+  virtual bool HitsByRect() const { return false; }
+  // Called by the GUI right after Render: a kind whose drawing stays the same
+  // until it calls MarkChanged appends the quads that Render drew through
+  // `engine` and returns true; the GUI then draws those for it. False (the
+  // default): the control is called to render every frame.
+  virtual bool KeepDrawing(const HGE* engine, std::vector<hgeQuad>& quads) const;
 
   // Set by a control while its Update has nothing to do: the GUI's update
   // walk passes it by, and skips the walk while every control is idle.
   bool IsIdle() const { return bIdle; }
   void SetIdle(bool idle);
 
+  // Anything the GUI's kept drawing or its mouse walk read from this control
+  // changed: every write of the fields below passes through here.
+  void MarkChanged();
+  void SetBounds(const hgeRect& bounds) {
+    m_rect = bounds;
+    MarkChanged();
+  }
+  void MoveBounds(float dx, float dy);
+  // These mark only a change: kinds set them every frame, mostly to the
+  // value they have.
+  void SetOwnColor(std::uint32_t col) {
+    if (col == m_color) return;
+    m_color = col;
+    MarkChanged();
+  }
+  void SetVisibleFlag(bool visible) {
+    if (visible == m_visible) return;
+    m_visible = visible;
+    MarkChanged();
+  }
+  void SetEnabledFlag(bool enabled) {
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
+    MarkChanged();
+  }
+
   int id = 0;
   bool bStatic = false;
-  bool bVisible = true;
-  bool bEnabled = true;
-  hgeRect rect;
-  std::uint32_t color = 0xFFFFFFFF;
 
  private:
+  hgeRect m_rect;
+  std::uint32_t m_color = 0xFFFFFFFF;
+  bool m_visible = true;
+  bool m_enabled = true;
   // Through SetIdle only: the GUI counts the controls that are not idle.
   bool bIdle = false;
 
  public:
+  // Read freely; written through the setters above.
+  const bool& bVisible = m_visible;
+  const bool& bEnabled = m_enabled;
+  const hgeRect& rect = m_rect;
+  const std::uint32_t& color = m_color;
   // The links before the owner: the GUI's walks then read one cache line of
   // each control.
   hgeGUIObject* next = nullptr;
@@ -138,6 +180,13 @@ class hgeGUI {
     hgeGUI* gui_;
   };
   void DropEmptied();
+  // The render walk: Record visits every control and keeps what it drew;
+  // Replay draws that again while no control changed. Each returns the slot
+  // from which the rest must be visited as ever (the end when none): a
+  // control's Render that changes anything ends them there.
+  std::size_t Record();
+  std::size_t Replay();
+  hgeGUIObject* FindCtrlUnderMouse();
 
   hgeGUIObject* ctrls = nullptr;
   // The top control: the mouse walk starts there every update.
@@ -152,6 +201,25 @@ class hgeGUI {
   bool emptied = false;
   // Controls in the GUI that are not idle.
   int busy = 0;
+  // Counts the changes MarkChanged reports, and adding and deleting controls.
+  std::uint32_t changes = 0;
+  // The drawing kept by the last full walk, valid while `changes` is still
+  // `drawnAt`: the quads the kept controls drew, in order, and where between
+  // them each live control's Render comes.
+  struct LiveDraw {
+    std::size_t quadsBefore;
+    std::size_t slot;  // in order
+  };
+  std::vector<hgeQuad> keptQuads;
+  std::vector<LiveDraw> liveDraws;
+  bool drawingKept = false;
+  std::uint32_t drawnAt = 0;
+  // The last mouse walk's answer, valid while the mouse and `changes` stay
+  // as they were and every control it tested hits by rect.
+  hgeGUIObject* overFound = nullptr;
+  bool overKnown = false;
+  std::uint32_t overAt = 0;
+  float overX = 0.0f, overY = 0.0f;
   hgeGUIObject* ctrlLock = nullptr;
   hgeGUIObject* ctrlFocus = nullptr;
   hgeGUIObject* ctrlOver = nullptr;
@@ -168,3 +236,7 @@ class hgeGUI {
 
   static HGE* hge;
 };
+
+inline void hgeGUIObject::MarkChanged() {
+  if (gui) ++gui->changes;
+}

@@ -113,6 +113,8 @@ class hgeSprite {
   void RenderQuad(const hgeQuad& kept) const {
     if (hge) hge->Gfx_RenderQuad(&kept);
   }
+  // Whether this sprite's quads go to that engine.
+  bool DrawsThrough(const HGE* engine) const { return hge == engine; }
 
   // The corners RenderEx would draw, without its vscale substitution.
   hgeRect* GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale,

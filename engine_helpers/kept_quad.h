@@ -34,6 +34,8 @@ class KeptQuad {
     return &sprite == sprite_ && sprite.Version() == version_;
   }
   void Redraw() const { sprite_->RenderQuad(quad_); }
+  // The quad last drawn; while Holds, the one the next call would draw.
+  const hgeQuad& Quad() const { return quad_; }
 
  private:
   enum Call : std::uint32_t { kRender, kRenderEx, kRenderStretch };

@@ -63,10 +63,10 @@ AControl::AControl(const std::string& id, int guiId, float x, float y, float w, 
     : Object(id), m_kind(kind) {
   this->id = (guiId == 0 || guiId == -1) ? TakeNextGuiId() : guiId;
   bStatic = true;
-  bVisible = true;
-  bEnabled = false;
-  rect.Set(x, y, x + w, y + h);
-  color = 0xFFFFFFFF;
+  SetVisibleFlag(true);
+  SetEnabledFlag(false);
+  SetBounds(hgeRect(x, y, x + w, y + h));
+  SetOwnColor(0xFFFFFFFF);
 }
 
 AControl::~AControl() { UnsubscribeEvents(); }
@@ -96,12 +96,12 @@ void AControl::LoadFromLuaTable(lua_State* L, const std::string& screenId, AScre
   m_hint = nullptr;
   RefreshFlags();
 
-  rect = lua_get_rect_xywh(L, "rect", hgeRect(0.0f, 0.0f, 0.0f, 0.0f));
+  SetBounds(lua_get_rect_xywh(L, "rect", hgeRect(0.0f, 0.0f, 0.0f, 0.0f)));
   m_kind = lua_get_string(L, "kind", "");
   m_param = lua_get_string(L, "param", "");
   m_isContainer = lua_get_bool_field(L, "is_container", false);
   // Read as text: a packed colour must not pass through floats.
-  if (TextField(L, "color", text)) color = StringToUInt(text);
+  if (TextField(L, "color", text)) SetOwnColor(StringToUInt(text));
   m_onTransform.LoadFromLua(L, "on_transform", false);
 
   LoadGraphicsEntities(L, screenId, screen);
@@ -180,13 +180,13 @@ void AControl::EnterDeveloperMode() {
     m_savedStatic = bStatic;
     m_developerFlagsSaved = true;
   }
-  bEnabled = true;
+  SetEnabledFlag(true);
   bStatic = false;
 }
 
 void AControl::LeaveDeveloperMode() {
   if (!m_developerFlagsSaved) return;
-  bEnabled = m_savedEnabled;
+  SetEnabledFlag(m_savedEnabled);
   bStatic = m_savedStatic;
   m_developerFlagsSaved = false;
 }
@@ -209,10 +209,7 @@ void AControl::SetHint(AControl* hint) {
 }
 
 void AControl::MoveBy(float dx, float dy) {
-  rect.x1 += dx;
-  rect.x2 += dx;
-  rect.y1 += dy;
-  rect.y2 += dy;
+  MoveBounds(dx, dy);
   // Copies: a kind's OnMoved may change the lists.
   const Children children = m_children;
   for (AControl* child : children) child->MoveBy(dx, dy);
@@ -231,18 +228,18 @@ void AControl::OnMoved(float, float) {}
 void AControl::FitToSize(float, float) {}
 
 void AControl::SetRect(const hgeRect& offset) {
-  m_offset = offset;
+  SetOffsetRect(offset);
   const Children children = m_children;
   for (AControl* child : children) child->SetRect(offset);
 }
 
 void AControl::SetHide(bool hide) {
   if (hide) {
-    bVisible = false;
+    SetVisibleFlag(false);
     MoveControlAway(this);
     if (IHint* hint = dynamic_cast<IHint*>(m_hint)) hint->StartHide();
   } else {
-    bVisible = true;
+    SetVisibleFlag(true);
     MoveControlBack(this);
   }
   const Children children = m_children;
@@ -265,7 +262,7 @@ void AControl::MouseOver(bool over) {
 // ---- colour ----
 
 void AControl::SetColor(std::uint32_t value) {
-  color = value;
+  SetOwnColor(value);
   const Children children = m_children;
   for (AControl* child : children) child->SetColor(value);
   for (const auto& entity : m_entities) entity->SetColor(value);
@@ -274,7 +271,7 @@ void AControl::SetColor(std::uint32_t value) {
 void AControl::SetAlpha(float alpha) {
   hgeColorRGB rgb(color);
   rgb.a = alpha;
-  color = rgb.GetHWColor();
+  SetOwnColor(rgb.GetHWColor());
   const Children children = m_children;
   for (AControl* child : children) child->SetAlpha(alpha);
   for (const auto& entity : m_entities) entity->SetAlpha(alpha);

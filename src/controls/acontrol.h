@@ -60,8 +60,9 @@ class AControl : public hgeGUIObject,
   void MouseOver(bool over) override;
   // Stores the colour and passes it to children and entities.
   void SetColor(std::uint32_t color) override;
-  // The point lies in rect.
+  // The point lies in rect. Kinds that test otherwise say so in HitsByRect.
   bool HitTest(float x, float y) override;
+  bool HitsByRect() const override { return true; }
 
   // ---- IObject ----
   // The multi-line description that control_to_string shows.
@@ -171,7 +172,10 @@ class AControl : public hgeGUIObject,
   bool CallEventHandler(const Event& event, bool* result);
   LuaHandler& GetEventHandler() { return m_onEvent; }
 
-  void SetOffsetRect(const hgeRect& offset) { m_offset = offset; }
+  void SetOffsetRect(const hgeRect& offset) {
+    m_offset = offset;
+    MarkChanged();
+  }
   // Kinds whose Update does work of its own (the default) say when it starts
   // and ends: a control with none and nothing attached is left out of the
   // GUI's update walk.
@@ -191,6 +195,7 @@ class AControl : public hgeGUIObject,
   // kind's own work: every change of those calls it.
   void RefreshFlags() {
     m_drawsAttachments = !m_entities.empty() || m_hint || !m_effects.empty();
+    MarkChanged();
     SetIdle(!m_ownUpdateWork && m_entities.empty() && m_effects.empty() && m_transforms.empty());
   }
   // The whole of Render and Update for a control with anything attached.

@@ -35,7 +35,7 @@ Button::Button(const std::string& id, int guiId, float x, float y, float w, floa
                const std::string& kind)
     : AControlWithShadow(id, guiId, x, y, w, h, kind) {
   bStatic = true;
-  bEnabled = true;
+  SetEnabledFlag(true);
   SetSavedEnabled(true);
 }
 
@@ -185,12 +185,12 @@ void Button::SetState(int state) {
   if (state < kNormal || state > kHidden) ThrowInvalidState(__LINE__);
   m_state = state;
   if (state == kHidden) {
-    bVisible = false;
-    bEnabled = false;
+    SetVisibleFlag(false);
+    SetEnabledFlag(false);
     if (IHint* hint = dynamic_cast<IHint*>(GetHint())) hint->StartHide();
   } else {
-    bVisible = true;
-    bEnabled = state != kDisabled;
+    SetVisibleFlag(true);
+    SetEnabledFlag(state != kDisabled);
   }
 }
 
@@ -201,12 +201,12 @@ void Button::OnEvent(const Event& event) {
   if (GetCheckLocation() && !IsOwnerScreenCurrent()) return;
   int state = 0;
   if (!CallEventHandler(event, &state)) {
-    bVisible = true;
+    SetVisibleFlag(true);
     return;
   }
   if (state < kNormal || state > kHidden) ThrowInvalidState(__LINE__);
   m_state = state;
-  bVisible = state != kHidden;
+  SetVisibleFlag(state != kHidden);
 }
 
 // ---- TransformButton ----

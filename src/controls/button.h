@@ -44,6 +44,7 @@ class Button : public AControlWithShadow {
   bool KeyClick(int key, int chr) override;
   // The hit picture's opaque texels when there is one, else the rectangle.
   bool HitTest(float x, float y) override;
+  bool HitsByRect() const override { return false; }
   void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
   void DumpSpecial(std::string& out) const override;
   // "ss>i": the handler's number becomes the state (0..4).
@@ -107,6 +108,7 @@ class TransformButton : public Button {
 
   void Render() override;
   bool HitTest(float x, float y) override;
+  bool HitsByRect() const override { return false; }
   void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
 
   float GetAngle() const { return m_angle; }

@@ -18,7 +18,7 @@ void ResyncSystemCursor() {
 Check::Check(const std::string& id, int guiId, float x, float y, float w, float h)
     : AControl(id, guiId, x, y, w, h, "check") {
   bStatic = false;
-  bEnabled = true;
+  SetEnabledFlag(true);
   SetSavedEnabled(true);
 }
 

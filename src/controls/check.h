@@ -21,6 +21,7 @@ class Check : public AControl {
   bool MouseRButton(bool down) override;
   // The back picture's opaque texels, else the rectangle.
   bool HitTest(float x, float y) override;
+  bool HitsByRect() const override { return false; }
   void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
   void DumpSpecial(std::string& out) const override;
   // "ss>b".

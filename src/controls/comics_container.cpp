@@ -97,8 +97,8 @@ namespace {
 // Visible, enabled and back from the hide shift, leaving its bubbles and
 // entities as they are.
 void Uncover(AControl* control) {
-  control->bVisible = true;
-  control->bEnabled = true;
+  control->SetVisibleFlag(true);
+  control->SetEnabledFlag(true);
   MoveControlBack(control);
 }
 
@@ -115,7 +115,7 @@ void ComicsContainer::OnEvent(const Event& event) {
 }
 
 void ComicsContainer::Start() {
-  bEnabled = true;
+  SetEnabledFlag(true);
   m_paused = false;
   if (m_current >= m_comics.size()) m_current = 0;
   if (Comics* comics = GetCurrentComics()) {
@@ -170,7 +170,7 @@ void ComicsContainer::Render() {
 // ---- jumps ----
 
 void ComicsContainer::Reset() {
-  bVisible = true;
+  SetVisibleFlag(true);
   m_started = false;
   m_paused = false;
   m_current = m_comics.size();

@@ -67,12 +67,12 @@ void ComicsContainer::Comics::SetState(int state) {
     m_appearLeft = m_appearTime;
     for (ComicsReplic* replic : m_replics) replic->SetHide(true);
     for (const auto& entity : GetEntities()) StopParticles(*entity);
-    bEnabled = false;
+    SetEnabledFlag(false);
   } else if (state == kFinished) {
-    bEnabled = true;
+    SetEnabledFlag(true);
     for (ComicsReplic* replic : m_replics) replic->SetHide(false);
   } else {
-    bEnabled = true;
+    SetEnabledFlag(true);
   }
 }
 

@@ -41,8 +41,8 @@ int CountLineFeeds(const std::string& text) {
 
 Console::Console() : AControl("console", 0, 0.0f, 0.0f, 256.0f, 256.0f, "console") {
   bStatic = false;
-  bEnabled = true;
-  bVisible = false;
+  SetEnabledFlag(true);
+  SetVisibleFlag(false);
 }
 
 Console::~Console() = default;
@@ -59,7 +59,7 @@ void Console::Init() {
 }
 
 void Console::InitLayout(float screenWidth, float screenHeight, float lineHeight) {
-  rect.Set(0.0f, 0.0f, screenWidth, screenHeight / 2.0f);
+  SetBounds(hgeRect(0.0f, 0.0f, screenWidth, screenHeight / 2.0f));
   m_inputY = screenHeight / 2.0f - lineHeight;
   m_text.clear();
   m_lineCount = 0;
@@ -85,7 +85,7 @@ void Console::SetVisible(bool visible) {
     } catch (const crush_exception&) {
     }
   }
-  bVisible = visible;
+  SetVisibleFlag(visible);
 }
 
 void Console::SetLine(const std::string& line) {

@@ -64,8 +64,8 @@ Dialog::Dialog(const std::string& id, int guiId, float x, float y, float w, floa
                const hgeSprite* backSprite)
     : AControl(id, guiId, x, y, w, h, "dialog"),
       m_outsideColor(GetDialogOutsideColor()) {
-  bVisible = false;
-  bEnabled = true;
+  SetVisibleFlag(false);
+  SetEnabledFlag(true);
   SetSavedEnabled(true);
   if (backSprite) m_back = new hgeSprite(*backSprite);
 }
@@ -140,8 +140,8 @@ void Dialog::SetHide(bool hide) {
 
 void Dialog::ShowSpecialButton(bool shown) {
   if (!m_button) return;
-  m_button->bEnabled = shown;
-  m_button->bVisible = shown;
+  m_button->SetEnabledFlag(shown);
+  m_button->SetVisibleFlag(shown);
   if (shown)
     MoveControlBack(m_button);
   else
@@ -231,8 +231,8 @@ void Dialog::StartShaking() {
   if (m_state != kVisible && m_state != kShaking) return;
   m_timer = kShakeTime;
   m_state = kShaking;
-  bEnabled = true;
-  bVisible = true;
+  SetEnabledFlag(true);
+  SetVisibleFlag(true);
   m_shakeStart = hge ? hge->Timer_GetTime() : 0.0f;
   PlaySound(m_onShakingSnd);
 }
@@ -347,12 +347,12 @@ void Dialog::RenderBack() {
 Dialog::SpecialButton::SpecialButton()
     : Button("", 0, 0.0f, 0.0f, 0.0f, 0.0f, "spacial_btn") {
   if (hge)
-    rect.Set(0.0f, 0.0f, static_cast<float>(hge->System_GetState(HGE_SCREENWIDTH)),
-             static_cast<float>(hge->System_GetState(HGE_SCREENHEIGHT)));
+    SetBounds(hgeRect(0.0f, 0.0f, static_cast<float>(hge->System_GetState(HGE_SCREENWIDTH)),
+                      static_cast<float>(hge->System_GetState(HGE_SCREENHEIGHT))));
   bStatic = true;
-  bVisible = false;
-  bEnabled = false;
-  color = 0;
+  SetVisibleFlag(false);
+  SetEnabledFlag(false);
+  SetOwnColor(0);
 }
 
 Dialog::SpecialButton::~SpecialButton() {

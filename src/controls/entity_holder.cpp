@@ -9,7 +9,7 @@ EntityHolder::EntityHolder(const std::string& id, int guiId, float x, float y, f
                            const std::string& kind)
     : AControl(id, guiId, x, y, w, h, kind) {
   bStatic = true;
-  bEnabled = true;
+  SetEnabledFlag(true);
 }
 
 EntityHolder::~EntityHolder() = default;

@@ -20,7 +20,7 @@ std::uint32_t WhiteWithAlpha(float alpha) {
 
 // ---- Hint ----
 
-Hint::Hint() : AControl("hint", 0, 0.0f, 0.0f, 256.0f, 256.0f, "hint") { bVisible = false; }
+Hint::Hint() : AControl("hint", 0, 0.0f, 0.0f, 256.0f, 256.0f, "hint") { SetVisibleFlag(false); }
 
 Hint::~Hint() { delete m_back; }
 
@@ -42,7 +42,7 @@ void Hint::StartShow() {
   if (m_state != kHidden) return;
   m_delay = kShowDelay;
   m_state = kWaiting;
-  bVisible = true;
+  SetVisibleFlag(true);
   SetColor(0x00FFFFFF);
   AControl::SetHide(false);
 }
@@ -54,7 +54,7 @@ void Hint::StartHide() {
     m_delay = 0.0f;
     return;
   }
-  bVisible = true;
+  SetVisibleFlag(true);
   // A fade-in cut short fades out from where it stood.
   if (m_timer <= 0.0f) m_timer = kFadeTime;
   m_state = kFadingOut;
@@ -81,7 +81,7 @@ void Hint::Update(float dt) {
       } else {
         m_state = kHidden;
         m_timer = 0.0f;
-        bVisible = false;
+        SetVisibleFlag(false);
         MoveControlAway(this);
       }
       break;

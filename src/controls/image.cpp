@@ -29,6 +29,7 @@ void Image::SetPicture(const hgeSprite* picture) {
   m_animation = nullptr;
   // A new picture may take the old one's place in memory, version and all.
   m_kept.Forget();
+  MarkChanged();
   RefreshOwnUpdateWork();
   if (!picture) return;
   if (typeid(*picture) == typeid(hgeSprite)) {
@@ -88,6 +89,15 @@ void Image::Render() {
   if (m_picture) RenderPicture();
 }
 
+bool Image::KeepDrawing(const HGE* engine, std::vector<hgeQuad>& quads) const {
+  if (DrawsAttachments() || m_animation || IsBlinking()) return false;
+  if (m_picture) {
+    if (!m_kept.Holds(*m_picture) || !m_picture->DrawsThrough(engine)) return false;
+    quads.push_back(m_kept.Quad());
+  }
+  return true;
+}
+
 void Image::RenderWithAttachments() {
   if (m_picture) RenderPicture();
   AControl::Render();
@@ -135,6 +145,7 @@ void Image::SetFrame(int i) {
                           "incorrect frame index: " + std::to_string(i) +
                               " control id: " + GetId());
   animation->SetFrame(i);
+  MarkChanged();
 }
 
 void Image::Play() {

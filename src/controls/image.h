@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/acontrol.h"
 #include "hgeanim.h"
@@ -19,7 +20,11 @@ class Image : public AControl {
         const hgeSprite* picture = nullptr);
   ~Image() override;
 
-  void Render() override;
+  // Final, with KeepDrawing: the GUI draws the kept quad in place of Render.
+  void Render() final;
+  // Kept while the picture alone is drawn: no attachments, no animation, no
+  // blink.
+  bool KeepDrawing(const HGE* engine, std::vector<hgeQuad>& quads) const final;
   void Update(float dt) override;
   void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
   void DumpSpecial(std::string& out) const override;
@@ -33,8 +38,14 @@ class Image : public AControl {
   // again changes nothing.
   void SetSprite(const std::string& name);
   const std::string& GetSpriteName() const { return m_spriteName; }
-  // The sprite or animation shown, or null.
-  hgeSprite* GetPicture() const { return m_picture.get(); }
+  // The sprite or animation shown, or null. The picture may be changed
+  // through the pointer until the next frame's render: the GUI's kept
+  // drawing is marked changed.
+  hgeSprite* GetPicture() {
+    MarkChanged();
+    return m_picture.get();
+  }
+  const hgeSprite* GetPicture() const { return m_picture.get(); }
   hgeAnimation* GetAnimation() const { return m_animation; }
   bool IsAnimation() const { return GetAnimation() != nullptr; }
 

@@ -29,7 +29,7 @@ Input::Input(const std::string& id, int guiId, float x, float y, float w, float 
       m_value(FirstLine(value)),
       m_sizeMax(sizeMax) {
   bStatic = false;
-  bEnabled = true;
+  SetEnabledFlag(true);
   SetSavedEnabled(true);
 }
 

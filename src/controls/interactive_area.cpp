@@ -20,7 +20,7 @@ std::unique_ptr<hgeSprite> SpriteCopy(lua_State* L, const char* key) {
 InteractiveArea::InteractiveArea(const std::string& id, int guiId, float x, float y, float w,
                                  float h)
     : AControl(id, guiId, x, y, w, h, "area") {
-  bEnabled = true;
+  SetEnabledFlag(true);
 }
 
 InteractiveArea::~InteractiveArea() = default;

@@ -25,6 +25,7 @@ class InteractiveArea : public AControl {
   // With a mask: the point, relative to the top-left corner, must fall on a
   // texel of the mask that is not fully transparent.
   bool HitTest(float x, float y) override;
+  bool HitsByRect() const override { return false; }
   void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
   void DumpSpecial(std::string& out) const override;
 

@@ -17,7 +17,7 @@ InteractiveItemsPanel::InteractiveItemsPanel(const std::string& id, int guiId, f
                                              float w, float h)
     : AControl(id, guiId, x, y, w, h, "interactive_items_panel") {
   bStatic = true;
-  bEnabled = true;
+  SetEnabledFlag(true);
 }
 
 void InteractiveItemsPanel::LoadFromLuaTable(lua_State* L, const std::string& screenId,
@@ -62,7 +62,7 @@ SearchItemsPanel::SearchItemsPanel(const std::string& id, int guiId, float x, fl
                                    float h)
     : AControl(id, guiId, x, y, w, h, "search_items_panel") {
   bStatic = true;
-  bEnabled = true;
+  SetEnabledFlag(true);
 }
 
 void SearchItemsPanel::LoadFromLuaTable(lua_State* L, const std::string& screenId,
@@ -111,7 +111,7 @@ InteractiveItemRender::InteractiveItemRender(const std::string& id, int guiId, f
                                              float w, float h)
     : AControl(id, guiId, x, y, w, h, "interactive_item_render") {
   bStatic = true;
-  bEnabled = false;
+  SetEnabledFlag(false);
 }
 
 void InteractiveItemRender::Render() {

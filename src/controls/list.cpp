@@ -24,7 +24,7 @@ void FillRect(float x1, float y1, float x2, float y2, std::uint32_t color) {
 
 List::List(const std::string& id, int guiId, float x, float y, float w, float h)
     : AControl(id, guiId, x, y, w, h, "list") {
-  bEnabled = true;
+  SetEnabledFlag(true);
   SetSavedEnabled(true);
 }
 

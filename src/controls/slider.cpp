@@ -22,7 +22,7 @@ float SliderValueAt(float position, float length, float padding) {
 Slider::Slider(const std::string& id, int guiId, float x, float y, float w, float h)
     : AControl(id, guiId, x, y, w, h, "slider") {
   bStatic = false;
-  bEnabled = true;
+  SetEnabledFlag(true);
   SetSavedEnabled(true);
 }
 

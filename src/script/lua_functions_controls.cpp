@@ -62,20 +62,20 @@ int lua_control_set_rect(lua_State* L) {
   const float w = ArgFloat(L, 4);
   const float h = ArgFloat(L, 5);
   const bool wasAway = IsControlMovedAway(&control);
-  control.rect.Set(x, y, x + w, y + h);
+  control.SetBounds(hgeRect(x, y, x + w, y + h));
   // Children and entities stay where they are: a hidden control gets its
   // own rect shifted away again, but its children, already away, are not
   // shifted a second time.
   if (wasAway && !IsControlMovedAway(&control)) {
     const float offset = GetGuiHideOffset();
-    control.rect.Set(x + offset, y, x + w + offset, y + h);
+    control.SetBounds(hgeRect(x + offset, y, x + w + offset, y + h));
   }
   return 0;
 }
 
 int lua_control_set_visible(lua_State* L) {
   AControl& control = Found(L, script_errors::kControlSetVisible, __LINE__);
-  control.bVisible = ArgBool(L, 2);
+  control.SetVisibleFlag(ArgBool(L, 2));
   return 0;
 }
 
@@ -114,7 +114,7 @@ int lua_control_get_hide(lua_State* L) {
 
 int lua_control_set_enable(lua_State* L) {
   AControl& control = Found(L, "control_set_enable", __LINE__);
-  control.bEnabled = ArgBool(L, 2);
+  control.SetEnabledFlag(ArgBool(L, 2));
   return 0;
 }
 

@@ -205,7 +205,7 @@ TEST_F(HolderTest, HoverReportsLeaveBeforeEnterAndSurvivesRemoval) {
 
   holder->MouseOver(true);
   EXPECT_EQ(Calls(), "desk,true");
-  holder->bEnabled = false;
+  holder->SetEnabledFlag(false);
   engine.SetMousePos(105.0f, 105.0f);
   holder->Update(0.0f);
   EXPECT_EQ(Calls(), "");

@@ -120,7 +120,7 @@ TEST_F(ControlFunctionsTest, Errors) {
 TEST_F(ControlFunctionsTest, FocusAndDeveloperMode) {
   AControl* kid = Find("kid");
   kid->bStatic = false;
-  kid->bEnabled = true;
+  kid->SetEnabledFlag(true);
   Run(R"(hge.control_set_focus("kid"))");
   EXPECT_EQ(screen->GetGui()->GetFocus(), kid->id);
   Run(R"(hge.control_set_focus("unknown"))");

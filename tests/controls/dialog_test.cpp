@@ -281,11 +281,11 @@ TEST_F(DialogTest, TheQueueShowsOneDialogAtATimeByPriority) {
   const float timer = D("b").GetTimer();
   D("b").Update(0.1f);
   EXPECT_EQ(D("b").GetTimer(), timer);
-  D("b").bVisible = true;
+  D("b").SetVisibleFlag(true);
   engine.ClearRecords();
   D("b").Render();
   EXPECT_TRUE(engine.quads.empty());
-  D("b").bVisible = false;
+  D("b").SetVisibleFlag(false);
 
   Settle(D("a"));
   Fire("HIDE_a");

@@ -107,7 +107,9 @@ TEST_F(ImageTest, EveryChangeReachesTheNextFramesQuads) {
       {"unchanged", [] {}},
       {"moved", [&] { low->MoveBy(1.5f, -2.0f); }},
       {"parent moved", [&] { top->MoveBy(-3.0f, 4.0f); }},
-      {"rect written", [&] { mid->rect.x2 += 7.0f; }},
+      {"rect written", [&] {
+         mid->SetBounds(hgeRect(mid->rect.x1, mid->rect.y1, mid->rect.x2 + 7.0f, mid->rect.y2));
+       }},
       {"gui moved", [&] { gui->Move(2.0f, 2.0f); }},
       {"offset", [&] { top->SetRect(hgeRect(1, 2, 3, 4)); }},
       {"recoloured", [&] { mid->SetColor(0x80FF0000); }},

@@ -87,7 +87,7 @@ TEST_F(ListTest, RowCountRoundsToTheNearestRowAndRowsAreAtLeastOnePixel) {
   };
   for (const Case& c : {Case{35.0f, 4}, Case{34.0f, 3}, Case{40.0f, 4}, Case{4.0f, 0}}) {
     List* list = Make(1);
-    list->rect.y2 = list->rect.y1 + c.height;
+    list->SetBounds(hgeRect(list->rect.x1, list->rect.y1, list->rect.x2, list->rect.y1 + c.height));
     EXPECT_EQ(list->GetRowCount(), c.rows) << c.height;
     AGameWindow::ClearScreenState();
     screen = std::make_shared<ControlScreen>(&engine, "screen_a");

@@ -188,7 +188,7 @@ namespace {
 // A control that can hold an entity: a GUI object with an id.
 class HolderControl : public hgeGUIObject, public Object {
  public:
-  explicit HolderControl(const hgeRect& r) : Object("panel") { rect = r; }
+  explicit HolderControl(const hgeRect& r) : Object("panel") { SetBounds(r); }
   void Render() override {}
 };
 

@@ -17,7 +17,7 @@ class Probe : public hgeGUIObject {
  public:
   Probe(Log* log, int ctrlId, float x1, float y1, float x2, float y2) : m_log(log) {
     id = ctrlId;
-    rect.Set(x1, y1, x2, y2);
+    SetBounds(hgeRect(x1, y1, x2, y2));
   }
 
   void Render() override { Note("render"); }
@@ -90,13 +90,13 @@ TEST_F(GuiTest, TheTopEnabledControlUnderTheMouseGetsItHiddenOrNot) {
   Frame();
   EXPECT_EQ(Take(), (Log{"2 over", "2 move 10,10"}));
 
-  above->bEnabled = false;
+  above->SetEnabledFlag(false);
   engine.SetMousePos(61, 60);
   Frame();
   EXPECT_EQ(Take(), (Log{"2 out", "1 over", "1 move 61,60"}));
 
-  above->bEnabled = true;
-  above->bVisible = false;
+  above->SetEnabledFlag(true);
+  above->SetVisibleFlag(false);
   engine.SetMousePos(62, 60);
   Frame();
   EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 12,10"}));
@@ -193,9 +193,9 @@ TEST_P(GuiNavigation, ArrowsMoveTheFocusOverFocusableControls) {
   const NavCase& c = GetParam();
   Add(1, 0, 0, 10, 10)->bStatic = true;
   Add(2, 0, 20, 10, 30);
-  Add(3, 0, 40, 10, 50)->bEnabled = false;
+  Add(3, 0, 40, 10, 50)->SetEnabledFlag(false);
   Add(4, 0, 60, 10, 70);
-  Add(5, 0, 80, 10, 90)->bVisible = false;
+  Add(5, 0, 80, 10, 90)->SetVisibleFlag(false);
   gui.SetNavMode(c.navmode);
   if (c.focusBefore) gui.SetFocus(c.focusBefore);
   engine.SetMousePos(500, 500);
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GuiTest, NavigationWithoutAnyFocusableControlEnds) {
   Add(1, 0, 0, 10, 10)->bStatic = true;
-  Add(2, 0, 20, 10, 30)->bEnabled = false;
+  Add(2, 0, 20, 10, 30)->SetEnabledFlag(false);
   gui.SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
   engine.PressKey(HGEK_DOWN);
   Frame();
@@ -409,7 +409,7 @@ TEST_F(GuiTest, IdleControlsAreLeftOutOfTheUpdateUntilTheyHaveWork) {
 TEST_F(GuiTest, LookupsByIdAndPosition) {
   Add(1, 0, 0, 100, 100);
   Probe* top = Add(2, 50, 50, 150, 150);
-  top->bVisible = false;
+  top->SetVisibleFlag(false);
   EXPECT_EQ(gui.FindCtrlAt(60, 60, false), top);
   EXPECT_EQ(gui.FindCtrlAt(60, 60, true), gui.GetCtrl(1));
   EXPECT_EQ(gui.FindCtrlAt(150, 60, false), nullptr) << "right edge is outside";
@@ -427,7 +427,7 @@ TEST_F(GuiTest, LookupsByIdAndPosition) {
 
 TEST_F(GuiTest, RenderDrawsVisibleControlsBottomFirst) {
   Add(1, 0, 0, 1, 1);
-  Add(2, 0, 0, 1, 1)->bVisible = false;
+  Add(2, 0, 0, 1, 1)->SetVisibleFlag(false);
   Add(3, 0, 0, 1, 1);
   gui.Render();
   EXPECT_EQ(Take(), (Log{"1 render", "3 render"}));

@@ -199,7 +199,8 @@ TEST_F(BanditsFireTest, TheBanditControlMovesAndScalesItsBandit) {
   control.MoveBy(10.0f, 5.0f);
   EXPECT_FLOAT_EQ(b1.GetPosition().x, 110.0f);
   EXPECT_FLOAT_EQ(b1.GetPosition().y, 105.0f);
-  control.rect.x2 = control.rect.x1 + 128.0f;
+  control.SetBounds(
+      hgeRect(control.rect.x1, control.rect.y1, control.rect.x1 + 128.0f, control.rect.y2));
   control.FitToSize(1.0f, 0.0f);
   EXPECT_FLOAT_EQ(b1.GetScaleX(), 2.0f);
   EXPECT_FLOAT_EQ(control.rect.y2 - control.rect.y1, 64.0f);

@@ -115,7 +115,7 @@ class MiniGameTest : public PanelTest {
       screen->GetGui()->AddCtrl(dialog);
       screen->GetEmbeddedMember().insert(dialog);
     }
-    dialog->bVisible = open;
+    dialog->SetVisibleFlag(open);
     if (open)
       screen->OnDialogOpened();
     else

@@ -333,11 +333,11 @@ TEST_F(ClickTest, DialogBookkeeping) {
   screen->OnDialogClosed();
   EXPECT_TRUE(listener.names.empty());
 
-  a->bVisible = true;
+  a->SetVisibleFlag(true);
   screen->OnDialogOpened();
   EXPECT_FALSE(screen->IsAnyDialogOnScreen("a"));
   EXPECT_TRUE(screen->IsAnyDialogOnScreen(""));
-  b->bVisible = true;
+  b->SetVisibleFlag(true);
   EXPECT_EQ(screen->GetTopVisibleDialog(), b);
   EXPECT_EQ(screen->DumpVisibleDialogs(), "a\nb\n");
 

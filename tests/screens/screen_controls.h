@@ -17,7 +17,7 @@ class ScreenControl : public hgeGUIObject, public Object, public IScreenControl 
                 float y2 = 0)
       : Object(textId) {
     id = guiId;
-    rect.Set(x1, y1, x2, y2);
+    SetBounds(hgeRect(x1, y1, x2, y2));
   }
   void Render() override {}
   bool MouseLButton(bool down) override { return !down; }
@@ -43,7 +43,7 @@ class BareControl : public hgeGUIObject {
  public:
   explicit BareControl(int guiId) {
     id = guiId;
-    rect.Set(0, 0, 10, 10);
+    SetBounds(hgeRect(0, 0, 10, 10));
   }
   void Render() override {}
   bool MouseLButton(bool down) override { return !down; }
@@ -55,7 +55,7 @@ class TestDialog : public hgeGUIObject, public Object, public IQueueControl {
   TestDialog(const std::string& textId, int guiId, int stepsInTwo)
       : Object(textId), m_stepsInTwo(stepsInTwo) {
     id = guiId;
-    bVisible = false;
+    SetVisibleFlag(false);
   }
   void Render() override {}
   void Update(float dt) override {
@@ -63,7 +63,7 @@ class TestDialog : public hgeGUIObject, public Object, public IQueueControl {
     if (m_stepsInTwo > 0 && --m_stepsInTwo == 0) state = 1;
   }
   int GetPriority() override { return 0; }
-  void SetShown(bool shown) override { bVisible = shown; }
+  void SetShown(bool shown) override { SetVisibleFlag(shown); }
   const std::string& GetId() const override { return Object::GetId(); }
   int GetDialogState() const override { return state; }
 

@@ -17,7 +17,8 @@ void MiniGameScreen::BanditControl::SetBandit(Bandit* bandit) {
   if (!sprite) return;
   const hgeVector at = bandit->GetPosition();
   const float scale = bandit->GetScaleX();
-  rect.Set(at.x, at.y, at.x + sprite->GetWidth() * scale, at.y + sprite->GetHeight() * scale);
+  SetBounds(
+      hgeRect(at.x, at.y, at.x + sprite->GetWidth() * scale, at.y + sprite->GetHeight() * scale));
 }
 
 void MiniGameScreen::BanditControl::OnMoved(float dx, float dy) {
@@ -33,8 +34,10 @@ void MiniGameScreen::BanditControl::FitToSize(float width, float height) {
   const float scale = width >= height ? (rect.x2 - rect.x1) / sprite->GetWidth()
                                       : (rect.y2 - rect.y1) / sprite->GetHeight();
   m_bandit->SetScale(scale);
-  rect.x2 = rect.x1 + sprite->GetWidth() * scale;
-  rect.y2 = rect.y1 + sprite->GetHeight() * scale;
+  hgeRect fitted = rect;
+  fitted.x2 = rect.x1 + sprite->GetWidth() * scale;
+  fitted.y2 = rect.y1 + sprite->GetHeight() * scale;
+  SetBounds(fitted);
 }
 
 void MiniGameScreen::BanditControl::DumpSpecial(std::string& out) const {

@@ -107,8 +107,8 @@ void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& s
     GetOwner()->GetGui()->AddCtrl(control);
     GetOwner()->RegisterControlId(control->GetId(), control->id);
     control->SetBandit(bandit.get());
-    control->bVisible = false;
-    control->bEnabled = false;
+    control->SetVisibleFlag(false);
+    control->SetEnabledFlag(false);
     m_controls.push_back(control);
   }
   lua_pop(L, 1);
