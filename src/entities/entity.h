@@ -136,6 +136,12 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // finish: each transform is first driven to its end (its end handling runs).
   void RemoveTransforms(bool finish);
   bool HasTransforms() const { return !m_transforms.empty(); }
+  // Entity::Update would advance nothing: hidden, or a still picture (or
+  // none) with no transform to run.
+  bool IsStill() const {
+    return m_hidden || ((m_strategyType == kNone || m_strategyType == kSprite) &&
+                        m_transforms.empty() && !m_transformFinished);
+  }
   // Marks that a transform ran out, so that Update sweeps the list.
   void SetTransformFinished() { m_transformFinished = true; }
 
@@ -213,7 +219,8 @@ class Entity::AEntityStategy {
   const std::string& GetText() const { return m_text; }
   // The text centred on the position, when there is a font and a text.
   void RenderText() {
-    if (!m_text.empty() && m_font) DrawText();
+    // The font first: most entities have none, and it is one load.
+    if (m_font && !m_text.empty()) DrawText();
   }
 
  protected:
