@@ -90,6 +90,37 @@ TEST_F(ItemTest,
   EXPECT_TRUE(piece.IsIdle());
 }
 
+TEST_F(ItemTest, AnEntryIsIdleWhileAllItsPiecesAreAndNoStrikeBurstRuns) {
+  LoadSearchCommonData(
+      ", search_item_on_screen_position_caption_mode_strike_particles = "
+      "'spark'");
+  auto item = MakeSearchItem("cup", {{100, 100}, {100, 300}});
+  EXPECT_TRUE(item->IsIdle());
+  item->GetPieces()[1]->StartBlink();
+  EXPECT_FALSE(item->IsIdle());
+
+  // Driven as the location drives it, passed by while idle: the caption
+  // entry still completes, strikes out and leaves.
+  auto caption = MakeSearchItem("jug", {{100, 100}});
+  caption->SetDisplayMode(SearchItem::kCaptionMode);
+  ASSERT_TRUE(Click(*caption->GetPieces()[0]));
+  EXPECT_FALSE(caption->IsIdle());
+  bool finished = false;
+  bool idleWhileStriking = false;
+  for (int i = 0; i < 400 && !finished; ++i) {
+    if (caption->GetItemState() == SearchItem::kComplete && caption->IsIdle())
+      idleWhileStriking = true;
+    if (!caption->IsIdle())
+      finished = caption->Update(1.0f / 60.0f);
+    caption->Render();
+    caption->GetPieces()[0]->Render();
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(idleWhileStriking);
+  EXPECT_EQ(caption->GetItemState(), SearchItem::kGone);
+  EXPECT_TRUE(caption->IsIdle());
+}
+
 TEST_F(ItemTest, ACoinIsIdleOnlyUntouchedOrDoneAndStill) {
   PushTable("{ particle_system = 'glow_loop', destenation_position = { {10, "
             "10}, {20, 20} }, "

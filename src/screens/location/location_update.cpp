@@ -182,7 +182,7 @@ void LocationScreen::OnFrame(float dt) {
 
 void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
   const WalkScope walk(*this);
-  UpdateBackwards(m_searchItems, dt);
+  UpdateBusyBackwards(m_searchItems, dt);
   if (m_listMode != kImagesMode) return;
 
   bool itemLeft = false;
