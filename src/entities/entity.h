@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "core/event.h"
-#include "hgerect.h"
-#include "hgevector.h"
 #include "core/itransform.h"
 #include "core/itransformable.h"
 #include "core/object.h"
+#include "hgerect.h"
+#include "hgevector.h"
+#include "kept_quad.h"
 #include "particles/magic/magic_particles.h"
 
 class AnimationEx;
@@ -136,6 +137,13 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // finish: each transform is first driven to its end (its end handling runs).
   void RemoveTransforms(bool finish);
   bool HasTransforms() const { return !m_transforms.empty(); }
+  // Entity::Update would advance nothing: hidden, or a still picture (or
+  // none) with no transform to run.
+  bool IsStill() const {
+    return m_hidden ||
+           ((m_strategyType == kNone || m_strategyType == kSprite) &&
+            m_transforms.empty() && !m_transformFinished);
+  }
   // Marks that a transform ran out, so that Update sweeps the list.
   void SetTransformFinished() { m_transformFinished = true; }
 
@@ -211,9 +219,21 @@ class Entity::AEntityStategy {
   hgeFont* GetFont() const { return m_font; }
   void SetText(const std::string& text) { m_text = text; }
   const std::string& GetText() const { return m_text; }
+  // Draws the kept quad again when nothing drawn changed since it was laid
+  // out and there is no text to add; false leaves the drawing to Render.
+  // Inline, so that a still picture costs its draw list no call to its kind.
+  bool RedrawKept() const {
+    if (!m_keptSource || m_font || m_keptChanges != m_changes ||
+        !m_kept.Holds(*m_keptSource))
+      return false;
+    m_kept.Redraw();
+    return true;
+  }
   // The text centred on the position, when there is a font and a text.
   void RenderText() {
-    if (!m_text.empty() && m_font) DrawText();
+    // The font first: most entities have none, and it is one load.
+    if (m_font && !m_text.empty())
+      DrawText();
   }
 
  protected:
@@ -227,7 +247,12 @@ class Entity::AEntityStategy {
   float m_rotation = 0.0f;
   std::uint32_t m_color = 0xFFFFFFFF;
   std::uint32_t m_changes = 0;
+  // The changes count when m_kept was laid out.
+  std::uint32_t m_keptChanges = 0;
+  // What the kinds that keep their quad lay it out from; null for the others.
+  const hgeSprite *m_keptSource = nullptr;
   hgeFont* m_font = nullptr;
+  KeptQuad m_kept;
   std::string m_text;
 };
 
@@ -242,7 +267,8 @@ inline bool Entity::Update(float dt) {
 }
 
 inline void Entity::Render() {
-  if (!m_hidden) m_strategy->Render();
+  if (!m_hidden && !m_strategy->RedrawKept())
+    m_strategy->Render();
 }
 
 inline hgeVector Entity::GetPosition() const { return m_strategy->GetPosition(); }

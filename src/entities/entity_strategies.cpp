@@ -72,6 +72,7 @@ MagicParticles Entity::NoneStrategy::GetMagicParticles() { Unsupported(__LINE__,
 Entity::SpriteStrategy::SpriteStrategy(hgeSprite* sprite)
     : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f), m_sprite(0, 0.0f, 0.0f, 0.0f, 0.0f) {
   if (sprite) m_sprite = *sprite;
+  m_keptSource = &m_sprite;
 }
 
 void Entity::SpriteStrategy::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
@@ -114,6 +115,7 @@ Entity::AnimationStrategy::AnimationStrategy(hgeAnimation* animation)
   if (animation) {
     m_animation = std::make_shared<hgeAnimation>(*animation);
     m_animation->Play();
+    m_keptSource = m_animation.get();
   }
 }
 

@@ -49,11 +49,9 @@ class Entity::SpriteStrategy : public Entity::AEntityStategy {
   hgeRect GetBoundingBox() override;
 
  private:
-  // Most sprites stand still: their quad is drawn again as it was. Kept
-  // ahead of the sprite, next to what the redraw test reads.
-  std::uint32_t m_keptChanges = 0;
-  KeptQuad m_kept;
-  hgeSprite m_sprite;
+   // Most sprites stand still: their quad (kept in the base) is drawn again
+   // as it was.
+   hgeSprite m_sprite;
 };
 
 class Entity::AnimationStrategy : public Entity::AEntityStategy {
@@ -75,10 +73,9 @@ class Entity::AnimationStrategy : public Entity::AEntityStategy {
   hgeRect GetBoundingBox() override;
 
  private:
-  // Redrawn as it was until the frame or anything else drawn changes.
-  std::uint32_t m_keptChanges = 0;
-  KeptQuad m_kept;
-  std::shared_ptr<hgeAnimation> m_animation;
+   // Redrawn as it was (the quad kept in the base) until the frame or
+   // anything else drawn changes.
+   std::shared_ptr<hgeAnimation> m_animation;
 };
 
 class Entity::AnimationExStrategy : public Entity::AEntityStategy {

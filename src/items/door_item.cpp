@@ -30,8 +30,6 @@ OpenableItem::CommonData& DoorItem::MutableCommonData() { return Data(); }
 
 void DoorItem::ResetCommonData() { Data() = CommonData(); }
 
-const OpenableItem::CommonData& DoorItem::Common() const { return Data(); }
-
 void DoorItem::LoadStateKeys(lua_State* L) {
   m_ignoreDialog = lua_get_string(L, "ignore_dialog", "");
   m_location = lua_get_string(L, "location", "");

@@ -154,7 +154,8 @@ bool SearchItem::Update(float dt) {
     // Backwards: a piece that lands may end the entry. A piece dropped
     // meanwhile is kept alive by the location that drops it.
     for (std::size_t i = m_pieces.size(); i-- > 0;)
-      if (i < m_pieces.size()) m_pieces[i]->Update(dt);
+      if (i < m_pieces.size() && !m_pieces[i]->IsIdle())
+        m_pieces[i]->Update(dt);
     return false;
   }
   if (m_state == kComplete && IsCaptionMode() && m_strikeParticles.IsInitialized()) {
@@ -267,7 +268,11 @@ void SearchItem::Render() {
 
 void SearchItem::RenderImageMode() {
   const hgeVector at = GetPosition();
-  RenderPlate(at);
+  // Most locations have no plates at all: no call to choose one.
+  const CommonData &data = Data();
+  if (data.backSprite || data.backSpriteInteractive ||
+      data.backSpriteEvidence || data.backSpriteStory)
+    RenderPlate(at);
   Entity::Render();
   // Most entries have a single piece: no count, no piece or font to look at.
   if (m_pieces.size() > 1) RenderPieceCount(at);

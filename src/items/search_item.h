@@ -13,12 +13,11 @@
 #include "hgerect.h"
 #include "hgesprite.h"
 #include "hgevector.h"
-#include "kept_quad.h"
 #include "items/item.h"
+#include "items/piece.h"
+#include "kept_quad.h"
 #include "lua/lua_function.h"
 #include "particles/magic/magic_particles.h"
-
-class Piece;
 
 class SearchItem final : public ItemEntity {
  public:
@@ -116,6 +115,18 @@ class SearchItem final : public ItemEntity {
   // The caption's size in the caption font.
   hgeVector GetCaptionSize() const;
 
+  // Update would do nothing: every piece idle, and no strike-out burst
+  // running. The location's walk passes such entries by.
+  bool IsIdle() const {
+    if (m_state == kWaiting || m_state == kInPlay) {
+      for (const std::shared_ptr<Piece> &piece : m_pieces)
+        if (!piece->IsIdle())
+          return false;
+      return true;
+    }
+    return !(m_state == kComplete && IsCaptionMode() &&
+             m_strikeParticles.IsInitialized());
+  }
   // True on the frame the entry finishes.
   bool Update(float dt) override;
   void Render() override;

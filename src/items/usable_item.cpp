@@ -36,8 +36,6 @@ OpenableItem::CommonData& UsableItem::MutableCommonData() { return Data(); }
 
 void UsableItem::ResetCommonData() { Data() = StartValues(); }
 
-const OpenableItem::CommonData& UsableItem::Common() const { return Data(); }
-
 void UsableItem::LoadStateKeys(lua_State* L) {
   SetState(lua_get_int_field(L, "state", kClosed));
   m_ignoreDialog = lua_get_string(L, "ignore_dialog", "");

@@ -59,6 +59,13 @@ void UpdateBackwards(const List& list, float dt) {
     if (i < list.size()) list[i]->Update(dt);
 }
 
+// The same, passing by the items whose update would do nothing.
+template <class List> void UpdateBusyBackwards(const List &list, float dt) {
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (i < list.size() && !list[i]->IsIdle())
+      list[i]->Update(dt);
+}
+
 template <class List>
 void UpdateForwards(const List& list, float dt) {
   for (std::size_t i = 0; i < list.size(); ++i) list[i]->Update(dt);
@@ -142,8 +149,8 @@ void LocationScreen::OnFrame(float dt) {
     if (!IsForeign(*inventory[i], id)) inventory[i]->Update(dt);
   UpdateBackwards(m_evidenceItems, dt);
   UpdateBackwards(EvidenceItem::GetItems(), dt);
-  UpdateBackwards(m_coins, dt);
-  UpdateBackwards(m_marks, dt);
+  UpdateBusyBackwards(m_coins, dt);
+  UpdateBusyBackwards(m_marks, dt);
   UpdateSearchItems(dt, false);
   UpdateBackwards(m_usableItems, dt);
   UpdateBackwards(m_doorItems, dt);
@@ -175,7 +182,7 @@ void LocationScreen::OnFrame(float dt) {
 
 void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
   const WalkScope walk(*this);
-  UpdateBackwards(m_searchItems, dt);
+  UpdateBusyBackwards(m_searchItems, dt);
   if (m_listMode != kImagesMode) return;
 
   bool itemLeft = false;
