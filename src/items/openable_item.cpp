@@ -171,20 +171,14 @@ bool OpenableItem::IsOnSprite(float x, float y, hgeSprite* sprite, const hgeVect
   return TestPointOnSprite(x, y, sprite, &at, 1.0f, 0.0f);
 }
 
-bool OpenableItem::IsMouseOnSprite(const hgeVector& mouse, hgeSprite* sprite,
-                                   const hgeVector& offset) {
-  if (!sprite) return false;
-  const hgeVector at = GetPosition() + offset;
+bool OpenableItem::ProbeMouse(const hgeVector& mouse, hgeSprite* sprite, const hgeVector& at) {
   HoverProbe& probe = m_hoverProbe;
-  if (!probe.valid || probe.sprite != sprite || probe.texture != sprite->GetTexture() ||
-      probe.mouse != mouse || probe.at != at) {
-    probe.valid = true;
-    probe.sprite = sprite;
-    probe.texture = sprite->GetTexture();
-    probe.mouse = mouse;
-    probe.at = at;
-    probe.hit = TestPointOnSprite(mouse.x, mouse.y, sprite, &at, 1.0f, 0.0f);
-  }
+  probe.valid = true;
+  probe.sprite = sprite;
+  probe.texture = sprite->GetTexture();
+  probe.mouse = mouse;
+  probe.at = at;
+  probe.hit = TestPointOnSprite(mouse.x, mouse.y, sprite, &at, 1.0f, 0.0f);
   return probe.hit;
 }
 
@@ -215,19 +209,15 @@ void OpenableItem::UpdateBlink(float dt, hgeSprite* second) {
   }
 }
 
-void OpenableItem::RenderBlink(hgeSprite* sprite, const hgeVector& offset) {
-  if (!m_blinking || !sprite) return;
-  sprite->SetColor(White(GetBlinkAlpha()));
+void OpenableItem::DrawBlink(hgeSprite& sprite, const hgeVector& offset) {
+  sprite.SetColor(White(GetBlinkAlpha()));
   const hgeVector at = GetPosition() + offset;
-  m_keptBlink.Render(*sprite, at.x, at.y);
+  m_keptBlink.Render(sprite, at.x, at.y);
 }
 
-void OpenableItem::RenderHover(bool over, hgeSprite* sprite, const hgeVector& offset) {
-  m_wasHovered = m_hovered;
-  m_hovered = over;
-  if (!m_hovered || !sprite) return;
+void OpenableItem::DrawHover(hgeSprite& sprite, const hgeVector& offset) {
   const hgeVector at = GetPosition() + offset;
-  m_keptHover.Render(*sprite, at.x, at.y);
+  m_keptHover.Render(sprite, at.x, at.y);
   if (m_hoverParticles.IsInitialized()) m_hoverParticles.Render();
 }
 
@@ -235,9 +225,8 @@ void OpenableItem::SelectCursor(const char* name) {
   if (g_cursor_manager) g_cursor_manager->Select(name);
 }
 
-void OpenableItem::UpdateCursor(bool defaultOnlyWhenEmpty) {
-  // Only a change of the hover state selects a cursor.
-  if (m_hovered == m_wasHovered || !Common().gears) return;
+void OpenableItem::ChangeCursor(bool defaultOnlyWhenEmpty) {
+  if (!Common().gears) return;
   if (m_hovered && !m_wasHovered && HeldItem::Id().empty()) SelectCursor("hand");
   if (!m_hovered && m_wasHovered && (!defaultOnlyWhenEmpty || HeldItem::Id().empty()))
     SelectCursor("default");
