@@ -232,8 +232,7 @@ void OpenableItem::ChangeCursor(bool defaultOnlyWhenEmpty) {
     SelectCursor("default");
 }
 
-void OpenableItem::UpdateClosed(float dt, hgeSprite* second) {
-  UpdateBlink(dt, second);
+void OpenableItem::UpdateEffects(float dt) {
   if (m_hoverParticles.IsInitialized()) {
     if (m_hovered && !m_wasHovered) m_hoverParticles.Start(true);
     if (!m_hovered && m_wasHovered) m_hoverParticles.Stop();

@@ -160,7 +160,16 @@ class OpenableItem : public ItemEntity {
     if (m_hovered != m_wasHovered) ChangeCursor(defaultOnlyWhenEmpty);
   }
   // State 0 of both kinds: blink, hover particles, ambient particles, gears.
-  void UpdateClosed(float dt, hgeSprite* second);
+  // Inline: every closed item runs it every frame, mostly only to count the
+  // blink down.
+  void UpdateClosed(float dt, hgeSprite* second) {
+    if (m_blinking || m_blinkDelay - dt <= 0.0f)
+      UpdateBlink(dt, second);
+    else
+      m_blinkDelay -= dt;
+    if (m_hoverParticles.IsInitialized() || m_particles.IsInitialized() || Common().gears)
+      UpdateEffects(dt);
+  }
   bool IsFrontPlaying() const;
   // The opening's burst stops emitting and dies out; true once it is gone
   // (or when there is none).
@@ -218,6 +227,8 @@ class OpenableItem : public ItemEntity {
   void DrawBlink(hgeSprite& sprite, const hgeVector& offset);
   void DrawHover(hgeSprite& sprite, const hgeVector& offset);
   void ChangeCursor(bool defaultOnlyWhenEmpty);
+  // UpdateClosed's hover and ambient particles and gears.
+  void UpdateEffects(float dt);
   MagicParticles CreateAtPicture(const std::string& name, const hgeVector& offset, bool loop);
 
   KeptQuad m_keptHover;
