@@ -148,16 +148,9 @@ void OpenableItem::ShowFrontFrame(bool last) {
   front->SetFrame(last ? front->GetFrames() - 1 : 0);
 }
 
-hgeVector OpenableItem::MousePosition() const {
-  hgeVector mouse(0.0f, 0.0f);
-  if (m_engine) {
-    m_engine->Input_GetMousePos(&mouse.x, &mouse.y);
-  } else {
-    // Built before the engine was there.
-    hgeEngineRef engine;
-    engine->Input_GetMousePos(&mouse.x, &mouse.y);
-  }
-  return mouse;
+void OpenableItem::LateMousePosition(hgeVector* mouse) {
+  hgeEngineRef engine;
+  engine->Input_GetMousePos(&mouse->x, &mouse->y);
 }
 
 bool OpenableItem::IsDialogShown(const std::string& ignored) const {

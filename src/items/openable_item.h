@@ -137,7 +137,15 @@ class OpenableItem : public ItemEntity {
       return probe.hit;
     return ProbeMouse(mouse, sprite, at);
   }
-  hgeVector MousePosition() const;
+  // Inline: every closed item reads it every frame.
+  hgeVector MousePosition() const {
+    hgeVector mouse(0.0f, 0.0f);
+    if (m_engine)
+      m_engine->Input_GetMousePos(&mouse.x, &mouse.y);
+    else
+      LateMousePosition(&mouse);
+    return mouse;
+  }
   bool IsDialogShown(const std::string& ignored) const;
   // Counts the blink down or runs it; at its end the sprites go opaque again.
   void UpdateBlink(float dt, hgeSprite* second);
@@ -227,6 +235,8 @@ class OpenableItem : public ItemEntity {
   void DrawBlink(hgeSprite& sprite, const hgeVector& offset);
   void DrawHover(hgeSprite& sprite, const hgeVector& offset);
   void ChangeCursor(bool defaultOnlyWhenEmpty);
+  // Built before the engine was there: a reference taken now.
+  static void LateMousePosition(hgeVector* mouse);
   // UpdateClosed's hover and ambient particles and gears.
   void UpdateEffects(float dt);
   MagicParticles CreateAtPicture(const std::string& name, const hgeVector& offset, bool loop);
