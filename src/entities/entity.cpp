@@ -12,7 +12,9 @@
 Entity::Entity()
     : Object("empty entity"), m_strategy(std::make_unique<NoneStrategy>()) {}
 
-Entity::~Entity() = default;
+int Entity::s_onTopLayer = 0;
+
+Entity::~Entity() { PutOnLayer(0); }
 
 float Entity::GetAlpha() { return hgeColorRGB(GetColor()).a; }
 
@@ -73,7 +75,7 @@ void Entity::SetScaleY(float scaleY) {
   m_strategy->GetScale(&sx, &sy);
   m_strategy->SetScale(sx, scaleY);
 }
-void Entity::SetLayer(int layer) { m_layer = layer; }
+void Entity::SetLayer(int layer) { PutOnLayer(layer); }
 void Entity::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
   m_strategy->SetFlip(flipX, flipY, flipHotSpot);
 }
@@ -110,7 +112,7 @@ void Entity::InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type)
 
 void Entity::SetNoneStrategy() {
   InstallStrategy(std::make_unique<NoneStrategy>(), kNone);
-  m_layer = 0;
+  PutOnLayer(0);
 }
 
 void Entity::SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool keepScale) {

@@ -92,6 +92,10 @@ class Entity : public Object, public IEventListener, public ITransformable {
   float GetScaleX() const;
   float GetScaleY() const;
   int GetLayer() const;
+  // Living entities on kTopLayer, where flying items go above everything: a
+  // draw pass that looks for them need walk its list only when there are any.
+  static constexpr int kTopLayer = 128;
+  static int CountOnTopLayer() { return s_onTopLayer; }
   void GetFlip(bool* flipX, bool* flipY) const;
   hgeVector GetHotSpot() const;
   hgeRect GetBoundingBox() const;
@@ -162,6 +166,13 @@ class Entity : public Object, public IEventListener, public ITransformable {
   void UpdateTransforms(float dt, bool fixedCount);
 
  private:
+  static int s_onTopLayer;
+  // Every change of m_layer goes through here, so the count stays true.
+  void PutOnLayer(int layer) {
+    s_onTopLayer += (layer == kTopLayer) - (m_layer == kTopLayer);
+    m_layer = layer;
+  }
+
   // What every frame's update and draw read comes first: the draw list's
   // walks touch one cache line of each entity.
   int m_strategyType = kNone;

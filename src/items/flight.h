@@ -2,10 +2,11 @@
 // target on the high layer, by the fraction of the way covered.
 #pragma once
 
+#include "entities/entity.h"
 #include "hgevector.h"
 
 // Layer of a flying item: above everything on the field.
-constexpr int kFlightLayer = 128;
+constexpr int kFlightLayer = Entity::kTopLayer;
 
 // covered / length clamped to 0..1; a way of no length is covered.
 float FlightFraction(float covered, float length);

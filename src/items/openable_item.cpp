@@ -148,16 +148,9 @@ void OpenableItem::ShowFrontFrame(bool last) {
   front->SetFrame(last ? front->GetFrames() - 1 : 0);
 }
 
-hgeVector OpenableItem::MousePosition() const {
-  hgeVector mouse(0.0f, 0.0f);
-  if (m_engine) {
-    m_engine->Input_GetMousePos(&mouse.x, &mouse.y);
-  } else {
-    // Built before the engine was there.
-    hgeEngineRef engine;
-    engine->Input_GetMousePos(&mouse.x, &mouse.y);
-  }
-  return mouse;
+void OpenableItem::LateMousePosition(hgeVector* mouse) {
+  hgeEngineRef engine;
+  engine->Input_GetMousePos(&mouse->x, &mouse->y);
 }
 
 bool OpenableItem::IsDialogShown(const std::string& ignored) const {
@@ -171,20 +164,14 @@ bool OpenableItem::IsOnSprite(float x, float y, hgeSprite* sprite, const hgeVect
   return TestPointOnSprite(x, y, sprite, &at, 1.0f, 0.0f);
 }
 
-bool OpenableItem::IsMouseOnSprite(const hgeVector& mouse, hgeSprite* sprite,
-                                   const hgeVector& offset) {
-  if (!sprite) return false;
-  const hgeVector at = GetPosition() + offset;
+bool OpenableItem::ProbeMouse(const hgeVector& mouse, hgeSprite* sprite, const hgeVector& at) {
   HoverProbe& probe = m_hoverProbe;
-  if (!probe.valid || probe.sprite != sprite || probe.texture != sprite->GetTexture() ||
-      probe.mouse != mouse || probe.at != at) {
-    probe.valid = true;
-    probe.sprite = sprite;
-    probe.texture = sprite->GetTexture();
-    probe.mouse = mouse;
-    probe.at = at;
-    probe.hit = TestPointOnSprite(mouse.x, mouse.y, sprite, &at, 1.0f, 0.0f);
-  }
+  probe.valid = true;
+  probe.sprite = sprite;
+  probe.texture = sprite->GetTexture();
+  probe.mouse = mouse;
+  probe.at = at;
+  probe.hit = TestPointOnSprite(mouse.x, mouse.y, sprite, &at, 1.0f, 0.0f);
   return probe.hit;
 }
 
@@ -215,19 +202,15 @@ void OpenableItem::UpdateBlink(float dt, hgeSprite* second) {
   }
 }
 
-void OpenableItem::RenderBlink(hgeSprite* sprite, const hgeVector& offset) {
-  if (!m_blinking || !sprite) return;
-  sprite->SetColor(White(GetBlinkAlpha()));
+void OpenableItem::DrawBlink(hgeSprite& sprite, const hgeVector& offset) {
+  sprite.SetColor(White(GetBlinkAlpha()));
   const hgeVector at = GetPosition() + offset;
-  m_keptBlink.Render(*sprite, at.x, at.y);
+  m_keptBlink.Render(sprite, at.x, at.y);
 }
 
-void OpenableItem::RenderHover(bool over, hgeSprite* sprite, const hgeVector& offset) {
-  m_wasHovered = m_hovered;
-  m_hovered = over;
-  if (!m_hovered || !sprite) return;
+void OpenableItem::DrawHover(hgeSprite& sprite, const hgeVector& offset) {
   const hgeVector at = GetPosition() + offset;
-  m_keptHover.Render(*sprite, at.x, at.y);
+  m_keptHover.Render(sprite, at.x, at.y);
   if (m_hoverParticles.IsInitialized()) m_hoverParticles.Render();
 }
 
@@ -235,16 +218,14 @@ void OpenableItem::SelectCursor(const char* name) {
   if (g_cursor_manager) g_cursor_manager->Select(name);
 }
 
-void OpenableItem::UpdateCursor(bool defaultOnlyWhenEmpty) {
-  // Only a change of the hover state selects a cursor.
-  if (m_hovered == m_wasHovered || !Common().gears) return;
+void OpenableItem::ChangeCursor(bool defaultOnlyWhenEmpty) {
+  if (!Common().gears) return;
   if (m_hovered && !m_wasHovered && HeldItem::Id().empty()) SelectCursor("hand");
   if (!m_hovered && m_wasHovered && (!defaultOnlyWhenEmpty || HeldItem::Id().empty()))
     SelectCursor("default");
 }
 
-void OpenableItem::UpdateClosed(float dt, hgeSprite* second) {
-  UpdateBlink(dt, second);
+void OpenableItem::UpdateEffects(float dt) {
   if (m_hoverParticles.IsInitialized()) {
     if (m_hovered && !m_wasHovered) m_hoverParticles.Start(true);
     if (!m_hovered && m_wasHovered) m_hoverParticles.Stop();

@@ -127,21 +127,57 @@ class OpenableItem : public ItemEntity {
   bool IsOnSprite(float x, float y, hgeSprite* sprite, const hgeVector& offset) const;
   // The same for the mouse, drawn every frame: the pixel test runs again only
   // when the mouse, the item or the sprite changed since the last one.
-  bool IsMouseOnSprite(const hgeVector& mouse, hgeSprite* sprite, const hgeVector& offset);
-  hgeVector MousePosition() const;
+  // Inline: every closed item asks every frame, and mostly nothing changed.
+  bool IsMouseOnSprite(const hgeVector& mouse, hgeSprite* sprite, const hgeVector& offset) {
+    if (!sprite) return false;
+    const hgeVector at = GetPosition() + offset;
+    const HoverProbe& probe = m_hoverProbe;
+    if (probe.valid && probe.sprite == sprite && probe.texture == sprite->GetTexture() &&
+        probe.mouse == mouse && probe.at == at)
+      return probe.hit;
+    return ProbeMouse(mouse, sprite, at);
+  }
+  // Inline: every closed item reads it every frame.
+  hgeVector MousePosition() const {
+    hgeVector mouse(0.0f, 0.0f);
+    if (m_engine)
+      m_engine->Input_GetMousePos(&mouse.x, &mouse.y);
+    else
+      LateMousePosition(&mouse);
+    return mouse;
+  }
   bool IsDialogShown(const std::string& ignored) const;
   // Counts the blink down or runs it; at its end the sprites go opaque again.
   void UpdateBlink(float dt, hgeSprite* second);
   // Draws that sprite again with the blink's alpha.
-  void RenderBlink(hgeSprite* sprite, const hgeVector& offset);
+  void RenderBlink(hgeSprite* sprite, const hgeVector& offset) {
+    // Inline: most items are not blinking.
+    if (m_blinking && sprite) DrawBlink(*sprite, offset);
+  }
   // hovered/was hovered from `over`; when hovered the sprite and the hover
   // particles are drawn.
-  void RenderHover(bool over, hgeSprite* sprite, const hgeVector& offset);
+  void RenderHover(bool over, hgeSprite* sprite, const hgeVector& offset) {
+    m_wasHovered = m_hovered;
+    m_hovered = over;
+    if (over && sprite) DrawHover(*sprite, offset);
+  }
   // "hand" on entering with an empty hand, "default" on leaving (always, or
   // only with an empty hand).
-  void UpdateCursor(bool defaultOnlyWhenEmpty);
+  void UpdateCursor(bool defaultOnlyWhenEmpty) {
+    // Only a change of the hover state selects a cursor.
+    if (m_hovered != m_wasHovered) ChangeCursor(defaultOnlyWhenEmpty);
+  }
   // State 0 of both kinds: blink, hover particles, ambient particles, gears.
-  void UpdateClosed(float dt, hgeSprite* second);
+  // Inline: every closed item runs it every frame, mostly only to count the
+  // blink down.
+  void UpdateClosed(float dt, hgeSprite* second) {
+    if (m_blinking || m_blinkDelay - dt <= 0.0f)
+      UpdateBlink(dt, second);
+    else
+      m_blinkDelay -= dt;
+    if (m_hoverParticles.IsInitialized() || m_particles.IsInitialized() || Common().gears)
+      UpdateEffects(dt);
+  }
   bool IsFrontPlaying() const;
   // The opening's burst stops emitting and dies out; true once it is gone
   // (or when there is none).
@@ -194,6 +230,15 @@ class OpenableItem : public ItemEntity {
   std::string m_screenId;
 
  private:
+  // The pixel test behind IsMouseOnSprite, kept for the next frame.
+  bool ProbeMouse(const hgeVector& mouse, hgeSprite* sprite, const hgeVector& at);
+  void DrawBlink(hgeSprite& sprite, const hgeVector& offset);
+  void DrawHover(hgeSprite& sprite, const hgeVector& offset);
+  void ChangeCursor(bool defaultOnlyWhenEmpty);
+  // Built before the engine was there: a reference taken now.
+  static void LateMousePosition(hgeVector* mouse);
+  // UpdateClosed's hover and ambient particles and gears.
+  void UpdateEffects(float dt);
   MagicParticles CreateAtPicture(const std::string& name, const hgeVector& offset, bool loop);
 
   KeptQuad m_keptHover;

@@ -260,22 +260,21 @@ const std::shared_ptr<hgeSprite>& SearchItem::ChoosePlate() const {
 }
 
 void SearchItem::Render() {
-  if (IsCaptionMode())
+  if (IsCaptionMode()) {
     RenderCaptionMode();
-  else if (m_state == kInPlay)
-    RenderImageMode();
-}
-
-void SearchItem::RenderImageMode() {
-  const hgeVector at = GetPosition();
+    return;
+  }
+  // Every entry is drawn twice a frame: the image mode's draw takes no call
+  // of its own.
+  if (m_state != kInPlay) return;
   // Most locations have no plates at all: no call to choose one.
-  const CommonData &data = Data();
-  if (data.backSprite || data.backSpriteInteractive ||
-      data.backSpriteEvidence || data.backSpriteStory)
-    RenderPlate(at);
+  const CommonData& data = Data();
+  if (data.backSprite || data.backSpriteInteractive || data.backSpriteEvidence ||
+      data.backSpriteStory)
+    RenderPlate(GetPosition());
   Entity::Render();
   // Most entries have a single piece: no count, no piece or font to look at.
-  if (m_pieces.size() > 1) RenderPieceCount(at);
+  if (m_pieces.size() > 1) RenderPieceCount(GetPosition());
 }
 
 // Out of line: the kept quad's layout would weigh on every entry's draw.

@@ -127,13 +127,18 @@ bool UsableItem::AreHiddenItemsListed() {
 }
 
 bool UsableItem::Update(float dt) {
-  if (m_state == kClosed) {
+  // The closed state's update, every frame, sets up nothing for the rest.
+  if (m_state == kClosed)
     UpdateClosed(dt, nullptr);
-  } else if (m_state == kOpening && UpdateOpening(dt)) {
-    NotifyItemScreen(this, "usable_item");
-    NotifyItemScreen(this, "", "check_if_user_can_click_any_item");
-  }
+  else if (m_state == kOpening)
+    UpdateOpeningState(dt);
   return false;
+}
+
+__attribute__((noinline)) void UsableItem::UpdateOpeningState(float dt) {
+  if (!UpdateOpening(dt)) return;
+  NotifyItemScreen(this, "usable_item");
+  NotifyItemScreen(this, "", "check_if_user_can_click_any_item");
 }
 
 void UsableItem::Render() {

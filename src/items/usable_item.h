@@ -53,6 +53,8 @@ protected:
   void ShowStatePicture() override;
 
  private:
+  // The opening state's update, with the announcements at its end.
+  void UpdateOpeningState(float dt);
   void ShowOpenEnd();
   void SaveFound();
 

@@ -304,3 +304,20 @@ TEST_F(EntityTest, ParticlesFollowTheEntityAndAreDrawnWithTheirText) {
   e.Render();
   EXPECT_FALSE(PictureQuads().empty());
 }
+
+TEST_F(EntityTest, TopLayerCountFollowsLayerChangesClearsAndDestruction) {
+  const int before = Entity::CountOnTopLayer();
+  {
+    Entity a, b;
+    a.SetLayer(Entity::kTopLayer);
+    a.SetLayer(Entity::kTopLayer);
+    b.SetLayer(Entity::kTopLayer);
+    EXPECT_EQ(Entity::CountOnTopLayer(), before + 2);
+    a.SetLayer(3);
+    EXPECT_EQ(Entity::CountOnTopLayer(), before + 1);
+    b.SetNoneStrategy();
+    EXPECT_EQ(Entity::CountOnTopLayer(), before);
+    a.SetLayer(Entity::kTopLayer);
+  }
+  EXPECT_EQ(Entity::CountOnTopLayer(), before);
+}

@@ -287,8 +287,10 @@ void LocationScreen::RenderLayer(const std::string& layer) {
     }
     for (const std::shared_ptr<SearchItem>& item : m_searchItems)
       if (item->IsEnabled()) item->Render();
-    for (const std::shared_ptr<Entity>& entity : m_drawList)
-      if (entity->GetLayer() == kFlightLayer) entity->Render();
+    // Mostly nothing flies: no walk of the whole list for it.
+    if (Entity::CountOnTopLayer() > 0)
+      for (const std::shared_ptr<Entity>& entity : m_drawList)
+        if (entity->GetLayer() == kFlightLayer) entity->Render();
     return;
   }
 
