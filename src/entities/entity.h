@@ -144,9 +144,8 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // Entity::Update would advance nothing: hidden, or a still picture (or
   // none) with no transform to run.
   bool IsStill() const {
-    return m_hidden ||
-           ((m_strategyType == kNone || m_strategyType == kSprite) &&
-            m_transforms.empty() && !m_transformFinished);
+    return m_hidden || ((m_strategyType == kNone || m_strategyType == kSprite) &&
+                        m_transforms.empty() && !m_transformFinished);
   }
   // Marks that a transform ran out, so that Update sweeps the list.
   void SetTransformFinished() { m_transformFinished = true; }
@@ -234,8 +233,7 @@ class Entity::AEntityStategy {
   // out and there is no text to add; false leaves the drawing to Render.
   // Inline, so that a still picture costs its draw list no call to its kind.
   bool RedrawKept() const {
-    if (!m_keptSource || m_font || m_keptChanges != m_changes ||
-        !m_kept.Holds(*m_keptSource))
+    if (!m_keptSource || m_font || m_keptChanges != m_changes || !m_kept.Holds(*m_keptSource))
       return false;
     m_kept.Redraw();
     return true;
@@ -243,8 +241,7 @@ class Entity::AEntityStategy {
   // The text centred on the position, when there is a font and a text.
   void RenderText() {
     // The font first: most entities have none, and it is one load.
-    if (m_font && !m_text.empty())
-      DrawText();
+    if (m_font && !m_text.empty()) DrawText();
   }
 
  protected:
@@ -261,7 +258,7 @@ class Entity::AEntityStategy {
   // The changes count when m_kept was laid out.
   std::uint32_t m_keptChanges = 0;
   // What the kinds that keep their quad lay it out from; null for the others.
-  const hgeSprite *m_keptSource = nullptr;
+  const hgeSprite* m_keptSource = nullptr;
   hgeFont* m_font = nullptr;
   KeptQuad m_kept;
   std::string m_text;
@@ -278,8 +275,7 @@ inline bool Entity::Update(float dt) {
 }
 
 inline void Entity::Render() {
-  if (!m_hidden && !m_strategy->RedrawKept())
-    m_strategy->Render();
+  if (!m_hidden && !m_strategy->RedrawKept()) m_strategy->Render();
 }
 
 inline hgeVector Entity::GetPosition() const { return m_strategy->GetPosition(); }

@@ -49,9 +49,9 @@ class Entity::SpriteStrategy : public Entity::AEntityStategy {
   hgeRect GetBoundingBox() override;
 
  private:
-   // Most sprites stand still: their quad (kept in the base) is drawn again
-   // as it was.
-   hgeSprite m_sprite;
+  // Most sprites stand still: their quad (kept in the base) is drawn again
+  // as it was.
+  hgeSprite m_sprite;
 };
 
 class Entity::AnimationStrategy : public Entity::AEntityStategy {
@@ -73,9 +73,9 @@ class Entity::AnimationStrategy : public Entity::AEntityStategy {
   hgeRect GetBoundingBox() override;
 
  private:
-   // Redrawn as it was (the quad kept in the base) until the frame or
-   // anything else drawn changes.
-   std::shared_ptr<hgeAnimation> m_animation;
+  // Redrawn as it was (the quad kept in the base) until the frame or
+  // anything else drawn changes.
+  std::shared_ptr<hgeAnimation> m_animation;
 };
 
 class Entity::AnimationExStrategy : public Entity::AEntityStategy {

@@ -43,7 +43,7 @@ class DoorItem final : public OpenableItem {
   void Render() override;
   bool HitTest(float x, float y) override;
 
-protected:
+ protected:
   const char* KindName() const override { return "Door Item"; }
   const char* FinishEvent() const override { return "DOOR_ITEM_ANIMATION_FINISH"; }
   int WaitingState() const override { return kWaiting; }

@@ -30,9 +30,11 @@ std::uint32_t White(float alpha) {
 }
 }  // namespace
 
-OpenableItem::OpenableItem(const CommonData &data)
-    : m_blinkDelay(data.timeBeforeNextBlink), m_blinkTime(data.timeForBlink),
-      m_blinkFactor(data.blinkFactor), m_common(data) {}
+OpenableItem::OpenableItem(const CommonData& data)
+    : m_blinkDelay(data.timeBeforeNextBlink),
+      m_blinkTime(data.timeForBlink),
+      m_blinkFactor(data.blinkFactor),
+      m_common(data) {}
 
 OpenableItem::~OpenableItem() = default;
 

@@ -94,7 +94,7 @@ class OpenableItem : public ItemEntity {
 
   // The kind's class-wide settings, as given at construction (they live for
   // the run; a load rewrites them in place). Read every frame: no call.
-  const CommonData &Common() const { return m_common; }
+  const CommonData& Common() const { return m_common; }
   // "Door Item" or "Usable Item", as the load errors name the kind.
   virtual const char* KindName() const = 0;
   // The event that announces the end of the opening.
@@ -211,7 +211,7 @@ class OpenableItem : public ItemEntity {
     hgeVector mouse{0.0f, 0.0f};
     hgeVector at{0.0f, 0.0f};
   };
-  const CommonData &m_common;
+  const CommonData& m_common;
   hgeEngineRef m_engine;
   HoverProbe m_hoverProbe;
 

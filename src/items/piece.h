@@ -73,9 +73,8 @@ class Piece final : public ItemEntity {
   // Update would do nothing: at rest and not blinking. The walks pass such
   // pieces by; states without a step of their own count too.
   bool IsIdle() const {
-    return IsStill() &&
-           (m_state == kWaiting || m_state == kUnused || m_state == kHalted ||
-            (m_state == kClickable && !m_blinking));
+    return IsStill() && (m_state == kWaiting || m_state == kUnused || m_state == kHalted ||
+                         (m_state == kClickable && !m_blinking));
   }
   bool Update(float dt) override;
   void Render() override;

@@ -154,8 +154,7 @@ bool SearchItem::Update(float dt) {
     // Backwards: a piece that lands may end the entry. A piece dropped
     // meanwhile is kept alive by the location that drops it.
     for (std::size_t i = m_pieces.size(); i-- > 0;)
-      if (i < m_pieces.size() && !m_pieces[i]->IsIdle())
-        m_pieces[i]->Update(dt);
+      if (i < m_pieces.size() && !m_pieces[i]->IsIdle()) m_pieces[i]->Update(dt);
     return false;
   }
   if (m_state == kComplete && IsCaptionMode() && m_strikeParticles.IsInitialized()) {

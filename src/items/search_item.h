@@ -119,13 +119,11 @@ class SearchItem final : public ItemEntity {
   // running. The location's walk passes such entries by.
   bool IsIdle() const {
     if (m_state == kWaiting || m_state == kInPlay) {
-      for (const std::shared_ptr<Piece> &piece : m_pieces)
-        if (!piece->IsIdle())
-          return false;
+      for (const std::shared_ptr<Piece>& piece : m_pieces)
+        if (!piece->IsIdle()) return false;
       return true;
     }
-    return !(m_state == kComplete && IsCaptionMode() &&
-             m_strikeParticles.IsInitialized());
+    return !(m_state == kComplete && IsCaptionMode() && m_strikeParticles.IsInitialized());
   }
   // True on the frame the entry finishes.
   bool Update(float dt) override;

@@ -70,9 +70,7 @@ class SlotItem : public ItemEntity {
 
   // Update would do nothing: lying untouched or done. The walks pass such
   // items by.
-  bool IsIdle() const {
-    return IsStill() && (m_state == kUntouched || m_state == kDone);
-  }
+  bool IsIdle() const { return IsStill() && (m_state == kUntouched || m_state == kDone); }
   bool Update(float dt) override;
   void Render() override;
   bool OnClick(float x, float y, int key) override;

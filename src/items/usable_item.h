@@ -41,7 +41,7 @@ class UsableItem final : public OpenableItem {
   bool Update(float dt) override;
   void Render() override;
 
-protected:
+ protected:
   const char* KindName() const override { return "Usable Item"; }
   const char* FinishEvent() const override { return "USABLE_ITEM_ANIMATION_FINISH"; }
   int WaitingState() const override { return kWaiting; }

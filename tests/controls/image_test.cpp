@@ -107,7 +107,8 @@ TEST_F(ImageTest, EveryChangeReachesTheNextFramesQuads) {
       {"unchanged", [] {}},
       {"moved", [&] { low->MoveBy(1.5f, -2.0f); }},
       {"parent moved", [&] { top->MoveBy(-3.0f, 4.0f); }},
-      {"rect written", [&] {
+      {"rect written",
+       [&] {
          mid->SetBounds(hgeRect(mid->rect.x1, mid->rect.y1, mid->rect.x2 + 7.0f, mid->rect.y2));
        }},
       {"gui moved", [&] { gui->Move(2.0f, 2.0f); }},
@@ -121,12 +122,14 @@ TEST_F(ImageTest, EveryChangeReachesTheNextFramesQuads) {
       {"sprite changed in place", [&] { mid->GetPicture()->SetTextureRect(8, 8, 16, 16); }},
       {"flipped", [&] { mid->GetPicture()->SetFlip(true, false); }},
       {"frame", [&] { low->SetFrame(2); }},
-      {"played on", [&] {
+      {"played on",
+       [&] {
          gui->Update(0.0f);
          gui->Update(0.15f);
        }},
       {"sprite colour written", [&] { low->GetPicture()->SetColor(0x10203040); }},
-      {"blinking", [&] {
+      {"blinking",
+       [&] {
          low->SetBlink(1.0f, 1.0f, "show");
          gui->Update(0.3f);
        }},

@@ -12,7 +12,7 @@
 namespace {
 
 class CountingTransform : public ITransform {
-public:
+ public:
   void Reset() override {}
   void Update(float) override { ++updates; }
   void OnFinish() override {}
@@ -25,65 +25,57 @@ struct Snapshot {
   hgeVector at;
   bool blinking;
   int strategy;
-  bool operator==(const Snapshot &o) const {
-    return state == o.state && at == o.at && blinking == o.blinking &&
-           strategy == o.strategy;
+  bool operator==(const Snapshot& o) const {
+    return state == o.state && at == o.at && blinking == o.blinking && strategy == o.strategy;
   }
 };
 
-template <class T> Snapshot Take(T &item, bool blinking) {
-  return {item.GetItemState(), item.GetPosition(), blinking,
-          item.GetStrategyType()};
+template <class T>
+Snapshot Take(T& item, bool blinking) {
+  return {item.GetItemState(), item.GetPosition(), blinking, item.GetStrategyType()};
 }
 
 TEST_F(ItemTest, APieceIsIdleOnlyWhileItsUpdateWouldDoNothing) {
   LoadSearchCommonData();
   const struct {
-    const char *what;
-    std::function<void(Piece &)> setup;
+    const char* what;
+    std::function<void(Piece&)> setup;
     bool idle;
   } cases[] = {
-      {"clickable", [](Piece &) {}, true},
-      {"waiting", [](Piece &p) { p.SetItemState(Piece::kWaiting); }, true},
-      {"halted", [](Piece &p) { p.SetItemState(Piece::kHalted); }, true},
-      {"blinking", [](Piece &p) { p.StartBlink(); }, false},
-      {"flying", [](Piece &p) { ASSERT_TRUE(Click(p)); }, false},
-      {"arrived", [](Piece &p) { p.SetItemState(Piece::kArrived); }, false},
-      {"done follows its entry", [](Piece &p) { p.SetItemState(Piece::kDone); },
+      {"clickable", [](Piece&) {}, true},
+      {"waiting", [](Piece& p) { p.SetItemState(Piece::kWaiting); }, true},
+      {"halted", [](Piece& p) { p.SetItemState(Piece::kHalted); }, true},
+      {"blinking", [](Piece& p) { p.StartBlink(); }, false},
+      {"flying", [](Piece& p) { ASSERT_TRUE(Click(p)); }, false},
+      {"arrived", [](Piece& p) { p.SetItemState(Piece::kArrived); }, false},
+      {"done follows its entry", [](Piece& p) { p.SetItemState(Piece::kDone); }, false},
+      {"with a transform", [](Piece& p) { p.AddTransform(std::make_shared<CountingTransform>()); },
        false},
-      {"with a transform",
-       [](Piece &p) { p.AddTransform(std::make_shared<CountingTransform>()); },
-       false},
-      {"a transform just finished", [](Piece &p) { p.SetTransformFinished(); },
-       false},
-      {"playing an animation",
-       [this](Piece &p) { p.SetAnimation(animation.get()); }, false},
+      {"a transform just finished", [](Piece& p) { p.SetTransformFinished(); }, false},
+      {"playing an animation", [this](Piece& p) { p.SetAnimation(animation.get()); }, false},
       {"hidden with a transform",
-       [](Piece &p) {
+       [](Piece& p) {
          p.AddTransform(std::make_shared<CountingTransform>());
          p.SetHidden(true);
        },
        true},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     auto item = MakeSearchItem("cup", {{100, 100}});
-    Piece &piece = *item->GetPieces()[0];
+    Piece& piece = *item->GetPieces()[0];
     c.setup(piece);
     EXPECT_EQ(piece.IsIdle(), c.idle) << c.what;
-    if (!piece.IsIdle())
-      continue;
+    if (!piece.IsIdle()) continue;
     const Snapshot before = Take(piece, piece.IsBlinking());
-    for (int i = 0; i < 5; ++i)
-      piece.Update(1.0f / 60.0f);
+    for (int i = 0; i < 5; ++i) piece.Update(1.0f / 60.0f);
     EXPECT_TRUE(Take(piece, piece.IsBlinking()) == before) << c.what;
   }
 }
 
-TEST_F(ItemTest,
-       ABlinkingPieceRunsThroughTheSearchItemsWalkAndGoesIdleWhenTheBlinkEnds) {
+TEST_F(ItemTest, ABlinkingPieceRunsThroughTheSearchItemsWalkAndGoesIdleWhenTheBlinkEnds) {
   LoadSearchCommonData();
   auto item = MakeSearchItem("cup", {{100, 100}});
-  Piece &piece = *item->GetPieces()[0];
+  Piece& piece = *item->GetPieces()[0];
   piece.StartBlink();
   Frames(*item, static_cast<int>(Piece::kBlinkTime * 60.0f) + 2, false);
   EXPECT_FALSE(piece.IsBlinking());
@@ -110,8 +102,7 @@ TEST_F(ItemTest, AnEntryIsIdleWhileAllItsPiecesAreAndNoStrikeBurstRuns) {
   for (int i = 0; i < 400 && !finished; ++i) {
     if (caption->GetItemState() == SearchItem::kComplete && caption->IsIdle())
       idleWhileStriking = true;
-    if (!caption->IsIdle())
-      finished = caption->Update(1.0f / 60.0f);
+    if (!caption->IsIdle()) finished = caption->Update(1.0f / 60.0f);
     caption->Render();
     caption->GetPieces()[0]->Render();
   }
@@ -122,29 +113,27 @@ TEST_F(ItemTest, AnEntryIsIdleWhileAllItsPiecesAreAndNoStrikeBurstRuns) {
 }
 
 TEST_F(ItemTest, ACoinIsIdleOnlyUntouchedOrDoneAndStill) {
-  PushTable("{ particle_system = 'glow_loop', destenation_position = { {10, "
-            "10}, {20, 20} }, "
-            "coin_fly_animation = 'anim', moving_speed = 400, "
-            "fire_event_on_coin_finish_move = 'COIN_LANDED', "
-            "fire_event_on_coin_clicked = 'COIN_CLICKED' }");
+  PushTable(
+      "{ particle_system = 'glow_loop', destenation_position = { {10, "
+      "10}, {20, 20} }, "
+      "coin_fly_animation = 'anim', moving_speed = 400, "
+      "fire_event_on_coin_finish_move = 'COIN_LANDED', "
+      "fire_event_on_coin_clicked = 'COIN_CLICKED' }");
   CoinItem::LoadCommonData(L);
   lua_pop(L, 1);
   const struct {
-    const char *what;
-    std::function<void(CoinItem &)> setup;
+    const char* what;
+    std::function<void(CoinItem&)> setup;
     bool idle;
   } cases[] = {
-      {"untouched", [](CoinItem &) {}, true},
-      {"done", [](CoinItem &c) { c.SetState(SlotItem::kDone); }, true},
-      {"flying", [](CoinItem &c) { ASSERT_TRUE(Click(c)); }, false},
-      {"landed", [](CoinItem &c) { c.SetItemState(SlotItem::kLanded); }, false},
+      {"untouched", [](CoinItem&) {}, true},
+      {"done", [](CoinItem& c) { c.SetState(SlotItem::kDone); }, true},
+      {"flying", [](CoinItem& c) { ASSERT_TRUE(Click(c)); }, false},
+      {"landed", [](CoinItem& c) { c.SetItemState(SlotItem::kLanded); }, false},
       {"with a transform",
-       [](CoinItem &c) {
-         c.AddTransform(std::make_shared<CountingTransform>());
-       },
-       false},
+       [](CoinItem& c) { c.AddTransform(std::make_shared<CountingTransform>()); }, false},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     auto coin = std::make_shared<CoinItem>();
     coin->SetId("coin");
     coin->SetIndex(1);
@@ -153,13 +142,11 @@ TEST_F(ItemTest, ACoinIsIdleOnlyUntouchedOrDoneAndStill) {
     location->coins.push_back(coin);
     c.setup(*coin);
     EXPECT_EQ(coin->IsIdle(), c.idle) << c.what;
-    if (!coin->IsIdle())
-      continue;
+    if (!coin->IsIdle()) continue;
     const Snapshot before = Take(*coin, false);
-    for (int i = 0; i < 5; ++i)
-      coin->Update(1.0f / 60.0f);
+    for (int i = 0; i < 5; ++i) coin->Update(1.0f / 60.0f);
     EXPECT_TRUE(Take(*coin, false) == before) << c.what;
   }
 }
 
-} // namespace
+}  // namespace

@@ -60,10 +60,10 @@ void UpdateBackwards(const List& list, float dt) {
 }
 
 // The same, passing by the items whose update would do nothing.
-template <class List> void UpdateBusyBackwards(const List &list, float dt) {
+template <class List>
+void UpdateBusyBackwards(const List& list, float dt) {
   for (std::size_t i = list.size(); i-- > 0;)
-    if (i < list.size() && !list[i]->IsIdle())
-      list[i]->Update(dt);
+    if (i < list.size() && !list[i]->IsIdle()) list[i]->Update(dt);
 }
 
 template <class List>
