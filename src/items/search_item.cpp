@@ -266,11 +266,7 @@ void SearchItem::Render() {
   // Every entry is drawn twice a frame: the image mode's draw takes no call
   // of its own.
   if (m_state != kInPlay) return;
-  // Most locations have no plates at all: no call to choose one.
-  const CommonData& data = Data();
-  if (data.backSprite || data.backSpriteInteractive || data.backSpriteEvidence ||
-      data.backSpriteStory)
-    RenderPlate(GetPosition());
+  if (Data().HasPlates()) RenderPlate(GetPosition());
   Entity::Render();
   // Most entries have a single piece: no count, no piece or font to look at.
   if (m_pieces.size() > 1) RenderPieceCount(GetPosition());

@@ -38,6 +38,11 @@ class SearchItem final : public ItemEntity {
     std::shared_ptr<hgeSprite> backSpriteInteractive;
     std::shared_ptr<hgeSprite> backSpriteEvidence;
     std::shared_ptr<hgeSprite> backSpriteStory;
+    // Any of the plates above: most locations have none, and then an entry's
+    // draw need not choose one.
+    bool HasPlates() const {
+      return backSprite || backSpriteInteractive || backSpriteEvidence || backSpriteStory;
+    }
     float timeToShift = 0.5f;
     hgeRect onScreenPosition{225.0f, 655.0f, 570.0f, 95.0f};
     hgeVector textOffset{0.0f, 10.0f};

@@ -127,7 +127,8 @@ bool UsableItem::AreHiddenItemsListed() {
 }
 
 bool UsableItem::Update(float dt) {
-  // The closed state's update, every frame, sets up nothing for the rest.
+  // Opening is rare and its step out of line: the closed state's path, run
+  // every frame, stays short.
   if (m_state == kClosed)
     UpdateClosed(dt, nullptr);
   else if (m_state == kOpening)
