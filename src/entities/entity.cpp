@@ -9,10 +9,10 @@
 #include "core/math_2d.h"
 #include "transforms/sync_transform.h"
 
-Entity::Entity()
-    : Object("empty entity"), m_strategy(std::make_unique<NoneStrategy>()) {}
+Entity::Entity() : Object("empty entity"), m_strategy(std::make_unique<NoneStrategy>()) { Stir(); }
 
 int Entity::s_onTopLayer = 0;
+std::uint32_t Entity::s_stirs = 0;
 
 Entity::~Entity() { PutOnLayer(0); }
 
@@ -21,8 +21,11 @@ float Entity::GetAlpha() { return hgeColorRGB(GetColor()).a; }
 
 bool Entity::SyncUpdate(float) { return false; }
 
-
-void Entity::SetHidden(bool hidden) { m_hidden = hidden; }
+void Entity::SetHidden(bool hidden) {
+  if (hidden == m_hidden) return;
+  m_hidden = hidden;
+  Stir();
+}
 bool Entity::IsHidden() { return m_hidden; }
 bool Entity::HitTest(float x, float y) { return m_strategy->HitTest(x, y); }
 bool Entity::OnClick(float, float, int) { return false; }
@@ -56,6 +59,7 @@ void Entity::OnTransformFinished(const std::string& onFinish) {
     call_va(onFinish.c_str(), "ss", holderId, GetId());
   }
   m_transformFinished = true;
+  Stir();
 }
 
 void Entity::OnTransformStep() {}
@@ -108,6 +112,7 @@ bool Entity::RestartMagicParticles(const std::string* onFinish) {
 void Entity::InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type) {
   m_strategy = std::move(strategy);
   m_strategyType = type;
+  Stir();
 }
 
 void Entity::SetNoneStrategy() {
@@ -169,7 +174,9 @@ std::string Entity::GetProperty(const std::string& key) const {
 // --- transforms and attachment ---
 
 void Entity::AddTransform(const std::shared_ptr<ITransform>& transform) {
-  if (transform) m_transforms.push_back(transform);
+  if (!transform) return;
+  m_transforms.push_back(transform);
+  Stir();
 }
 
 void Entity::RemoveTransforms(bool finish) {

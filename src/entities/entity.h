@@ -96,6 +96,12 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // draw pass that looks for them need walk its list only when there are any.
   static constexpr int kTopLayer = 128;
   static int CountOnTopLayer() { return s_onTopLayer; }
+  // Moves with every change that can set a resting entity going: a new
+  // entity, shown again, a strategy installed, a transform added or run out,
+  // an item's state written, a blink started. A walk that found every item
+  // of its list at rest passes the list by until it moves.
+  static std::uint32_t Stirs() { return s_stirs; }
+  static void Stir() { ++s_stirs; }
   void GetFlip(bool* flipX, bool* flipY) const;
   hgeVector GetHotSpot() const;
   hgeRect GetBoundingBox() const;
@@ -148,7 +154,10 @@ class Entity : public Object, public IEventListener, public ITransformable {
                         m_transforms.empty() && !m_transformFinished);
   }
   // Marks that a transform ran out, so that Update sweeps the list.
-  void SetTransformFinished() { m_transformFinished = true; }
+  void SetTransformFinished() {
+    m_transformFinished = true;
+    Stir();
+  }
 
   // mode 0: the child is put on this entity's position; mode 1: on its
   // visual centre. An empty pointer detaches. Takes effect at the next move.
@@ -166,6 +175,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
 
  private:
   static int s_onTopLayer;
+  static std::uint32_t s_stirs;
   // Every change of m_layer goes through here, so the count stays true.
   void PutOnLayer(int layer) {
     s_onTopLayer += (layer == kTopLayer) - (m_layer == kTopLayer);

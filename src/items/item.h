@@ -19,6 +19,21 @@ class Item {
   virtual const std::string& GetLinkedId() const;
 };
 
+// An item's state number. Every write stirs the entities: a new state may
+// set a resting item going, and the kinds write it in many places.
+class ItemStateNumber {
+ public:
+  ItemStateNumber& operator=(int state) {
+    m_value = state;
+    Entity::Stir();
+    return *this;
+  }
+  operator int() const { return m_value; }
+
+ private:
+  int m_value = 0;
+};
+
 // The base of the item kinds drawn and clicked on a location.
 class ItemEntity : public Entity, public Item {
  public:
@@ -26,7 +41,7 @@ class ItemEntity : public Entity, public Item {
   void SetItemState(int state) override { m_state = state; }
 
  protected:
-  int m_state = 0;
+  ItemStateNumber m_state;
 };
 
 // The item part of an entity, or null for a plain entity.

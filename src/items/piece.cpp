@@ -63,6 +63,7 @@ bool Piece::InitCommonData(const std::string& particles, const std::string& effe
 void Piece::StartBlink() {
   m_blinkTimer = kBlinkTime;
   m_blinking = true;
+  Stir();
 }
 
 void Piece::LoadRoute(lua_State* L) {

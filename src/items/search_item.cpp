@@ -101,7 +101,9 @@ hgeFont* SearchItem::FoundFont() {
 }
 
 void SearchItem::AddPiece(const std::shared_ptr<Piece>& piece) {
-  if (piece) m_pieces.push_back(piece);
+  if (!piece) return;
+  m_pieces.push_back(piece);
+  Stir();
 }
 
 std::shared_ptr<Piece> SearchItem::RemovePiece(const Piece* piece) {
@@ -227,6 +229,7 @@ void SearchItem::StrikeOut(bool withParticles) {
     else if (data.strikeParticleAlignment == 2)
       x = at.x - margin;
     m_strikeParticles = CreateItemEffect(data.strikeParticles, x, at.y + h / 2.0f, false);
+    Stir();
   }
   if (!data.strikeLineSprite) return;
   float x = at.x;

@@ -95,7 +95,10 @@ class SearchItem final : public ItemEntity {
   int GetPrice() const { return m_price; }
   void SetPrice(int price) { m_price = price; }
   int GetDisplayMode() const { return m_displayMode; }
-  void SetDisplayMode(int mode) { m_displayMode = mode; }
+  void SetDisplayMode(int mode) {
+    m_displayMode = mode;
+    Stir();
+  }
   bool IsCaptionMode() const { return m_displayMode == kCaptionMode; }
   const std::string& GetInteractiveLink() const { return m_interactiveLink; }
   void SetInteractiveLink(const std::string& id) { m_interactiveLink = id; }

@@ -4,6 +4,7 @@
 // idle item's update must change nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "core/itransform.h"
@@ -63,9 +64,14 @@ TEST_F(ItemTest, APieceIsIdleOnlyWhileItsUpdateWouldDoNothing) {
   for (const auto& c : cases) {
     auto item = MakeSearchItem("cup", {{100, 100}});
     Piece& piece = *item->GetPieces()[0];
+    const std::uint32_t stirs = Entity::Stirs();
     c.setup(piece);
     EXPECT_EQ(piece.IsIdle(), c.idle) << c.what;
-    if (!piece.IsIdle()) continue;
+    // The location passes resting lists by until a stir: work must stir.
+    if (!piece.IsIdle()) {
+      EXPECT_NE(Entity::Stirs(), stirs) << c.what;
+      continue;
+    }
     const Snapshot before = Take(piece, piece.IsBlinking());
     for (int i = 0; i < 5; ++i) piece.Update(1.0f / 60.0f);
     EXPECT_TRUE(Take(piece, piece.IsBlinking()) == before) << c.what;
@@ -140,9 +146,13 @@ TEST_F(ItemTest, ACoinIsIdleOnlyUntouchedOrDoneAndStill) {
     coin->SetSprite(sprite.get());
     coin->SetPosition(100, 100);
     location->coins.push_back(coin);
+    const std::uint32_t stirs = Entity::Stirs();
     c.setup(*coin);
     EXPECT_EQ(coin->IsIdle(), c.idle) << c.what;
-    if (!coin->IsIdle()) continue;
+    if (!coin->IsIdle()) {
+      EXPECT_NE(Entity::Stirs(), stirs) << c.what;
+      continue;
+    }
     const Snapshot before = Take(*coin, false);
     for (int i = 0; i < 5; ++i) coin->Update(1.0f / 60.0f);
     EXPECT_TRUE(Take(*coin, false) == before) << c.what;

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/itransform.h"
 #include "location/location_fixture.h"
 #include "screens/location/location_post_effect.h"
 
@@ -30,6 +33,15 @@ class MarkerEffect : public ILocationPostEffect {
   hgeSprite* m_sprite;
   float m_x;
   int m_life;
+};
+
+class CountingTransform : public ITransform {
+ public:
+  void Reset() override {}
+  void Update(float) override { ++updates; }
+  void OnFinish() override {}
+  bool IsFinished() override { return false; }
+  int updates = 0;
 };
 
 class LocationUpdateTest : public LocationTest {
@@ -243,4 +255,51 @@ TEST_F(LocationUpdateTest, BonusEventsReachTheBonusItems) {
   lua_getglobal(L, "got");
   EXPECT_EQ(lua_tointeger(L, -1), 1);
   lua_pop(L, 1);
+}
+
+TEST_F(LocationUpdateTest, ListsAtRestWakeForEveryChangeThatGivesAnItemWork) {
+  Run(R"(loc_rest = location { search_items = { si('a'), si('b') },
+      coins = { { id = 'c', sprite = 'pic', enable = true, position = {100, 100} } } })");
+  const auto piece = [](LocationScreen& s) { return s.SearchItems()[0]->GetPieces()[0]; };
+  auto transform = std::make_shared<CountingTransform>();
+  const struct {
+    const char* what;
+    std::function<void(LocationScreen&)> before;  // before the lists come to rest
+    std::function<void(LocationScreen&)> stir;
+    std::function<bool(LocationScreen&)> done;
+  } cases[] = {
+      {"a coin clicked", [](LocationScreen&) {},
+       [](LocationScreen& s) { ASSERT_TRUE(s.Coins()[0]->OnClick(101.0f, 101.0f, 1)); },
+       [](LocationScreen& s) { return s.Coins()[0]->GetItemState() >= SlotItem::kLanded; }},
+      {"a transform given to a piece", [](LocationScreen&) {},
+       [&](LocationScreen& s) { piece(s)->AddTransform(transform); },
+       [&](LocationScreen&) { return transform->updates > 0; }},
+      {"a piece with a transform shown again",
+       [&](LocationScreen& s) {
+         piece(s)->AddTransform(transform);
+         piece(s)->SetHidden(true);
+       },
+       [&](LocationScreen& s) { piece(s)->SetHidden(false); },
+       [&](LocationScreen&) { return transform->updates > 0; }},
+      {"a piece blinking", [](LocationScreen&) {},
+       [&](LocationScreen& s) { piece(s)->StartBlink(); },
+       [&](LocationScreen& s) { return !piece(s)->IsBlinking(); }},
+      {"an entry found", [](LocationScreen&) {},
+       [](LocationScreen& s) { s.SearchItems()[0]->SetState(SearchItem::kComplete); },
+       [](LocationScreen& s) { return s.SearchItems().size() == 1; }},
+  };
+  for (const auto& c : cases) {
+    transform = std::make_shared<CountingTransform>();
+    auto screen = Make("loc_rest");
+    c.before(*screen);
+    for (int i = 0; i < 3; ++i) screen->OnFrame(1.0f / 60.0f);
+    EXPECT_EQ(transform->updates, 0) << c.what;
+    c.stir(*screen);
+    bool done = false;
+    for (int i = 0; i < 600 && !done; ++i) {
+      screen->OnFrame(1.0f / 60.0f);
+      done = c.done(*screen);
+    }
+    EXPECT_TRUE(done) << c.what;
+  }
 }

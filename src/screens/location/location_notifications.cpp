@@ -271,6 +271,7 @@ bool LocationScreen::IsLocationComplete() {
 void LocationScreen::SetListMode(int mode) {
   if ((mode != kImagesMode && mode != kNamesMode) || mode == m_listMode) return;
   m_listMode = mode;
+  m_searchItemsRest.Clear();
   ApplyListMode(mode);
 }
 

@@ -16,6 +16,7 @@
 
 #include "controls/item_panel_owner.h"
 #include "core/event.h"
+#include "entities/rest_mark.h"
 #include "framework/ascreen.h"
 #include "hgevector.h"
 #include "items/location_services.h"
@@ -205,6 +206,9 @@ class LocationScreen : public AScreen,
   }
   // Drops every list's items through Retire.
   void RetireAll();
+  // The images-mode panel: the first found entry slides out, and once gone
+  // the next waiting one comes in. True while an entry slides.
+  bool SlideImagePanel(float dt, bool finishing);
   class WalkScope;
 
   std::vector<std::shared_ptr<UsableItem>> m_usableItems;
@@ -214,6 +218,10 @@ class LocationScreen : public AScreen,
   std::vector<std::shared_ptr<SearchItem>> m_searchItems;
   std::vector<std::shared_ptr<MarkItem>> m_marks;
   std::vector<std::shared_ptr<CoinItem>> m_coins;
+  // Set while the update walks of the three lists above find them at rest.
+  RestMark m_searchItemsRest;
+  RestMark m_marksRest;
+  RestMark m_coinsRest;
   std::vector<std::shared_ptr<BonusItem>> m_bonusItems;
   std::vector<std::shared_ptr<Bandit>> m_bandits;
   std::vector<std::shared_ptr<CasualItem>> m_casualItems;

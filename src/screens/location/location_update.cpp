@@ -60,10 +60,27 @@ void UpdateBackwards(const List& list, float dt) {
 }
 
 // The same, passing by the items whose update would do nothing.
+// Updates the items that are not idle; true when there were any.
 template <class List>
-void UpdateBusyBackwards(const List& list, float dt) {
-  for (std::size_t i = list.size(); i-- > 0;)
-    if (i < list.size() && !list[i]->IsIdle()) list[i]->Update(dt);
+bool UpdateBusyBackwards(const List& list, float dt) {
+  bool busy = false;
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (i < list.size() && !list[i]->IsIdle()) {
+      busy = true;
+      list[i]->Update(dt);
+    }
+  }
+  return busy;
+}
+
+// The same, passing the list by while it rests.
+template <class List>
+void UpdateBusyBackwards(const List& list, float dt, RestMark& rest) {
+  if (rest.Holds()) return;
+  if (UpdateBusyBackwards(list, dt))
+    rest.Clear();
+  else
+    rest.Set();
 }
 
 template <class List>
@@ -149,8 +166,8 @@ void LocationScreen::OnFrame(float dt) {
     if (!IsForeign(*inventory[i], id)) inventory[i]->Update(dt);
   UpdateBackwards(m_evidenceItems, dt);
   UpdateBackwards(EvidenceItem::GetItems(), dt);
-  UpdateBusyBackwards(m_coins, dt);
-  UpdateBusyBackwards(m_marks, dt);
+  UpdateBusyBackwards(m_coins, dt, m_coinsRest);
+  UpdateBusyBackwards(m_marks, dt, m_marksRest);
   UpdateSearchItems(dt, false);
   UpdateBackwards(m_usableItems, dt);
   UpdateBackwards(m_doorItems, dt);
@@ -181,14 +198,24 @@ void LocationScreen::OnFrame(float dt) {
 }
 
 void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
+  if (m_searchItemsRest.Holds()) return;
   const WalkScope walk(*this);
-  UpdateBusyBackwards(m_searchItems, dt);
-  if (m_listMode != kImagesMode) return;
+  bool busy = UpdateBusyBackwards(m_searchItems, dt);
+  if (m_listMode == kImagesMode && SlideImagePanel(dt, finishing)) busy = true;
+  // At rest while no entry had work and none slides out of the panel.
+  if (busy)
+    m_searchItemsRest.Clear();
+  else
+    m_searchItemsRest.Set();
+}
 
+bool LocationScreen::SlideImagePanel(float dt, bool finishing) {
+  bool sliding = false;
   bool itemLeft = false;
   for (std::size_t i = 0; i < m_searchItems.size(); ++i) {
     SearchItem& item = *m_searchItems[i];
     if (item.GetItemState() != SearchItem::kComplete) continue;
+    sliding = true;
     hgeSprite* sprite = item.GetSprite();
     const float itemWidth = sprite ? sprite->GetWidth() : 0.0f;
     const float timeLeft = item.UpdateShiftTimer(-dt);
@@ -217,7 +244,7 @@ void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
     }
     break;
   }
-  if (!itemLeft) return;
+  if (!itemLeft) return sliding;
 
   for (auto it = m_searchItems.begin(); it != m_searchItems.end();) {
     const std::shared_ptr<SearchItem> item = *it;
@@ -230,13 +257,14 @@ void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
     RemoveFromDrawList(item.get());
   }
   const int renderCount = SearchItem::GetCommonData().renderCount;
-  if (static_cast<int>(m_searchItems.size()) < renderCount) return;
+  if (static_cast<int>(m_searchItems.size()) < renderCount) return true;
   for (const std::shared_ptr<SearchItem>& item : m_searchItems) {
     if (item->GetItemState() != SearchItem::kWaiting) continue;
     item->ResetPieces();
     m_onSearchAddedOnPanel.Call("ssb", GetId(), item->GetId(), finishing);
     break;
   }
+  return true;
 }
 
 void LocationScreen::UpdateBandits(float dt) {
