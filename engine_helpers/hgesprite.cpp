@@ -25,6 +25,8 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
   SetTexCoords(x / tex_width, y / tex_height, (x + w) / tex_width, (y + h) / tex_height);
 }
 
+std::uint32_t hgeSprite::reportedChanges = 0;
+
 hgeSprite::hgeSprite(const hgeSprite& spr)
     : hge(hgeCreate(HGE_VERSION)),
       quad(spr.quad),
@@ -54,7 +56,7 @@ hgeSprite& hgeSprite::operator=(const hgeSprite& spr) {
   bXFlip = spr.bXFlip;
   bYFlip = spr.bYFlip;
   bHSFlipped = spr.bHSFlipped;
-  ++version;
+  Changed();
   return *this;
 }
 
@@ -84,7 +86,7 @@ void hgeSprite::SetTexCoords(float left, float top, float right, float bottom) {
   quad.v[3].ty = bottom;
   if (bXFlip) SwapTexCoordsX();
   if (bYFlip) SwapTexCoordsY();
-  ++version;
+  Changed();
 }
 
 void hgeSprite::SwapTexCoordsX() {
@@ -149,7 +151,7 @@ hgeRect* hgeSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, 
 
 void hgeSprite::SetTexture(HTEXTURE tex) {
   quad.tex = tex;
-  ++version;
+  Changed();
   float tw, th;
   ReadTextureSize(tex, &tw, &th);
   if (tw == tex_width && th == tex_height) return;
@@ -190,16 +192,16 @@ void hgeSprite::SetFlip(bool bX, bool bY, bool bHotSpot) {
     SwapTexCoordsY();
     bYFlip = !bYFlip;
   }
-  ++version;
+  Changed();
 }
 
 void hgeSprite::SetVertexColor(std::uint32_t col, int i) {
   if (i >= 0 && i < 4) quad.v[i].col = col;
-  ++version;
+  Changed();
 }
 
 void hgeSprite::SetZ(float z, int i) {
-  ++version;
+  Changed();
   if (i == -1) {
     for (hgeVertex& v : quad.v) v.z = z;
   } else if (i >= 0 && i < 4) {

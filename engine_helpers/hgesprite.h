@@ -65,7 +65,7 @@ class hgeSprite {
           quad.v[3].col == col)
         return;
       quad.v[0].col = quad.v[1].col = quad.v[2].col = quad.v[3].col = col;
-      ++version;
+      Changed();
     } else {
       SetVertexColor(col, i);
     }
@@ -73,12 +73,12 @@ class hgeSprite {
   void SetZ(float z, int i = -1);
   void SetBlendMode(int blend) {
     quad.blend = blend;
-    ++version;
+    Changed();
   }
   void SetHotSpot(float x, float y) {
     hotX = x;
     hotY = y;
-    ++version;
+    Changed();
   }
   // bHotSpot: the hot spot is mirrored with the flips.
   void SetFlip(bool bX, bool bY, bool bHotSpot = false);
@@ -109,6 +109,10 @@ class hgeSprite {
   // (texture, its rectangle, colours, z, blend, hot spot, flips, size), so a
   // drawer may keep a quad it built and rebuild it only when this differs.
   std::uint32_t Version() const { return version; }
+  // From now on every change of this sprite also moves ReportedChanges: for
+  // drawers that replay its quads without looking at it again.
+  void ReportChanges() { reportsChanges = true; }
+  static std::uint32_t ReportedChanges() { return reportedChanges; }
   // Draws a quad laid out from this sprite earlier and kept by the caller.
   void RenderQuad(const hgeQuad& kept) const {
     if (hge) hge->Gfx_RenderQuad(&kept);
@@ -142,6 +146,10 @@ class hgeSprite {
     return bits == 0x3F800000u;
   }
   void RenderTransformed(float x, float y, float rot, float hscale, float vscale);
+  void Changed() {
+    ++version;
+    if (reportsChanges) ++reportedChanges;
+  }
 
   HGE* hge;
   // Ahead of the quad: a kept quad's redraw test reads it with little else.
@@ -151,4 +159,7 @@ class hgeSprite {
   float tex_width, tex_height;
   float hotX, hotY;
   bool bXFlip, bYFlip, bHSFlipped;
+  // The sprite's own, not copied.
+  bool reportsChanges = false;
+  static std::uint32_t reportedChanges;
 };

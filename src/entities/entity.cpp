@@ -13,6 +13,7 @@ Entity::Entity() : Object("empty entity"), m_strategy(std::make_unique<NoneStrat
 
 int Entity::s_onTopLayer = 0;
 std::uint32_t Entity::s_stirs = 0;
+std::uint32_t Entity::s_keptDrawingChanges = 0;
 
 Entity::~Entity() { PutOnLayer(0); }
 
@@ -24,9 +25,10 @@ bool Entity::SyncUpdate(float) { return false; }
 void Entity::SetHidden(bool hidden) {
   if (hidden == m_hidden) return;
   m_hidden = hidden;
-  Stir();
+  NoteChange();
 }
 bool Entity::IsHidden() { return m_hidden; }
+bool Entity::KeepDrawing(const HGE*, std::vector<hgeQuad>*) { return false; }
 bool Entity::HitTest(float x, float y) { return m_strategy->HitTest(x, y); }
 bool Entity::OnClick(float, float, int) { return false; }
 void Entity::OnEvent(const Event&) {}
@@ -59,7 +61,7 @@ void Entity::OnTransformFinished(const std::string& onFinish) {
     call_va(onFinish.c_str(), "ss", holderId, GetId());
   }
   m_transformFinished = true;
-  Stir();
+  NoteChange();
 }
 
 void Entity::OnTransformStep() {}
@@ -79,7 +81,13 @@ void Entity::SetScaleY(float scaleY) {
   m_strategy->GetScale(&sx, &sy);
   m_strategy->SetScale(sx, scaleY);
 }
-void Entity::SetLayer(int layer) { PutOnLayer(layer); }
+void Entity::SetLayer(int layer) {
+  if (layer == m_layer) return;
+  PutOnLayer(layer);
+  // The draw passes choose by layer, kept or not.
+  Stir();
+  NoteKeptDrawingChange();
+}
 void Entity::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
   m_strategy->SetFlip(flipX, flipY, flipHotSpot);
 }
@@ -88,7 +96,11 @@ void Entity::SetColor(std::uint32_t argb) { m_strategy->SetColor(argb); }
 void Entity::GetFlip(bool* flipX, bool* flipY) const { m_strategy->GetFlip(flipX, flipY); }
 hgeVector Entity::GetHotSpot() const { return m_strategy->GetHotSpot(); }
 hgeRect Entity::GetBoundingBox() const { return m_strategy->GetBoundingBox(); }
-void Entity::SetFont(hgeFont* font) { m_strategy->SetFont(font); }
+void Entity::SetFont(hgeFont* font) {
+  if (!font || font == m_strategy->GetFont()) return;
+  m_strategy->SetFont(font);
+  NoteChange();
+}
 void Entity::SetText(const std::string& text) { m_strategy->SetText(text); }
 
 hgeSprite* Entity::GetSprite() const { return m_strategy->GetSprite(); }
@@ -112,7 +124,7 @@ bool Entity::RestartMagicParticles(const std::string* onFinish) {
 void Entity::InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type) {
   m_strategy = std::move(strategy);
   m_strategyType = type;
-  Stir();
+  NoteChange();
 }
 
 void Entity::SetNoneStrategy() {
@@ -176,7 +188,7 @@ std::string Entity::GetProperty(const std::string& key) const {
 void Entity::AddTransform(const std::shared_ptr<ITransform>& transform) {
   if (!transform) return;
   m_transforms.push_back(transform);
-  Stir();
+  NoteChange();
 }
 
 void Entity::RemoveTransforms(bool finish) {

@@ -57,6 +57,12 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // Advances the picture by time that a sound channel measured (SyncEntity).
   virtual bool SyncUpdate(float dt);
   virtual void Render();
+  // Asked after Render by a drawer that keeps a list's drawing between
+  // frames. True when what Render drew stays the same until a change that
+  // is reported (KeptDrawingChanges, hgeSprite::ReportedChanges): the quads
+  // drawn are appended, and from then on such changes are reported. False:
+  // drawn anew every frame.
+  virtual bool KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads);
   virtual void SetHidden(bool hidden);
   virtual bool IsHidden();
   // Does not look at the hidden flag.
@@ -102,6 +108,10 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // of its list at rest passes the list by until it moves.
   static std::uint32_t Stirs() { return s_stirs; }
   static void Stir() { ++s_stirs; }
+  // Moves with every change to what an entity whose drawing is kept draws
+  // (KeepDrawing), and with every layer change.
+  static std::uint32_t KeptDrawingChanges() { return s_keptDrawingChanges; }
+  static void NoteKeptDrawingChange() { ++s_keptDrawingChanges; }
   void GetFlip(bool* flipX, bool* flipY) const;
   hgeVector GetHotSpot() const;
   hgeRect GetBoundingBox() const;
@@ -156,7 +166,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // Marks that a transform ran out, so that Update sweeps the list.
   void SetTransformFinished() {
     m_transformFinished = true;
-    Stir();
+    NoteChange();
   }
 
   // mode 0: the child is put on this entity's position; mode 1: on its
@@ -166,6 +176,18 @@ class Entity : public Object, public IEventListener, public ITransformable {
 
  protected:
   void InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type);
+  // Whether Entity::Render draws only what AppendOwnDrawing appends, until
+  // a change that is reported.
+  // A change that may set the entity going or alter what it draws.
+  void NoteChange() {
+    Stir();
+    if (m_drawingKept) NoteKeptDrawingChange();
+  }
+  // For KeepDrawing when it keeps: the changes NoteChange and the strategy
+  // see are reported from now on.
+  void ReportDrawingChanges() { m_drawingKept = true; }
+  bool CanKeepOwnDrawing(const HGE* engine) const;
+  void AppendOwnDrawing(std::vector<hgeQuad>* quads);
   // Installs `next`, giving it the position, rotation, layer (and with
   // keepScale the scale) of the current strategy.
   void SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool keepScale);
@@ -176,6 +198,9 @@ class Entity : public Object, public IEventListener, public ITransformable {
  private:
   static int s_onTopLayer;
   static std::uint32_t s_stirs;
+  static std::uint32_t s_keptDrawingChanges;
+  // Set once KeepDrawing kept this entity's drawing.
+  bool m_drawingKept = false;
   // Every change of m_layer goes through here, so the count stays true.
   void PutOnLayer(int layer) {
     s_onTopLayer += (layer == kTopLayer) - (m_layer == kTopLayer);
@@ -243,10 +268,24 @@ class Entity::AEntityStategy {
   // out and there is no text to add; false leaves the drawing to Render.
   // Inline, so that a still picture costs its draw list no call to its kind.
   bool RedrawKept() const {
-    if (!m_keptSource || m_font || m_keptChanges != m_changes || !m_kept.Holds(*m_keptSource))
-      return false;
+    if (!KeptQuadCurrent()) return false;
     m_kept.Redraw();
     return true;
+  }
+  bool KeptQuadCurrent() const {
+    return m_keptSource && !m_font && m_keptChanges == m_changes && m_kept.Holds(*m_keptSource);
+  }
+  // The kept quad, for a drawer that replays it. From now on every change of
+  // the strategy or of its sprite is reported (Entity::Stirs,
+  // hgeSprite::ReportedChanges).
+  const hgeQuad& KeepQuad() {
+    m_reportsChanges = true;
+    m_keptSource->ReportChanges();
+    return m_kept.Quad();
+  }
+  // The kept quad is what Render draws, and goes to that engine.
+  bool CanKeepQuad(const HGE* engine) const {
+    return KeptQuadCurrent() && m_keptSource->DrawsThrough(engine);
   }
   // The text centred on the position, when there is a font and a text.
   void RenderText() {
@@ -255,6 +294,8 @@ class Entity::AEntityStategy {
   }
 
  protected:
+  // Every change of the position, rotation, scale or colour.
+  void Changed();
   void DrawText();
 
   // What a redraw reads comes first, within one cache line.
@@ -265,10 +306,11 @@ class Entity::AEntityStategy {
   float m_rotation = 0.0f;
   std::uint32_t m_color = 0xFFFFFFFF;
   std::uint32_t m_changes = 0;
+  bool m_reportsChanges = false;
   // The changes count when m_kept was laid out.
   std::uint32_t m_keptChanges = 0;
   // What the kinds that keep their quad lay it out from; null for the others.
-  const hgeSprite* m_keptSource = nullptr;
+  hgeSprite* m_keptSource = nullptr;
   hgeFont* m_font = nullptr;
   KeptQuad m_kept;
   std::string m_text;
@@ -286,6 +328,16 @@ inline bool Entity::Update(float dt) {
 
 inline void Entity::Render() {
   if (!m_hidden && !m_strategy->RedrawKept()) m_strategy->Render();
+}
+
+inline bool Entity::CanKeepOwnDrawing(const HGE* engine) const {
+  if (m_hidden || m_strategyType == kNone) return true;
+  return m_strategyType == kSprite && m_transforms.empty() && !m_transformFinished &&
+         m_strategy->CanKeepQuad(engine);
+}
+
+inline void Entity::AppendOwnDrawing(std::vector<hgeQuad>* quads) {
+  if (!m_hidden && m_strategyType != kNone) quads->push_back(m_strategy->KeepQuad());
 }
 
 inline hgeVector Entity::GetPosition() const { return m_strategy->GetPosition(); }

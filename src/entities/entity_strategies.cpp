@@ -34,23 +34,28 @@ Entity::AEntityStategy::AEntityStategy(const hgeVector& position, float scale, f
 
 Entity::AEntityStategy::~AEntityStategy() = default;
 
+void Entity::AEntityStategy::Changed() {
+  ++m_changes;
+  if (m_reportsChanges) Entity::NoteKeptDrawingChange();
+}
+
 void Entity::AEntityStategy::SetPosition(float x, float y) {
   m_x = x;
   m_y = y;
-  ++m_changes;
+  Changed();
 }
 void Entity::AEntityStategy::SetRotation(float radians) {
   m_rotation = radians;
-  ++m_changes;
+  Changed();
 }
 void Entity::AEntityStategy::SetScale(float scaleX, float scaleY) {
   m_scaleX = scaleX;
   m_scaleY = scaleY;
-  ++m_changes;
+  Changed();
 }
 void Entity::AEntityStategy::SetColor(std::uint32_t argb) {
   m_color = argb;
-  ++m_changes;
+  Changed();
 }
 
 void Entity::AEntityStategy::SetFont(hgeFont* font) {

@@ -26,12 +26,15 @@ class ItemStateNumber {
   ItemStateNumber& operator=(int state) {
     m_value = state;
     Entity::Stir();
+    if (m_reportsDrawing) Entity::NoteKeptDrawingChange();
     return *this;
   }
   operator int() const { return m_value; }
+  void ReportDrawingChanges() { m_reportsDrawing = true; }
 
  private:
   int m_value = 0;
+  bool m_reportsDrawing = false;
 };
 
 // The base of the item kinds drawn and clicked on a location.
@@ -41,6 +44,12 @@ class ItemEntity : public Entity, public Item {
   void SetItemState(int state) override { m_state = state; }
 
  protected:
+  // The state too is part of what an item draws.
+  void ReportDrawingChanges() {
+    Entity::ReportDrawingChanges();
+    m_state.ReportDrawingChanges();
+  }
+
   ItemStateNumber m_state;
 };
 

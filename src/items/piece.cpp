@@ -63,7 +63,7 @@ bool Piece::InitCommonData(const std::string& particles, const std::string& effe
 void Piece::StartBlink() {
   m_blinkTimer = kBlinkTime;
   m_blinking = true;
-  Stir();
+  NoteChange();
 }
 
 void Piece::LoadRoute(lua_State* L) {
@@ -79,6 +79,8 @@ void Piece::SetStrokeSprite(const hgeSprite* sprite) {
   m_strokeSprite = sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
   // A new sprite may take the old one's address.
   m_keptStroke.Forget();
+  // A clickable piece with a stroke is drawn anew every frame.
+  NoteChange();
 }
 
 hgeVector Piece::GetTargetPoint() const {
@@ -282,6 +284,17 @@ void Piece::RenderStroke(float alpha) {
   const hgeVector at = GetPosition();
   m_strokeSprite->SetColor(hgeColorRGB(1.0f, 1.0f, 1.0f, alpha).GetHWColor());
   m_keptStroke.RenderEx(*m_strokeSprite, at.x, at.y, GetRotation(), GetScaleX(), GetScaleY());
+}
+
+bool Piece::KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) {
+  // The particles, a flight and the stroke under the mouse change every
+  // frame; an idle piece draws its picture alone.
+  if (!IsIdle() || m_particles.IsInitialized() || (m_state == kClickable && m_strokeSprite) ||
+      !CanKeepOwnDrawing(engine))
+    return false;
+  ReportDrawingChanges();
+  AppendOwnDrawing(quads);
+  return true;
 }
 
 void Piece::Render() {

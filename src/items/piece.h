@@ -78,6 +78,7 @@ class Piece final : public ItemEntity {
   }
   bool Update(float dt) override;
   void Render() override;
+  bool KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) override;
   bool OnClick(float x, float y, int key) override;
 
   // The owner's entry; in caption mode the piece centres on the caption.

@@ -103,7 +103,7 @@ hgeFont* SearchItem::FoundFont() {
 void SearchItem::AddPiece(const std::shared_ptr<Piece>& piece) {
   if (!piece) return;
   m_pieces.push_back(piece);
-  Stir();
+  NoteChange();
 }
 
 std::shared_ptr<Piece> SearchItem::RemovePiece(const Piece* piece) {
@@ -111,6 +111,7 @@ std::shared_ptr<Piece> SearchItem::RemovePiece(const Piece* piece) {
     if (it->get() == piece) {
       std::shared_ptr<Piece> removed = std::move(*it);
       m_pieces.erase(it);
+      NoteChange();
       return removed;
     }
   }
@@ -229,7 +230,7 @@ void SearchItem::StrikeOut(bool withParticles) {
     else if (data.strikeParticleAlignment == 2)
       x = at.x - margin;
     m_strikeParticles = CreateItemEffect(data.strikeParticles, x, at.y + h / 2.0f, false);
-    Stir();
+    NoteChange();
   }
   if (!data.strikeLineSprite) return;
   float x = at.x;
@@ -273,6 +274,28 @@ void SearchItem::Render() {
   Entity::Render();
   // Most entries have a single piece: no count, no piece or font to look at.
   if (m_pieces.size() > 1) RenderPieceCount(GetPosition());
+}
+
+bool SearchItem::KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) {
+  if (IsCaptionMode()) return false;
+  // Out of play, an entry in image mode draws nothing.
+  if (m_state != kInPlay) {
+    ReportDrawingChanges();
+    return true;
+  }
+  // The piece count is text.
+  if (m_pieces.size() > 1 || !CanKeepOwnDrawing(engine)) return false;
+  if (Data().HasPlates()) {
+    const std::shared_ptr<hgeSprite>& plate = ChoosePlate();
+    if (plate) {
+      if (!plate->DrawsThrough(engine)) return false;
+      plate->ReportChanges();
+      quads->push_back(m_keptPlate.Quad());
+    }
+  }
+  ReportDrawingChanges();
+  AppendOwnDrawing(quads);
+  return true;
 }
 
 // Out of line: the kept quad's layout would weigh on every entry's draw.

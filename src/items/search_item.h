@@ -97,15 +97,26 @@ class SearchItem final : public ItemEntity {
   int GetDisplayMode() const { return m_displayMode; }
   void SetDisplayMode(int mode) {
     m_displayMode = mode;
-    Stir();
+    NoteChange();
   }
   bool IsCaptionMode() const { return m_displayMode == kCaptionMode; }
   const std::string& GetInteractiveLink() const { return m_interactiveLink; }
-  void SetInteractiveLink(const std::string& id) { m_interactiveLink = id; }
+  // The links choose the plate.
+  void SetInteractiveLink(const std::string& id) {
+    m_interactiveLink = id;
+    NoteChange();
+  }
   const std::string& GetEvidenceLink() const { return m_evidenceLink; }
-  void SetEvidenceLink(const std::string& id) { m_evidenceLink = id; }
+  void SetEvidenceLink(const std::string& id) {
+    m_evidenceLink = id;
+    NoteChange();
+  }
   bool IsEnabled() const { return m_enabled; }
-  void SetEnabled(bool enabled) { m_enabled = enabled; }
+  // Only enabled entries are drawn on the panel.
+  void SetEnabled(bool enabled) {
+    m_enabled = enabled;
+    NoteChange();
+  }
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
   hgeFont* GetCustomFont() const { return m_customFont; }
@@ -136,6 +147,7 @@ class SearchItem final : public ItemEntity {
   // True on the frame the entry finishes.
   bool Update(float dt) override;
   void Render() override;
+  bool KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) override;
   // Also moves the strike line.
   void SetPosition(float x, float y) override;
 

@@ -139,12 +139,28 @@ void SlotItem::Finish() {
   NotifyItemScreen(this, m_kind.word);
 }
 
+const std::shared_ptr<hgeSprite>& SlotItem::Panel() const {
+  return (m_state == kLanded || m_state == kDone) ? m_data.foundSprite : m_data.notFoundSprite;
+}
+
 void SlotItem::Render() {
   if (m_particles.IsInitialized()) m_particles.Render();
-  const std::shared_ptr<hgeSprite>& panel =
-      (m_state == kLanded || m_state == kDone) ? m_data.foundSprite : m_data.notFoundSprite;
+  const std::shared_ptr<hgeSprite>& panel = Panel();
   if (panel) RenderPanel(panel);
   Entity::Render();
+}
+
+bool SlotItem::KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) {
+  if (!IsIdle() || m_particles.IsInitialized() || !CanKeepOwnDrawing(engine)) return false;
+  const std::shared_ptr<hgeSprite>& panel = Panel();
+  if (panel) {
+    if (!panel->DrawsThrough(engine)) return false;
+    panel->ReportChanges();
+    quads->push_back(m_keptPanel.Quad());
+  }
+  ReportDrawingChanges();
+  AppendOwnDrawing(quads);
+  return true;
 }
 
 // Out of line: the kept quad's layout would weigh on every item's draw.

@@ -58,7 +58,11 @@ class SlotItem : public ItemEntity {
   void SetPrice(int price) { m_price = price; }
   int GetPrice() const { return m_price; }
   // The 1-based position in the location's list.
-  void SetIndex(int index) { m_index = index; }
+  void SetIndex(int index) {
+    m_index = index;
+    // The panel's place follows it.
+    NoteChange();
+  }
   int GetIndex() const { return m_index; }
   void SetClickHandler(const std::string& handler) { m_clickHandler = handler; }
   const std::string& GetClickHandler() const { return m_clickHandler; }
@@ -73,6 +77,7 @@ class SlotItem : public ItemEntity {
   bool IsIdle() const { return IsStill() && (m_state == kUntouched || m_state == kDone); }
   bool Update(float dt) override;
   void Render() override;
+  bool KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) override;
   bool OnClick(float x, float y, int key) override;
   void SaveFound();
   // Done (3) also stops drawing the item and its burst: a found item restored.
@@ -107,5 +112,7 @@ class SlotItem : public ItemEntity {
  private:
   void Land();
   void Finish();
+  // The slot's picture on the panel for the state; may be null.
+  const std::shared_ptr<hgeSprite>& Panel() const;
   void RenderPanel(const std::shared_ptr<hgeSprite>& panel);
 };

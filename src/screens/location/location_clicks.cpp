@@ -135,4 +135,7 @@ void LocationScreen::NotifyInteractiveItemClick(const hgeVector& mouse, bool cli
           static_cast<int>(mouse.x), static_cast<int>(mouse.y), kind);
 }
 
-void LocationScreen::SortItemsByLayer() { SortDrawListByLayer(m_drawList); }
+void LocationScreen::SortItemsByLayer() {
+  SortDrawListByLayer(m_drawList);
+  ForgetDrawing();
+}

@@ -114,5 +114,6 @@ void LocationScreen::RemoveFoundSearchItems(bool onlyStruck) {
     }
     Retire(std::move(m_searchItems[i]));
     m_searchItems.erase(m_searchItems.begin() + static_cast<std::ptrdiff_t>(i));
+    ForgetDrawing();
   }
 }

@@ -64,6 +64,7 @@ LocationScreen::~LocationScreen() {
 
 void LocationScreen::LoadCommonSettings() {
   RetireAll();
+  ForgetDrawing();
   m_drawList.clear();
   m_bonusItems.clear();
   m_errorClicks.clear();
@@ -135,6 +136,7 @@ void LocationScreen::LoadCommonSettings() {
   m_listMode = kImagesMode;
   SetListMode(mode);
   SortDrawListByLayer(m_drawList);
+  ForgetDrawing();
 
   // Once per name however often the table is read: every registration would
   // hand each bonus event to the bonus items once more.
@@ -206,6 +208,11 @@ std::vector<std::shared_ptr<ItemEntity>> LocationScreen::GetDoorItems() {
   return {m_doorItems.begin(), m_doorItems.end()};
 }
 
+void LocationScreen::ForgetDrawing() {
+  m_sceneDrawing.Forget();
+  m_panelDrawing.Forget();
+}
+
 void LocationScreen::RetireAll() {
   if (m_walks == 0) return;
   const auto retire = [this](auto& list) {
@@ -233,6 +240,7 @@ void LocationScreen::RemoveFromDrawList(const Entity* entity) {
     if (it->get() == entity) {
       Retire(std::move(*it));
       m_drawList.erase(it);
+      ForgetDrawing();
       return;
     }
   }

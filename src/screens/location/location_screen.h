@@ -16,6 +16,7 @@
 
 #include "controls/item_panel_owner.h"
 #include "core/event.h"
+#include "entities/kept_entity_drawing.h"
 #include "entities/rest_mark.h"
 #include "framework/ascreen.h"
 #include "hgevector.h"
@@ -206,6 +207,8 @@ class LocationScreen : public AScreen,
   }
   // Drops every list's items through Retire.
   void RetireAll();
+  // The draw list or the search items changed: the next passes draw anew.
+  void ForgetDrawing();
   // The images-mode panel: the first found entry slides out, and once gone
   // the next waiting one comes in. True while an entry slides.
   bool SlideImagePanel(float dt, bool finishing);
@@ -222,6 +225,10 @@ class LocationScreen : public AScreen,
   RestMark m_searchItemsRest;
   RestMark m_marksRest;
   RestMark m_coinsRest;
+  // The draw list's and the search items panel's drawing, kept between
+  // frames; forgotten whenever either list changes.
+  KeptEntityDrawing m_sceneDrawing;
+  KeptEntityDrawing m_panelDrawing;
   std::vector<std::shared_ptr<BonusItem>> m_bonusItems;
   std::vector<std::shared_ptr<Bandit>> m_bandits;
   std::vector<std::shared_ptr<CasualItem>> m_casualItems;

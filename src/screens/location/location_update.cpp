@@ -253,6 +253,7 @@ bool LocationScreen::SlideImagePanel(float dt, bool finishing) {
       continue;
     }
     it = m_searchItems.erase(it);
+    ForgetDrawing();
     for (const std::shared_ptr<Piece>& piece : item->GetPieces()) RemoveFromDrawList(piece.get());
     RemoveFromDrawList(item.get());
   }
@@ -313,8 +314,8 @@ void LocationScreen::RenderLayer(const std::string& layer) {
       for (std::size_t i = 0; i < slots; ++i)
         if (!IsHiddenFromLocation(*inventory[i], id)) inventory[i]->Render();
     }
-    for (const std::shared_ptr<SearchItem>& item : m_searchItems)
-      if (item->IsEnabled()) item->Render();
+    m_panelDrawing.Draw(GetEngine(), m_searchItems,
+                        [](const SearchItem& item) { return item.IsEnabled(); });
     // Mostly nothing flies: no walk of the whole list for it.
     if (Entity::CountOnTopLayer() > 0)
       for (const std::shared_ptr<Entity>& entity : m_drawList)
@@ -322,13 +323,8 @@ void LocationScreen::RenderLayer(const std::string& layer) {
     return;
   }
 
-  bool anyFlying = false;
-  for (const std::shared_ptr<Entity>& entity : m_drawList) {
-    if (entity->GetLayer() == kFlightLayer)
-      anyFlying = true;
-    else
-      entity->Render();
-  }
+  m_sceneDrawing.Draw(GetEngine(), m_drawList,
+                      [](const Entity& entity) { return entity.GetLayer() != kFlightLayer; });
   for (const std::shared_ptr<Bandit>& bandit : m_bandits) {
     if (bandit->GetItemState() == Bandit::kIdle) continue;
     if (!m_banditsEnabled) bandit->SetColor(0xFFFFFFFF);
@@ -338,7 +334,7 @@ void LocationScreen::RenderLayer(const std::string& layer) {
     for (const std::shared_ptr<InteractiveItem>& item : InteractiveItem::GetItems())
       if (!IsHiddenFromLocation(*item, id)) item->Render();
   if (!m_postEffects.empty()) m_postEffects.front()->Render();
-  if (anyFlying)
+  if (Entity::CountOnTopLayer() > 0)
     for (const std::shared_ptr<Entity>& entity : m_drawList)
       if (entity->GetLayer() == kFlightLayer) entity->Render();
   for (const std::shared_ptr<ErrorClick>& click : m_errorClicks) click->Render();
