@@ -28,7 +28,10 @@ CoinItem::CoinItem() : SlotItem(kCoin, s_commonData) {}
 
 void CoinItem::LoadCommonData(lua_State* L) { ReadCommonData(L, kCoin, &s_commonData); }
 
-void CoinItem::ResetCommonData() { s_commonData = CommonData(); }
+void CoinItem::ResetCommonData() {
+  s_commonData = CommonData();
+  Entity::NoteKeptDrawingChange();
+}
 
 bool CoinItem::AreAllFound(ILocationServices& location) const {
   return location.AreAllCoinsFound();

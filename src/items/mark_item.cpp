@@ -27,7 +27,10 @@ MarkItem::MarkItem() : SlotItem(kMark, s_commonData) {}
 
 void MarkItem::LoadCommonData(lua_State* L) { ReadCommonData(L, kMark, &s_commonData); }
 
-void MarkItem::ResetCommonData() { s_commonData = CommonData(); }
+void MarkItem::ResetCommonData() {
+  s_commonData = CommonData();
+  Entity::NoteKeptDrawingChange();
+}
 
 bool MarkItem::AreAllFound(ILocationServices& location) const {
   return location.AreAllMarksFound();

@@ -26,8 +26,12 @@ SearchItem::SearchItem(const std::string& id, hgeSprite* sprite)
 SearchItem::~SearchItem() = default;
 
 const SearchItem::CommonData& SearchItem::GetCommonData() { return Data(); }
-SearchItem::CommonData& SearchItem::MutableCommonData() { return Data(); }
-void SearchItem::ResetCommonData() { Data() = CommonData(); }
+// Entries of every location draw the class-wide plates.
+SearchItem::CommonData& SearchItem::MutableCommonData() {
+  Entity::NoteKeptDrawingChange();
+  return Data();
+}
+void SearchItem::ResetCommonData() { MutableCommonData() = CommonData(); }
 
 bool SearchItem::InitCommonData(const CommonData& items) {
   CommonData& data = Data();
@@ -43,6 +47,7 @@ bool SearchItem::InitCommonData(const CommonData& items) {
 }
 
 void SearchItem::LoadCommonData(lua_State* L) {
+  Entity::NoteKeptDrawingChange();
   if (!Piece::InitCommonData(
           lua_get_string(L, "peace_particles", ""), lua_get_string(L, "peace_effect_start", ""),
           lua_get_string(L, "peace_effect_finish", ""),

@@ -25,6 +25,8 @@ SlotItem::SlotItem(const SlotItemKind& kind, const SlotItemCommonData& data)
 
 void SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& kind, SlotItemCommonData* out) {
   const LuaStackTopGuard guard(L);
+  // Items of every location draw the class-wide panels.
+  Entity::NoteKeptDrawingChange();
   SlotItemCommonData data;
   data.particleSystem = lua_get_string(L, "particle_system", "");
   if (data.particleSystem.empty())
