@@ -7,19 +7,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/itransform.h"
 #include "items/item_fixture.h"
+#include "support/counting_transform.h"
 
 namespace {
-
-class CountingTransform : public ITransform {
- public:
-  void Reset() override {}
-  void Update(float) override { ++updates; }
-  void OnFinish() override {}
-  bool IsFinished() override { return false; }
-  int updates = 0;
-};
 
 struct Snapshot {
   int state;

@@ -8,18 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/itransform.h"
 #include "location/location_fixture.h"
+#include "support/counting_transform.h"
 
 namespace {
-
-class StillTransform : public ITransform {
- public:
-  void Reset() override {}
-  void Update(float) override {}
-  void OnFinish() override {}
-  bool IsFinished() override { return false; }
-};
 
 class LocationKeptDrawingTest : public LocationTest {
  protected:
@@ -106,7 +98,7 @@ TEST_F(LocationKeptDrawingTest, EveryFrameDrawsWhatAWalkOfEveryItemDraws) {
          s.SortItemsByLayer();
        }},
       {"a piece with a transform",
-       [&](LocationScreen& s) { piece(s)->AddTransform(std::make_shared<StillTransform>()); }},
+       [&](LocationScreen& s) { piece(s)->AddTransform(std::make_shared<CountingTransform>()); }},
       {"a piece with a stroke under the mouse",
        [&](LocationScreen& s) {
          piece(s)->SetStrokeSprite(sprite.get());

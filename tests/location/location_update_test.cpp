@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "core/itransform.h"
 #include "location/location_fixture.h"
 #include "screens/location/location_post_effect.h"
+#include "support/counting_transform.h"
 
 using ::testing::ElementsAre;
 
@@ -33,15 +33,6 @@ class MarkerEffect : public ILocationPostEffect {
   hgeSprite* m_sprite;
   float m_x;
   int m_life;
-};
-
-class CountingTransform : public ITransform {
- public:
-  void Reset() override {}
-  void Update(float) override { ++updates; }
-  void OnFinish() override {}
-  bool IsFinished() override { return false; }
-  int updates = 0;
 };
 
 class LocationUpdateTest : public LocationTest {
