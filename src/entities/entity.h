@@ -176,8 +176,6 @@ class Entity : public Object, public IEventListener, public ITransformable {
 
  protected:
   void InstallStrategy(std::unique_ptr<AEntityStategy> strategy, int type);
-  // Whether Entity::Render draws only what AppendOwnDrawing appends, until
-  // a change that is reported.
   // A change that may set the entity going or alter what it draws.
   void NoteChange() {
     Stir();
@@ -186,6 +184,8 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // For KeepDrawing when it keeps: the changes NoteChange and the strategy
   // see are reported from now on.
   void ReportDrawingChanges() { m_drawingKept = true; }
+  // Whether Entity::Render draws only what AppendOwnDrawing appends, until
+  // a change that is reported.
   bool CanKeepOwnDrawing(const HGE* engine) const;
   void AppendOwnDrawing(std::vector<hgeQuad>* quads);
   // Installs `next`, giving it the position, rotation, layer (and with
@@ -276,7 +276,7 @@ class Entity::AEntityStategy {
     return m_keptSource && !m_font && m_keptChanges == m_changes && m_kept.Holds(*m_keptSource);
   }
   // The kept quad, for a drawer that replays it. From now on every change of
-  // the strategy or of its sprite is reported (Entity::Stirs,
+  // the strategy or of its sprite is reported (Entity::KeptDrawingChanges,
   // hgeSprite::ReportedChanges).
   const hgeQuad& KeepQuad() {
     m_reportsChanges = true;
@@ -306,6 +306,7 @@ class Entity::AEntityStategy {
   float m_rotation = 0.0f;
   std::uint32_t m_color = 0xFFFFFFFF;
   std::uint32_t m_changes = 0;
+  // Set by KeepQuad.
   bool m_reportsChanges = false;
   // The changes count when m_kept was laid out.
   std::uint32_t m_keptChanges = 0;

@@ -19,8 +19,9 @@ class Item {
   virtual const std::string& GetLinkedId() const;
 };
 
-// An item's state number. Every write stirs the entities: a new state may
-// set a resting item going, and the kinds write it in many places.
+// An item's state number. The kinds write it in many places, so every write
+// reports itself here: it stirs the entities (a new state may set a resting
+// item going) and, once the item's drawing is kept, changes that drawing.
 class ItemStateNumber {
  public:
   ItemStateNumber& operator=(int state) {
