@@ -34,7 +34,7 @@ SearchItem::CommonData& SearchItem::MutableCommonData() {
 void SearchItem::ResetCommonData() { MutableCommonData() = CommonData(); }
 
 bool SearchItem::InitCommonData(const CommonData& items) {
-  CommonData& data = Data();
+  CommonData& data = MutableCommonData();
   // The piece part is Piece::InitCommonData's.
   CommonData merged = items;
   merged.pieceParticles = data.pieceParticles;
