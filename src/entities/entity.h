@@ -188,6 +188,16 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // a change that is reported.
   bool CanKeepOwnDrawing(const HGE* engine) const;
   void AppendOwnDrawing(std::vector<hgeQuad>* quads);
+  // For a quad kept from a sprite the entity does not own (a class-wide
+  // panel): appended, and the sprite's changes reported; false when the
+  // sprite draws to another engine.
+  static bool AppendSharedQuad(const HGE* engine, hgeSprite& sprite, const KeptQuad& kept,
+                               std::vector<hgeQuad>* quads) {
+    if (!sprite.DrawsThrough(engine)) return false;
+    sprite.ReportChanges();
+    quads->push_back(kept.Quad());
+    return true;
+  }
   // Installs `next`, giving it the position, rotation, layer (and with
   // keepScale the scale) of the current strategy.
   void SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool keepScale);

@@ -1,9 +1,9 @@
 // One draw pass over a list of entities, kept between frames. A walk records
 // the quads of every entity whose drawing stays the same until a reported
 // change (Entity::KeepDrawing), and where each of the others is drawn. While
-// no kept entity or sprite reports a change, the next passes
-// send the kept quads as they are and call only the others. The owner calls
-// Forget whenever the list's order or content changes.
+// no kept entity or sprite reports a change, the next passes send the kept
+// quads as they are and call only the others. The owner calls Forget
+// whenever the list's order or content changes.
 #pragma once
 
 #include <cstddef>

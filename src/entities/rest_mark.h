@@ -11,9 +11,10 @@
 class RestMark {
  public:
   bool Holds() const { return m_set && m_stirs == Entity::Stirs(); }
-  // Call after the walk: what it ran may have stirred.
-  void Set() {
-    m_set = true;
+  // After a walk (what it ran may have stirred): whether it found the list
+  // at rest.
+  void Record(bool atRest) {
+    m_set = atRest;
     m_stirs = Entity::Stirs();
   }
   void Clear() { m_set = false; }

@@ -292,11 +292,7 @@ bool SearchItem::KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) {
   if (m_pieces.size() > 1 || !CanKeepOwnDrawing(engine)) return false;
   if (Data().HasPlates()) {
     const std::shared_ptr<hgeSprite>& plate = ChoosePlate();
-    if (plate) {
-      if (!plate->DrawsThrough(engine)) return false;
-      plate->ReportChanges();
-      quads->push_back(m_keptPlate.Quad());
-    }
+    if (plate && !AppendSharedQuad(engine, *plate, m_keptPlate, quads)) return false;
   }
   ReportDrawingChanges();
   AppendOwnDrawing(quads);

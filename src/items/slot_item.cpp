@@ -155,11 +155,7 @@ void SlotItem::Render() {
 bool SlotItem::KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) {
   if (!IsIdle() || m_particles.IsInitialized() || !CanKeepOwnDrawing(engine)) return false;
   const std::shared_ptr<hgeSprite>& panel = Panel();
-  if (panel) {
-    if (!panel->DrawsThrough(engine)) return false;
-    panel->ReportChanges();
-    quads->push_back(m_keptPanel.Quad());
-  }
+  if (panel && !AppendSharedQuad(engine, *panel, m_keptPanel, quads)) return false;
   ReportDrawingChanges();
   AppendOwnDrawing(quads);
   return true;

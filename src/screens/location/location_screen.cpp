@@ -136,7 +136,6 @@ void LocationScreen::LoadCommonSettings() {
   m_listMode = kImagesMode;
   SetListMode(mode);
   SortDrawListByLayer(m_drawList);
-  ForgetDrawing();
 
   // Once per name however often the table is read: every registration would
   // hand each bonus event to the bonus items once more.

@@ -76,11 +76,7 @@ bool UpdateBusyBackwards(const List& list, float dt) {
 // The same, passing the list by while it rests.
 template <class List>
 void UpdateBusyBackwards(const List& list, float dt, RestMark& rest) {
-  if (rest.Holds()) return;
-  if (UpdateBusyBackwards(list, dt))
-    rest.Clear();
-  else
-    rest.Set();
+  if (!rest.Holds()) rest.Record(!UpdateBusyBackwards(list, dt));
 }
 
 template <class List>
@@ -203,10 +199,7 @@ void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
   bool busy = UpdateBusyBackwards(m_searchItems, dt);
   if (m_listMode == kImagesMode && SlideImagePanel(dt, finishing)) busy = true;
   // At rest while no entry had work and none slides out of the panel.
-  if (busy)
-    m_searchItemsRest.Clear();
-  else
-    m_searchItemsRest.Set();
+  m_searchItemsRest.Record(!busy);
 }
 
 bool LocationScreen::SlideImagePanel(float dt, bool finishing) {
