@@ -4,6 +4,7 @@
 
 #include "sdl/ini_text.h"
 #include "sdl/sdl_engine.h"
+#include "support/ini_file_engine.h"
 #include "temp_folder.h"
 
 namespace {
@@ -143,18 +144,13 @@ TEST(EngineIni, ReadsTheFileNamedAtEachCallAndWritesThrough) {
 }
 
 TEST(EngineIni, ValueWithALineBreakLeavesTheFileAndIsLogged) {
-  TempFolder folder;
-  const std::string ini = folder.Write("config.ini", "[probe]\ns1=kept\n");
-  const std::string log = folder.Path("game.log");
-  engine::SdlEngine hge;
-  hge.System_SetState(HGE_INIFILE, ini.c_str());
-  hge.System_SetState(HGE_LOGFILE, log.c_str());
-  hge.Ini_SetString("probe", "s2", "line1\nfoo=bar");
-  hge.Ini_SetString("probe", "s1", "changed\r");
-  hge.Ini_SetString("probe\r\n[x", "k", "v");
-  EXPECT_EQ(TempFolder::Read(ini), "[probe]\ns1=kept\n");
-  EXPECT_EQ(hge.Ini_GetString("probe", "foo", "none"), "none");
-  EXPECT_EQ(TempFolder::Read(log),
+  IniFileEngine file("[probe]\ns1=kept\n");
+  file.hge.Ini_SetString("probe", "s2", "line1\nfoo=bar");
+  file.hge.Ini_SetString("probe", "s1", "changed\r");
+  file.hge.Ini_SetString("probe\r\n[x", "k", "v");
+  EXPECT_EQ(file.IniText(), "[probe]\ns1=kept\n");
+  EXPECT_EQ(file.hge.Ini_GetString("probe", "foo", "none"), "none");
+  EXPECT_EQ(file.LogText(),
             "Ini value not written: [probe] s2: a line break in the value\n"
             "Ini value not written: [probe] s1: a line break in the value\n"
             "Ini value not written: [probe\\r\\n[x] k: a line break in the section name\n");

@@ -14,7 +14,7 @@
 #include "framework/game.h"
 #include "framework/developer_mode.h"
 #include "managers/cursor_manager.h"
-#include "sdl/sdl_engine.h"
+#include "support/ini_file_engine.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -210,14 +210,9 @@ TEST_F(FileFunctions, IniDefaultsAndValues) {
 
 // Through the real engine's ini file: a line break never adds keys.
 TEST_F(FileFunctions, IniValueWithALineBreakIsNotWritten) {
-  ScratchFolder folder;
-  const std::string ini = folder.Write("config.ini", "[probe]\ns1=kept\n");
-  const std::string log = folder.Path("game.log");
-  engine::SdlEngine real;
-  real.System_SetState(HGE_INIFILE, ini.c_str());
-  real.System_SetState(HGE_LOGFILE, log.c_str());
+  IniFileEngine file("[probe]\ns1=kept\n");
   ASSERT_EQ(AGameWindow::GetEngine(), nullptr);
-  hgeInstall(&real);
+  hgeInstall(&file.hge);
   const std::string error = run(
       "hge.ini_set_string('probe', 's2', 'line1\\nfoo=bar') "
       "hge.ini_set_string('probe', 's1', 'a\\rb') "
@@ -226,11 +221,8 @@ TEST_F(FileFunctions, IniValueWithALineBreakIsNotWritten) {
   hgeInstall(&engine);
   EXPECT_EQ(error, "");
   EXPECT_EQ(foo, "");
-  std::ifstream file(ini, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
-            "[probe]\ns1=kept\ns3=one line\n");
-  std::ifstream lines(log, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lines), {}),
+  EXPECT_EQ(file.IniText(), "[probe]\ns1=kept\ns3=one line\n");
+  EXPECT_EQ(file.LogText(),
             "Ini value not written: [probe] s2: a line break in the value\n"
             "Ini value not written: [probe] s1: a line break in the value\n");
 }
