@@ -40,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       (!engine::FindIniValue(changed, section, key, &value) || value != "new \"value\""))
     __builtin_trap();
   engine::SetIniValue(changed, "fresh section", key, "");
+  // A value with a line break would write lines of its own: it is refused.
+  const std::string raw = text.substr(0, 40);
+  if (raw.find_first_of("\r\n") != std::string::npos &&
+      engine::SetIniValue(text, section, key, raw) != text)
+    __builtin_trap();
   engine::ParseIniInt(text);
   engine::ParseIniFloat(text);
 

@@ -30,8 +30,19 @@ long TimeoutMilliseconds(float seconds) {
   return ms > 86400000.0 ? 86400000L : static_cast<long>(ms);
 }
 
-size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
+struct BodyTarget {
+  const HttpBodyReader* read;
+  bool enough = false;  // the reader wants no more: the exchange ends as a reply
+};
+
+size_t PassBody(char* data, size_t size, size_t count, void* user) {
+  BodyTarget& target = *static_cast<BodyTarget*>(user);
+  if (target.enough) return 0;
+  if (!(*target.read)(data, size * count)) {
+    target.enough = true;
+    // Anything but the full count stops the transfer.
+    return 0;
+  }
   return size * count;
 }
 
@@ -64,7 +75,8 @@ HttpPostResult::Outcome OutcomeOf(CURLcode code, bool connected) {
 }  // namespace
 
 HttpPostResult HttpPost(const std::string& host, const std::string& uri, const std::string& body,
-                        float timeoutSeconds, const std::atomic<bool>& cancel) {
+                        float timeoutSeconds, const std::atomic<bool>& cancel,
+                        const HttpBodyReader& readBody) {
   InitCurlOnce();
   HttpPostResult result;
   Handles h;
@@ -73,6 +85,7 @@ HttpPostResult HttpPost(const std::string& host, const std::string& uri, const s
   const std::string url =
       "http://" + HostPart(host) + (uri.empty() || uri[0] != '/' ? "/" : "") + uri;
   bool connected = false;
+  BodyTarget target{&readBody};
 
   for (const char* header : {"Accept: */*", "Content-Type: application/x-www-form-urlencoded",
                              "Connection: close", "Expect:"})
@@ -92,8 +105,8 @@ HttpPostResult HttpPost(const std::string& host, const std::string& uri, const s
   curl_easy_setopt(h.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(h.easy, CURLOPT_HTTPHEADER, h.headers);
   curl_easy_setopt(h.easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds(timeoutSeconds));
-  curl_easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, CollectBody);
-  curl_easy_setopt(h.easy, CURLOPT_WRITEDATA, &result.body);
+  curl_easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, PassBody);
+  curl_easy_setopt(h.easy, CURLOPT_WRITEDATA, &target);
   curl_easy_setopt(h.easy, CURLOPT_PREREQFUNCTION, MarkConnected);
   curl_easy_setopt(h.easy, CURLOPT_PREREQDATA, &connected);
 
@@ -104,7 +117,6 @@ HttpPostResult HttpPost(const std::string& host, const std::string& uri, const s
   while (running) {
     if (cancel.load()) {
       result.outcome = HttpPostResult::Outcome::kCancelled;
-      result.body.clear();
       return result;
     }
     if (curl_multi_perform(h.multi, &running) != CURLM_OK) break;
@@ -117,11 +129,9 @@ HttpPostResult HttpPost(const std::string& host, const std::string& uri, const s
     if (message->msg == CURLMSG_DONE && message->easy_handle == h.easy)
       code = message->data.result;
   }
+  if (target.enough && code == CURLE_WRITE_ERROR) code = CURLE_OK;
   result.outcome = OutcomeOf(code, connected);
-  if (result.outcome == HttpPostResult::Outcome::kReply) {
+  if (result.outcome == HttpPostResult::Outcome::kReply)
     curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &result.status);
-  } else {
-    result.body.clear();
-  }
   return result;
 }

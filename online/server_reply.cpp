@@ -1,10 +1,14 @@
 #include "server_reply.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
 constexpr std::size_t kUrlLimit = 259;
+// The rest is cut to 259 bytes only when longer than 260: one byte more tells.
+constexpr std::size_t kRestKept = 261;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -28,13 +32,15 @@ ServerReply ParseServerReply(const std::string& body) {
   bool negative = false;
   if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) negative = rest[i++] == '-';
   if (i >= rest.size() || !IsDigit(rest[i])) return reply;
+  // INT_MIN is a number too: a negative value may be one larger.
+  const long long largest = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
   long long value = 0;
   bool overflow = false;
   for (; i < rest.size() && IsDigit(rest[i]); ++i) {
     value = value * 10 + (rest[i] - '0');
-    if (value > INT_MAX) {
+    if (value > largest) {
       overflow = true;
-      value = INT_MAX;
+      value = largest;
     }
   }
   reply.code = overflow ? kInvalidReplyCode : static_cast<int>(negative ? -value : value);
@@ -46,4 +52,29 @@ ServerReply ParseServerReply(const std::string& body) {
   while (i < rest.size() && !IsSpace(rest[i]) && i - start < kUrlLimit) ++i;
   reply.url = rest.substr(start, i - start);
   return reply;
+}
+
+ServerReplyReader::ServerReplyReader(std::size_t firstLineLimit)
+    : m_firstLineLimit(std::max(firstLineLimit, kRestKept)) {}
+
+bool ServerReplyReader::Add(const char* data, std::size_t size) {
+  while (size > 0 && !m_full) {
+    std::size_t take = 0;
+    if (m_lineEnd == std::string::npos) {
+      take = std::min(size, m_firstLineLimit - m_body.size());
+      if (const void* feed = std::memchr(data, '\n', take)) {
+        take = static_cast<std::size_t>(static_cast<const char*>(feed) - data) + 1;
+        m_lineEnd = m_body.size() + take;
+      } else if (m_body.size() + take == m_firstLineLimit) {
+        m_full = true;
+      }
+    } else {
+      take = std::min(size, m_lineEnd + kRestKept - m_body.size());
+      m_full = m_body.size() + take == m_lineEnd + kRestKept;
+    }
+    m_body.append(data, take);
+    data += take;
+    size -= take;
+  }
+  return !m_full;
 }

@@ -107,7 +107,12 @@ void TrophySender::Run() {
     return;
   }
 
-  const HttpPostResult reply = HttpPost(m_host, m_uri, body, m_timeout, m_cancel);
+  // Only the first line and 261 bytes after it are kept: a server that sends
+  // without end neither holds the send for the whole time-out nor fills memory.
+  ServerReplyReader replyBody;
+  const HttpPostResult reply =
+      HttpPost(m_host, m_uri, body, m_timeout, m_cancel,
+               [&replyBody](const char* data, std::size_t size) { return replyBody.Add(data, size); });
   long status = kStatusInvalidResponse;
   int code = kSystemError;
   std::string url;
@@ -127,7 +132,7 @@ void TrophySender::Run() {
       break;
     case HttpPostResult::Outcome::kReply: {
       status = reply.status;
-      const ServerReply parsed = ParseServerReply(reply.body);
+      const ServerReply parsed = ParseServerReply(replyBody.Body());
       url = parsed.url;
       // Only a 200 reply's own code counts; a code with no name would make
       // every later poll of the script fail.
@@ -135,8 +140,11 @@ void TrophySender::Run() {
       break;
     }
   }
-  if (m_logger)
+  if (m_logger) {
+    const std::string shown =
+        reply.outcome == HttpPostResult::Outcome::kReply ? replyBody.Body() : std::string();
     m_logger->Log("server return(status): " + std::to_string(status) + "\n" +
-                  "server message(body): " + reply.body + "\n");
+                  "server message(body): " + shown + "\n");
+  }
   Finish(code, url);
 }

@@ -33,11 +33,12 @@ echo "== thread sanitizer: the tests that start threads =="
 tsan=build/tsan
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARROWMERE_TSAN=ON \
   -DHARROWMERE_BENCH=OFF > /dev/null
-cmake --build "$tsan" -j "$jobs" --target test_online test_audio test_engine_core test_game harrowmere
-# The hall-of-fame sender's worker; the audio thread; the frame loop, whose engine runs the audio thread; the
-# single-instance signal and closing, in the real program.
+cmake --build "$tsan" -j "$jobs" --target test_online test_script test_audio test_engine_core test_game harrowmere
+# The hall-of-fame sender's worker, also as the scripts start and poll it; the audio thread; the frame
+# loop, whose engine runs the audio thread; the single-instance signal and closing, in the real program.
 (cd "$tsan/tests" &&
   timeout 600 ./test_online &&
+  timeout 600 ./test_script --gtest_filter='HallOfFameFunctions.*' &&
   timeout 600 ./test_audio &&
   timeout 600 ./test_engine_core --gtest_filter='FrameLoop.*:EngineMisc.*' &&
   timeout 600 ./test_game --gtest_filter='GameInstance.*:GameExit.*:-GameExit.NormalRunStaysFlat*')

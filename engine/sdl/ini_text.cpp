@@ -74,6 +74,8 @@ int FindSection(const std::vector<Line>& lines, const std::string& section) {
   return -1;
 }
 
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
 }  // namespace
 
 bool FindIniValue(const std::string& text, const std::string& section, const std::string& key,
@@ -91,7 +93,16 @@ bool FindIniValue(const std::string& text, const std::string& section, const std
 }
 
 std::string SetIniValue(const std::string& text, const std::string& section,
-                        const std::string& key, const std::string& value) {
+                        const std::string& key, const std::string& value,
+                        std::string* refusal) {
+  const char* refused = HasLineBreak(section) ? "section name"
+                        : HasLineBreak(key)   ? "key name"
+                        : HasLineBreak(value) ? "value"
+                                              : nullptr;
+  if (refused) {
+    if (refusal) *refusal = std::string("a line break in the ") + refused;
+    return text;
+  }
   const char* eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
   std::vector<Line> lines = SplitLines(text);
   const std::string entry = key + "=" + value;

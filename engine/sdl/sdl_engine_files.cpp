@@ -13,6 +13,23 @@
 #include "sdl/sdl_engine.h"
 
 namespace engine {
+namespace {
+
+// A name for the log that stays on its line.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
 
 bool SdlEngine::Resource_AttachPack(const char* filename, const char* password) {
   return m_files.AttachPack(filename, password);
@@ -94,7 +111,13 @@ void SdlEngine::Ini_SetString(const char* section, const char* name, const char*
       text = buffer.str();
     }
   }
-  const std::string changed = SetIniValue(text, section, name, value ? value : "");
+  std::string refusal;
+  const std::string changed = SetIniValue(text, section, name, value ? value : "", &refusal);
+  if (!refusal.empty()) {
+    System_LogText("Ini value not written: [" + Escaped(section) + "] " + Escaped(name) + ": " +
+                   refusal);
+    return;
+  }
   std::string reason;
   if (!ReplaceFileContents(path, changed.data(), changed.size(), &reason))
     System_LogText("Can't write ini file " + path + " (" + reason + ")");

@@ -4,6 +4,7 @@
 
 #include "sdl/ini_text.h"
 #include "sdl/sdl_engine.h"
+#include "support/ini_file_engine.h"
 #include "temp_folder.h"
 
 namespace {
@@ -83,6 +84,35 @@ TEST(IniText, SetKeepsOtherLinesAndLineEnds) {
   EXPECT_EQ(newSection, "[lua]\npath=a.lua\n");
 }
 
+// A line break would give the name or value lines of its own in the file.
+TEST(IniText, LineBreaksInNamesAndValuesAreRefused) {
+  const std::string text = "[probe]\r\ns1=kept\r\n";
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* refusal;
+  } cases[] = {
+      {"probe", "s2", "line1\nfoo=bar", "a line break in the value"},
+      {"probe", "s1", "line1\r", "a line break in the value"},
+      {"probe", "s1", "a\rb", "a line break in the value"},
+      {"probe", "s1", "\n", "a line break in the value"},
+      {"probe", "s2\nfoo", "bar", "a line break in the key name"},
+      {"probe", "s2\r", "bar", "a line break in the key name"},
+      {"probe]\n[other", "s2", "bar", "a line break in the section name"},
+      {"fresh\r\n", "s2", "bar", "a line break in the section name"},
+  };
+  for (const auto& c : cases) {
+    std::string refusal;
+    EXPECT_EQ(SetIniValue(text, c.section, c.key, c.value, &refusal), text) << c.value;
+    EXPECT_EQ(refusal, c.refusal) << c.section << "/" << c.key << "/" << c.value;
+  }
+  std::string refusal;
+  EXPECT_EQ(SetIniValue(text, "probe", "s2", "tab\tand \"quotes\"", &refusal),
+            "[probe]\r\ns1=kept\r\ns2=tab\tand \"quotes\"\r\n");
+  EXPECT_EQ(refusal, "");
+}
+
 TEST(EngineIni, ReadsTheFileNamedAtEachCallAndWritesThrough) {
   TempFolder folder;
   const std::string first = folder.Write("first.ini", "[game]\nvolume=10\nempty=\n");
@@ -111,6 +141,19 @@ TEST(EngineIni, ReadsTheFileNamedAtEachCallAndWritesThrough) {
   hge.System_SetState(HGE_INIFILE, created.c_str());
   hge.Ini_SetInt("a", "b", 1);
   EXPECT_EQ(hge.Ini_GetInt("A", "B", 0), 1);
+}
+
+TEST(EngineIni, ValueWithALineBreakLeavesTheFileAndIsLogged) {
+  IniFileEngine file("[probe]\ns1=kept\n");
+  file.hge.Ini_SetString("probe", "s2", "line1\nfoo=bar");
+  file.hge.Ini_SetString("probe", "s1", "changed\r");
+  file.hge.Ini_SetString("probe\r\n[x", "k", "v");
+  EXPECT_EQ(file.IniText(), "[probe]\ns1=kept\n");
+  EXPECT_EQ(file.hge.Ini_GetString("probe", "foo", "none"), "none");
+  EXPECT_EQ(file.LogText(),
+            "Ini value not written: [probe] s2: a line break in the value\n"
+            "Ini value not written: [probe] s1: a line break in the value\n"
+            "Ini value not written: [probe\\r\\n[x] k: a line break in the section name\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "password_digest.h"
+#include "server_reply.h"
 #include "support/local_http_server.h"
 #include "support/recording_logger.h"
 #include "support/substitution_test_table.h"
@@ -86,6 +87,42 @@ TEST_F(TrophySenderTest, ReplyStatusAndBodyGiveTheResult) {
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(Unscramble(requests[0].body),
             "<DATA><GAME id=\"g\"/><USER login=\"a&amp;b\" pass=\"" + digest + "\" /></DATA>");
+}
+
+// A server that sends without end: the send ends with the code as soon as the
+// first line and 261 bytes after it are in, and keeps no more than that.
+TEST_F(TrophySenderTest, EndlessReplyIsReadOnlyAsFarAsItCounts) {
+  const struct {
+    std::string head;
+    int code;
+    std::string url;
+    std::size_t kept;  // bytes of the body kept and logged
+  } cases[] = {
+      {"hall\nCODE=2&URL=http://h/p ", TrophySender::kWrongPassword, "http://h/p", 5 + 261},
+      // The url runs into the filler: cut with the rest at 259 bytes.
+      {"x\nCODE=4&URL=u", TrophySender::kNotAccepted, "u" + std::string(259 - 12, 'z'), 2 + 261},
+      // No line feed in a first line of the whole limit: read whole, and no
+      // code at its start.
+      {"", TrophySender::kSuccess, "", kReplyFirstLineLimit},
+  };
+  TrophySender sender;
+  for (const auto& c : cases) {
+    m_server.Flood(200, c.head);
+    Start(sender, m_server.Host(), 600.0f);
+    const TrophySender::Snapshot result = WaitDone(sender);
+    EXPECT_EQ(result.state, TrophySender::kDone) << c.head;
+    EXPECT_EQ(result.code, c.code) << c.head;
+    EXPECT_EQ(result.url, c.url) << c.head;
+    const std::string log = m_logger.Texts().back();
+    const std::string mark = "server message(body): ";
+    const std::size_t body = log.find(mark);
+    ASSERT_NE(body, std::string::npos) << log.substr(0, 100);
+    EXPECT_EQ(log.size() - (body + mark.size()), c.kept + 1) << c.head;
+    // The client hung up long before the server ran out of filler.
+    for (int i = 0; i < 500 && !m_server.FloodCutShort(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(m_server.FloodCutShort()) << c.head;
+  }
 }
 
 TEST_F(TrophySenderTest, FailuresWithoutAReply) {

@@ -14,6 +14,7 @@
 #include "framework/game.h"
 #include "framework/developer_mode.h"
 #include "managers/cursor_manager.h"
+#include "support/ini_file_engine.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -205,6 +206,25 @@ TEST_F(FileFunctions, IniDefaultsAndValues) {
             "");
   EXPECT_EQ(eval("hge.ini_get_int('game', 'level')"), "7");
   EXPECT_EQ(eval("hge.ini_get_string('game', 'who')"), "5");
+}
+
+// Through the real engine's ini file: a line break never adds keys.
+TEST_F(FileFunctions, IniValueWithALineBreakIsNotWritten) {
+  IniFileEngine file("[probe]\ns1=kept\n");
+  ASSERT_EQ(AGameWindow::GetEngine(), nullptr);
+  hgeInstall(&file.hge);
+  const std::string error = run(
+      "hge.ini_set_string('probe', 's2', 'line1\\nfoo=bar') "
+      "hge.ini_set_string('probe', 's1', 'a\\rb') "
+      "hge.ini_set_string('probe', 's3', 'one line')");
+  const std::string foo = eval("hge.ini_get_string('probe', 'foo')");
+  hgeInstall(&engine);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(foo, "");
+  EXPECT_EQ(file.IniText(), "[probe]\ns1=kept\ns3=one line\n");
+  EXPECT_EQ(file.LogText(),
+            "Ini value not written: [probe] s2: a line break in the value\n"
+            "Ini value not written: [probe] s1: a line break in the value\n");
 }
 
 TEST_F(FileFunctions, CryptFileTwiceRestoresTheFile) {

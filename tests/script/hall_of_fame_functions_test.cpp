@@ -112,6 +112,20 @@ TEST_F(HallOfFameFunctions, ScriptSendsAndPollsUntilDone) {
                 "\" /><TROPHY param0=\"gold\" param4=\"5\"/></DATA>");
 }
 
+// A service that keeps sending: the script gets its answer from the first
+// line and what follows it, and the send stops reading there.
+TEST_F(HallOfFameFunctions, EndlessReplyEndsTheSendWithItsCode) {
+  LocalHttpServer server;
+  server.Flood(200, "hall\nCODE=1&URL=http://hall/login\n");
+  EXPECT_EQ(run("hge.hall_of_fame_data_init_login('me', 'secret', 'g1', 'x')"), "");
+  EXPECT_EQ(run("hge.set_time_out_for_server(600)"), "");
+  EXPECT_EQ(run("hge.async_send_data_to_server('" + server.Host() + "', 'post')"), "");
+  EXPECT_EQ(PollUntilDone(), "NEEDAUTHENTICATION http://hall/login");
+  for (int i = 0; i < 500 && !server.FloodCutShort(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(server.FloodCutShort());
+}
+
 TEST_F(HallOfFameFunctions, MissingTableFailsTheSendAsInvalidData) {
   LocalHttpServer server;
   engine.SetIni("hall_of_fame", "substitution_table", "");

@@ -90,13 +90,15 @@ bool ReadRequest(int client, LocalHttpServer::Request* request) {
   return true;
 }
 
-void SendAll(int client, const std::string& data) {
+// False when the peer is gone.
+bool SendAll(int client, const std::string& data) {
   std::size_t sent = 0;
   while (sent < data.size()) {
     const ssize_t n = send(client, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
+    if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 }  // namespace
@@ -146,6 +148,19 @@ std::vector<LocalHttpServer::Request> LocalHttpServer::Requests() const {
   return m_requests;
 }
 
+void LocalHttpServer::Flood(int status, const std::string& head) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_mode = Mode::kFlood;
+  m_status = status;
+  m_body = head;
+  m_floodCutShort = false;
+}
+
+bool LocalHttpServer::FloodCutShort() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_floodCutShort;
+}
+
 int LocalHttpServer::Connections() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_connections;
@@ -187,6 +202,19 @@ void LocalHttpServer::Handle(int client) {
                                    "Connection: close\r\n\r\n" + m_body;
       lock.unlock();
       SendAll(client, response);
+      return;
+    }
+    case Mode::kFlood: {
+      // No length: the body ends when the connection does.
+      const std::string head = "HTTP/1.1 " + std::to_string(m_status) + " Scripted\r\n" +
+                               "Connection: close\r\n\r\n" + m_body;
+      lock.unlock();
+      const std::string filler(64 * 1024, 'z');
+      bool open = SendAll(client, head);
+      for (std::size_t sent = 0; open && sent < kFloodLimit && !m_stop; sent += filler.size())
+        open = SendAll(client, filler);
+      lock.lock();
+      m_floodCutShort = !open;
       return;
     }
   }

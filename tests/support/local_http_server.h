@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,6 +31,12 @@ class LocalHttpServer {
   // What the next connections get.
   void Reply(int status, const std::string& body);
   void CloseWithoutReply();
+  // Sends the status, no length, the head of the body and then filler bytes
+  // until the client hangs up or kFloodLimit bytes are out.
+  void Flood(int status, const std::string& head);
+  // True once a flood ended because the client hung up first.
+  bool FloodCutShort() const;
+  static constexpr std::size_t kFloodLimit = 64u << 20;
   void Hang();     // reads the request, then answers nothing until Release
   void Release();  // ends a hang by closing the connection
 
@@ -40,7 +47,7 @@ class LocalHttpServer {
   static int RefusedPort();
 
  private:
-  enum class Mode { kReply, kClose, kHang };
+  enum class Mode { kReply, kClose, kHang, kFlood };
   void Serve();
   void Handle(int client);
 
@@ -55,5 +62,6 @@ class LocalHttpServer {
   std::string m_body;
   std::vector<Request> m_requests;
   int m_connections = 0;
+  bool m_floodCutShort = false;
   std::thread m_thread;
 };

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/debug.h"
+#include "owned_temp_folder.h"
 
 namespace {
 
@@ -46,17 +47,19 @@ void LogThroughEngine(const char* message) {
   if (g_loadProblems) g_loadProblems->emplace_back(message);
 }
 
+const char* const kFolderPrefix = "harrowmere-particles-";
+
 // A folder only this process can use, inside TEMP or the system's temporary
-// folder; empty when none can be made.
+// folder; empty when none can be made. What runs that ended without removing
+// theirs (killed, crashed) left there goes first.
 std::string MakePrivateFolder() {
   std::error_code ec;
   const char* temp = getenv("TEMP");
   std::filesystem::path base = temp && *temp ? std::filesystem::path(temp)
                                              : std::filesystem::temp_directory_path(ec);
   if (ec || base.empty()) return {};
-  std::string pattern = (base / "harrowmere-particles-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
+  RemoveStaleTempFolders(base.string(), kFolderPrefix);
+  return MakeOwnedTempFolder(base.string(), kFolderPrefix);
 }
 
 }  // namespace
@@ -94,8 +97,7 @@ MagicParticlesManager::~MagicParticlesManager() {
     Magic_SetLogCallback(nullptr);
     g_runtimeEngine = nullptr;
   }
-  std::error_code ec;
-  if (!m_privateFolder.empty()) std::filesystem::remove_all(m_privateFolder, ec);
+  if (!m_privateFolder.empty()) RemoveOwnedTempFolder(m_privateFolder);
 }
 
 void MagicParticlesManager::NotFound(const std::string& name, int line) {
