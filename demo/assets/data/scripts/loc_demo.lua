@@ -245,10 +245,12 @@ function Loc_TemperatureText(value)
 end
 
 -- How near the mouse is to something to find, on the plate, ten times a
--- second (unless a message is being shown).
+-- second (unless a message is being shown); once all is found, the way on.
 function Loc_ShowTemperature()
   if hge.clock() >= message_until then
-    hge.label_set_string("temperature", Loc_TemperatureText(hge.location_get_temperature()))
+    local text = Loc_TemperatureText(hge.location_get_temperature())
+    if text == "" and g_user_data.loc_demo_done then text = "All found! The door leads on." end
+    hge.label_set_string("temperature", text)
   end
   hge.schedule(100, "Loc_ShowTemperature")
 end
