@@ -11,14 +11,6 @@
 
 namespace {
 
-int Count(const Picture& picture, int x1, int y1, int x2, int y2, std::uint32_t rgb,
-          int tolerance) {
-  int count = 0;
-  for (int y = y1; y < y2; ++y)
-    for (int x = x1; x < x2; ++x) count += NearColor(picture.At(x, y), rgb, tolerance);
-  return count;
-}
-
 class DemoPages : public ::testing::Test {
  protected:
   DemoPages() { AppendFile(game.FirstScript(), kScreenLog); }
@@ -52,7 +44,7 @@ TEST_F(DemoPages, TheLoadingStepStaysInViewWithItsBarFull) {
   ASSERT_EQ(after.width, 1024);
   for (const Picture* picture : {&during, &after}) {
     EXPECT_TRUE(NearColor(picture->At(390, 305), 0x3C2814, 10)) << Pixel(*picture, 390, 305);
-    EXPECT_GT(Count(*picture, 400, 398, 624, 424, 0xE6B428, 40), 30);
+    EXPECT_GT(CountNear(*picture, 400, 398, 624, 424, 0xE6B428, 40), 30);
   }
   // The bar's right end: not yet drawn while loading, lit once done.
   EXPECT_TRUE(NearColor(during.At(636, 608), 0x000000, 10)) << Pixel(during, 636, 608);

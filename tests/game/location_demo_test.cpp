@@ -276,10 +276,7 @@ TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
   // scene outside it, darkened.
   EXPECT_TRUE(NearColor(picture.At(330, 300), 0x321E0F, 20)) << Pixel(picture, 330, 300);
   EXPECT_TRUE(NearColor(picture.At(314, 360), 0xE6B428, 40)) << Pixel(picture, 314, 360);
-  int text = 0;
-  for (int y = 292; y < 368; ++y)
-    for (int x = 332; x < 692; ++x) text += NearColor(picture.At(x, y), 0xFFFFFF, 40);
-  EXPECT_GT(text, 200);
+  EXPECT_GT(CountNear(picture, 332, 292, 692, 368, 0xFFFFFF, 40), 200);
   EXPECT_FALSE(NearColor(picture.At(332, 452), 0xEBBE32, 60)) << Pixel(picture, 332, 452);
   EXPECT_GT((picture.At(332, 452) >> 16) & 0xFF, 60u) << Pixel(picture, 332, 452);
 
@@ -303,10 +300,7 @@ TEST_F(DemoLocationGame, AClickOnTheLockedGemIsAnswered) {
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   EXPECT_TRUE(NearColor(picture.At(232, 425), 0xC83C28, 20)) << Pixel(picture, 232, 425);
-  int text = 0;
-  for (int y = 18; y < 54; ++y)
-    for (int x = 340; x < 684; ++x) text += NearColor(picture.At(x, y), 0xFFFFFF, 40);
-  EXPECT_GT(text, 150);
+  EXPECT_GT(CountNear(picture, 340, 18, 684, 54, 0xFFFFFF, 40), 150);
 
   // Gone a moment later; the plate goes back to hot and cold.
   Play(170, shot);
@@ -349,10 +343,7 @@ end
 
   // The key's slot: empty before the key is found, the key in it after.
   auto key_pixels = [](const Picture& picture) {
-    int count = 0;
-    for (int y = 680; y < 744; ++y)
-      for (int x = 830; x < 894; ++x) count += NearColor(picture.At(x, y), 0xD2AA28, 30);
-    return count;
+    return CountNear(picture, 830, 680, 894, 744, 0xD2AA28, 30);
   };
   EXPECT_EQ(key_pixels(second), 0);
   WriteFile(input, "90 click left 512 440\n120 click left 512 400\n155 click left 732 532\n");

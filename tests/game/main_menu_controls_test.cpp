@@ -5,19 +5,6 @@
 
 #include "game_run.h"
 
-namespace {
-
-// Pixels of the picture within the box near the colour.
-int Count(const Picture& picture, int x1, int y1, int x2, int y2, std::uint32_t rgb,
-          int tolerance) {
-  int count = 0;
-  for (int y = y1; y < y2; ++y)
-    for (int x = x1; x < x2; ++x) count += NearColor(picture.At(x, y), rgb, tolerance);
-  return count;
-}
-
-}  // namespace
-
 TEST(GameMainMenu, TitleIsImageControls) {
   GameRun game;
   const std::string shot = game.Home() + "/menu.png";
@@ -43,10 +30,10 @@ TEST(GameMainMenu, TheNameAndTheWelcomeAreShadowedText) {
   ASSERT_EQ(game.Run(83, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  EXPECT_GT(Count(picture, 428, 48, 600, 82, 0xF5E6C8, 30), 300);
-  EXPECT_GT(Count(picture, 428, 48, 600, 82, 0x140C06, 12), 150);
-  EXPECT_GT(Count(picture, 322, 130, 702, 206, 0xFFFFFF, 40), 500);
-  EXPECT_GT(Count(picture, 322, 130, 702, 206, 0x140C06, 12), 500);
+  EXPECT_GT(CountNear(picture, 428, 48, 600, 82, 0xF5E6C8, 30), 300);
+  EXPECT_GT(CountNear(picture, 428, 48, 600, 82, 0x140C06, 12), 150);
+  EXPECT_GT(CountNear(picture, 322, 130, 702, 206, 0xFFFFFF, 40), 500);
+  EXPECT_GT(CountNear(picture, 322, 130, 702, 206, 0x140C06, 12), 500);
 }
 
 // A named player is greeted by name; once the location is done, the panel

@@ -149,10 +149,7 @@ end
   EXPECT_TRUE(NearColor(picture.At(330, 400), 0x321E0F, 20)) << std::hex << picture.At(330, 400);
   // The coin tray under the buttons is darkened too: no coin of it shows its
   // full gold.
-  int bright = 0;
-  for (int y = 640; y < 704; ++y)
-    for (int x = 250; x < 780; ++x) bright += NearColor(picture.At(x, y), 0xE6B428, 40);
-  EXPECT_EQ(bright, 0);
+  EXPECT_EQ(CountNear(picture, 250, 640, 780, 704, 0xE6B428, 40), 0);
 }
 
 }  // namespace

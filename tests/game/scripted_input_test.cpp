@@ -66,10 +66,7 @@ TEST(GameScriptedInput, F1ShowsTheCredits) {
   ASSERT_EQ(picture.width, 1024);
   EXPECT_TRUE(NearColor(picture.At(512, 116), 0xB42828)) << Pixel(picture, 512, 116);
   EXPECT_FALSE(NearColor(picture.At(512, 64), 0xB42828, 30)) << Pixel(picture, 512, 64);
-  int text = 0;
-  for (int y = 190; y < 510; ++y)
-    for (int x = 262; x < 762; ++x) text += NearColor(picture.At(x, y), 0xFFFFFF, 40);
-  EXPECT_GT(text, 1500);
+  EXPECT_GT(CountNear(picture, 262, 190, 762, 510, 0xFFFFFF, 40), 1500);
   const std::string config = ReadFile(game.UserFolder() + "config.ini");
   EXPECT_NE(config.find("credits_seen=1"), std::string::npos) << config;
 }
