@@ -8,7 +8,6 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libzip-dev zip
   libopenal-dev libsndfile1-dev libogg-dev libtheora-dev libvorbis-dev
   libcurl4-openssl-dev
-  libsfml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev

@@ -26,9 +26,12 @@ def frame(draw, x0, glint):
 
 def main():
     image = Image.new("RGBA", (SIZE * FRAMES, SIZE), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
     for i in range(FRAMES):
-        frame(draw, i * SIZE, i)
+        # Each frame on its own: the glint round the tip must not reach into
+        # the frame before it.
+        cell = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 0))
+        frame(ImageDraw.Draw(cell), 0, i)
+        image.paste(cell, (i * SIZE, 0))
     path = os.path.join(DEMO_DIR, "assets", "images", "ui", "cursor.png")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     image.save(path, optimize=True)

@@ -16,30 +16,38 @@ DEMO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CODES = (list(range(0x20, 0x7F)) + list(range(0xC0, 0x100)) + [0x401, 0x451] +
          list(range(0x410, 0x450)))
 
+# Titles need no Russian.
+TITLE_CODES = list(range(0x20, 0x7F)) + list(range(0xC0, 0x100))
+
 FONTS = [
-    # (output .fnt relative to demo/, TrueType file, pixel size)
-    ("assets/system/font/font.fnt", "DejaVuSansMono.ttf", 13),
-    ("assets/fonts/main.fnt", "DejaVuSans.ttf", 18),
+    # (output .fnt relative to demo/, TrueType file, pixel size, characters,
+    # pixels between glyph cells)
+    ("assets/system/font/font.fnt", "DejaVuSansMono.ttf", 13, CODES, 1),
+    ("assets/fonts/main.fnt", "DejaVuSans.ttf", 18, CODES, 1),
+    # The titles of the menu pages and of the main menu's plate. Their larger
+    # glyphs reach their cells' edges, and the texture filter would blend in
+    # a neighbour one pixel away.
+    ("assets/fonts/title.fnt", "DejaVuSerif-Bold.ttf", 24, TITLE_CODES, 3),
 ]
 
 
-def make_font(fnt_path, ttf_name, size):
+def make_font(fnt_path, ttf_name, size, codes, gap):
     font = ImageFont.truetype(os.path.join(FONT_DIR, ttf_name), size)
     ascent, descent = font.getmetrics()
     height = ascent + descent
     sheet_width = 512
 
-    # Lay the glyph cells out in rows, one pixel apart.
+    # Lay the glyph cells out in rows, gap pixels apart.
     cells = []
-    x, y = 1, 1
-    for code in CODES:
+    x, y = gap, gap
+    for code in codes:
         advance = max(1, round(font.getlength(chr(code))))
-        if x + advance + 1 > sheet_width:
-            x, y = 1, y + height + 1
+        if x + advance + gap > sheet_width:
+            x, y = gap, y + height + gap
         cells.append((code, x, y, advance))
-        x += advance + 1
+        x += advance + gap
     sheet_height = 1
-    while sheet_height < y + height + 1:
+    while sheet_height < y + height + gap:
         sheet_height *= 2
 
     image = Image.new("RGBA", (sheet_width, sheet_height), (255, 255, 255, 0))
@@ -61,8 +69,8 @@ def make_font(fnt_path, ttf_name, size):
 
 
 def main():
-    for fnt_path, ttf_name, size in FONTS:
-        make_font(fnt_path, ttf_name, size)
+    for fnt_path, ttf_name, size, codes, gap in FONTS:
+        make_font(fnt_path, ttf_name, size, codes, gap)
 
 
 if __name__ == "__main__":

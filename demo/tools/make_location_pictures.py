@@ -2,23 +2,38 @@
 """Draws the pictures of the demo location (assets/data/scripts/loc_demo.lua,
 resources in demo/assets/data/res/dynamic.res).
 
-Writes demo/assets/images/locations/loc_demo_items.png, a 512 x 256 sheet of
-64 x 64 cells:
+Writes under demo/assets/images/locations/:
+- loc_demo_items.png, a 512 x 256 sheet of 64 x 64 cells:
   row 0: cup, key, gem, note, coin, mark, dimmed mark, bonus star
   row 1: bandit, vase, box closed, box open, box highlight, door closed,
          door open, door highlight
-  row 2: open door highlight, the names list's strike line (top 4 rows)
+  row 2: open door highlight, the names list's strike line (top 4 rows),
+         the counters' 32 x 32 slot pictures (found mark, mark to find, found
+         coin, coin to find, one a quarter), a padlock (where a locked item
+         was clicked), a mark turning in four 32 x 32 frames (its flight to
+         the counter) over two cells, and an empty cell (what an inventory
+         entry shows before it is found)
   row 3: the completion burst, eight frames
-Run from anywhere; needs python3-pil.
+- scene.png, the location's 1024 x 768 backdrop: the menus' dusk sky and
+  hills, a plate at the top for the hot/cold line and the messages, and a
+  bar along the bottom with the counters and buttons (left), the list of
+  what to find (middle) and the inventory's two slots (right).
+Run from anywhere (the backdrop comes from make_screen_pictures.py beside this
+file); needs python3-pil.
 """
 import math
 import os
 
 from PIL import Image, ImageDraw
 
+from make_screen_pictures import GOLD, PANEL, backdrop, panel
+
 DEMO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(DEMO_DIR, "assets", "images", "locations", "loc_demo_items.png")
+SCENE = os.path.join(DEMO_DIR, "assets", "images", "locations", "scene.png")
 CELL = 64
+MARK_RED = (240, 80, 60, 255)
+COIN_GOLD = (235, 190, 50, 255)
 
 
 def cell(column, row):
@@ -81,6 +96,61 @@ def burst(draw, x, y, frame):
     star(draw, cx, cy, 10, 5, (255, 110, 210, 255), (255, 110, 210, 255))
 
 
+def padlock(draw, x, y):
+    draw.arc([x + 18, y + 8, x + 46, y + 40], 180, 360, fill=(90, 90, 100, 255), width=6)
+    draw.line([(x + 21, y + 24), (x + 21, y + 32)], fill=(90, 90, 100, 255), width=6)
+    draw.line([(x + 43, y + 24), (x + 43, y + 32)], fill=(90, 90, 100, 255), width=6)
+    draw.rounded_rectangle([x + 12, y + 30, x + 52, y + 58], radius=5, fill=(200, 60, 40, 255),
+                           outline=(90, 20, 10, 255), width=2)
+    draw.ellipse([x + 28, y + 38, x + 36, y + 46], fill=(60, 15, 5, 255))
+    draw.rectangle([x + 30, y + 44, x + 34, y + 52], fill=(60, 15, 5, 255))
+
+
+def counter_slots(draw, x, y):
+    """Four 32 x 32 pictures: found mark, mark to find, found coin, coin to find."""
+    star(draw, x + 16, y + 16, 14, 6, MARK_RED, (120, 30, 20, 255))
+    star(draw, x + 48, y + 16, 14, 6, (110, 90, 90, 140), (150, 130, 120, 220))
+    draw.ellipse([x + 4, y + 36, x + 28, y + 60], fill=COIN_GOLD, outline=(140, 100, 20, 255),
+                 width=2)
+    draw.ellipse([x + 36, y + 36, x + 60, y + 60], fill=(90, 80, 60, 110),
+                 outline=(160, 140, 100, 220), width=2)
+
+
+def mark_turning(draw, x, y):
+    """Four 32 x 32 frames of the mark turning about its vertical axis."""
+    for frame in range(4):
+        squeeze = max(0.2, abs(math.cos(math.pi * frame / 4)))
+        cx, cy = x + frame * 32 + 16, y + 16
+        points = []
+        for k in range(10):
+            radius = 14 if k % 2 == 0 else 6
+            angle = -math.pi / 2 + k * math.pi / 5
+            points.append((cx + squeeze * radius * math.cos(angle), cy + radius * math.sin(angle)))
+        draw.polygon(points, fill=MARK_RED, outline=(120, 30, 20, 255))
+
+
+def scene():
+    """The location's backdrop; the places are loc_demo.lua's."""
+    image = backdrop()
+    panel(image, [312, 14, 712, 58], frame=4)
+    draw = ImageDraw.Draw(image)
+    # The bar: a gold rule over dark wood, three sunken compartments.
+    draw.rectangle([12, 662, 1011, 755], fill=PANEL)
+    draw.rectangle([12, 660, 1011, 663], fill=GOLD)
+    for box in ([16, 668, 216, 751], [224, 668, 804, 751], [812, 668, 1007, 751]):
+        draw.rectangle(box, fill=(32, 19, 9, 255), outline=(120, 90, 30, 255), width=1)
+    # The counters' places (their pictures are centred on these points).
+    for cx in (32, 128):
+        draw.ellipse([cx - 17, 692 - 17, cx + 17, 692 + 17], fill=(22, 13, 6, 255),
+                     outline=(120, 90, 30, 255), width=1)
+    # The inventory's slots.
+    for x in (830, 920):
+        draw.rounded_rectangle([x - 2, 678, x + 65, 745], radius=6, fill=(22, 13, 6, 255),
+                               outline=(150, 115, 40, 255), width=2)
+    os.makedirs(os.path.dirname(SCENE), exist_ok=True)
+    image.save(SCENE, optimize=True)
+
+
 def main():
     image = Image.new("RGBA", (8 * CELL, 4 * CELL), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
@@ -130,11 +200,15 @@ def main():
     glow(draw, *cell(0, 2), (150, 255, 170))
     x, y = cell(1, 2)  # strike line
     draw.rectangle([x, y, x + CELL - 1, y + 3], fill=(230, 70, 50, 255))
+    counter_slots(draw, *cell(2, 2))
+    padlock(draw, *cell(3, 2))
+    mark_turning(draw, *cell(4, 2))
     for frame in range(8):
         burst(draw, *cell(frame, 3), frame)
 
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     image.save(OUT, optimize=True)
+    scene()
 
 
 if __name__ == "__main__":

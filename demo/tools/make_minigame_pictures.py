@@ -5,14 +5,23 @@
 closed (64 x 64 at 128, 0) and open (at 192, 0); a note for the evidence panel
 (32 x 32 at 0, 96); three two-frame gun strips of 32 x 32 cells at y = 96:
 aiming from x = 32, firing from x = 96, reloading from x = 160; a panel slot
-(32 x 32 at 224, 96). Run from anywhere; needs python3-pil.
+(32 x 32 at 224, 96).
+
+Also the mini-game's 1024 x 768 backdrop (demo/assets/images/minigame/scene.png):
+the menus' dusk over a bar along the bottom with the Back button (left), the
+line that tells what to do (middle) and the evidence slot (right). Run from
+anywhere (the backdrop comes from make_screen_pictures.py beside this file);
+needs python3-pil.
 """
 import os
 
 from PIL import Image, ImageDraw
 
+from make_screen_pictures import GOLD, PANEL, backdrop
+
 DEMO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(DEMO_DIR, "assets", "images", "minigame", "sheet.png")
+SCENE = os.path.join(DEMO_DIR, "assets", "images", "minigame", "scene.png")
 
 
 def figure(draw, x, coat, hat):
@@ -63,6 +72,20 @@ def main():
     draw.rounded_rectangle([224, 96, 255, 127], radius=5, fill=(60, 40, 20, 200))
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     image.save(OUT, optimize=True)
+    scene()
+
+
+def scene():
+    """The places are screen_minigame.lua's."""
+    image = backdrop()
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([12, 662, 1011, 755], fill=PANEL)
+    draw.rectangle([12, 660, 1011, 663], fill=GOLD)
+    for box in ([16, 668, 216, 751], [224, 668, 804, 751], [812, 668, 1007, 751]):
+        draw.rectangle(box, fill=(32, 19, 9, 255), outline=(120, 90, 30, 255), width=1)
+    draw.rounded_rectangle([856, 696, 895, 735], radius=6, fill=(22, 13, 6, 255),
+                           outline=(150, 115, 40, 255), width=2)
+    image.save(SCENE, optimize=True)
 
 
 if __name__ == "__main__":

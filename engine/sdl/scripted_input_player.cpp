@@ -80,6 +80,15 @@ void ScriptedInputPlayer::Run(const ScriptedInputStep& step, std::vector<SDL_Eve
 }
 
 void ScriptedInputPlayer::Motion(int x, int y, std::vector<SDL_Event>* events) {
+  // The pointer comes into the window as a real one does: the window hears
+  // it enter (the drawn cursor shows only over the window).
+  if (!m_entered) {
+    m_entered = true;
+    SDL_Event enter{};
+    enter.type = SDL_WINDOWEVENT;
+    enter.window.event = SDL_WINDOWEVENT_ENTER;
+    events->push_back(enter);
+  }
   m_x = x;
   m_y = y;
   SDL_Event move{};

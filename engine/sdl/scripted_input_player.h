@@ -18,7 +18,8 @@ class ScriptedInputPlayer {
 
   // The events of one frame, in order: releases of last frame's clicks, the
   // steps that fall due (frame counts from 0; `time` is the game time at the
-  // frame's start), then the next character being typed.
+  // frame's start), then the next character being typed. The first pointer
+  // step is preceded by the pointer entering the window.
   std::vector<SDL_Event> Frame(int frame, double time);
 
  private:
@@ -35,6 +36,7 @@ class ScriptedInputPlayer {
   std::size_t m_typed = 0;
   int m_x = 0;
   int m_y = 0;
+  bool m_entered = false;
 };
 
 }  // namespace engine

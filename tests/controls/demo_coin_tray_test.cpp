@@ -14,6 +14,7 @@ class DemoCoinTrayTest : public ControlTest {
     ControlTest::SetUp();
     lookup.animations["coin_spin"] = animation.get();
     lookup.sprites["dialog_back"] = sprite.get();
+    lookup.sprites["hint_back"] = sprite.get();
     ASSERT_EQ(luaL_dofile(L, HARROWMERE_SOURCE_DIR "/demo/assets/data/scripts/screen_main.lua"), 0)
         << lua_tostring(L, -1);
     lua_getglobal(L, "g_main_screen");

@@ -151,6 +151,8 @@ std::string Describe(const SDL_Event& e) {
       return std::string(e.type == SDL_KEYDOWN ? "keydown " : "keyup ") +
              SDL_GetScancodeName(e.key.keysym.scancode) + "/" + std::to_string(e.key.keysym.sym);
     case SDL_TEXTINPUT: return std::string("text ") + e.text.text;
+    case SDL_WINDOWEVENT:
+      return e.window.event == SDL_WINDOWEVENT_ENTER ? "enter" : "window";
     default: return "other";
   }
 }
@@ -178,7 +180,8 @@ TEST_F(ScriptedInputPlay, ClicksReleaseInTheNextFrameAndButtonsKeepTheMousePoint
       "5 release right 30 40\n"));
   EXPECT_EQ(Frame(player, 0), Events{});
   EXPECT_EQ(Frame(player, 1), Events{});
-  EXPECT_EQ(Frame(player, 2), (Events{"move 500,400", "down left 500,400"}));
+  // The pointer enters the window once, with its first step.
+  EXPECT_EQ(Frame(player, 2), (Events{"enter", "move 500,400", "down left 500,400"}));
   EXPECT_EQ(Frame(player, 3), (Events{"move 500,400", "up left 500,400"}));
   EXPECT_EQ(Frame(player, 4), (Events{"move 10,20", "down right 10,20"}));
   EXPECT_EQ(Frame(player, 5), (Events{"move 30,40", "up right 30,40"}));

@@ -62,9 +62,10 @@ end
 // Frames of 0.1 s. The intro comes at frame 60 and the clicks skip it: the
 // menu comes at 123, the selector at 157, the location at 187 (the clicks
 // there are those of the location's own test, 65 frames later). All found,
-// it bursts and leaves by itself at 309; Location again, then the door: the
-// mini-game at 366. The note from the evidence panel opens the safe; the
-// gallery's clock runs out at 447 and the selector is back at 458.
+// it bursts and its well-done dialog is in by 313: Stay here, Back; Location
+// again, then the door: the mini-game at 386. The note from the evidence
+// panel opens the safe; the gallery's clock runs out at 467 and the selector
+// is back at 478.
 const char kEpisodeInput[] = R"(# The intro.
 86 click left 512 400
 89 click left 512 400
@@ -90,14 +91,16 @@ const char kEpisodeInput[] = R"(# The intro.
 255 click left 860 705
 260 click left 212 400
 280 click left 250 445
-# All found: back at the selector; Location again, then the door.
-330 click left 512 400
-360 click left 912 182
+# All found: Stay here, Back to the selector; Location again, then the door.
+315 click left 602 400
+327 click left 162 730
+350 click left 512 400
+380 click left 912 182
 # The mini-game's search: the note onto the safe.
-390 click left 876 716
-395 click left 482 282
+410 click left 876 716
+415 click left 482 282
 )";
-constexpr int kEpisodeFrames = 480;
+constexpr int kEpisodeFrames = 500;
 
 // A returning start: Play, then Location (the selector at 92, the location
 // at 122).
@@ -202,7 +205,7 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
   EXPECT_TRUE(MiniGameMarked(picture)) << Pixel(picture, 610, 464);
 
   // Started again: straight to the menu, the selector marks both, and the
-  // location shows its finds gone, the box open and the mark in its slot.
+  // location shows its finds gone, the box open and the mark on its counter.
   const std::string again_shot = game.Home() + "/again.png";
   Play(kAgainInput, kAgainFrames, again_shot);
   EXPECT_EQ(ReadFile(folder + "screens"),
@@ -217,7 +220,7 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
   EXPECT_FALSE(NearColor(picture.At(532, 332), 0xDCDCEB, 40)) << Pixel(picture, 532, 332);
   EXPECT_FALSE(NearColor(picture.At(432, 600), 0x3C64C8, 60)) << Pixel(picture, 432, 600);
   EXPECT_FALSE(NearColor(picture.At(92, 112), 0xFFE650, 60)) << Pixel(picture, 92, 112);
-  EXPECT_TRUE(NearColor(picture.At(72, 722), 0xF0503C, 40)) << Pixel(picture, 72, 722);
+  EXPECT_TRUE(NearColor(picture.At(32, 692), 0xF0503C, 40)) << Pixel(picture, 32, 692);
   EXPECT_TRUE(NearColor(picture.At(212, 395), 0xA06932, 40)) << Pixel(picture, 212, 395);
   EXPECT_EQ(server.Requests().size(), 1u);
 }

@@ -210,3 +210,11 @@ std::string Pixel(const Picture& picture, int x, int y) {
   text << x << "," << y << " " << std::hex << picture.At(x, y);
   return text.str();
 }
+
+int CountNear(const Picture& picture, int x1, int y1, int x2, int y2, std::uint32_t rgb,
+              int tolerance) {
+  int count = 0;
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x) count += NearColor(picture.At(x, y), rgb, tolerance);
+  return count;
+}

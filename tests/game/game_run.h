@@ -73,6 +73,9 @@ Picture LoadPicture(const std::string& path);
 bool NearColor(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 12);
 // "x,y rrggbb" of a pixel, for failure messages.
 std::string Pixel(const Picture& picture, int x, int y);
+// How many pixels of the box [x1, x2) x [y1, y2) are near the colour.
+int CountNear(const Picture& picture, int x1, int y1, int x2, int y2, std::uint32_t rgb,
+              int tolerance = 12);
 
 // Appended to a first script: each screen change adds "from -> to" to the
 // user folder's file "screens".

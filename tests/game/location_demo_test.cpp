@@ -1,8 +1,11 @@
 // The demo location played as a user would (HARROWMERE_INPUT): reached from
 // the selector, every kind of find clicked, the key carried to the box, the
-// location completed with a burst over the scene, left, entered again with
-// its finds kept, and its door leading on to the mini-game; its list of names
-// turning to pictures on request, and its hot/cold plate following the mouse.
+// location completed with a burst over the scene and a dialog that says well
+// done and offers the way on or to stay, left, entered again with its finds
+// kept, and its door leading on to the mini-game; its list of names turning
+// to pictures on request, its hot/cold plate following the mouse, a click on
+// the gem still locked in the box answered, and its counters and inventory
+// showing what was found.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,7 +58,9 @@ end
 // location by 125, taking clicks from about frame 138. The bandit is out from
 // about frame 142 for three seconds.
 // The last name is struck out, and the location complete, at about frame 228;
-// the burst plays for a second and the location leaves at about frame 243.
+// the burst plays for a second and the well-done dialog is in by frame 248.
+// Its Stay here lets the player go on searching; Back leads to the selector
+// (in by about frame 275).
 const char kInput[] = R"(# Play, then the selector's Location.
 90 click left 512 440
 120 click left 512 400
@@ -71,9 +76,11 @@ const char kInput[] = R"(# Play, then the selector's Location.
 190 click left 860 705
 195 click left 212 400
 215 click left 250 445
-# All found: the location leaves by itself; Location again, then the door.
-275 click left 512 400
-305 click left 912 182
+# All found: Stay here, then Back; Location again, then the door.
+250 click left 602 400
+262 click left 162 730
+285 click left 512 400
+315 click left 912 182
 )";
 
 const char kExpectedClicks[] =
@@ -126,7 +133,7 @@ class DemoLocationGame : public ::testing::Test {
 
 TEST_F(DemoLocationGame, EveryFindIsClickedAndKeptWhenTheLocationIsEnteredAgain) {
   const std::string shot = game.Home() + "/again.png";
-  Play(300, shot);
+  Play(310, shot);
   EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
             "g_splash_screens -> g_main_screen\n"
             "g_main_screen -> g_selector_screen\n"
@@ -144,8 +151,8 @@ TEST_F(DemoLocationGame, EveryFindIsClickedAndKeptWhenTheLocationIsEnteredAgain)
         "[\"casual_vase\"] = \"\"", "[\"bonus_star\"] = \"\"", "[\"loc_demo_done\"] = true"})
     EXPECT_NE(save.find(record), std::string::npos) << record << "\n" << save;
 
-  // Entered again: the finds stay gone, the box stays open, the mark sits in
-  // its slot and every name of the list is struck out.
+  // Entered again: the finds stay gone, the box stays open, the mark sits on
+  // its counter and every name of the list is struck out.
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   EXPECT_FALSE(NearColor(picture.At(532, 332), 0xDCDCEB, 40)) << Pixel(picture, 532, 332);
@@ -154,12 +161,12 @@ TEST_F(DemoLocationGame, EveryFindIsClickedAndKeptWhenTheLocationIsEnteredAgain)
     EXPECT_TRUE(NearColor(picture.At(250, kNameLine[line] + 10), kStrike))
         << Pixel(picture, 250, kNameLine[line] + 10);
   EXPECT_FALSE(NearColor(picture.At(92, 112), 0xFFE650, 60)) << Pixel(picture, 92, 112);
-  EXPECT_TRUE(NearColor(picture.At(72, 722), 0xF0503C, 40)) << Pixel(picture, 72, 722);
+  EXPECT_TRUE(NearColor(picture.At(32, 692), 0xF0503C, 40)) << Pixel(picture, 32, 692);
   EXPECT_TRUE(NearColor(picture.At(212, 395), 0xA06932, 40)) << Pixel(picture, 212, 395);
 }
 
 TEST_F(DemoLocationGame, TheOpenedDoorLeadsOnToTheMiniGame) {
-  Play(340, game.Home() + "/door.png");
+  Play(350, game.Home() + "/door.png");
   const std::string screens = ReadFile(game.UserFolder() + "screens");
   EXPECT_NE(screens.find("g_selector_screen -> loc_demo\nloc_demo -> g_minigame_screen\n"),
             std::string::npos)
@@ -218,17 +225,17 @@ TEST_F(DemoLocationGame, ThePlateTellsHowHotTheMouseIs) {
     EXPECT_NE(records.find(record), std::string::npos) << record << "\n" << records;
   EXPECT_EQ(records.substr(records.rfind('\n', records.size() - 2) + 1), "-1.00 Cold -1.00\n");
 
-  // "Cold -1.00" in the middle of the plate.
+  // "Cold -1.00" in the middle of the plate at the top.
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   int text = 0;
-  for (int y = 150; y < 190; ++y)
+  for (int y = 18; y < 54; ++y)
     for (int x = 412; x < 612; ++x) text += NearColor(picture.At(x, y), 0xFFFFFF, 40);
   EXPECT_GT(text, 40);
 }
 
-// The last find ends in a burst over the middle of the scene, played once
-// before the location leaves.
+// The last find ends in a burst over the middle of the scene, played once.
+// The bandit, out at that moment, stands clear of the plate at the top.
 TEST_F(DemoLocationGame, TheCompletedLocationCelebratesWithABurst) {
   const std::string shot = game.Home() + "/burst.png";
   Play(232, shot);
@@ -236,6 +243,115 @@ TEST_F(DemoLocationGame, TheCompletedLocationCelebratesWithABurst) {
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   EXPECT_TRUE(NearColor(picture.At(512, 400), 0xFF6ED2)) << Pixel(picture, 512, 400);
+  EXPECT_TRUE(NearColor(picture.At(632, 200), 0x961E1E, 30)) << Pixel(picture, 632, 200);
+  EXPECT_TRUE(NearColor(picture.At(632, 56), 0xE6B428, 30)) << Pixel(picture, 632, 56);
+  EXPECT_FALSE(NearColor(picture.At(632, 40), 0x961E1E, 60)) << Pixel(picture, 632, 40);
+}
+
+// Completing the location does not end it: the coin, the mark, the bonus,
+// the bandit and the door are still there. The dialog says well done; Go on
+// takes the player through to the mini-game.
+TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
+  std::string played = kInput;
+  played.resize(played.find("# All found"));
+  // Only the three listed items: the coin, the mark, the bonus, the vase and
+  // the bandit stay on the scene.
+  for (const char* extra : {"140 click", "145 click", "160 click", "165 click", "175 click"}) {
+    const std::size_t at = played.find(extra);
+    ASSERT_NE(at, std::string::npos) << extra;
+    played.erase(at, played.find('\n', at) + 1 - at);
+  }
+  WriteFile(input, played);
+  const std::string shot = game.Home() + "/well_done.png";
+  Play(300, shot);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+  EXPECT_NE(ReadFile(game.UserFolder() + "location").find("all found search_item\n"),
+            std::string::npos);
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The dialog's wooden face and its gold rim, its text; the coin on the
+  // scene outside it, darkened.
+  EXPECT_TRUE(NearColor(picture.At(330, 300), 0x321E0F, 20)) << Pixel(picture, 330, 300);
+  EXPECT_TRUE(NearColor(picture.At(314, 360), 0xE6B428, 40)) << Pixel(picture, 314, 360);
+  EXPECT_GT(CountNear(picture, 332, 292, 692, 368, 0xFFFFFF, 40), 200);
+  EXPECT_FALSE(NearColor(picture.At(332, 452), 0xEBBE32, 60)) << Pixel(picture, 332, 452);
+  EXPECT_GT((picture.At(332, 452) >> 16) & 0xFF, 60u) << Pixel(picture, 332, 452);
+
+  AppendFile(input, "300 click left 422 400\n");
+  Play(320, game.Home() + "/go_on.png");
+  EXPECT_NE(ReadFile(game.UserFolder() + "screens").find("loc_demo -> g_minigame_screen\n"),
+            std::string::npos);
+}
+
+// The gem lies in the closed box: a click on it finds nothing, but is
+// answered: the plate says what opens the box, and a padlock shows a moment
+// over the click.
+TEST_F(DemoLocationGame, AClickOnTheLockedGemIsAnswered) {
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n139 click left 244 444\n");
+  const std::string shot = game.Home() + "/locked.png";
+  Play(141, shot);
+  const std::string records = ReadFile(game.UserFolder() + "location");
+  EXPECT_EQ(records.rfind("field false 244 444", 0), 0u) << records;
+  const std::string plate = ReadFile(game.UserFolder() + "temperature");
+  EXPECT_NE(plate.find("Locked in the box. Find its key!\n"), std::string::npos) << plate;
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_TRUE(NearColor(picture.At(232, 425), 0xC83C28, 20)) << Pixel(picture, 232, 425);
+  EXPECT_GT(CountNear(picture, 340, 18, 684, 54, 0xFFFFFF, 40), 150);
+
+  // Gone a moment later; the plate goes back to hot and cold.
+  Play(170, shot);
+  const Picture later = LoadPicture(shot);
+  ASSERT_EQ(later.width, 1024);
+  EXPECT_FALSE(NearColor(later.At(232, 425), 0xC83C28, 40)) << Pixel(later, 232, 425);
+  const std::string plate_later = ReadFile(game.UserFolder() + "temperature");
+  EXPECT_EQ(plate_later.substr(plate_later.rfind('\n', plate_later.size() - 2) + 1)
+                .find("Locked"),
+            std::string::npos)
+      << plate_later;
+}
+
+// The bar's counters: a taken coin flies to its counter, which turns from
+// "0/1" to "1/1" as it lands and shows the found coin; the mark's likewise.
+// The inventory shows the key only once it is found.
+TEST_F(DemoLocationGame, CountersMoveWhenACoinIsTakenAndTheKeyShowsOnceFound) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", R"(
+local show_counters = Loc_ShowCounters
+function Loc_ShowCounters()
+  show_counters()
+  local file = io.open(hge.get_path_to_user_data() .. "counters", "ab")
+  file:write(hge.label_get_string("mark_count"), " ", hge.label_get_string("coin_count"), "\n")
+  file:close()
+end
+)");
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n145 click left 332 452\n");
+  const std::string before = game.Home() + "/before.png";
+  Play(144, before);
+  std::remove((game.UserFolder() + "counters").c_str());
+  const std::string after = game.Home() + "/after.png";
+  Play(165, after);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "counters"), "0/1 0/1\n0/1 1/1\n");
+
+  const Picture first = LoadPicture(before), second = LoadPicture(after);
+  ASSERT_EQ(first.width, 1024);
+  ASSERT_EQ(second.width, 1024);
+  EXPECT_FALSE(NearColor(first.At(128, 692), 0xEBBE32, 30)) << Pixel(first, 128, 692);
+  EXPECT_TRUE(NearColor(second.At(128, 692), 0xEBBE32, 30)) << Pixel(second, 128, 692);
+
+  // The key's slot: empty before the key is found, the key in it after.
+  auto key_pixels = [](const Picture& picture) {
+    return CountNear(picture, 830, 680, 894, 744, 0xD2AA28, 30);
+  };
+  EXPECT_EQ(key_pixels(second), 0);
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n155 click left 732 532\n");
+  const std::string found = game.Home() + "/found.png";
+  Play(215, found);
+  const Picture third = LoadPicture(found);
+  ASSERT_EQ(third.width, 1024);
+  EXPECT_GT(key_pixels(third), 100);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The real program on the demo game: the main menu builds its title plate as
-// image controls from its table.
+// image controls from its table, with the game's name on it in the title font
+// and a dark shadow under it, and greets the player in its welcome panel.
 #include <gtest/gtest.h>
 
 #include "game_run.h"
@@ -11,11 +12,49 @@ TEST(GameMainMenu, TitleIsImageControls) {
   ASSERT_EQ(game.Run(83, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  // The plate's red middle, its gold frame, and the coin nested at its left end.
-  EXPECT_TRUE(NearColor(picture.At(512, 64), 0xB42828)) << std::hex << picture.At(512, 64);
+  // The plate's red above the name, its gold frame, and the coin nested at
+  // its left end.
+  EXPECT_TRUE(NearColor(picture.At(512, 45), 0xB42828)) << std::hex << picture.At(512, 45);
   EXPECT_TRUE(NearColor(picture.At(385, 41), 0xE6B428)) << std::hex << picture.At(385, 41);
   EXPECT_FALSE(NearColor(picture.At(408, 64), 0xB42828, 30)) << std::hex << picture.At(408, 64);
-  EXPECT_TRUE(NearColor(picture.At(460, 64), 0xB42828)) << std::hex << picture.At(460, 64);
   const std::string log = ReadFile(game.UserFolder() + "game.log");
   EXPECT_EQ(log.find("skipped"), std::string::npos) << log;
+}
+
+// Text is drawn over a shadow of the same glyphs in dark brown, two pixels
+// down and right (not in the text's own colour, which doubled it): the name
+// on the plate in cream, the welcome in white.
+TEST(GameMainMenu, TheNameAndTheWelcomeAreShadowedText) {
+  GameRun game;
+  const std::string shot = game.Home() + "/menu.png";
+  ASSERT_EQ(game.Run(83, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_GT(CountNear(picture, 428, 48, 600, 82, 0xF5E6C8, 30), 300);
+  EXPECT_GT(CountNear(picture, 428, 48, 600, 82, 0x140C06, 12), 150);
+  EXPECT_GT(CountNear(picture, 322, 130, 702, 206, 0xFFFFFF, 40), 500);
+  EXPECT_GT(CountNear(picture, 322, 130, 702, 206, 0x140C06, 12), 500);
+}
+
+// A named player is greeted by name; once the location is done, the panel
+// says what is left.
+TEST(GameMainMenu, TheWelcomePanelGreetsThePlayerAndTellsWhatIsLeft) {
+  GameRun game;
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", R"(
+local show = MainScreen_ShowWelcome
+function MainScreen_ShowWelcome()
+  show()
+  local file = io.open(hge.get_path_to_user_data() .. "welcome", "wb")
+  file:write(hge.label_get_string("main_welcome"), "|", hge.label_get_string("main_progress"))
+  file:close()
+end
+)");
+  ASSERT_EQ(game.Run(80), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "welcome"),
+            "Welcome to Harrowmere!|Something was lost here. Find it!");
+  WriteFile(game.UserFolder() + "save.tbl",
+            "g_user_data = { intro_seen = true, player_name = \"Ann\", loc_demo_done = true }\n");
+  ASSERT_EQ(game.Run(80), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "welcome"),
+            "Welcome, Ann!|The mini-game waits for you.");
 }

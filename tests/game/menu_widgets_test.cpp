@@ -71,7 +71,7 @@ function Test_OnOptions()
   OptionsScreen_OnMusic(hge.slider_get_value("music_volume"))
   OptionsScreen_OnSoundButton(0.5, false)
   local file = io.open(hge.get_path_to_user_data() .. "volumes", "wb")
-  file:write(hge.get_music_volume(), " ", hge.get_sound_volume(), " ",
+  file:write(hge.get_stream_volume(), " ", hge.get_sound_volume(), " ",
              tostring(hge.check_get_value("full_screen")))
   file:close()
 end
@@ -144,9 +144,12 @@ end
   EXPECT_EQ(ReadFile(game.UserFolder() + "dialog"), "hidden false");
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  // The play button's brown face darkened; the panel's red inside its frame.
+  // The play button's brown face darkened; the panel's wood inside its frame.
   EXPECT_TRUE(NearColor(picture.At(440, 440), 0x23160B, 20)) << std::hex << picture.At(440, 440);
-  EXPECT_TRUE(NearColor(picture.At(330, 400), 0xB42828, 20)) << std::hex << picture.At(330, 400);
+  EXPECT_TRUE(NearColor(picture.At(330, 400), 0x321E0F, 20)) << std::hex << picture.At(330, 400);
+  // The coin tray under the buttons is darkened too: no coin of it shows its
+  // full gold.
+  EXPECT_EQ(CountNear(picture, 250, 640, 780, 704, 0xE6B428, 40), 0);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST(GameScriptedInput, TheMouseOverAButtonLightsIt) {
   EXPECT_TRUE(NearColor(picture.At(440, 500), 0x4B2F17, 30)) << Pixel(picture, 440, 500);
 }
 
-// F1 on the menu shows the credits, whose title plate blinks into view in
-// the middle of the screen, where the menu has its Player button.
+// F1 on the menu shows the credits: a page whose title plate blinks into view
+// at its top, over lines of text.
 TEST(GameScriptedInput, F1ShowsTheCredits) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenLog);
@@ -64,8 +64,9 @@ TEST(GameScriptedInput, F1ShowsTheCredits) {
             "g_main_screen -> g_credits_screen\n");
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  EXPECT_TRUE(NearColor(picture.At(512, 364), 0xB42828)) << Pixel(picture, 512, 364);
+  EXPECT_TRUE(NearColor(picture.At(512, 116), 0xB42828)) << Pixel(picture, 512, 116);
   EXPECT_FALSE(NearColor(picture.At(512, 64), 0xB42828, 30)) << Pixel(picture, 512, 64);
+  EXPECT_GT(CountNear(picture, 262, 190, 762, 510, 0xFFFFFF, 40), 1500);
   const std::string config = ReadFile(game.UserFolder() + "config.ini");
   EXPECT_NE(config.find("credits_seen=1"), std::string::npos) << config;
 }

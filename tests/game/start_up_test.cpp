@@ -55,7 +55,7 @@ TEST(GameStartUp, NewUserGetsFolderConfigAndLogInStartUpOrder) {
 TEST(GameStartUp, SplashPictureIsDrawnOverTheWholeScreen) {
   GameRun game;
   const std::string shot = game.Home() + "/splash.png";
-  // 0.5 s fade-in, then 1.5 s fully shown: frame 10 is at 1 s.
+  // 0.5 s fade-in, then 0.5 s fully shown: the tenth frame shows it whole.
   ASSERT_EQ(game.Run(10, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
@@ -80,8 +80,8 @@ TEST(GameStartUp, LoadingStepLeadsToTheMainScreen) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenMarkers);
   const std::string shot = game.Home() + "/main.png";
-  // Splash 2.5 s, the video 13 frames, loading 18 frames, then a change
-  // with two 0.5 s fades.
+  // Splash 1.5 s, the video 13 frames, loading 18 frames, the loading's last
+  // look held 0.7 s, then a change with two 0.5 s fades.
   ASSERT_EQ(game.Run(83, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_main_screen"));
   const Picture picture = LoadPicture(shot);

@@ -7,9 +7,9 @@
 TEST(GameSplashVideo, TheVideoPlaysAfterThePicture) {
   GameRun game;
   const std::string shot = game.Home() + "/video.png";
-  // The picture takes 2.5 s (25 frames); the video then shows one picture
+  // The picture takes 1.5 s (15 frames); the video then shows one picture
   // per frame.
-  ASSERT_EQ(game.Run(32, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  ASSERT_EQ(game.Run(22, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   // The night sky, and the white bar of the colour bars at the bottom.
@@ -44,8 +44,8 @@ TEST(GameConsole, TheGraveKeyOpensTheConsoleWhichRunsATypedCommand) {
 TEST(GameSplashVideo, AClickSkipsTheVideo) {
   GameRun game;
   const std::string shot = game.Home() + "/skipped.png";
-  // The video starts near frame 26 and may be skipped after 0.5 s.
-  ASSERT_EQ(game.Run(36, {{"HARROWMERE_SNAPSHOT", shot}, {"HARROWMERE_CLICK", "32:500,400"}}), 0)
+  // The video starts near frame 18 and may be skipped after 0.5 s.
+  ASSERT_EQ(game.Run(28, {{"HARROWMERE_SNAPSHOT", shot}, {"HARROWMERE_CLICK", "24:500,400"}}), 0)
       << game.Stderr();
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);

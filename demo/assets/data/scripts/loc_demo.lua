@@ -2,11 +2,15 @@
 --
 -- Chain: the cup's piece sends the note to the evidence list; the key's piece
 -- sends the key to the inventory; the key opens the box, which lets the gem's
--- piece be clicked; the three search items found complete the location, which
--- a burst over the scene celebrates. The mark, the coin, the bonus star, the
--- vase and the bandit are finds of their own; the door leads on to the
+-- piece be clicked (a click on it before that is answered: the box blinks
+-- and the plate says why); the three search items found complete the
+-- location, which a burst over the scene celebrates before a dialog says well
+-- done and offers the way on (the mini-game) or to stay. The mark, the coin,
+-- the bonus star, the vase and the bandit are finds of their own; the
+-- counters in the bar count the marks and coins; the door leads on to the
 -- mini-game. The list names what to find until the player asks for pictures;
--- the plate at the top tells how hot the mouse is (near something to find).
+-- the plate at the top tells how hot the mouse is (near something to find),
+-- and now and then something else.
 
 -- A location needs the save data's game mode; "normal" makes completion
 -- depend on the search items only.
@@ -14,19 +18,35 @@ g_user_data.game_mode = g_user_data.game_mode or "normal"
 
 -- The episode's inventory and evidence list: the key and the note (only in
 -- the running game: the table alone is also read without the hge functions).
+-- An entry shows nothing until its item is found (the slots are painted in
+-- the backdrop): the list gives away nothing. A found key glows in its slot.
 if hge then
   hge.load_interactive_items_common({ position_columns_pairs = { {830, 680}, {920, 680} },
-                                      back_sprite = "spr_note_slot" })
-  hge.load_interactive_items({ { id = "key", contur_sprite = "spr_key", founded_sprite = "spr_key",
-                                 with_mouse_sprite = "spr_key", loc_id = "loc_demo" } })
+                                      back_sprite = "spr_box_hl" })
+  hge.load_interactive_items({ { id = "key", contur_sprite = "spr_nothing",
+                                 founded_sprite = "spr_key", with_mouse_sprite = "spr_key",
+                                 loc_id = "loc_demo" } })
   hge.load_evidence_items_common({ position_columns_pairs = { {860, 700} },
                                    back_sprite = "spr_note_slot" })
-  hge.load_evidence_items({ { id = "note", contur_sprite = "spr_note", founded_sprite = "spr_note",
-                              with_mouse_sprite = "spr_note" } })
+  hge.load_evidence_items({ { id = "note", contur_sprite = "spr_nothing",
+                              founded_sprite = "spr_note", with_mouse_sprite = "spr_note" } })
+end
+
+local function LocButton(id, rect, text, handler)
+  return { id = id, kind = "button", rect = rect, text = text, font = "main_font",
+    shadow_font = "text_shadow", shadow_offset = {1, 1},
+    sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
+    interact_on_up = true, on_mouse_l_button = handler or "Loc_OnButton" }
+end
+
+local function LocText(id, rect, text, alignment)
+  return { id = id, kind = "label", rect = rect, text = text, font = "main_font",
+    shadow_font = "text_shadow", shadow_offset = {2, 2}, alignment = alignment or "left",
+    alignment_vert = "middle" }
 end
 
 loc_demo = {
-  background = { sprite = "main_menu_back", position = {0, 0} },
+  background = { sprite = "scene_back", position = {0, 0} },
   on_fade_in = "Loc_OnFadeIn",
   on_field_click = "Loc_OnFieldClick",
   on_interactive_item_click = "Loc_OnInvClick",
@@ -36,13 +56,19 @@ loc_demo = {
   location_mode = "names",
   hint_particles = { particles_magic = "spark_found", time_emission = 2.0 },
 
-  mark_common_data = { particle_system = "spark_found", destenation_position = { {40, 700} },
-    mark_fly_animation = "coin_spin", on_panel_found_spr = "spr_mark",
-    on_panel_not_found_spr = "spr_mark_dim", fire_event_on_mark_finish_move = "MARK_LANDED" },
+  -- Marks and coins fly to their counters in the bar (the slot pictures are
+  -- centred on these points); a click counts them in the save data
+  -- ("marks_founded", "coins_founded": the clicked events make it count).
+  mark_common_data = { particle_system = "spark_found", destenation_position = { {32, 692} },
+    mark_fly_animation = "anim_mark_fly", on_panel_found_spr = "spr_mark_slot_found",
+    on_panel_not_found_spr = "spr_mark_slot", fire_event_on_mark_clicked = "MARK_CLICKED",
+    fire_event_on_mark_finish_move = "MARK_LANDED" },
   marks = { { id = "mark_1", sprite = "spr_mark", position = {120, 200}, layer = 2 } },
 
-  coin_common_data = { particle_system = "coin_burst", destenation_position = { {100, 700} },
-    coin_fly_animation = "coin_spin", fire_event_on_coin_finish_move = "COIN_LANDED" },
+  coin_common_data = { particle_system = "coin_burst", destenation_position = { {128, 692} },
+    coin_fly_animation = "coin_spin", on_panel_found_spr = "spr_coin_slot_found",
+    on_panel_not_found_spr = "spr_coin_slot", fire_event_on_coin_clicked = "COIN_CLICKED",
+    fire_event_on_coin_finish_move = "COIN_LANDED" },
   coins = { { id = "coin_1", enable = true, sprite = "spr_coin", position = {300, 420},
               layer = 2 } },
 
@@ -98,7 +124,9 @@ loc_demo = {
                      layer = 2 } },
 
   -- List order is draw order; the rectangles do not overlap, so the topmost
-  -- enabled control gets the mouse.
+  -- enabled control gets the mouse (the well-done dialog comes last: while
+  -- it shows it takes every click). The bar along the bottom: counters and
+  -- buttons, the list, the inventory.
   controls = {
     { id = "scene", kind = "post_render", rect = {0, 0, 1024, 768} },
     { id = "field", kind = "area", id_in_cpp = 10, rect = {0, 0, 1024, 660},
@@ -107,18 +135,21 @@ loc_demo = {
     { id = "inv_panel", kind = "interactive_items_panel", id_in_cpp = 11,
       rect = {812, 670, 212, 98} },
     { id = "held_item", kind = "interactive_item_render", rect = {0, 0, 1, 1} },
-    { id = "btn_hint", kind = "button", rect = {10, 730, 90, 30}, text = "Hint",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, interact_on_up = true, on_mouse_l_button = "Loc_OnButton" },
-    { id = "btn_back", kind = "button", rect = {110, 730, 90, 30}, text = "Back",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, interact_on_up = true, on_mouse_l_button = "Loc_OnButton" },
-    { id = "btn_pictures", kind = "button", rect = {904, 20, 110, 30}, text = "Pictures",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, interact_on_up = true, on_mouse_l_button = "Loc_OnButton" },
+    LocButton("btn_hint", {22, 714, 88, 32}, "Hint"),
+    LocButton("btn_back", {118, 714, 88, 32}, "Back"),
+    LocButton("btn_pictures", {904, 20, 110, 30}, "Pictures"),
+    LocText("mark_count", {52, 676, 50, 32}, ""),
+    LocText("coin_count", {148, 676, 60, 32}, ""),
     -- A label takes no clicks: the field under it still does.
-    { id = "temperature", kind = "label", rect = {312, 150, 400, 40}, text = "",
-      font = "main_font", alignment = "center", alignment_vert = "middle" },
+    LocText("temperature", {312, 18, 400, 36}, "", "center"),
+    { id = "well_done", kind = "dialog", back_sprite = "dialog_back", rect = {312, 280, 400, 160},
+      on_show_event = {"LOC_DEMO_WELL_DONE"}, on_hide_event = {"LOC_DEMO_STAY"},
+      controls = {
+        LocText("well_done_text", {20, 12, 360, 76},
+                "Well done! You found all three.\nThe door leads on to the mini-game.", "center"),
+        LocButton("well_done_go_on", {40, 100, 140, 40}, "Go on", "Loc_OnWellDone"),
+        LocButton("well_done_stay", {220, 100, 140, 40}, "Stay here", "Loc_OnWellDone"),
+      } },
   },
 }
 
@@ -129,16 +160,75 @@ end
 
 function Loc_OnFieldClick(screen_id, found, x, y, kind)
   hge.log("location field:", tostring(found), x, y, kind)
+  if not found then Loc_AnswerMiss(x, y) end
 end
 
 function Loc_OnInvClick(screen_id, clicked, x, y, kind)
   hge.log("location inventory:", tostring(clicked))
 end
 
+-- The plate at the top shows a message for a while, else the hot/cold line.
+local message_until = 0
+
+function Loc_Say(text, seconds)
+  message_until = hge.clock() + (seconds or 2.5)
+  hge.label_set_string("temperature", text)
+end
+
+-- A click that found nothing: on the gem while it is still in the closed
+-- box, or on the closed box with an empty hand, the box blinks and the plate
+-- says what opens it; a padlock shows a moment just above the click.
+local BOX_OPEN = 2
+
+function Loc_AnswerMiss(x, y)
+  local box = hge.usable_item_get_state("ui_box")
+  if box == BOX_OPEN or box == 1 then return end
+  if hge.location_is_over_si(x, y) then
+    hge.location_add_error_click(800, { id = "locked", sprite = "spr_lock",
+                                        position = {x, y - 28}, layer = 128 })
+    hge.location_usable_blink("ui_box")
+    Loc_Say("Locked in the box. Find its key!")
+  elseif hge.location_is_over_ui(x, y) and g_user_data.mouse_selection_id == "" then
+    hge.location_usable_blink("ui_box")
+    Loc_Say("The box is locked. Find its key!")
+  end
+end
+
+-- The counters in the bar: marks and coins found of those on the location.
+function Loc_ShowCounters()
+  hge.label_set_string("mark_count", string.format("%d/%d", g_user_data.marks_founded or 0,
+                                                    #loc_demo.marks))
+  hge.label_set_string("coin_count", string.format("%d/%d", g_user_data.coins_founded or 0,
+                                                    #loc_demo.coins))
+end
+
+-- A coin or a mark has landed on its counter; the program-wide events also
+-- come while another screen is shown, which has no counters.
+function Loc_OnLanded(event, sender)
+  if hge.get_current_screen_id() == "loc_demo" then Loc_ShowCounters() end
+end
+
+function Loc_OnBanditShot(event, sender)
+  if hge.get_current_screen_id() == "loc_demo" then Loc_Say("Caught a bandit!") end
+end
+
+if hge then
+  for event, handler in pairs({ COIN_LANDED = "Loc_OnLanded", MARK_LANDED = "Loc_OnLanded",
+                                BANDIT_SHOT = "Loc_OnBanditShot" }) do
+    if not hge.is_event_listener_added(event, handler) then
+      hge.add_event_listener(event, handler)
+    end
+  end
+end
+
 function Loc_OnFadeIn()
   loc_demo_leaving = false
-  -- A tick left from an earlier visit waits for this screen: one is enough.
+  -- A tick left from an earlier visit waits for this screen: one is enough;
+  -- a well-done left waiting by an early leave is not shown late.
   hge.cancel("Loc_ShowTemperature")
+  hge.cancel("Loc_ShowWellDone")
+  message_until = 0
+  Loc_ShowCounters()
   Loc_ShowTemperature()
 end
 
@@ -154,23 +244,42 @@ function Loc_TemperatureText(value)
   return string.format("%s %+.2f", word, value)
 end
 
--- How near the mouse is to something to find, on the plate, ten times a second.
+-- How near the mouse is to something to find, on the plate, ten times a
+-- second (unless a message is being shown); once all is found, the way on.
 function Loc_ShowTemperature()
-  hge.label_set_string("temperature", Loc_TemperatureText(hge.location_get_temperature()))
+  if hge.clock() >= message_until then
+    local text = Loc_TemperatureText(hge.location_get_temperature())
+    if text == "" and g_user_data.loc_demo_done then text = "All found! The door leads on." end
+    hge.label_set_string("temperature", text)
+  end
   hge.schedule(100, "Loc_ShowTemperature")
 end
 
--- Also called when a complete location is entered again: act once.
+-- Also called when a complete location is entered again: act once. The
+-- location stays: the coin, the mark, the bonus, the bandit and the door are
+-- still there. A dialog says well done and offers the mini-game or to stay.
 function Loc_OnAllFound(kind)
   if g_user_data.loc_demo_done then return end
   g_user_data.loc_demo_done = true
   hge.location_funbox_effect({ id = "well_done", animation = "anim_well_done",
                                position = {512, 400}, scale = 3 })
-  hge.schedule(1500, "Loc_Leave")
+  Loc_Say("Well done!", 3)
+  hge.schedule(1500, "Loc_ShowWellDone")
 end
 
-function Loc_Leave()
-  hge.fade("g_selector_screen")
+function Loc_ShowWellDone()
+  hge.fire_event("LOC_DEMO_WELL_DONE", "loc_demo")
+end
+
+-- Go on: through the door's way to the mini-game; Stay here: back to the
+-- scene, whose door still leads on.
+function Loc_OnWellDone(id, down)
+  if down then return end
+  if id == "well_done_go_on" then
+    Door_FadeToLocation("g_minigame_screen")
+  else
+    hge.fire_event("LOC_DEMO_STAY", "loc_demo")
+  end
 end
 
 function Loc_OnButton(id, down)
@@ -184,6 +293,15 @@ function Loc_OnButton(id, down)
   else
     hge.fade("g_selector_screen")
   end
+end
+
+-- Escape: answers the dialog with Stay here, else leaves as Back does.
+g_escape_actions = g_escape_actions or {}
+g_escape_actions.loc_demo = function()
+  local dialog = hge.dialog_get_state("well_done")
+  if dialog == "visible" then hge.fire_event("LOC_DEMO_STAY", "loc_demo") end
+  if dialog ~= "hidden" then return false end
+  Loc_OnButton("btn_back", false)
 end
 
 function Door_IsLocationComplete(location)
@@ -200,10 +318,12 @@ function Door_FadeToLocation(location)
   hge.fade(location)
 end
 
+-- The bonus star shows from the start; taking it is a find of its own.
 function Bonus_OnEvent(event_name, sender, screen_id)
   return 2
 end
 
 function Bonus_OnClick(screen_id, item_id, x, y, key, param)
+  Loc_Say("A bonus star!")
   return 1
 end

@@ -3,11 +3,12 @@
 -- the splash). A click skips the fade, the typing, then the waits.
 local function Bubble(id, x, y, text)
   return { id = id, kind = "comics_replic", rect = {x, y, 300, 72}, buble = "comics_bubble",
-    text = text, alignment = "center", alignment_vert = "middle" }
+    text = text, shadow_font = "text_shadow", shadow_offset = {1, 1}, alignment = "center",
+    alignment_vert = "middle" }
 end
 
 g_intro_screen = {
-  background = { sprite = "main_menu_back", position = {0, 0} },
+  background = { sprite = "backdrop", position = {0, 0} },
   on_fade_in = "IntroScreen_OnFadeIn",
   controls = {
     { id = "intro_comics", kind = "comics_container", rect = {72, 144, 880, 480},
@@ -37,4 +38,12 @@ end
 -- The screen before the intro is the splash: the menu is named, not popped.
 function IntroScreen_Leave()
   if hge.get_current_screen_id() == "g_intro_screen" then hge.fade("g_main_screen") end
+end
+
+-- Escape skips the rest of the intro, which then counts as seen.
+g_escape_actions = g_escape_actions or {}
+g_escape_actions.g_intro_screen = function()
+  hge.cancel("IntroScreen_Leave")
+  if not g_user_data.intro_seen then UserData_IntroSeen() end
+  IntroScreen_Leave()
 end

@@ -22,7 +22,7 @@ local fire_game = {
 }
 
 g_minigame_screen = {
-  background = { sprite = "main_menu_back", position = {0, 0} },
+  background = { sprite = "minigame_back", position = {0, 0} },
   on_fade_in = "Mg_OnFadeIn",
   on_subgame_change = "Mg_OnChange", on_subgame_appeared = "Mg_OnAppeared",
   on_subgame_started = "Mg_OnStarted", on_sub_game_time_update = "Mg_OnTime",
@@ -46,10 +46,12 @@ g_minigame_screen = {
     { id = "mg_panel", kind = "area", id_in_cpp = 13, rect = {812, 670, 212, 98},
       on_mouse_l_button = "Mg_PanelLButton" },
     { id = "mg_info", kind = "label", rect = {312, 680, 400, 40}, text = "",
-      font = "main_font", alignment = "center", alignment_vert = "middle" },
-    { id = "mg_back", kind = "button", rect = {10, 720, 120, 40}, text = "Back",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, interact_on_up = true, on_mouse_l_button = "Mg_OnButton" },
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
+      alignment = "center", alignment_vert = "middle" },
+    { id = "mg_back", kind = "button", rect = {56, 690, 120, 40}, text = "Back",
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {1, 1},
+      sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
+      interact_on_up = true, on_mouse_l_button = "Mg_OnButton" },
   },
 }
 
@@ -57,7 +59,7 @@ g_minigame_screen = {
 if hge.load_evidence_items then
   hge.load_evidence_items_common({ position_columns_pairs = { {860, 700} },
                                    back_sprite = "spr_note_slot" })
-  hge.load_evidence_items({ { id = "note", contur_sprite = "spr_note",
+  hge.load_evidence_items({ { id = "note", contur_sprite = "spr_nothing",
                               founded_sprite = "spr_note", with_mouse_sprite = "spr_note" } })
   table.insert(g_minigame_screen.sub_games, search_game)
 end
@@ -85,7 +87,8 @@ function Mg_OnFadeIn()
 end
 
 function Mg_OnChange(n, name, old_n, old_name)
-  info(name == "fire" and "Shoot five bandits, spare the citizen" or "Open the safe")
+  info(name == "fire" and "Shoot five bandits, spare the citizen"
+       or "Open the safe: carry the note onto it")
 end
 
 -- Started a little later: a start from inside a report runs a nested frame.
@@ -136,3 +139,6 @@ function Mg_OnCitizenKill(id, x, y) info("Not the citizen!") end
 function Mg_Leave() hge.fade("g_selector_screen") end
 
 function Mg_OnButton(id, down) if not down then hge.fade("g_selector_screen") end end
+
+g_escape_actions = g_escape_actions or {}
+g_escape_actions.g_minigame_screen = function() Mg_OnButton("mg_back", false) end

@@ -5,18 +5,24 @@ local NAME_MAX = 16
 
 g_player_screen = {
   on_fade_in = "PlayerScreen_OnFadeIn",
-  background = { sprite = "main_menu_back", position = {0, 0} },
+  background = { sprite = "page_back", position = {0, 0} },
   controls = {
-    { id = "player_title", kind = "label", rect = {312, 150, 400, 40}, text = "Player",
-      font = "main_font", alignment = "center", alignment_vert = "middle" },
+    { id = "player_plate", kind = "image", sprite = "main_menu_title", rect = {384, 112, 256, 48},
+      controls = {
+        { id = "player_title", kind = "label", rect = {0, 0, 256, 48}, text = "Player",
+          font = "title_text", shadow_font = "title_shadow", shadow_offset = {2, 2},
+          alignment = "center", alignment_vert = "middle" },
+      } },
     { id = "player_name_label", kind = "label", rect = {232, 222, 150, 24}, text = "Name",
-      font = "main_font", alignment = "left" },
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
+      alignment = "left" },
     { id = "player_name", kind = "input", rect = {392, 220, 240, 28}, font = "main_font",
       back_sprite = "field_back", focus_sprite = "field_focus", size_max = NAME_MAX,
       shadow_font = "main_font", shadow_offset = {1, 1},
       on_key_click = "PlayerScreen_OnKey", on_key_click_snd = "click" },
     { id = "player_password_label", kind = "label", rect = {232, 266, 150, 24},
-      text = "Password", font = "main_font", alignment = "left" },
+      text = "Password", font = "main_font", shadow_font = "text_shadow",
+      shadow_offset = {2, 2}, alignment = "left" },
     { id = "player_password", kind = "input", rect = {392, 264, 240, 28}, font = "main_font",
       back_sprite = "field_back", focus_sprite = "field_focus", is_password = true,
       size_max = 24, on_key_click_snd = "click" },
@@ -29,12 +35,14 @@ g_player_screen = {
     { id = "name_letters", kind = "number", rect = {642, 432, 60, 28}, font = "main_font",
       align_horz = 0, align_vert = 8, base_speed = 8 },
     { id = "player_save", kind = "button", rect = {392, 480, 110, 40}, text = "Save",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {1, 1},
+      sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
+      on_mouse_over_snd = "click", interact_on_up = true,
       on_mouse_l_button = "PlayerScreen_OnButton" },
     { id = "player_back", kind = "button", rect = {522, 480, 110, 40}, text = "Back",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {1, 1},
+      sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
+      on_mouse_over_snd = "click", interact_on_up = true,
       on_mouse_l_button = "PlayerScreen_OnButton" },
   },
 }
@@ -112,3 +120,6 @@ function PlayerScreen_OnButton(id, down)
   local back = hge.pop_prev_screen_id()
   if back ~= "" then hge.fade(back) end
 end
+
+g_escape_actions = g_escape_actions or {}
+g_escape_actions.g_player_screen = function() PlayerScreen_OnButton("player_back", false) end

@@ -1,24 +1,30 @@
 -- The location selector: the demo location and the mini-game, each with a
 -- check mark beside its button once it is finished.
+local function SelectorButton(id, y, text, handler)
+  return { id = id, kind = "button", rect = {432, y, 160, 40}, text = text,
+    font = "main_font", shadow_font = "text_shadow", shadow_offset = {1, 1},
+    sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
+    on_mouse_over_snd = "click", interact_on_up = true, on_mouse_l_button = handler }
+end
+
 g_selector_screen = {
-  background = { sprite = "main_menu_back", position = {0, 0} },
+  background = { sprite = "page_back", position = {0, 0} },
   on_fade_in = "SelectorScreen_OnFadeIn",
   controls = {
-    { id = "selector_title", kind = "label", rect = {312, 300, 400, 40},
-      text = "Choose a location", font = "main_font", alignment = "center",
-      alignment_vert = "middle", shadow_font = "main_font", shadow_offset = {2, 2} },
-    { id = "selector_back", kind = "button", rect = {432, 520, 160, 40}, text = "Back",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "SelectorScreen_OnBack" },
-    { id = "selector_location", kind = "button", rect = {432, 380, 160, 40}, text = "Location",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "SelectorScreen_OnLocation" },
-    { id = "selector_minigame", kind = "button", rect = {432, 440, 160, 40}, text = "Mini-game",
-      font = "main_font", sprites = { up = "button_normal", over = "button_lit",
-      down = "button_lit" }, on_mouse_over_snd = "click", interact_on_up = true,
-      on_mouse_l_button = "SelectorScreen_OnMiniGame" },
+    { id = "selector_plate", kind = "image", sprite = "main_menu_title", rect = {384, 112, 256, 48},
+      controls = {
+        { id = "selector_title", kind = "label", rect = {0, 0, 256, 48},
+          text = "Choose a location", font = "title_text", shadow_font = "title_shadow",
+          shadow_offset = {2, 2}, alignment = "center", alignment_vert = "middle" },
+      } },
+    { id = "selector_about", kind = "label", rect = {262, 220, 500, 120},
+      text = "Search the location for what its list names; its door leads on to the "
+        .. "mini-game. A tick shows what is done.",
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
+      alignment = "center", alignment_vert = "middle" },
+    SelectorButton("selector_back", 520, "Back", "SelectorScreen_OnBack"),
+    SelectorButton("selector_location", 380, "Location", "SelectorScreen_OnLocation"),
+    SelectorButton("selector_minigame", 440, "Mini-game", "SelectorScreen_OnMiniGame"),
     { id = "selector_location_done", kind = "image", rect = {600, 388, 24, 24}, sprite = "" },
     { id = "selector_minigame_done", kind = "image", rect = {600, 448, 24, 24}, sprite = "" },
   },
@@ -34,6 +40,9 @@ end
 function SelectorScreen_OnBack(id, down)
   if not down then hge.fade(hge.pop_prev_screen_id()) end
 end
+
+g_escape_actions = g_escape_actions or {}
+g_escape_actions.g_selector_screen = function() SelectorScreen_OnBack("selector_back", false) end
 
 function SelectorScreen_OnMiniGame(id, down)
   if down then return end

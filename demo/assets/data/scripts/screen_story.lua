@@ -3,11 +3,12 @@
 -- fade, the typing, then the waits. Once it is over the menu comes back.
 local function Bubble(id, x, y, text)
   return { id = id, kind = "comics_replic", rect = {x, y, 300, 72}, buble = "comics_bubble",
-    text = text, alignment = "center", alignment_vert = "middle" }
+    text = text, shadow_font = "text_shadow", shadow_offset = {1, 1}, alignment = "center",
+    alignment_vert = "middle" }
 end
 
 g_story_screen = {
-  background = { sprite = "main_menu_back", position = {0, 0} },
+  background = { sprite = "backdrop", position = {0, 0} },
   on_fade_in = "StoryScreen_OnFadeIn",
   controls = {
     { id = "story_comics", kind = "comics_container", rect = {72, 144, 880, 480},
@@ -56,4 +57,11 @@ end
 
 function StoryScreen_Leave()
   if hge.get_current_screen_id() == "g_story_screen" then hge.fade(hge.pop_prev_screen_id()) end
+end
+
+-- Escape leaves at once.
+g_escape_actions = g_escape_actions or {}
+g_escape_actions.g_story_screen = function()
+  hge.cancel("StoryScreen_Leave")
+  StoryScreen_Leave()
 end

@@ -11,7 +11,7 @@ g_splash_screens = {
   {
     kind = "image",
     back = "assets/images/screens/splash.png",
-    wait = 1.5,
+    wait = 0.5,
     fadein = 0.5,
     fadeout = 0.5,
     skip = true,
@@ -34,5 +34,15 @@ g_splash_screens = {
     font_color = "0xFFE6B428",
     progress_image = "assets/images/screens/progress.png",
     progress_image_rect = {384, 600, 256, 16},
+  },
+  -- The loading takes a few frames: its last look (the bar full, "Ready"),
+  -- drawn by demo/tools/make_screen_pictures.py, stays a moment in view.
+  {
+    kind = "image",
+    back = "assets/images/screens/loading_done.png",
+    wait = 0.5,
+    fadein = 0,
+    fadeout = 0.2,
+    skip = true,
   },
 }

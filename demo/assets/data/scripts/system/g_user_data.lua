@@ -157,10 +157,26 @@ function SetScreenAnimation(screen_id, id, name)
   g_user_data.screen_animations[screen_id .. "/" .. id] = name
 end
 
--- F1 shows the credits over the main menu; F1 or Escape there goes back.
+-- Keys are heard in every frame, also while a screen change runs: a key that
+-- starts a change is not heard again until that change is over (two fades
+-- of the configured time).
+local key_change_at = nil
+
+local function key_may_change_screen()
+  local now = hge.clock()
+  local fade = tonumber(hge.ini_get_string("settings", "fade_time")) or 1
+  if key_change_at and now >= key_change_at and now - key_change_at < 2 * fade + 0.2 then
+    return false
+  end
+  key_change_at = now
+  return true
+end
+
+-- F1 shows the credits over the main menu; F1, Escape or its Back button
+-- there goes back.
 local credits_id = "g_credits_screen"
 
-local function leave_credits()
+function Credits_Leave()
   CreditsScreen_OnLeave()
   hge.set_title(g_window_title or hge.get_title())
   local back = hge.pop_prev_screen_id()
@@ -169,8 +185,9 @@ end
 
 function f1_button_push()
   local current = hge.get_current_screen_id()
-  if current == credits_id then return leave_credits() end
-  if current ~= "g_main_screen" then return end
+  if current ~= credits_id and current ~= "g_main_screen" then return end
+  if not key_may_change_screen() then return end
+  if current == credits_id then return Credits_Leave() end
   if not hge.is_loaded_screen(credits_id) then
     hge.load_screen("assets/data/scripts/screen_credits.lua", credits_id, "common_screen")
   end
@@ -181,8 +198,17 @@ function f1_button_push()
   hge.fade(credits_id, true)
 end
 
+-- Escape is the way back on every screen: each screen's script names what
+-- it does there (a screen that changes nothing, such as the main menu asking
+-- whether to leave, returns false, so a key right after it is heard).
+g_escape_actions = g_escape_actions or {}
+g_escape_actions[credits_id] = function() Credits_Leave() end
+
 function escape_button_push()
-  if hge.get_current_screen_id() == credits_id then leave_credits() end
+  local action = g_escape_actions[hge.get_current_screen_id()]
+  if not action then return end
+  if not key_may_change_screen() then return end
+  if action() == false then key_change_at = nil end
 end
 
 hge.log("first script of", hge.ini_get_string("game", "title"), "locale",

@@ -1,0 +1,191 @@
+// The demo's pages as a player meets them, run as the real program with
+// scripted input: the loading held in view, the drawn cursor, the credits
+// page, Escape as the way back everywhere, and the options kept for the next
+// start.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game_run.h"
+
+namespace {
+
+class DemoPages : public ::testing::Test {
+ protected:
+  DemoPages() { AppendFile(game.FirstScript(), kScreenLog); }
+
+  // A run of `frames` from a returning player's start with the input; the
+  // user folder's screen log is this run's.
+  void Play(const std::string& steps, int frames, const std::string& shot = "") {
+    std::remove((game.UserFolder() + "screens").c_str());
+    WriteFile(input, steps);
+    std::map<std::string, std::string> env = {{"HARROWMERE_INPUT", input}};
+    if (!shot.empty()) env["HARROWMERE_SNAPSHOT"] = shot;
+    ASSERT_EQ(game.Run(frames, env), 0) << game.Stderr();
+  }
+  std::string Screens() const { return ReadFile(game.UserFolder() + "screens"); }
+
+  GameRun game;
+  const std::string input = game.Home() + "/input.txt";
+};
+
+}  // namespace
+
+// The loading step takes 18 frames; its last look (the bar full, "Ready")
+// then stays in view before the menu fades in.
+TEST_F(DemoPages, TheLoadingStepStaysInViewWithItsBarFull) {
+  const std::string loading = game.Home() + "/loading.png";
+  Play("", 45, loading);
+  const std::string ready = game.Home() + "/ready.png";
+  Play("", 56, ready);
+  const Picture during = LoadPicture(loading), after = LoadPicture(ready);
+  ASSERT_EQ(during.width, 1024);
+  ASSERT_EQ(after.width, 1024);
+  for (const Picture* picture : {&during, &after}) {
+    EXPECT_TRUE(NearColor(picture->At(390, 305), 0x3C2814, 10)) << Pixel(*picture, 390, 305);
+    EXPECT_GT(CountNear(*picture, 400, 398, 624, 424, 0xE6B428, 40), 30);
+  }
+  // The bar's right end: not yet drawn while loading, lit once done.
+  EXPECT_TRUE(NearColor(during.At(636, 608), 0x000000, 10)) << Pixel(during, 636, 608);
+  EXPECT_FALSE(NearColor(after.At(636, 608), 0x000000, 60)) << Pixel(after, 636, 608);
+}
+
+// With the demo's setting the game draws its own cursor (an arrow) where the
+// mouse is; the setting is read negated, so "false" leaves the system's
+// pointer and nothing is drawn.
+TEST_F(DemoPages, TheGameDrawsItsCursorUnlessTheSettingSaysFalse) {
+  const std::string shot = game.Home() + "/cursor.png";
+  Play("85 move 300 300\n", 90, shot);
+  const Picture drawn = LoadPicture(shot);
+  ASSERT_EQ(drawn.width, 1024);
+  EXPECT_TRUE(NearColor(drawn.At(303, 310), 0xF5EBC8, 20)) << Pixel(drawn, 303, 310);
+
+  std::string config = ReadFile(game.UserFolder() + "config.ini");
+  const std::string key = "use_system_cursor = true";
+  ASSERT_NE(config.find(key), std::string::npos) << config;
+  config.replace(config.find(key), key.size(), "use_system_cursor = false");
+  WriteFile(game.UserFolder() + "config.ini", config);
+  Play("85 move 300 300\n", 90, shot);
+  const Picture system = LoadPicture(shot);
+  ASSERT_EQ(system.width, 1024);
+  EXPECT_FALSE(NearColor(system.At(303, 310), 0xF5EBC8, 20)) << Pixel(system, 303, 310);
+}
+
+// The credits are a page of text with a Back button.
+TEST_F(DemoPages, TheCreditsBackButtonLeadsBack) {
+  Play("90 key F1\n130 click left 512 560\n", 160);
+  EXPECT_EQ(Screens(),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_credits_screen\n"
+            "g_credits_screen -> g_main_screen\n");
+}
+
+// Escape goes back from every page of the menu; on the menu itself it asks
+// whether to leave, and asked, it answers No.
+TEST_F(DemoPages, EscapeLeadsBackFromEveryPage) {
+  Play(R"(# Player, Options, Play (the selector), Story; Escape on each.
+90 click left 512 380
+120 key Escape
+150 click left 512 500
+180 key Escape
+210 click left 512 440
+240 key Escape
+270 click left 512 616
+300 key Escape
+)",
+       330);
+  EXPECT_EQ(Screens(),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_player_screen\n"
+            "g_player_screen -> g_main_screen\n"
+            "g_main_screen -> g_options_screen\n"
+            "g_options_screen -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> g_main_screen\n"
+            "g_main_screen -> g_story_screen\n"
+            "g_story_screen -> g_main_screen\n");
+}
+
+TEST_F(DemoPages, EscapeOnTheMenuAsksWhetherToLeaveAndAgainAnswersNo) {
+  const std::string asked = game.Home() + "/asked.png";
+  Play("90 key Escape\n", 100, asked);
+  const std::string answered = game.Home() + "/answered.png";
+  Play("90 key Escape\n100 key Escape\n", 120, answered);
+  const Picture open = LoadPicture(asked), closed = LoadPicture(answered);
+  ASSERT_EQ(open.width, 1024);
+  ASSERT_EQ(closed.width, 1024);
+  // The dialog's wood where the menu has its sky.
+  EXPECT_TRUE(NearColor(open.At(330, 300), 0x321E0F, 20)) << Pixel(open, 330, 300);
+  EXPECT_FALSE(NearColor(closed.At(330, 300), 0x321E0F, 20)) << Pixel(closed, 330, 300);
+  EXPECT_EQ(Screens(), "g_splash_screens -> g_main_screen\n");
+}
+
+// On the location and on the mini-game Escape leads to the selector, as
+// their Back buttons do.
+TEST_F(DemoPages, EscapeLeavesTheLocationAndTheMiniGame) {
+  Play(R"(90 click left 512 440
+120 click left 512 400
+145 key Escape
+170 click left 512 460
+200 key Escape
+)",
+       220);
+  EXPECT_EQ(Screens(),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n"
+            "loc_demo -> g_selector_screen\n"
+            "g_selector_screen -> g_minigame_screen\n"
+            "g_minigame_screen -> g_selector_screen\n");
+}
+
+// The options page starts from the settings in force (the music slider at
+// the configured 75, not at 100), keeps what the player sets in the user's
+// config.ini, and shows it again after a restart.
+TEST_F(DemoPages, TheOptionsAreKeptAndShownAfterARestart) {
+  const std::string first = game.Home() + "/first.png";
+  Play("84 click left 512 500\n", 100, first);
+  Picture picture = LoadPicture(first);
+  ASSERT_EQ(picture.width, 1024);
+  // The knobs at three quarters of their tracks (518 to 706).
+  EXPECT_TRUE(NearColor(picture.At(659, 312), 0xE6B428, 30)) << Pixel(picture, 659, 312);
+  EXPECT_TRUE(NearColor(picture.At(659, 372), 0xE6B428, 30)) << Pixel(picture, 659, 372);
+
+  // The music knob dragged to a quarter, a click at the middle of the sound
+  // track, full screen ticked, Back.
+  Play(R"(84 click left 512 500
+100 press left 659 312
+101 move 600 312
+102 move 565 312
+103 release left 565 312
+106 click left 612 372
+109 click left 524 432
+112 click left 512 540
+)",
+       130);
+  const std::string config = ReadFile(game.UserFolder() + "config.ini");
+  for (const char* line : {"stream_volume=25", "effect_volume=50", "full_screen=true"})
+    EXPECT_NE(config.find(line), std::string::npos) << line << "\n" << config;
+
+  const std::string again = game.Home() + "/again.png";
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_options.lua", R"(
+local fade_in = OptionsScreen_OnFadeIn
+function OptionsScreen_OnFadeIn()
+  fade_in()
+  local file = io.open(hge.get_path_to_user_data() .. "volumes", "wb")
+  file:write(hge.get_stream_volume(), " ", hge.get_sound_volume(), " ",
+             tostring(hge.is_fullscreen()))
+  file:close()
+end
+)");
+  Play("90 click left 512 500\n", 110, again);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "volumes"), "25 50 true");
+  picture = LoadPicture(again);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_TRUE(NearColor(picture.At(565, 312), 0xE6B428, 30)) << Pixel(picture, 565, 312);
+  EXPECT_TRUE(NearColor(picture.At(612, 372), 0xE6B428, 30)) << Pixel(picture, 612, 372);
+  EXPECT_FALSE(NearColor(picture.At(659, 312), 0xE6B428, 30)) << Pixel(picture, 659, 312);
+  // The tick in the box.
+  EXPECT_TRUE(NearColor(picture.At(524, 432), 0x1E6E28, 30)) << Pixel(picture, 524, 432);
+}
