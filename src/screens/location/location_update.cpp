@@ -102,6 +102,8 @@ class LocationScreen::WalkScope {
 
 bool LocationScreen::Load(float dt) {
   if (UserDataLuaTableWrapper::GetString("game_mode") == "marathon") LoadCommonSettings();
+  // Keys saved while something was on the mouse would refuse every click here.
+  HeldItem::ClearUnlessHeld();
   SyncInventoryWithLocation();
   RestoreFoundState();
   CanUserClickAnyItem(nullptr, "search_item", "");
