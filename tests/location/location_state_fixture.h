@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/agame_window.h"
+#include "items/evidence_item.h"
 #include "items/interactive_item.h"
 #include "location/location_fixture.h"
 #include "script/lua_hge_table.h"
@@ -32,6 +33,7 @@ class LocationStateTest : public LocationTest {
   ~LocationStateTest() override {
     AGameWindow::GetScreens().clear();
     InteractiveItem::Reset();
+    EvidenceItem::Reset();
   }
 
   // Built, registered and made the current screen.

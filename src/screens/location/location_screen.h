@@ -108,6 +108,9 @@ class LocationScreen : public AScreen,
   // leave the draw list); with onlyStruck only items already struck out are
   // asked about.
   void RemoveFoundSearchItems(bool onlyStruck);
+  // A found entry's inventory and evidence twins, still waiting without a
+  // record of their own, fill their panel entries at once.
+  void RestoreTwinsOf(const SearchItem& item);
 
   // ---- Notifications and script operations (location_notifications.cpp)
   void CanUserClickAnyItem(IObject* sender, const std::string& kind,
