@@ -229,16 +229,6 @@ const char* kKeptRecords = R"(
   function SaveUserData() end
 )";
 
-// Frames of 1/60 s until the condition holds; false when it never does.
-bool PlayUntil(LocationScreen& screen, const std::function<bool()>& done) {
-  for (int frame = 0; frame < 3000; ++frame) {
-    if (done()) return true;
-    screen.OnFrame(1.0f / 60.0f);
-    screen.RenderLayer("scene");
-    screen.RenderLayer("items");
-  }
-  return done();
-}
 
 }  // namespace
 

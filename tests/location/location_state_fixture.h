@@ -3,6 +3,7 @@
 // entries at hand, and the "hge" table registered for scripts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,18 @@ class LocationStateTest : public LocationTest {
     AGameWindow::AddScreen(screen);
     AGameWindow::SetCurrentScreen(screen);
     return screen;
+  }
+
+  // Frames of 1/60 s, each updated and drawn, until the condition holds;
+  // false when it never does.
+  static bool PlayUntil(LocationScreen& screen, const std::function<bool()>& done) {
+    for (int frame = 0; frame < 3000; ++frame) {
+      if (done()) return true;
+      screen.OnFrame(1.0f / 60.0f);
+      screen.RenderLayer("scene");
+      screen.RenderLayer("items");
+    }
+    return done();
   }
 
   // Inventory entries with these ids, each in the given state.
