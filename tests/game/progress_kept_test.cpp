@@ -42,7 +42,7 @@ constexpr Point kGemPiece{250, 445};
 constexpr Point kBox{212, 400};
 constexpr Point kCoin{332, 452};
 constexpr Point kEmptyField{300, 250};
-constexpr Point kBackButton{155, 745};
+constexpr Point kBackButton{162, 730};
 // The top slots of the inventory's two columns.
 constexpr Point kInventory[] = {{860, 705}, {950, 705}};
 
@@ -126,8 +126,6 @@ function Test_Landed(event, sender) Test_Note("landed " .. sender) end
 loc_demo.interactive_items_comon_data.finish_moving_event_name = "TEST_LANDED"
 loc_demo.evidence_items_common_data.finish_moving_event_name = "TEST_LANDED"
 hge.add_event_listener("TEST_LANDED", "Test_Landed")
--- The location completes and leaves; the test looks no further.
-function Loc_Leave() end
 )";
 
 std::string Position(const Point& at) {
