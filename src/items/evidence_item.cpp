@@ -35,6 +35,11 @@ void HideCursor(bool hidden, bool resync) {
   if (g_cursor_manager) g_cursor_manager->Hide(hidden, resync);
 }
 
+bool IsEntryHeld(const std::string& id) {
+  const std::shared_ptr<EvidenceItem> item = EvidenceItem::FindById(id);
+  return item && item->GetItemState() == EvidenceItem::kHeld;
+}
+
 bool ReturnEntry(const std::string& id) {
   const std::shared_ptr<EvidenceItem> item = EvidenceItem::FindById(id);
   if (!item) return false;
@@ -60,6 +65,7 @@ void EvidenceItem::LoadItems(lua_State* L) {
   if (count > 0 && Data().columns.empty())
     throw crush_exception(kFile, __LINE__, kTexts.missingColumns);
   HeldItem::SetReturnHook(kHeldType, ReturnEntry);
+  HeldItem::SetHeldTest(kHeldType, IsEntryHeld);
 
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, 1, i);
@@ -82,9 +88,11 @@ void EvidenceItem::LoadItems(lua_State* L) {
     item->SetPosition(slot.x, slot.y);
     item->SetPanelPosition(slot);
     item->SetSubGame(subGame);
-    if (record.value == "founded") item->SetState(kFounded);
+    if (IsOwnedRecord(record)) item->SetState(kFounded);
     Items().push_back(item);
   }
+  // No entry is held after the rebuild.
+  HeldItem::ClearUnlessHeld();
 }
 
 EvidenceItem::List EvidenceItem::GetItems() { return Items(); }
@@ -99,6 +107,7 @@ void EvidenceItem::Reset() {
   Items().clear();
   Data() = CommonData();
   HeldItem::SetReturnHook(kHeldType, nullptr);
+  HeldItem::SetHeldTest(kHeldType, nullptr);
 }
 
 void EvidenceItem::Save(const char* word) { SaveItemRecord(kCategory, GetId(), word); }

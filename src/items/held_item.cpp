@@ -12,6 +12,11 @@ std::map<std::string, HeldItem::PanelReturn>& Hooks() {
   static std::map<std::string, HeldItem::PanelReturn> hooks;
   return hooks;
 }
+
+std::map<std::string, HeldItem::HeldTest>& HeldTests() {
+  static std::map<std::string, HeldItem::HeldTest> tests;
+  return tests;
+}
 }  // namespace
 
 std::string HeldItem::Type() { return UserDataLuaTableWrapper::GetString(MOUSE_SELECTION_TYPE); }
@@ -39,4 +44,20 @@ void HeldItem::SetReturnHook(const std::string& type, PanelReturn hook) {
     Hooks()[type] = std::move(hook);
   else
     Hooks().erase(type);
+}
+
+void HeldItem::SetHeldTest(const std::string& type, HeldTest test) {
+  if (test)
+    HeldTests()[type] = std::move(test);
+  else
+    HeldTests().erase(type);
+}
+
+void HeldItem::ClearUnlessHeld() {
+  const std::string type = Type();
+  const std::string id = Id();
+  if (type.empty() && id.empty()) return;
+  const auto test = HeldTests().find(type);
+  if (!id.empty() && test != HeldTests().end() && test->second(id)) return;
+  Clear();
 }

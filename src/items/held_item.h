@@ -30,4 +30,12 @@ class HeldItem {
 
   // An empty hook removes the kind's.
   static void SetReturnHook(const std::string& type, PanelReturn hook);
+
+  // Whether the kind's entry of that id is on the mouse now.
+  using HeldTest = std::function<bool(const std::string& id)>;
+  // An empty test removes the kind's.
+  static void SetHeldTest(const std::string& type, HeldTest test);
+  // Both keys become "" unless they name an entry that is really held: keys
+  // kept in the save data outlive the entry that was on the mouse.
+  static void ClearUnlessHeld();
 };

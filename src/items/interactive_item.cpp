@@ -37,6 +37,11 @@ void HideCursor(bool hidden, bool resync) {
   if (g_cursor_manager) g_cursor_manager->Hide(hidden, resync);
 }
 
+bool IsEntryHeld(const std::string& id) {
+  const std::shared_ptr<InteractiveItem> item = InteractiveItem::FindById(id);
+  return item && item->GetItemState() == InteractiveItem::kHeld;
+}
+
 bool ReturnEntry(const std::string& id) {
   const std::shared_ptr<InteractiveItem> item = InteractiveItem::FindById(id);
   if (!item) return false;
@@ -73,6 +78,7 @@ void InteractiveItem::LoadItems(lua_State* L) {
   if (count > 0 && Data().columns.empty())
     throw crush_exception(kFile, __LINE__, kTexts.missingColumns);
   HeldItem::SetReturnHook(kHeldType, ReturnEntry);
+  HeldItem::SetHeldTest(kHeldType, IsEntryHeld);
 
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, 1, i);
@@ -96,13 +102,15 @@ void InteractiveItem::LoadItems(lua_State* L) {
     item->SetPanelPosition(slot);
     item->SetLocationId(locationId);
     item->SetCheckLocation(check);
-    if (record.value == "founded")
-      item->SetState(kFounded);
-    else if (record.value == "deleted")
+    if (record.value == "deleted")
       item->SetState(kDeleted);
+    else if (IsOwnedRecord(record))
+      item->SetState(kFounded);
     Items().push_back(item);
   }
   for (int pass = 0; pass <= count; ++pass) Compact();
+  // No entry is held after the rebuild.
+  HeldItem::ClearUnlessHeld();
 }
 
 InteractiveItem::List InteractiveItem::GetItems() { return Items(); }
@@ -146,20 +154,25 @@ void InteractiveItem::Reset() {
   Items().clear();
   Data() = CommonData();
   HeldItem::SetReturnHook(kHeldType, nullptr);
+  HeldItem::SetHeldTest(kHeldType, nullptr);
 }
 
 bool InteractiveItem::Compact() {
   List& items = Items();
   const std::size_t columns = Data().columns.size();
   if (columns == 0) return false;
+  bool sawDeleted = false;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i]->GetItemState() != kDeleted) continue;
+    sawDeleted = true;
     std::size_t j = i + columns;
     while (j < items.size() && items[j]->GetItemState() == kDeleted) j += columns;
-    if (j < items.size()) std::swap(items[i], items[j]);
-    return true;
+    // Nothing live below it in its column: the next column may still have a gap.
+    if (j >= items.size()) continue;
+    std::swap(items[i], items[j]);
+    break;
   }
-  return false;
+  return sawDeleted;
 }
 
 bool InteractiveItem::HasVisibilityRect() const {

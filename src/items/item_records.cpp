@@ -26,3 +26,7 @@ ItemRecord FindItemRecord(const std::string& screenId, const std::string& catego
   if (value) record.value = value;
   return record;
 }
+
+bool IsOwnedRecord(const ItemRecord& record) {
+  return record.present && !record.value.empty() && record.value != "deleted";
+}

@@ -19,3 +19,9 @@ void SaveItemRecordOn(const std::string& screenId, const std::string& category,
 // as it was.
 ItemRecord FindItemRecord(const std::string& screenId, const std::string& category,
                           const std::string& id);
+
+// A panel entry's record that names a state the player owns it in: "founded",
+// or a word written on the way, such as "moving to menu" while it flew back
+// to its slot. Such an entry comes back found in its slot; "deleted" and no
+// record do not.
+bool IsOwnedRecord(const ItemRecord& record);

@@ -7,6 +7,7 @@
 #include "hgecolor.h"
 #include "items/flight.h"
 #include "items/held_item.h"
+#include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "items/search_item.h"
@@ -184,7 +185,9 @@ bool Piece::OnClick(float x, float y, int) {
   else
     m_speed = kBaseSpeed / 4.0f;
 
-  if (owner) owner->SaveFound();
+  // The piece is found from the click on, whatever happens to its flight; the
+  // entry is recorded once its last piece has come in.
+  SaveItemRecord("founded_pieces", GetId());
   return true;
 }
 

@@ -116,6 +116,8 @@ std::shared_ptr<Piece> SearchItem::RemovePiece(const Piece* piece) {
     if (it->get() == piece) {
       std::shared_ptr<Piece> removed = std::move(*it);
       m_pieces.erase(it);
+      // The entry completes when the pieces it still has have all come in.
+      if (removed->GetItemState() == Piece::kDone && m_arrivedCount > 0) --m_arrivedCount;
       NoteChange();
       return removed;
     }
@@ -193,7 +195,8 @@ void SearchItem::Gone() {
 
 void SearchItem::NotifyFound() {
   NotifyItemScreen(this, "search_item");
-  NotifyItemScreen(this, "check_if_user_can_click_any_item");
+  // The location runs its "is anything left" test on the command word.
+  NotifyItemScreen(this, "", "check_if_user_can_click_any_item");
 }
 
 void SearchItem::SaveFound() { SaveItemRecord("founded_search_items", GetId()); }
@@ -207,6 +210,8 @@ void SearchItem::OnPieceArrived(Piece* piece) {
   if (m_arrivedCount == GetPieceCount() && m_state != kComplete) {
     HidePieces();
     m_state = kComplete;
+    // Only a whole entry counts as found on the next visit.
+    SaveFound();
     if (IsCaptionMode() && !Data().strikeParticles.empty()) StrikeOut(true);
     if (!m_interactiveLink.empty()) NotifyItemScreen(this, m_interactiveLink);
     if (!m_evidenceLink.empty()) NotifyItemScreen(this, m_evidenceLink);

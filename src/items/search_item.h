@@ -81,7 +81,9 @@ class SearchItem final : public ItemEntity {
 
   void AddPiece(const std::shared_ptr<Piece>& piece);
   // A piece found on an earlier visit leaves the item for good; the item's
-  // hold on it is handed back (empty when it had no such piece).
+  // hold on it is handed back (empty when it had no such piece). A piece that
+  // had come in no longer counts as arrived: the item completes when the
+  // pieces it keeps have all come in.
   std::shared_ptr<Piece> RemovePiece(const Piece* piece);
   const std::vector<std::shared_ptr<Piece>>& GetPieces() const { return m_pieces; }
   int GetPieceCount() const { return static_cast<int>(m_pieces.size()); }
@@ -152,6 +154,7 @@ class SearchItem final : public ItemEntity {
   void SetPosition(float x, float y) override;
 
   void StrikeOut(bool withParticles);
+  // The last piece in completes the entry and records it found.
   void OnPieceArrived(Piece* piece);
   void SaveFound();
   void HidePieces();

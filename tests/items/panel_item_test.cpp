@@ -43,6 +43,80 @@ TEST_F(PanelTest, ADeletedEntrySinksToTheEndOfItsColumn) {
   EXPECT_EQ(InteractiveOrder(), (Strings{"C", "D", "E", "B", "A"}));
 }
 
+// Only the top entry of a column is clicked: used entries must give way to
+// live ones below them in every column, whatever the order they were used in.
+TEST_F(PanelTest, UsedEntriesGiveWayInEveryColumnWhateverTheOrder) {
+  InitInteractive();
+  const struct {
+    const char* name;
+    const char* records;
+    std::vector<std::string> used;
+    Strings order;
+  } cases[] = {
+      {"used 1, 3, 2", "{}", {"a", "c", "b"}, {"c", "d", "a", "b"}},
+      {"used 1, 2, 3", "{}", {"a", "b", "c"}, {"c", "d", "a", "b"}},
+      {"1, 3, 2 used before the start", "{ a = 'deleted', b = 'deleted', c = 'deleted' }", {},
+       {"a", "d", "c", "b"}},
+  };
+  for (const auto& c : cases) {
+    Run(std::string("records.interactive_items = ") + c.records);
+    LoadInteractive(Entries({"a", "b", "c", "d"}));
+    for (const std::string& id : c.used)
+      InteractiveItem::FindById(id)->SetState(InteractiveItem::kDeleted);
+    EXPECT_EQ(InteractiveOrder(), c.order) << c.name;
+  }
+}
+
+// An entry the player owns comes back found in its slot, also when the game
+// ended while it flew back there.
+TEST_F(PanelTest, EntriesSavedOnTheWayBackToTheirSlotsComeBackFound) {
+  InitInteractive();
+  InitEvidence();
+  Run("records.interactive_items = { a = 'moving to menu', b = 'founded', c = 'deleted' } "
+      "records.evidence_items = { a = 'moving to menu', b = 'founded', c = 'deleted' }");
+  LoadInteractive(Entries({"a", "b", "c", "d"}));
+  LoadEvidence(Entries({"a", "b", "c", "d"}));
+  const struct {
+    const char* id;
+    int interactive;
+    int evidence;  // -1: no entry
+  } cases[] = {
+      {"a", InteractiveItem::kFounded, EvidenceItem::kFounded},
+      {"b", InteractiveItem::kFounded, EvidenceItem::kFounded},
+      {"c", InteractiveItem::kDeleted, -1},
+      {"d", InteractiveItem::kUnknown, EvidenceItem::kUnknown},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InteractiveItem::FindById(c.id)->GetItemState(), c.interactive) << c.id;
+    const auto evidence = EvidenceItem::FindById(c.id);
+    EXPECT_EQ(evidence ? evidence->GetItemState() : -1, c.evidence) << c.id;
+  }
+  // Picked up again from its slot.
+  const auto a = InteractiveItem::FindById("a");
+  EXPECT_EQ(a->GetPosition(), a->GetPanelPosition());
+  EXPECT_TRUE(a->OnClick(a->GetPosition().x + 4.0f, a->GetPosition().y + 4.0f, 1));
+}
+
+// Keys saved while an entry was carried name nothing once the lists are built
+// anew; an entry of the other panel that is really held keeps them.
+TEST_F(PanelTest, RebuildingAPanelClearsHeldKeysThatNameNoHeldEntry) {
+  InitInteractive();
+  InitEvidence();
+  Run("records.interactive_items = { a = 'founded' } records.evidence_items = { e = 'founded' }");
+  Hold("InteractiveItem", "a");
+  LoadInteractive(Entries({"a"}));
+  EXPECT_EQ(Held(), "/");
+
+  LoadEvidence(Entries({"e"}));
+  const auto e = EvidenceItem::FindById("e");
+  ASSERT_TRUE(e->OnClick(e->GetPosition().x + 4.0f, e->GetPosition().y + 4.0f, 1));
+  ASSERT_EQ(Held(), "EvidenceItem/e");
+  LoadInteractive(Entries({"a"}));
+  EXPECT_EQ(Held(), "EvidenceItem/e");
+  LoadEvidence(Entries({"e"}));
+  EXPECT_EQ(Held(), "/");
+}
+
 TEST_F(PanelTest, ColumnsMustBeGivenAndNotEmpty) {
   const std::string missing =
       "Can't init InteractiveItem::InitStaticResources: find \"g_interactive_items_common\" and "

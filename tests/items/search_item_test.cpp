@@ -20,7 +20,10 @@ TEST_F(ItemTest, ThreePiecesRecordEachClickEveryEarlyArrivalThenTheEntryIsFound)
   LoadSearchCommonData();
   auto item = MakeSearchItem("cup", {{100, 100}, {100, 300}, {120, 500}});
   for (const auto& piece : item->GetPieces()) ASSERT_TRUE(Click(*piece));
-  EXPECT_EQ(Log(), std::vector<std::string>(3, "loc_a|founded_search_items|cup|"));
+  // Each piece is found at its click; the entry only once it is whole.
+  EXPECT_EQ(Log(), (std::vector<std::string>{"loc_a|founded_pieces|cup|",
+                                             "loc_a|founded_pieces|cup_2|",
+                                             "loc_a|founded_pieces|cup_3|"}));
   EXPECT_EQ(events.events, (std::vector<std::string>{"PIECE_CLICKED cup", "PIECE_CLICKED cup_2",
                                                      "PIECE_CLICKED cup_3"}));
 
@@ -28,9 +31,10 @@ TEST_F(ItemTest, ThreePiecesRecordEachClickEveryEarlyArrivalThenTheEntryIsFound)
   ASSERT_EQ(item->GetItemState(), SearchItem::kComplete);
   const std::vector<std::string> log = Log();
   EXPECT_EQ(Categories(log),
-            (std::vector<std::string>{"founded_search_items", "founded_search_items",
-                                      "founded_search_items", "founded_pieces", "founded_pieces",
+            (std::vector<std::string>{"founded_pieces", "founded_pieces", "founded_pieces",
+                                      "founded_pieces", "founded_pieces", "founded_search_items",
                                       "cup"}));
+  EXPECT_EQ(log[5], "loc_a|founded_search_items|cup|");
   EXPECT_EQ(log.back(), "found|cup|500|100|10");
   // The two recorded pieces are two different ones; the last to land is not.
   EXPECT_NE(log[3], log[4]);
@@ -170,7 +174,7 @@ TEST_F(ItemTest, ACompleteEntryTellsTheLocationOfItsLinksAndLeavesByTheShiftTime
   item->UpdateShiftTimer(-0.3f);
   EXPECT_EQ(location->notices,
             (std::vector<std::string>{"cup key_on_loc", "cup note_on_loc", "cup search_item",
-                                      "cup check_if_user_can_click_any_item"}));
+                                      "cup  check_if_user_can_click_any_item"}));
 }
 
 TEST_F(ItemTest, ACaptionEntryWithAStrikeBurstIsGoneWhenTheBurstIsOver) {
@@ -190,7 +194,7 @@ TEST_F(ItemTest, ACaptionEntryWithAStrikeBurstIsGoneWhenTheBurstIsOver) {
   EXPECT_TRUE(finished);
   EXPECT_EQ(item->GetItemState(), SearchItem::kGone);
   EXPECT_EQ(location->notices,
-            (std::vector<std::string>{"cup search_item", "cup check_if_user_can_click_any_item"}));
+            (std::vector<std::string>{"cup search_item", "cup  check_if_user_can_click_any_item"}));
 }
 
 TEST_F(ItemTest, CaptionsCountThePiecesInPlay) {
@@ -224,7 +228,7 @@ TEST_F(ItemTest, WithoutAHandlerThePieceStartsItsPriceEffectAHandlerIsToldInstea
   const std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2], "cup_2|+10|532|136|132|316|10");
-  EXPECT_EQ(log.back(), "loc_a|founded_search_items|cup|");
+  EXPECT_EQ(log.back(), "loc_a|founded_pieces|cup_2|");
 }
 
 TEST_F(ItemTest, MissingClassWideSettingsFailTheLoadWithTheStackKept) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "location/location_state_fixture.h"
 #include "lua/user_data_lua_table_wrapper.h"
 
@@ -285,4 +287,52 @@ TEST_F(LocationStateTest, BanditsBonusesAndTheDraggedEntry) {
   EXPECT_EQ(rope->GetItemState(), InteractiveItem::kFounded);
   EXPECT_EQ(rope->GetPosition(), rope->GetPanelPosition());
   EXPECT_EQ(rope->GetHotSpot(), hgeVector(0, 0));
+}
+
+namespace {
+
+
+}  // namespace
+
+// The last item the player can find is found while the rest waits behind a
+// box whose key nobody has: the location says so, in either list mode.
+TEST_F(LocationStateTest, FindingTheLastFindableItemTellsThatThePlayerIsStuck) {
+  for (const char* mode : {"images", "names"}) {
+    SCOPED_TRACE(mode);
+    Run(std::string("image_mode = false loc_stuck = location { hint_particles = rest, "
+                    "location_mode = '") +
+        mode + R"(',
+      search_items = { si('cup', { price = 10 }),
+                       si('gem', { pieces = { { id = 'p_gem', full_sprite = 'pic',
+                                                usable_item_id = 'box' } } }) },
+      usable_items = { { id = 'box', front_anim = 'anim', highlight = 'pic',
+                         interact_on_id = 'key' } } })");
+    auto screen = Enter("loc_stuck");
+    ASSERT_TRUE(screen->Load(0.0f));
+    const std::shared_ptr<SearchItem> cup = screen->SearchItems()[0];
+    events.events.clear();
+    ASSERT_TRUE(cup->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));
+    EXPECT_TRUE(PlayUntil(*screen, [&] { return cup->GetItemState() == SearchItem::kGone; }));
+    EXPECT_THAT(events.events, ElementsAre("UI_REST "));
+    EXPECT_FALSE(screen->IsAllFoundNotified());
+    AGameWindow::GetScreens().clear();
+  }
+}
+
+// A names list without a strike-out burst: the last name found still ends the
+// location.
+TEST_F(LocationStateTest, ANamesListWithoutAStrikeBurstCompletes) {
+  Run(R"(
+    image_mode = false
+    loc_plain = location { location_mode = 'names',
+                           search_items = { si('cup', { price = 10 }), si('jar', { price = 10 }) } }
+  )");
+  auto screen = Enter("loc_plain");
+  ASSERT_TRUE(screen->Load(0.0f));
+  for (const auto& item : screen->SearchItems())
+    ASSERT_TRUE(item->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));
+  EXPECT_TRUE(PlayUntil(*screen, [&] { return screen->IsAllFoundNotified(); }));
+  EXPECT_THAT(Notes(Log()), ElementsAre("all|search_item"));
+  // The captions stay in the list, struck out.
+  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("cup", "jar"));
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
+#include "items/held_item.h"
 #include "items/piece.h"
 #include "location/location_state_fixture.h"
 
@@ -68,23 +70,26 @@ TEST_F(LocationStateTest, InNamesModeAFoundItemStaysStruckOut) {
   EXPECT_TRUE(Drawn(*screen, "p_jar"));
 }
 
-TEST_F(LocationStateTest, FoundPiecesLeaveTheirItemEvenTheLastOne) {
+TEST_F(LocationStateTest, FoundPiecesLeaveTheirItemAndAllOfThemMakeItFound) {
   Run(R"(
     local three = { id = 'vase', sprite = 'pic', enable = true, pieces = {
       { id = 'v1', full_sprite = 'pic' }, { id = 'v2', full_sprite = 'pic' },
       { id = 'v3', full_sprite = 'pic' } } }
-    loc_pieces = location { search_items = { three, si('cup') } }
+    loc_pieces = location { search_items = { three, si('cup'), si('jar') } }
     records = { founded_pieces = { v1 = true, v3 = true, p_cup = true } }
   )");
   auto screen = Make("loc_pieces");
   screen->RestoreFoundState();
-  ASSERT_EQ(screen->SearchItems().size(), 2u);
+  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("vase", "jar"));
   EXPECT_THAT(Ids(screen->SearchItems()[0]->GetPieces()), ElementsAre("v2"));
+  EXPECT_EQ(screen->SearchItems()[0]->GetItemState(), SearchItem::kInPlay);
   EXPECT_FALSE(Drawn(*screen, "v1"));
   EXPECT_TRUE(Drawn(*screen, "v2"));
-  // An item whose every piece was found stays in play without pieces.
-  EXPECT_EQ(screen->SearchItems()[1]->GetPieceCount(), 0);
-  EXPECT_EQ(screen->SearchItems()[1]->GetItemState(), SearchItem::kInPlay);
+  // Every piece of the cup was found before the game ended: the cup is found,
+  // and now recorded so.
+  EXPECT_FALSE(Drawn(*screen, "cup"));
+  EXPECT_FALSE(Drawn(*screen, "p_cup"));
+  EXPECT_THAT(Log(), ElementsAre("loc_pieces|founded_search_items|cup|"));
 }
 
 TEST_F(LocationStateTest, DoorsUsablesAndCollectablesComeBackAsFound) {
@@ -209,4 +214,148 @@ TEST_F(LocationStateTest, APieceDroppedByItsOwnRouteHandlerLivesUntilTheFrameIsO
   EXPECT_THAT(Ids(screen->SearchItems()[0]->GetPieces()), ElementsAre("v2"));
   EXPECT_FALSE(Drawn(*screen, "v1"));
   screen->OnFrame(1.0f / 60.0f);
+}
+
+namespace {
+
+// What the items record lands where the restore looks, as the game's scripts
+// keep it; leaving saves nothing more.
+const char* kKeptRecords = R"(
+  function SaveDataToUserData(screen, category, id, value)
+    note(screen .. '|' .. category .. '|' .. id .. '|' .. value)
+    records[category] = records[category] or {}
+    records[category][id] = value
+  end
+  function SaveUserData() end
+)";
+
+
+}  // namespace
+
+// One piece of two found, the location left and entered again: the other
+// piece is still there to find, and finding it completes the item, in the
+// same run and after a restart alike.
+TEST_F(LocationStateTest, AHalfFoundItemKeepsItsOtherPieceAndCompletesLater) {
+  Run(kKeptRecords);
+  Run(R"(
+    image_mode = false
+    local vase = { id = 'vase', sprite = 'pic', enable = true, price = 10, pieces = {
+      { id = 'v1', full_sprite = 'pic', position = {10, 20} },
+      { id = 'v2', full_sprite = 'pic', position = {300, 20} } } }
+    loc_half = location { location_mode = 'names',
+                          search_items = { vase, si('cup', { price = 10 }) } }
+  )");
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "restarted" : "same run");
+    Run("records = {} log = {}");
+    auto screen = Enter("loc_half");
+    ASSERT_TRUE(screen->Load(0.0f));
+    std::shared_ptr<SearchItem> vase = screen->SearchItems()[0];
+    const std::shared_ptr<Piece> v1 = vase->GetPieces()[0];
+    ASSERT_TRUE(v1->OnClick(10.0f, 20.0f, 1));
+    ASSERT_TRUE(PlayUntil(*screen, [&] { return v1->GetItemState() == Piece::kDone; }));
+    ASSERT_TRUE(screen->FreeResources(0.0f));
+    if (restart) {
+      AGameWindow::GetScreens().clear();
+      screen = Enter("loc_half");
+      vase = screen->SearchItems()[0];
+    }
+    ASSERT_TRUE(screen->Load(0.0f));
+
+    EXPECT_EQ(vase->GetItemState(), SearchItem::kInPlay);
+    ASSERT_THAT(Ids(vase->GetPieces()), ElementsAre("v2"));
+    EXPECT_TRUE(Drawn(*screen, "v2"));
+    EXPECT_FALSE(Drawn(*screen, "v1"));
+    const std::shared_ptr<Piece> v2 = vase->GetPieces()[0];
+    ASSERT_TRUE(v2->OnClick(300.0f, 20.0f, 1));
+    // Names without a strike-out burst leave by the shift timer.
+    EXPECT_TRUE(PlayUntil(*screen, [&] { return vase->GetItemState() == SearchItem::kGone; }));
+    lua_getglobal(L, "records");
+    lua_getfield(L, -1, "founded_search_items");
+    lua_getfield(L, -1, "vase");
+    EXPECT_TRUE(lua_isstring(L, -1));
+    lua_pop(L, 3);
+    AGameWindow::GetScreens().clear();
+  }
+}
+
+// The game ended between a find and the flight of its inventory or evidence
+// twin: the twin's entry is filled when the location is entered again.
+TEST_F(LocationStateTest, AFoundItemsWaitingTwinFillsItsEntryOnEntry) {
+  Run(R"(
+    image_mode = false
+    loc_twins = location { location_mode = 'names',
+      search_items = { si('key', { interactive_item_on_location_id = 'key_twin' }),
+                       si('note', { evidence_item_on_location_id = 'note_twin' }) },
+      interactive_items = { { id = 'key_twin', id_for_episode = 'key', full_sprite = 'pic' } },
+      evidence_items = { { id = 'note_twin', id_for_episode = 'note', full_sprite = 'pic' } } }
+    hge.load_evidence_items_common({ position_columns_pairs = { {20, 600} }, back_sprite = 'pic' })
+  )");
+  struct Case {
+    const char* name;
+    const char* records;
+    int key;   // the inventory entry afterwards
+    int note;  // the evidence entry afterwards
+    bool keyTwinLeft;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"closed while both pieces flew", "{ founded_pieces = { p_key = true, p_note = true } }", 3,
+       3, false,
+       {"loc_twins|founded_search_items|key|", "loc_twins|interactive_items_on_location|key_twin|",
+        "|interactive_items|key|founded", "loc_twins|interactive_items|key|founded",
+        "loc_twins|founded_search_items|note|", "loc_twins|evidence_items_on_location|note_twin|",
+        "loc_twins|evidence_items|note|founded", "loc_twins|evidence_items|note|founded"}},
+      {"closed while the twins flew",
+       "{ founded_search_items = { key = true, note = true } }", 3, 3, false,
+       {"loc_twins|interactive_items_on_location|key_twin|", "|interactive_items|key|founded",
+        "loc_twins|interactive_items|key|founded",
+        "loc_twins|evidence_items_on_location|note_twin|",
+        "loc_twins|evidence_items|note|founded", "loc_twins|evidence_items|note|founded"}},
+      {"twins landed in time",
+       "{ founded_search_items = { key = true, note = true }, "
+       "interactive_items_on_location = { key_twin = true }, "
+       "evidence_items_on_location = { note_twin = true } }",
+       1, 1, false, {}},
+      {"nothing found", "{}", 1, 1, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run("records = {}");
+    Inventory({{"key", InteractiveItem::kContour}});
+    Run("hge.load_evidence_items({ { id = 'note', contur_sprite = 'pic', founded_sprite = 'pic', "
+        "with_mouse_sprite = 'pic' } })");
+    EvidenceItem::FindById("note")->SetState(EvidenceItem::kContour);
+    Run(std::string("records = ") + c.records);
+    auto screen = Enter("loc_twins");
+    Run("log = {}");
+    screen->RestoreFoundState();
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_EQ(InteractiveItem::FindById("key")->GetItemState(), c.key);
+    EXPECT_EQ(EvidenceItem::FindById("note")->GetItemState(), c.note);
+    EXPECT_EQ(Drawn(*screen, "key_twin"), c.keyTwinLeft);
+    EXPECT_EQ(screen->InteractiveItems().size(), c.keyTwinLeft ? 1u : 0u);
+    // Evidence twins stay, waiting, as the restore always leaves them.
+    ASSERT_EQ(screen->EvidenceItems().size(), 1u);
+    EXPECT_EQ(screen->EvidenceItems()[0]->GetItemState(), EvidenceItemOnLocation::kWaiting);
+    AGameWindow::GetScreens().clear();
+  }
+}
+
+// Keys saved while an entry was on the mouse name nothing after a restart:
+// entering a location clears them, unless an entry really is held.
+TEST_F(LocationStateTest, EnteringClearsHeldKeysThatNameNoHeldEntry) {
+  Run("loc_keys = location { search_items = { si('cup', { price = 10 }) } }");
+  Inventory({{"key", InteractiveItem::kFounded}});
+  auto screen = Enter("loc_keys");
+  Hold("InteractiveItem", "key");
+  ASSERT_TRUE(screen->Load(0.0f));
+  EXPECT_EQ(HeldItem::Type() + "/" + HeldItem::Id(), "/");
+  // Now a piece takes a click.
+  EXPECT_TRUE(screen->SearchItems()[0]->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));
+
+  InteractiveItem::FindById("key")->SetItemState(InteractiveItem::kHeld);
+  Hold("InteractiveItem", "key");
+  ASSERT_TRUE(screen->Load(0.0f));
+  EXPECT_EQ(HeldItem::Type() + "/" + HeldItem::Id(), "InteractiveItem/key");
 }

@@ -3,10 +3,12 @@
 // entries at hand, and the "hge" table registered for scripts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "framework/agame_window.h"
+#include "items/evidence_item.h"
 #include "items/interactive_item.h"
 #include "location/location_fixture.h"
 #include "script/lua_hge_table.h"
@@ -32,6 +34,7 @@ class LocationStateTest : public LocationTest {
   ~LocationStateTest() override {
     AGameWindow::GetScreens().clear();
     InteractiveItem::Reset();
+    EvidenceItem::Reset();
   }
 
   // Built, registered and made the current screen.
@@ -40,6 +43,18 @@ class LocationStateTest : public LocationTest {
     AGameWindow::AddScreen(screen);
     AGameWindow::SetCurrentScreen(screen);
     return screen;
+  }
+
+  // Frames of 1/60 s, each updated and drawn, until the condition holds;
+  // false when it never does.
+  static bool PlayUntil(LocationScreen& screen, const std::function<bool()>& done) {
+    for (int frame = 0; frame < 3000; ++frame) {
+      if (done()) return true;
+      screen.OnFrame(1.0f / 60.0f);
+      screen.RenderLayer("scene");
+      screen.RenderLayer("items");
+    }
+    return done();
   }
 
   // Inventory entries with these ids, each in the given state.

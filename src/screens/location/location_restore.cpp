@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "hgesprite.h"
@@ -5,6 +6,9 @@
 #include "items/casual_item.h"
 #include "items/coin_item.h"
 #include "items/door_item.h"
+#include "items/evidence_item.h"
+#include "items/evidence_item_on_location.h"
+#include "items/interactive_item.h"
 #include "items/interactive_item_on_location.h"
 #include "items/item_records.h"
 #include "items/mark_item.h"
@@ -77,6 +81,48 @@ void LocationScreen::RestoreFoundState() {
   if (UserDataLuaTableWrapper::GetString("game_mode") == "marathon") m_allFoundNotified = false;
 }
 
+void LocationScreen::RestoreTwinsOf(const SearchItem& item) {
+  const std::string& id = GetId();
+  // A twin flies once its entry's last piece is in; a game that ended before
+  // it landed left it unrecorded, and it would wait for good.
+  const auto waiting = [&](const PanelItemOnLocation& twin, const char* category) {
+    return twin.GetItemState() == PanelItemOnLocation::kWaiting &&
+           !IsRecorded(id, category, twin.GetId());
+  };
+  const auto named = [](const std::string& link) {
+    return [&link](const auto& twin) { return !link.empty() && twin->GetId() == link; };
+  };
+
+  const auto twin = std::find_if(m_interactiveItems.begin(), m_interactiveItems.end(),
+                                 named(item.GetInteractiveLink()));
+  if (twin != m_interactiveItems.end() && waiting(**twin, "interactive_items_on_location")) {
+    SaveItemRecordOn(id, "interactive_items_on_location", (*twin)->GetId(), "");
+    const std::shared_ptr<InteractiveItem> entry =
+        InteractiveItem::FindById((*twin)->GetLinkedId());
+    if (entry && entry->GetItemState() <= InteractiveItem::kContourAlt) {
+      // Into its slot as an entry restored from the save data: silently.
+      entry->SetItemState(InteractiveItem::kUnknown);
+      entry->SetState(InteractiveItem::kFounded);
+      SaveItemRecordOn(id, "interactive_items", entry->GetId(), "founded");
+    }
+    RemoveFromDrawList(twin->get());
+    Retire(std::move(*twin));
+    m_interactiveItems.erase(twin);
+  }
+
+  const auto clue = std::find_if(m_evidenceItems.begin(), m_evidenceItems.end(),
+                                 named(item.GetEvidenceLink()));
+  // Evidence twins stay, inert, like those recorded in time.
+  if (clue != m_evidenceItems.end() && waiting(**clue, "evidence_items_on_location")) {
+    SaveItemRecordOn(id, "evidence_items_on_location", (*clue)->GetId(), "");
+    const std::shared_ptr<EvidenceItem> entry = EvidenceItem::FindById((*clue)->GetLinkedId());
+    if (entry && entry->GetItemState() <= EvidenceItem::kContourAlt) {
+      entry->SetState(EvidenceItem::kFounded);
+      SaveItemRecordOn(id, "evidence_items", entry->GetId(), "founded");
+    }
+  }
+}
+
 void LocationScreen::RemoveFoundSearchItems(bool onlyStruck) {
   const std::string& id = GetId();
   for (std::size_t i = 0; i < m_searchItems.size();) {
@@ -89,13 +135,20 @@ void LocationScreen::RemoveFoundSearchItems(bool onlyStruck) {
       std::vector<const Piece*> found;
       for (const auto& piece : item->GetPieces())
         if (IsRecorded(id, "founded_pieces", piece->GetId())) found.push_back(piece.get());
-      for (const Piece* piece : found) {
-        RemoveFromDrawList(piece);
-        Retire(item->RemovePiece(piece));
+      // Found piece by piece, and every piece found: the entry is found too,
+      // though the game ended before its last piece came in.
+      const bool whole = !found.empty() && found.size() == item->GetPieces().size();
+      if (!whole) {
+        for (const Piece* piece : found) {
+          RemoveFromDrawList(piece);
+          Retire(item->RemovePiece(piece));
+        }
+        ++i;
+        continue;
       }
-      ++i;
-      continue;
+      SaveItemRecordOn(id, "founded_search_items", item->GetId(), "");
     }
+    if (!onlyStruck) RestoreTwinsOf(*item);
     for (const auto& piece : item->GetPieces()) RemoveFromDrawList(piece.get());
     if (item->GetDisplayMode() == SearchItem::kCaptionMode) {
       item->SetState(SearchItem::kGone);

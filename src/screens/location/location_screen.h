@@ -108,6 +108,9 @@ class LocationScreen : public AScreen,
   // leave the draw list); with onlyStruck only items already struck out are
   // asked about.
   void RemoveFoundSearchItems(bool onlyStruck);
+  // A found entry's inventory and evidence twins, still waiting without a
+  // record of their own, fill their panel entries at once.
+  void RestoreTwinsOf(const SearchItem& item);
 
   // ---- Notifications and script operations (location_notifications.cpp)
   void CanUserClickAnyItem(IObject* sender, const std::string& kind,
@@ -212,6 +215,9 @@ class LocationScreen : public AScreen,
   // The images-mode panel: the first found entry slides out, and once gone
   // the next waiting one comes in. True while an entry slides.
   bool SlideImagePanel(float dt, bool finishing);
+  // The names list: a found entry without a strike-out burst is done once its
+  // shift time has run out. True while one counts down.
+  bool CountDownFoundNames(float dt);
   class WalkScope;
 
   std::vector<std::shared_ptr<UsableItem>> m_usableItems;

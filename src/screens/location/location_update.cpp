@@ -102,6 +102,8 @@ class LocationScreen::WalkScope {
 
 bool LocationScreen::Load(float dt) {
   if (UserDataLuaTableWrapper::GetString("game_mode") == "marathon") LoadCommonSettings();
+  // Keys saved while something was on the mouse would refuse every click here.
+  HeldItem::ClearUnlessHeld();
   SyncInventoryWithLocation();
   RestoreFoundState();
   CanUserClickAnyItem(nullptr, "search_item", "");
@@ -198,8 +200,24 @@ void LocationScreen::UpdateSearchItems(float dt, bool finishing) {
   const WalkScope walk(*this);
   bool busy = UpdateBusyBackwards(m_searchItems, dt);
   if (m_listMode == kImagesMode && SlideImagePanel(dt, finishing)) busy = true;
+  if (m_listMode == kNamesMode && CountDownFoundNames(dt)) busy = true;
   // At rest while no entry had work and none slides out of the panel.
   m_searchItemsRest.Record(!busy);
+}
+
+bool LocationScreen::CountDownFoundNames(float dt) {
+  bool counting = false;
+  // By index: an entry's end may reach a script that changes the list.
+  for (std::size_t i = 0; i < m_searchItems.size(); ++i) {
+    const std::shared_ptr<SearchItem> item = m_searchItems[i];
+    // A strike-out burst ends its entry itself.
+    if (item->GetItemState() != SearchItem::kComplete ||
+        item->GetStrikeParticles().IsInitialized())
+      continue;
+    item->UpdateShiftTimer(-dt);
+    if (item->GetItemState() == SearchItem::kComplete) counting = true;
+  }
+  return counting;
 }
 
 bool LocationScreen::SlideImagePanel(float dt, bool finishing) {

@@ -1,0 +1,435 @@
+// A player's progress on the demo location survives leaving, closing the
+// window and a crash at awkward moments: each case plays, may end the game at
+// a chosen frame (the window's close request, or SIGKILL just after a save)
+// and start it again, and checks that the location can still be completed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game_run.h"
+
+namespace {
+
+// ---- Where things are: every demo coordinate and moment the cases use ----
+
+struct Point {
+  int x;
+  int y;
+};
+
+// Frames of 0.1 s. The test's scripts go from the main menu to the location
+// at once (see kTestScript); the change to the location starts at about frame
+// 77 and the location takes clicks from about frame 95. Steps count from
+// kLocationReady.
+constexpr int kLocationReady = 110;
+// From the start of the change to the location until it takes clicks: about 18.
+constexpr int kEntering = 20;
+// From Back on the location until it takes clicks again: about 36.
+constexpr int kReentry = 50;
+
+// Window points to click: a point inside each picture.
+constexpr Point kCupPiece{532, 332};
+constexpr Point kKeyPiece{732, 532};
+constexpr Point kGemPiece{250, 445};
+constexpr Point kBox{212, 400};
+constexpr Point kCoin{332, 452};
+constexpr Point kEmptyField{300, 250};
+constexpr Point kBackButton{162, 730};
+// The top slots of the inventory's two columns.
+constexpr Point kInventory[] = {{860, 705}, {950, 705}};
+
+// Added to the test's copy only: a second piece of the cup, and three boxes
+// that open with three more inventory entries (their pictures at the first
+// point, clicked at the second).
+constexpr Point kCupSecondPieceAt{600, 250};
+constexpr Point kCupSecondPiece{632, 282};
+constexpr Point kBoxesAt[] = {{260, 200}, {380, 230}, {760, 300}};
+constexpr Point kBoxes[] = {{292, 220}, {412, 250}, {792, 320}};
+
+// ---- The game's side ----
+
+// Added to the first script: straight from the main menu to the location
+// (and back to it from the selector); F9 holds the game in the middle of a
+// frame until the test has sent its signal, F10 saves first, as an autosave
+// would.
+const char kTestScript[] = R"(
+local folder = hge.get_path_to_user_data()
+local function append(name, text)
+  local file = io.open(folder .. name, "ab")
+  file:write(text, "\n")
+  file:close()
+end
+function Test_Note(text) append("records", text) end
+-- Once the main menu or the selector is in, on to the location.
+function Test_Onward()
+  for _, screen in ipairs({ {"g_selector_screen", "screen_selector.lua", "selector"},
+                            {"loc_demo", "loc_demo.lua", "location"} }) do
+    if not hge.is_loaded_screen(screen[1]) then
+      hge.load_screen("assets/data/scripts/" .. screen[2], screen[1], screen[3])
+    end
+  end
+  hge.fade("loc_demo")
+end
+local onward = { g_main_screen = true, g_selector_screen = true }
+local wrapped = {}
+function OnChangeScreenCallback(from_id, to_id)
+  append("screens", from_id .. " -> " .. to_id .. " at " .. string.format("%.1f", hge.clock()))
+  local screen = _G[to_id]
+  if not onward[to_id] or wrapped[to_id] or type(screen) ~= "table" then return end
+  wrapped[to_id] = true
+  local name = screen.on_fade_in
+  if type(name) ~= "string" then return end
+  local fade_in = _G[name]
+  _G[name] = function(...)
+    if fade_in then fade_in(...) end
+    hge.schedule(1, "Test_Onward")
+  end
+end
+local function hold(save)
+  if save then SaveUserData() end
+  append("holding", "")
+  local deadline = os.time() + 120
+  while os.time() < deadline do
+    local go = io.open(folder .. "go", "rb")
+    if go then go:close() return end
+  end
+end
+function f9_button_push() hold(false) end
+function f10_button_push() hold(true) end
+)";
+
+// Added to the location's script: what it tells the scripts, and when a
+// twin lands in the inventory or the evidence list.
+const char kLocationRecords[] = R"(
+local field, inventory, all_found = Loc_OnFieldClick, Loc_OnInvClick, Loc_OnAllFound
+function Loc_OnFieldClick(screen_id, found, x, y, kind)
+  Test_Note("field " .. tostring(found) .. " " .. x .. " " .. y .. " " .. kind)
+  field(screen_id, found, x, y, kind)
+end
+function Loc_OnInvClick(screen_id, clicked, x, y, kind)
+  Test_Note("inventory " .. tostring(clicked))
+  inventory(screen_id, clicked, x, y, kind)
+end
+function Loc_OnAllFound(kind)
+  Test_Note("all found " .. kind)
+  all_found(kind)
+end
+function Test_Landed(event, sender) Test_Note("landed " .. sender) end
+loc_demo.interactive_items_comon_data.finish_moving_event_name = "TEST_LANDED"
+loc_demo.evidence_items_common_data.finish_moving_event_name = "TEST_LANDED"
+hge.add_event_listener("TEST_LANDED", "Test_Landed")
+)";
+
+std::string Position(const Point& at) {
+  return "{" + std::to_string(at.x) + ", " + std::to_string(at.y) + "}";
+}
+
+// The cup in two pieces.
+std::string CupInTwoPieces() {
+  return R"(
+for _, item in ipairs(loc_demo.search_items) do
+  if item.id == "si_cup" then
+    table.insert(item.pieces, { id = "p_cup_2", full_sprite = "spr_cup", layer = 3,
+                                position = )" +
+         Position(kCupSecondPieceAt) + R"( })
+  end
+end
+)";
+}
+
+// The names struck out without a burst.
+const char kNoStrikeBurst[] = R"(
+loc_demo.search_items_common_data.search_item_on_screen_position_caption_mode_strike_particles = nil
+)";
+
+// Four inventory entries in the two columns: the key opens the box as ever,
+// the others a box each; the gem waits behind the last one.
+std::string FourEntries() {
+  std::string boxes;
+  const char* entries[] = {"e2", "e3", "e4"};
+  for (int i = 0; i < 3; ++i)
+    boxes += std::string("table.insert(loc_demo.usable_items, { id = \"ui_") + entries[i] +
+             "\", interact_on_id = \"" + entries[i] + "\", position = " + Position(kBoxesAt[i]) +
+             ", layer = 5, front_anim = \"anim_box_open\", highlight = \"spr_box_hl\" })\n";
+  return R"(
+local function entry(id, picture)
+  return { id = id, contur_sprite = picture, founded_sprite = picture,
+           with_mouse_sprite = picture, loc_id = "loc_demo" }
+end
+hge.load_interactive_items({ entry("key", "spr_key"), entry("e2", "spr_cup"),
+                             entry("e3", "spr_coin"), entry("e4", "spr_gem") })
+)" + boxes + R"(
+for _, item in ipairs(loc_demo.search_items) do
+  if item.id == "si_gem" then item.pieces[1].usable_item_id = "ui_e4" end
+end
+)";
+}
+
+// The four entries in the inventory, the cup and the key found before.
+const char kFourEntriesSave[] = R"(g_user_data = { intro_seen = true,
+  [""] = { interactive_items = { key = "founded", e2 = "founded", e3 = "founded",
+                                 e4 = "founded" } },
+  loc_demo = { founded_search_items = { si_cup = "", si_key = "" },
+               interactive_items_on_location = { ii_key_loc = "" },
+               evidence_items_on_location = { ev_note_loc = "" } } }
+)";
+
+// ---- The cases ----
+
+struct Step {
+  int frame;  // from kLocationReady
+  std::string action;
+};
+
+Step Click(int frame, const Point& at) {
+  return {frame, "click left " + std::to_string(at.x) + " " + std::to_string(at.y)};
+}
+// The end of a first run: the window's close request, or a kill just after a
+// save, in the frame after the last step.
+enum class End { kRunsOut, kClose, kKillAfterSave };
+
+struct ProgressCase {
+  const char* name;
+  std::string copyChanges;
+  const char* save;  // the save the first run starts with; null: a returning player's
+  std::vector<Step> first;
+  End end;
+  std::vector<Step> second;  // after the restart
+  // Records of the last run that must come in this order.
+  std::vector<std::string> expected;
+};
+
+// Test names say which case it is; no need to print the whole case.
+void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Field(bool found, const Point& at, const char* kind = "") {
+  return std::string("field ") + (found ? "true " : "false ") + std::to_string(at.x) + " " +
+         std::to_string(at.y) + " " + kind;
+}
+
+// What completes the location once the key is in the inventory.
+std::vector<Step> KeyToBoxThenGem(int from) {
+  return {Click(from, kInventory[0]), Click(from + 5, kBox), Click(from + 25, kGemPiece)};
+}
+std::vector<std::string> KeyToBoxThenGemRecords() {
+  return {"inventory true", Field(true, kBox), Field(true, kGemPiece, "piece"),
+          "all found search_item"};
+}
+
+template <class T>
+std::vector<T> Join(std::vector<T> a, const std::vector<T>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<ProgressCase> Cases() {
+  const std::vector<Step> findCupAndKey = {Click(0, kCupPiece), Click(5, kKeyPiece)};
+  return {
+      {"HalfFoundCupLeftAndEnteredAgain",
+       CupInTwoPieces(),
+       nullptr,
+       Join<Step>({Click(0, kCupPiece), Click(20, kBackButton),
+                   Click(20 + kReentry, kCupSecondPiece), Click(25 + kReentry, kKeyPiece)},
+                  KeyToBoxThenGem(70 + kReentry)),
+       End::kRunsOut,
+       {},
+       Join<std::string>({Field(true, kCupPiece, "piece"), Field(true, kCupSecondPiece, "piece"),
+                          "landed ev_note_loc", "landed ii_key_loc"},
+                         KeyToBoxThenGemRecords())},
+      {"HalfFoundCupClosedAndStartedAgain",
+       CupInTwoPieces(),
+       nullptr,
+       {Click(0, kCupPiece), {25, "key F9"}},
+       End::kClose,
+       Join<Step>({Click(0, kCupSecondPiece), Click(5, kKeyPiece)}, KeyToBoxThenGem(50)),
+       Join<std::string>({Field(true, kCupSecondPiece, "piece"), "landed ev_note_loc",
+                          "landed ii_key_loc"},
+                         KeyToBoxThenGemRecords())},
+      {"ClosedHalfASecondAfterFindingTheKey",
+       "",
+       nullptr,
+       {Click(0, kKeyPiece), {5, "key F9"}},
+       End::kClose,
+       Join<Step>({Click(0, kCupPiece)}, KeyToBoxThenGem(5)),
+       Join<std::string>({Field(true, kCupPiece, "piece")}, KeyToBoxThenGemRecords())},
+      {"KilledHalfASecondAfterFindingTheKeyAndASave",
+       "",
+       nullptr,
+       {Click(0, kKeyPiece), {5, "key F10"}},
+       End::kKillAfterSave,
+       Join<Step>({Click(0, kCupPiece)}, KeyToBoxThenGem(5)),
+       Join<std::string>({Field(true, kCupPiece, "piece")}, KeyToBoxThenGemRecords())},
+      {"ClosedWhileTheKeyFliesToTheInventory",
+       "",
+       nullptr,
+       {Click(0, kKeyPiece), {20, "key F9"}},
+       End::kClose,
+       Join<Step>({Click(0, kCupPiece)}, KeyToBoxThenGem(5)),
+       Join<std::string>({Field(true, kCupPiece, "piece")}, KeyToBoxThenGemRecords())},
+      {"ClosedWhileTheKeyFliesBackToItsSlot",
+       "",
+       nullptr,
+       Join<Step>(findCupAndKey,
+                  {Click(60, kInventory[0]), Click(65, kEmptyField), {66, "key F9"}}),
+       End::kClose,
+       KeyToBoxThenGem(0),
+       KeyToBoxThenGemRecords()},
+      {"KilledWhileTheKeyFliesBackToItsSlotAfterASave",
+       "",
+       nullptr,
+       Join<Step>(findCupAndKey,
+                  {Click(60, kInventory[0]), Click(65, kEmptyField), {66, "key F10"}}),
+       End::kKillAfterSave,
+       KeyToBoxThenGem(0),
+       KeyToBoxThenGemRecords()},
+      {"ClosedWhileCarryingTheKey",
+       "",
+       nullptr,
+       Join<Step>(findCupAndKey, {Click(60, kInventory[0]), {65, "key F9"}}),
+       End::kClose,
+       Join<Step>({Click(0, kCoin), Click(5, kBox)}, KeyToBoxThenGem(10)),
+       Join<std::string>({Field(true, kCoin), Field(false, kBox)}, KeyToBoxThenGemRecords())},
+      {"LeftWhileTheCupAndTheKeyFly",
+       "",
+       nullptr,
+       Join<Step>({Click(0, kCupPiece), Click(1, kKeyPiece), Click(3, kBackButton)},
+                  KeyToBoxThenGem(3 + kReentry)),
+       End::kRunsOut,
+       {},
+       Join<std::string>({"landed ev_note_loc", "landed ii_key_loc"}, KeyToBoxThenGemRecords())},
+      {"InventoryUsedInTheOrderOneThreeTwo",
+       FourEntries(),
+       kFourEntriesSave,
+       {Click(0, kInventory[0]), Click(5, kBox), Click(20, kInventory[0]), Click(25, kBoxes[1]),
+        Click(40, kInventory[1]), Click(45, kBoxes[0]), Click(60, kInventory[1]),
+        Click(65, kBoxes[2]), Click(85, kGemPiece)},
+       End::kRunsOut,
+       {},
+       {"inventory true", Field(true, kBox), "inventory true", Field(true, kBoxes[1]),
+        "inventory true", Field(true, kBoxes[0]), "inventory true", Field(true, kBoxes[2]),
+        Field(true, kGemPiece, "piece"), "all found search_item"}},
+      {"NamesWithoutAStrikeBurst",
+       kNoStrikeBurst,
+       nullptr,
+       Join<Step>(findCupAndKey, KeyToBoxThenGem(60)),
+       End::kRunsOut,
+       {},
+       Join<std::string>({Field(true, kCupPiece, "piece"), Field(true, kKeyPiece, "piece")},
+                         KeyToBoxThenGemRecords())},
+  };
+}
+
+// Frames a run goes on after its last step: enough for the last flights and
+// the completion.
+constexpr int kSettle = 120;
+
+std::string InputFile(const std::vector<Step>& steps) {
+  std::string text;
+  for (const Step& step : steps)
+    text += std::to_string(kLocationReady + step.frame) + " " + step.action + "\n";
+  return text;
+}
+
+int LastFrame(const std::vector<Step>& steps) {
+  int last = 0;
+  for (const Step& step : steps) last = std::max(last, step.frame);
+  return kLocationReady + last + kSettle;
+}
+
+// Whether the lines come in the records in this order (others may come between).
+bool InOrder(const std::string& records, const std::vector<std::string>& lines,
+             std::string* missing) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = records.find(line + "\n", at);
+    if (found == std::string::npos) {
+      *missing = line;
+      return false;
+    }
+    at = found + line.size() + 1;
+  }
+  return true;
+}
+
+class ProgressKept : public ::testing::TestWithParam<ProgressCase> {
+ protected:
+  ProgressKept() {
+    AppendFile(game.FirstScript(), kTestScript);
+    AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua",
+               kLocationRecords + GetParam().copyChanges);
+    if (GetParam().save) WriteFile(game.UserFolder() + "save.tbl", GetParam().save);
+  }
+
+  // Every start reaches the location in time for the first step.
+  void ExpectLocationReadyInTime() {
+    const std::string screens = ReadFile(game.UserFolder() + "screens");
+    const std::string mark = "-> loc_demo at ";
+    const std::size_t at = screens.find(mark);
+    ASSERT_NE(at, std::string::npos) << screens;
+    const double seconds = std::stod(screens.substr(at + mark.size()));
+    EXPECT_LE(seconds * 10.0 + kEntering, kLocationReady)
+        << "the location comes later now: raise kLocationReady\n" << screens;
+  }
+
+  // Polls until the running game holds at its chosen frame; false (and the
+  // game ended) when it never does. A sanitizer build on a busy machine may
+  // take minutes to get there.
+  bool WaitForHold(pid_t pid) {
+    const std::string holding = game.UserFolder() + "holding";
+    for (int i = 0; i < 30000; ++i) {
+      if (Exists(holding)) return true;
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    game.Wait(pid);
+    return false;
+  }
+
+  GameRun game;
+  const std::string input = game.Home() + "/input.txt";
+};
+
+TEST_P(ProgressKept, TheLocationCanStillBeCompleted) {
+  const ProgressCase& c = GetParam();
+  const std::string folder = game.UserFolder();
+  WriteFile(input, InputFile(c.first));
+  if (c.end == End::kRunsOut) {
+    ASSERT_EQ(game.Run(LastFrame(c.first), {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  } else {
+    const pid_t pid = game.Start(100000, {{"HARROWMERE_INPUT", input}});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForHold(pid)) << game.Stderr();
+    kill(pid, c.end == End::kClose ? SIGTERM : SIGKILL);
+    WriteFile(folder + "go", "");
+    const int status = game.WaitAtMost(pid, 300.0);
+    EXPECT_EQ(status, c.end == End::kClose ? 0 : 128 + SIGKILL) << game.Stderr();
+    ExpectLocationReadyInTime();
+    std::remove((folder + "go").c_str());
+    std::remove((folder + "records").c_str());
+    std::remove((folder + "screens").c_str());
+    WriteFile(input, InputFile(c.second));
+    ASSERT_EQ(game.Run(LastFrame(c.second), {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  }
+  ExpectLocationReadyInTime();
+  const std::string records = ReadFile(folder + "records");
+  std::string missing;
+  EXPECT_TRUE(InOrder(records, c.expected, &missing)) << "missing: " << missing << "\n"
+                                                      << records;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoLocation, ProgressKept, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<ProgressCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
