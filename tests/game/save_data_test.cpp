@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -256,5 +257,100 @@ TEST(SaveData, ASaveThatFailsDuringPlayIsToldAndTheNextSaveKeepsTheProgress) {
     WriteFile(input, "90 click left 512 440\n120 click left 512 400\n140 click left 150 230\n");
     ASSERT_EQ(game.Run(145, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
     EXPECT_EQ(ReadFile(folder + "field"), "false 150 230\n");
+  }
+}
+
+namespace {
+
+// The main menu's Play, then the selector's Mini-game, each a moment after
+// its screen came in; every mini-game report is noted. Closing the window
+// after the search part is the player's, when asked for.
+void ToTheMiniGame(const GameRun& game) {
+  const std::string scripts = game.GameFolder() + "assets/data/scripts/";
+  AppendFile(scripts + "screen_main.lua", R"(
+local menu_fade_in = MainScreen_OnFadeIn
+function MainScreen_OnFadeIn()
+  menu_fade_in()
+  hge.schedule(300, "Test_Play")
+end
+function Test_Play() MainScreen_OnButton("play", false) end
+)");
+  AppendFile(scripts + "screen_selector.lua", R"(
+g_selector_screen.on_fade_in = "Test_SelectorIn"
+function Test_SelectorIn()
+  SelectorScreen_OnFadeIn()
+  hge.schedule(300, "Test_MiniGame")
+end
+function Test_MiniGame() SelectorScreen_OnMiniGame("selector_minigame", false) end
+)");
+  AppendFile(scripts + "screen_minigame.lua", R"(
+local function note(text)
+  local file = io.open(hge.get_path_to_user_data() .. "minigame", "ab")
+  file:write(text, "\n")
+  file:close()
+end
+local started, finish = Mg_OnStarted, Mg_OnFinish
+function Mg_OnStarted(n, name) note("started " .. name) started(n, name) end
+function Mg_OnFinish(n, name)
+  note("finish " .. name)
+  finish(n, name)
+  if name == "search" and Test_CloseAfterSearch then CommonInterface_OnGameWindowClose() end
+end
+)");
+}
+
+// The note in the evidence list and the safe it opens in the mini-game's
+// search part: the note's slot and the safe's dial.
+const int kNoteSlot[] = {876, 716};
+const int kSafe[] = {482, 282};
+const std::uint32_t kNoteColour = 0xF5EBC8;
+
+}  // namespace
+
+// The evidence list's records are found again whatever screen id they were
+// written with: the note used on the safe stays used and the safe stays
+// open after a restart, so the search part is done at once. A save written
+// before keeps them under the mini-game's id; they are found too.
+TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
+  const struct {
+    const char* name;
+    const char* save;  // "": played to it in a first run
+  } cases[] = {
+      {"played", ""},
+      {"an older save",
+       "g_user_data = { intro_seen = true, g_minigame_screen = { evidence_items = "
+       "{ note = \"deleted\" }, founded_usable_items = { mg_safe = \"\" } } }\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun game;
+    const std::string folder = game.UserFolder();
+    const std::string minigame = game.GameFolder() + "assets/data/scripts/screen_minigame.lua";
+    ToTheMiniGame(game);
+    if (*c.save) {
+      WriteFile(folder + "save.tbl", c.save);
+    } else {
+      // The note picked from the panel and used on the safe, then the window
+      // closed: the close saves.
+      const std::string input = game.Home() + "/input.txt";
+      WriteFile(input, "130 click left " + std::to_string(kNoteSlot[0]) + " " +
+                           std::to_string(kNoteSlot[1]) + "\n135 click left " +
+                           std::to_string(kSafe[0]) + " " + std::to_string(kSafe[1]) + "\n");
+      AppendFile(minigame, "\nTest_CloseAfterSearch = true\n");
+      ASSERT_EQ(game.Run(250, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+      ASSERT_EQ(ReadFile(folder + "minigame"), "started search\nfinish search\n");
+      AppendFile(minigame, "\nTest_CloseAfterSearch = false\n");
+      std::remove((folder + "minigame").c_str());
+    }
+
+    const std::string shot = game.Home() + "/again.png";
+    ASSERT_EQ(game.Run(140, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+    // Nothing left to do in the search part: it is over as it starts.
+    const std::string notes = ReadFile(folder + "minigame");
+    EXPECT_EQ(notes.rfind("finish search\n", 0), 0u) << notes;
+    const Picture picture = LoadPicture(shot);
+    ASSERT_EQ(picture.width, 1024);
+    EXPECT_FALSE(NearColor(picture.At(kNoteSlot[0], kNoteSlot[1]), kNoteColour, 40))
+        << Pixel(picture, kNoteSlot[0], kNoteSlot[1]);
   }
 }

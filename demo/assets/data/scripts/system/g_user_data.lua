@@ -153,16 +153,37 @@ function LoadNextEpisodeScreens(screen_id)
   end
 end
 
+-- The inventory and the evidence list belong to no location: their entries'
+-- records are kept under the screen id "" and found whatever screen id a
+-- query brings (the program writes evidence entries with the location's id
+-- and asks for them with ""). A save made before keeps them under a
+-- location's id: those are looked for too.
+local panel_categories = { interactive_items = true, evidence_items = true }
+
 function SaveDataToUserData(screen_id, category, object_id, value)
+  if panel_categories[category] then screen_id = "" end
   g_user_data[screen_id] = g_user_data[screen_id] or {}
   g_user_data[screen_id][category] = g_user_data[screen_id][category] or {}
   g_user_data[screen_id][category][object_id] = value
 end
 
-function IsObjectIdPrecentInUserData(screen_id, category, object_id)
+local function recorded(screen_id, category, object_id)
   local screen = g_user_data[screen_id]
-  local values = screen and screen[category]
-  local value = values and values[object_id]
+  local values = type(screen) == "table" and screen[category]
+  if type(values) == "table" then return values[object_id] end
+end
+
+function IsObjectIdPrecentInUserData(screen_id, category, object_id)
+  local value
+  if panel_categories[category] then
+    value = recorded("", category, object_id)
+    for id in pairs(g_user_data) do
+      if value ~= nil then break end
+      value = recorded(id, category, object_id)
+    end
+  else
+    value = recorded(screen_id, category, object_id)
+  end
   if value == nil then return 0, "" end
   return 1, tostring(value)
 end
