@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <system_error>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "core/debug.h"
@@ -111,28 +113,28 @@ std::string KeyLabel(lua_State* L, int index) {
   return text;
 }
 
-// The tables being walked, outermost first, with where each lies.
-using Walked = std::vector<std::pair<const void*, std::string>>;
+// Every table met so far, with where: a save's data is a tree, each table in
+// one place (the scripts copy and write it back recursively, so a table in
+// two places would be copied twice, one inside itself for ever).
+using Seen = std::unordered_map<const void*, std::string>;
 
 // The table at index holds data only; otherwise *problem names where.
 bool IsData(lua_State* L, int index, const std::string& where, int depth, int maxDepth,
-            Walked& walked, std::string* problem) {
+            Seen& seen, std::string* problem) {
   const std::string here = where.empty() ? "its globals" : where;
   if (depth > maxDepth) {
     *problem = here + " lies deeper than " + std::to_string(maxDepth) + " tables";
     return false;
   }
-  const void* self = lua_topointer(L, index);
-  for (const auto& [table, at] : walked) {
-    if (table != self) continue;
-    *problem = here + " is " + (at.empty() ? "its globals" : at) + " again";
+  const auto [met, first] = seen.emplace(lua_topointer(L, index), where);
+  if (!first) {
+    *problem = here + " is " + (met->second.empty() ? "its globals" : met->second) + " again";
     return false;
   }
   if (!lua_checkstack(L, 4)) {
     *problem = here + " lies too deep";
     return false;
   }
-  walked.emplace_back(self, where);
   lua_pushnil(L);
   while (lua_next(L, index)) {
     const int key = lua_type(L, -2);
@@ -145,7 +147,7 @@ bool IsData(lua_State* L, int index, const std::string& where, int depth, int ma
     const std::string at = where.empty() ? label.substr(label[0] == '.' ? 1 : 0) : where + label;
     const int value = lua_type(L, -1);
     const bool ok = value == LUA_TTABLE
-                        ? IsData(L, lua_gettop(L), at, depth + 1, maxDepth, walked, problem)
+                        ? IsData(L, lua_gettop(L), at, depth + 1, maxDepth, seen, problem)
                         : value == LUA_TBOOLEAN || value == LUA_TNUMBER || value == LUA_TSTRING;
     if (!ok) {
       if (value != LUA_TTABLE) *problem = at + " is a " + lua_typename(L, value);
@@ -154,7 +156,6 @@ bool IsData(lua_State* L, int index, const std::string& where, int depth, int ma
     }
     lua_pop(L, 1);
   }
-  walked.pop_back();
   return true;
 }
 
@@ -273,9 +274,9 @@ bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason
                               " bytes of memory");
     return Fail(reason, status == LUA_ERRMEM ? path + ": " + error : error);
   }
-  Walked walked;
+  Seen seen;
   std::string problem;
-  if (!IsData(L, globals, "", 0, limits.maxDepth, walked, &problem)) {
+  if (!IsData(L, globals, "", 0, limits.maxDepth, seen, &problem)) {
     lua_settop(L, base);
     return Fail(reason, path + ": " + problem + ", no save data");
   }

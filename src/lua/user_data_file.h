@@ -28,7 +28,7 @@ struct UserDataFileLimits {
 // Runs the chunk at path in an empty environment: no functions, no string
 // methods, text only (no precompiled chunk). The run is stopped by the limits.
 // What it leaves must be data: booleans, numbers, strings and tables of them
-// (keys too, but tables), no table inside itself. On success pushes the table
+// (keys too, but tables), each table in one place. On success pushes the table
 // of the globals the chunk set and returns true; otherwise pushes nothing and
 // gives the reason, which names the file, in *reason.
 bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason,

@@ -108,6 +108,10 @@ TEST_F(UserDataFileTest, EachSaveThatIsNoDataEndsWithItsReason) {
        path + ": g_user_data.f is a function, no save data"},
       {"a table inside itself", "g_user_data = { a = { 1 } } g_user_data.a[2] = g_user_data",
        path + ": g_user_data.a[2] is g_user_data again, no save data"},
+      {"a table in two places", "local t = { 1 } g_user_data = { t, t }",
+       path + ": g_user_data[2] is g_user_data[1] again, no save data"},
+      {"a table in two places, twice over", "local t = {} for i = 1, 2 do t = { t, t } end g_user_data = t",
+       path + ": g_user_data[1][2] is g_user_data[1][1] again, no save data"},
       {"a table as a key", "g_user_data = { [{}] = 1 }",
        path + ": g_user_data has a table as a key, no save data"},
       {"tables too deep", "g_user_data = { { { { 1 } } } }",
@@ -118,6 +122,19 @@ TEST_F(UserDataFileTest, EachSaveThatIsNoDataEndsWithItsReason) {
     EXPECT_EQ(Read(c.text, SmallLimits()), c.reason);
     ExpectStateAsBefore();
   }
+}
+
+// Sixty levels of a table in two places would be 2^60 tables to walk: the
+// walk meets each table once and stops at the first met again.
+TEST_F(UserDataFileTest, ATableInTwoPlacesIsFoundAtOnceHoweverDeep) {
+  std::string first = "g_user_data", again = "g_user_data";
+  for (int i = 0; i < 59; ++i) first += "[1]", again += "[1]";
+  first += "[1]";
+  again += "[2]";
+  EXPECT_EQ(Read("local t = {} for i = 1, 60 do t = { t, t } end g_user_data = t",
+                 UserDataFileLimits()),
+            m_folder.Path("save.tbl") + ": " + again + " is " + first + " again, no save data");
+  ExpectStateAsBefore();
 }
 
 TEST_F(UserDataFileTest, PrecompiledAndMissingFilesAreNotRead) {
