@@ -15,13 +15,6 @@
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 bool HasLine(const std::string& text, const std::string& line) {
   return text == line || text.rfind(line + "\n", 0) == 0 ||
          text.find("\n" + line + "\n") != std::string::npos;
@@ -267,22 +260,8 @@ namespace {
 // after the search part is the player's, when asked for.
 void ToTheMiniGame(const GameRun& game) {
   const std::string scripts = game.GameFolder() + "assets/data/scripts/";
-  AppendFile(scripts + "screen_main.lua", R"(
-local menu_fade_in = MainScreen_OnFadeIn
-function MainScreen_OnFadeIn()
-  menu_fade_in()
-  hge.schedule(300, "Test_Play")
-end
-function Test_Play() MainScreen_OnButton("play", false) end
-)");
-  AppendFile(scripts + "screen_selector.lua", R"(
-g_selector_screen.on_fade_in = "Test_SelectorIn"
-function Test_SelectorIn()
-  SelectorScreen_OnFadeIn()
-  hge.schedule(300, "Test_MiniGame")
-end
-function Test_MiniGame() SelectorScreen_OnMiniGame("selector_minigame", false) end
-)");
+  AppendFile(scripts + "screen_main.lua", kMainMenuPlays);
+  AppendFile(scripts + "screen_selector.lua", kSelectorOpensTheMiniGame);
   AppendFile(scripts + "screen_minigame.lua", R"(
 local function note(text)
   local file = io.open(hge.get_path_to_user_data() .. "minigame", "ab")
