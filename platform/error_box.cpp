@@ -43,12 +43,13 @@ bool ShowWithDialogProgram(const std::string& caption, const std::string& text) 
 
 }  // namespace
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
+void ShowErrorBox(const std::string& caption, const std::string& text, void* sdlParentWindow) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
   const char* noBox = std::getenv("HARROWMERE_NO_ERROR_BOX");
   if ((noBox && *noBox) || !DisplayAvailable()) return;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(),
+                               static_cast<SDL_Window*>(sdlParentWindow)) == 0)
     return;
   const std::string sdlError = SDL_GetError();
   if (ShowWithDialogProgram(caption, text)) return;

@@ -6,4 +6,7 @@
 // Always writes "caption: text" to stderr; then shows a modal message box when
 // a display is there, unless HARROWMERE_NO_ERROR_BOX is set to a non-empty
 // value (automated runs): SDL's own box, else an installed dialog program.
-void ShowErrorBox(const std::string& caption, const std::string& text);
+// A box over a running game names its SDL window, so that it shows in front
+// of it (also in full screen).
+void ShowErrorBox(const std::string& caption, const std::string& text,
+                  void* sdlParentWindow = nullptr);

@@ -18,8 +18,11 @@ class crush_exception : public std::exception {
 
   const char* what() const noexcept override { return m_text.c_str(); }
   const std::string& text() const { return m_text; }
+  // The message alone, for a report that goes on to the player.
+  const std::string& message() const { return m_message; }
 
  private:
+  std::string m_message;
   std::string m_text;
 };
 

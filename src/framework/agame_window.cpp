@@ -36,17 +36,26 @@ bool PathExists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
-// Makes the user's working copy of the configuration from the initial one.
-void WriteWorkingConfig(HGE* hge, const std::string& folder) {
+// A working copy whose version cannot be read (an empty file, a cut one, one
+// without its [game] section) while the initial one names a version.
+bool IsDamagedConfig(HGE* hge, const std::string& userConfig) {
+  hge->System_SetState(HGE_INIFILE, AGameWindow::kInitialConfig);
+  const std::string initial = hge->Ini_GetString("game", "version", "");
+  hge->System_SetState(HGE_INIFILE, userConfig.c_str());
+  return !initial.empty() && hge->Ini_GetString("game", "version", "").empty();
+}
+
+}  // namespace
+
+void AGameWindow::WriteWorkingConfig(const std::string& folder) {
+  HGE* hge = g_engine_first;
   std::uint32_t size = 0;
-  void* data = hge->Resource_Load(AGameWindow::kInitialConfig, &size);
+  void* data = hge->Resource_Load(kInitialConfig, &size);
   if (!data) throw crush_exception(kFile, __LINE__, "Can't find config.ini file.");
   std::vector<char> bytes(static_cast<const char*>(data), static_cast<const char*>(data) + size);
   hge->Resource_Free(data);
   SaveDataToFile(bytes.data(), bytes.size(), (folder + "config.ini").c_str());
 }
-
-}  // namespace
 
 AGameWindow::AGameWindow(HGE* engine, const std::string& id) : Object(id) {
   g_engine_first = engine;
@@ -101,9 +110,18 @@ void AGameWindow::Run(const std::string& title) {
   hge->System_SetState(HGE_INIFILE, (g_user_folder + "config.ini").c_str());
   hge->System_SetState(HGE_USERFOLDER, g_user_folder.c_str());
 
-  // A missing save table resets the configuration too.
-  if (!PathExists(g_user_folder + "config.ini") || !PathExists(g_user_folder + "save.tbl"))
-    WriteWorkingConfig(hge, g_user_folder);
+  // A missing save table resets the configuration too. A damaged one is
+  // replaced before anything reads it, and the saves stay: it says nothing
+  // about their version.
+  const std::string config = g_user_folder + "config.ini";
+  if (!PathExists(config) || !PathExists(g_user_folder + "save.tbl")) {
+    WriteWorkingConfig(g_user_folder);
+  } else if (IsDamagedConfig(hge, config)) {
+    hge->System_Log("%s is damaged (no version in section [game]): replaced by the initial "
+                    "one, the saves are kept",
+                    config.c_str());
+    WriteWorkingConfig(g_user_folder);
+  }
 
   hge->System_SetState(HGE_FRAMEFUNC, &AGameWindow::FrameFunc);
   hge->System_SetState(HGE_RENDERFUNC, &AGameWindow::RenderFunc);

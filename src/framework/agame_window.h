@@ -121,6 +121,11 @@ class AGameWindow : public Object {
   static void ClearScreenState();
 
  protected:
+  // Writes the initial configuration over the user's copy in folder, whole
+  // or not at all; throws "Can't find config.ini file." when the initial one
+  // cannot be read, else the write's own error.
+  static void WriteWorkingConfig(const std::string& folder);
+
   hgeGUI m_consoleGui;
   Console* m_console = nullptr;
 };

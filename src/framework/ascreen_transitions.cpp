@@ -4,6 +4,7 @@
 #include "framework/ascreen.h"
 #include "framework/fade_overlay.h"
 #include "framework/screen_services.h"
+#include "lua/user_data_file.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ bool AScreen::FreeResources(float dt) {
   }
   m_onFadeOut.Call("");
   FadeOverlay::SetClock(0.0f);
-  if (m_type == "location") call_va("SaveUserData", "");
+  // A save that fails while the player plays on is reported, not fatal.
+  if (m_type == "location") SaveUserDataDuringPlay();
   m_freed = true;
   return true;
 }

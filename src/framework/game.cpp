@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "controls/console.h"
 #include "controls/control_factory.h"
@@ -63,11 +64,13 @@ bool Game::Init() {
   InitCommon(m_hge);
   InitDebug();
   CreateParticleManagers(m_hge);
+  // Before the first script, which reads the save tables and the settings:
+  // what it reads must be what this version keeps.
+  ResetConfigOnVersionChange();
   lua_init();
   if (m_console) m_console->Init();
   CreateAudioManager("assets/audio/ambient/", "assets/audio/environmental/",
                      "assets/audio/sound/effects.ini");
-  ResetConfigOnVersionChange();
 
   GetExitHandler() = LuaHandler(
       g_lua_state, m_hge->Ini_GetString("settings", "exit_game_window_handler",
@@ -114,18 +117,32 @@ void Game::ResetConfigOnVersionChange() {
   const std::string version = m_hge->Ini_GetString("game", "version", "");
   m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
   if (userVersion != version) {
-    // The folder start-up built, whatever the window caption says.
+    // The folder start-up built, whatever the window caption says. The old
+    // tables go aside, not away: a player can still take them back by hand.
+    // They go first, so a crash before the new config is written finds the
+    // old version again and finishes the step.
     const std::string folder = GetUserDataFolder();
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      if (entry.path().extension() != ".tbl") continue;
-      m_hge->System_Log("Config version changed: deleting %s",
-                        entry.path().filename().string().c_str());
-      std::filesystem::remove(entry.path(), ec);
+    std::vector<std::filesystem::path> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (entry.path().extension() == ".tbl") tables.push_back(entry.path());
+    for (const std::filesystem::path& table : tables) {
+      std::filesystem::path aside = table;
+      aside += ".old";
+      std::filesystem::rename(table, aside, ec);
+      if (ec)
+        m_hge->System_Log("Config version changed: can't keep %s as %s: %s", table.c_str(),
+                          aside.filename().c_str(), ec.message().c_str());
+      else
+        m_hge->System_Log("Config version changed: %s kept as %s", table.filename().c_str(),
+                          aside.filename().c_str());
     }
-    std::filesystem::remove(folder + "config.ini", ec);
-    if (!CopyFileUtf8(kInitialConfig, (folder + "config.ini").c_str(), true))
-      throw crush_exception(kFile, __LINE__, "can't copy config.ini to user folder.");
+    try {
+      WriteWorkingConfig(folder);
+    } catch (const std::exception& e) {
+      throw crush_exception(kFile, __LINE__,
+                            std::string("can't copy config.ini to user folder. ") + e.what());
+    }
     m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
   }
   m_hge->System_Log("Config version: %s", version.c_str());

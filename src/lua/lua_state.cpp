@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "executable_path.h"
 #include "core/logger.h"
+#include "lua/user_data_file.h"
 #include "script/lua_functions_files.h"
 #include "script/lua_hge_table.h"
 #include "script/script_interface_state.h"
@@ -44,6 +45,7 @@ void lua_init() {
   lua_atpanic(L, PanicFunction);
   luaL_register(L, "hge", hge_registration_table());
   lua_pop(L, 1);
+  lua_preload_user_data_file(L);
 
   const std::string path = FirstScriptPath();
   set_cur_dir_to_game_folder(L);

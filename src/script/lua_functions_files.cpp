@@ -17,6 +17,7 @@
 #include "framework/agame_window.h"
 #include "script/script_conventions.h"
 #include "script/script_interface_state.h"
+#include "user_data_home.h"
 
 namespace {
 
@@ -96,7 +97,12 @@ int lua_ini_set_int(lua_State* L) {
 }
 
 int get_path_to_user_data(lua_State* L) {
-  return PushResults(L, AGameWindow::GetUserDataFolder());
+  const std::string& folder = AGameWindow::GetUserDataFolder();
+  // A folder deleted while the game runs is there again for the next save.
+  std::string reason;
+  if (!folder.empty() && !FolderExists(folder) && !MakeFolders(folder, &reason))
+    Fail(__LINE__, "Error: can't get user path to application data. " + folder + ": " + reason);
+  return PushResults(L, folder);
 }
 
 int lua_get_path_to_working_dir(lua_State* L) { return PushResults(L, GetExeDirectory()); }

@@ -60,6 +60,8 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 void AppendFile(const std::string& path, const std::string& text);
 bool Exists(const std::string& path);
+// How often part occurs in text (overlaps counted).
+std::size_t Count(const std::string& text, const std::string& part);
 
 // A PNG snapshot as 0xAARRGGBB pixels.
 struct Picture {
@@ -85,4 +87,27 @@ function OnChangeScreenCallback(from_id, to_id)
   file:write(from_id, " -> ", to_id, "\n")
   file:close()
 end
+)";
+
+// Appended to screen_main.lua and screen_selector.lua: the main menu presses
+// Play, and the selector opens the mini-game the first time it comes in,
+// each a moment after its screen came in.
+inline constexpr char kMainMenuPlays[] = R"(
+local menu_fade_in = MainScreen_OnFadeIn
+function MainScreen_OnFadeIn()
+  menu_fade_in()
+  hge.schedule(300, "Test_Play")
+end
+function Test_Play() MainScreen_OnButton("play", false) end
+)";
+inline constexpr char kSelectorOpensTheMiniGame[] = R"(
+g_selector_screen.on_fade_in = "Test_SelectorIn"
+function Test_SelectorIn()
+  SelectorScreen_OnFadeIn()
+  if not test_visited then
+    test_visited = true
+    hge.schedule(300, "Test_MiniGame")
+  end
+end
+function Test_MiniGame() SelectorScreen_OnMiniGame("selector_minigame", false) end
 )";

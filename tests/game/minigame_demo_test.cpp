@@ -28,25 +28,8 @@ function OnChangeScreenCallback(from_id, to_id)
   file:close()
 end
 )");
-  AppendFile(scripts + "screen_main.lua", R"(
-local menu_fade_in = MainScreen_OnFadeIn
-function MainScreen_OnFadeIn()
-  menu_fade_in()
-  hge.schedule(300, "Test_Play")
-end
-function Test_Play() MainScreen_OnButton("play", false) end
-)");
-  AppendFile(scripts + "screen_selector.lua", R"(
-g_selector_screen.on_fade_in = "Test_SelectorIn"
-function Test_SelectorIn()
-  SelectorScreen_OnFadeIn()
-  if not test_visited then
-    test_visited = true
-    hge.schedule(300, "Test_MiniGame")
-  end
-end
-function Test_MiniGame() SelectorScreen_OnMiniGame("selector_minigame", false) end
-)");
+  AppendFile(scripts + "screen_main.lua", kMainMenuPlays);
+  AppendFile(scripts + "screen_selector.lua", kSelectorOpensTheMiniGame);
   // Short rounds; every report is noted.
   AppendFile(scripts + "screen_minigame.lua", R"(
 for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 2 end

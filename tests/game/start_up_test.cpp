@@ -100,24 +100,40 @@ TEST(GameStartUp, ScriptErrorEndsWithItsTextOnStderrAndFailure) {
   EXPECT_NE(err.find("demo script is broken"), std::string::npos) << err;
 }
 
-TEST(GameConfig, VersionChangeDeletesSavesAndReplacesTheUserConfig) {
+// The old version's tables go aside, whole: the player starts anew (the
+// intro comes first) and can still take an old save back by hand.
+TEST(GameConfig, VersionChangeKeepsTheOldSavesAsideAndReplacesTheUserConfig) {
   GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
   const std::string folder = game.UserFolder();
   WriteFile(folder + "config.ini", "[game]\nversion = \"0\"\n");
-  WriteFile(folder + "save.tbl", "g_user_data = {}\n");
   WriteFile(folder + "extra.tbl", "x = 1\n");
+  WriteFile(folder + "extra.tbl.old", "x = 0\n");
   WriteFile(folder + "notes.txt", "kept\n");
-  ASSERT_EQ(game.Run(3), 0) << game.Stderr();
+  ASSERT_EQ(game.Run(70), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
   EXPECT_FALSE(Exists(folder + "save.tbl"));
   EXPECT_FALSE(Exists(folder + "extra.tbl"));
-  EXPECT_TRUE(Exists(folder + "notes.txt"));
-  // The next start finds the versions equal and keeps everything.
-  WriteFile(folder + "save.tbl", "g_user_data = {}\n");
+  EXPECT_EQ(ReadFile(folder + "save.tbl.old"), GameRun::kReturningSave);
+  EXPECT_EQ(ReadFile(folder + "extra.tbl.old"), "x = 1\n");
+  EXPECT_EQ(ReadFile(folder + "notes.txt"), "kept\n");
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_intro_screen\n");
+  const std::string log = ReadFile(folder + "game.log");
+  for (const char* line : {"Config version changed: save.tbl kept as save.tbl.old\n",
+                           "Config version changed: extra.tbl kept as extra.tbl.old\n",
+                           "Config version: 1\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+
+  // The next start finds the versions equal and keeps everything; the old
+  // save taken back makes a returning player again.
+  std::filesystem::rename(folder + "save.tbl.old", folder + "save.tbl");
   AppendFile(folder + "config.ini", "\n[mine]\nkey = 1\n");
-  ASSERT_EQ(game.Run(3), 0) << game.Stderr();
-  EXPECT_TRUE(Exists(folder + "save.tbl"));
+  std::remove((folder + "screens").c_str());
+  ASSERT_EQ(game.Run(70), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "save.tbl"), GameRun::kReturningSave);
+  EXPECT_EQ(ReadFile(folder + "extra.tbl.old"), "x = 1\n");
   EXPECT_NE(ReadFile(folder + "config.ini").find("[mine]"), std::string::npos);
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
 }
 
 TEST(GameConfig, MissingSaveTableResetsTheUserConfig) {

@@ -80,8 +80,10 @@ local function begin(n)
   hge.mini_game_set_property("appeared", 1)
 end
 
--- Runs after every sub-game has been loaded for the screen.
+-- Runs after every sub-game has been loaded for the screen. What the save
+-- data keep (a safe opened with the note) comes back first.
 function Mg_OnFadeIn()
+  hge.sync_screen("g_minigame_screen")
   g_mg_kills = 0
   begin(1)
 end

@@ -34,12 +34,20 @@ local function serialize(value, indent)
   return table.concat(lines, "\n")
 end
 
--- Every location leave, and closing the window when no exit handler is set.
+-- The save is written and read by the program's module: read runs it with
+-- nothing around it and within limits, keep_damaged keeps a save that cannot
+-- be read beside it, report tells the player of a failure.
+local user_data_file = require("user_data_file")
+
+local function save_path()
+  return hge.get_path_to_user_data() .. "save.tbl"
+end
+
 -- The new save takes the old one's name only once it is complete, so a crash
 -- while saving leaves the old save whole. A failure is an error: its reason
 -- names the file.
-function SaveUserData()
-  local path = hge.get_path_to_user_data() .. "save.tbl"
+local function write_user_data()
+  local path = save_path()
   local temp = path .. ".tmp"
   local file, reason = io.open(temp, "wb")
   if not file then error("can't save user data: " .. reason, 0) end
@@ -50,6 +58,20 @@ function SaveUserData()
     os.remove(temp)
     error("can't save user data: " .. why, 0)
   end
+end
+
+-- Every location leave, the intro's end, a new player name, a finished
+-- mini-game, and closing the window when no exit handler is set. While the
+-- player plays on, a failed save is told (the log and an error box) and the
+-- game goes on: the data stay in memory, and the next save writes them (a
+-- user folder deleted meanwhile is made again). True when saved.
+function SaveUserData()
+  local saved, reason = pcall(write_user_data)
+  if saved then return true end
+  reason = tostring(reason)
+  if not reason:find("^can't save user data: ") then reason = "can't save user data: " .. reason end
+  user_data_file.report(reason)
+  return false
 end
 
 local function merge(into, from)
@@ -63,26 +85,25 @@ local function merge(into, from)
 end
 
 -- The last save goes over the initial data, so a field the save lacks keeps
--- its initial value. The save runs with nothing but an empty table around it.
--- A damaged save is logged and the game starts as for a new player; the
--- next save replaces it.
+-- its initial value. A damaged save is logged and kept aside, and the game
+-- starts as for a new player; the next save replaces it.
 function LoadUserData()
-  local path = hge.get_path_to_user_data() .. "save.tbl"
+  local path = save_path()
   local file = io.open(path, "rb")
   if not file then return end
   file:close()
-  local saved = {}
-  local chunk, reason = loadfile(path)
-  if chunk then
-    setfenv(chunk, saved)
-    local done, why = pcall(chunk)
-    if not done then reason = why end
+  local saved, reason = user_data_file.read(path)
+  if saved and type(saved.g_user_data) ~= "table" then
+    saved, reason = nil, path .. ": no table g_user_data"
   end
-  if type(saved.g_user_data) ~= "table" then
-    hge.log("can't load user data: " .. (reason or (path .. ": no table g_user_data")))
-    return
+  if saved then return merge(g_user_data, saved.g_user_data) end
+  hge.log("can't load user data: " .. reason)
+  local kept, why = user_data_file.keep_damaged(path)
+  if kept then
+    hge.log("the damaged save is kept as " .. kept)
+  else
+    hge.log("can't keep the damaged save: " .. why)
   end
-  merge(g_user_data, saved.g_user_data)
 end
 
 LoadUserData()
@@ -109,9 +130,10 @@ function UserData_IntroSeen()
   SaveUserData()
 end
 
--- The window's close button (not on the splash screen).
+-- The window's close button (not on the splash screen). A save that fails
+-- here ends the game with its reason in the error box.
 function CommonInterface_OnGameWindowClose()
-  SaveUserData()
+  write_user_data()
   hge.close_window(true)
 end
 
@@ -131,16 +153,37 @@ function LoadNextEpisodeScreens(screen_id)
   end
 end
 
+-- The inventory and the evidence list belong to no location: their entries'
+-- records are kept under the screen id "" and found whatever screen id a
+-- query brings (the program writes evidence entries with the location's id
+-- and asks for them with ""). A save made before keeps them under a
+-- location's id: those are looked for too.
+local panel_categories = { interactive_items = true, evidence_items = true }
+
 function SaveDataToUserData(screen_id, category, object_id, value)
+  if panel_categories[category] then screen_id = "" end
   g_user_data[screen_id] = g_user_data[screen_id] or {}
   g_user_data[screen_id][category] = g_user_data[screen_id][category] or {}
   g_user_data[screen_id][category][object_id] = value
 end
 
-function IsObjectIdPrecentInUserData(screen_id, category, object_id)
+local function recorded(screen_id, category, object_id)
   local screen = g_user_data[screen_id]
-  local values = screen and screen[category]
-  local value = values and values[object_id]
+  local values = type(screen) == "table" and screen[category]
+  if type(values) == "table" then return values[object_id] end
+end
+
+function IsObjectIdPrecentInUserData(screen_id, category, object_id)
+  local value
+  if panel_categories[category] then
+    value = recorded("", category, object_id)
+    for id in pairs(g_user_data) do
+      if value ~= nil then break end
+      value = recorded(id, category, object_id)
+    end
+  else
+    value = recorded(screen_id, category, object_id)
+  end
   if value == nil then return 0, "" end
   return 1, tostring(value)
 end
