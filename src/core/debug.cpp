@@ -3,5 +3,22 @@
 crush_exception::crush_exception(const char* file, int line, const char* message)
     : crush_exception(file, line, std::string(message ? message : "")) {}
 
+namespace {
+
+thread_local int g_alive = 0;
+
+}  // namespace
+
 crush_exception::crush_exception(const char* file, int line, const std::string& message)
-    : m_text(std::string(file ? file : "") + "(" + std::to_string(line) + "):" + message + "\n") {}
+    : m_text(std::string(file ? file : "") + "(" + std::to_string(line) + "):" + message + "\n") {
+  ++g_alive;
+}
+
+crush_exception::crush_exception(const crush_exception& other)
+    : std::exception(other), m_text(other.m_text) {
+  ++g_alive;
+}
+
+crush_exception::~crush_exception() { --g_alive; }
+
+int crush_exception::Alive() { return g_alive; }
