@@ -68,7 +68,7 @@ void MiniGameScreen::LoadSubGames(lua_State* L) {
   if (!lua_istable(L, -1)) return;
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
-    lua_rawgeti(L, -1, i);
+    lua_push_table_element(L, i, kFile, __LINE__, "sub_games", " on screen with id: " + GetId());
     const std::string type = lua_get_string(L, "game_type", "");
     std::shared_ptr<SubGame> game;
     if (type == "search") {
