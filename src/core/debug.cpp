@@ -1,5 +1,7 @@
 #include "core/debug.h"
 
+#include <utility>
+
 crush_exception::crush_exception(const char* file, int line, const char* message)
     : crush_exception(file, line, std::string(message ? message : "")) {}
 
@@ -19,6 +21,17 @@ crush_exception::crush_exception(const crush_exception& other)
   ++g_alive;
 }
 
+crush_exception::crush_exception(std::string text) : m_text(std::move(text)) { ++g_alive; }
+
 crush_exception::~crush_exception() { --g_alive; }
+
+crush_exception crush_exception::WithAddedText(const std::string& more) const {
+  std::string text = m_text;
+  const bool lineFeed = !text.empty() && text.back() == '\n';
+  if (lineFeed) text.pop_back();
+  text += more;
+  if (lineFeed) text += '\n';
+  return crush_exception(std::move(text));
+}
 
 int crush_exception::Alive() { return g_alive; }

@@ -26,8 +26,12 @@ class crush_exception : public std::exception {
 
   const char* what() const noexcept override { return m_text.c_str(); }
   const std::string& text() const { return m_text; }
+  // The same error, its message followed by `more` (file and line kept).
+  crush_exception WithAddedText(const std::string& more) const;
 
  private:
+  explicit crush_exception(std::string text);
+
   std::string m_text;
 };
 
