@@ -35,6 +35,13 @@ void lua_rethrow_native_error(const char* message);
 void lua_forget_native_error();
 void lua_remember_native_error(std::exception_ptr error, const std::string& text);
 
+// For a lua_pcall of a global function that failed: pops the error message and
+// throws the native exception it came from, or else crush_exception(file,
+// line, "error running function " + function + ": " + message) ("Nil value
+// occure" when the message is no string), the text call_va gives.
+[[noreturn]] void lua_throw_call_error(lua_State* L, const char* file, int line,
+                                       const std::string& function);
+
 template <lua_CFunction F>
 int lua_guarded(lua_State* L) {
   std::string text;

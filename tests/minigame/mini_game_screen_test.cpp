@@ -143,11 +143,16 @@ TEST_F(MiniGameScreenTest, HandlersMayStartOrSwitchTheSubGameFromAReport) {
 }
 
 TEST_F(MiniGameScreenTest, AHandlerErrorComesBackAsTheScreensError) {
-  Run("function MgChange() error('broken') end");
+  Run("function MgChange() error('broken', 0) end");
   BuildWith(kSearchEntry);
-  EXPECT_NE(CrushText([&] { screen->SetCurrentSubGameIndex(0); })
-                .find("error running function MgChange: "),
-            std::string::npos);
+  // The text every call of a global function by name gives.
+  EXPECT_EQ(CrushWhole([&] { screen->SetCurrentSubGameIndex(0); }),
+            "src\\screens\\mini_game_screen(N):error running function MgChange: broken\n");
+  EXPECT_EQ(lua_gettop(L), 0);
+  // A failing "hge" call inside the handler ends with its own error.
+  Run("function MgChange() hge.load_screen('a', 'b') end");
+  EXPECT_EQ(CrushWhole([&] { screen->SetCurrentSubGameIndex(0); }),
+            "load_screen(N):Nil value occure\n");
   EXPECT_EQ(lua_gettop(L), 0);
 }
 

@@ -245,13 +245,7 @@ bool MiniGameScreen::PushHandler(lua_State* L, const std::string& name) {
 }
 
 void MiniGameScreen::RunHandler(lua_State* L, const std::string& name, int arguments) {
-  if (lua_pcall(L, arguments, 0, 0) != 0) {
-    const char* text = lua_tostring(L, -1);
-    const std::string message =
-        "error running function " + name + ": " + (text ? text : "unknown error");
-    lua_pop(L, 1);
-    throw crush_exception(kFile, __LINE__, message);
-  }
+  if (lua_pcall(L, arguments, 0, 0) != 0) lua_throw_call_error(L, kFile, __LINE__, name);
 }
 
 void MiniGameScreen::CallHandler(const std::string& name, int number, const std::string& text) {
