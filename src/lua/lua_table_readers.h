@@ -1,9 +1,10 @@
 // Readers of the Lua table on top of the stack. Each fetches one field, pops
 // what it pushed and returns; an absent (nil) field gives the default. On an
 // error the stack top is restored and crush_exception is thrown, with the
-// reader's name in the file place and the key after the message ("lua_get_vector
-// (line):ERROR: not table. key: 'offset'"). A value on top that is no table
-// fails with "not table on top of stack." before Lua is asked to index it.
+// reader's name in the file place and the key after the message:
+//   lua_get_vector(line):ERROR: not table. key: 'offset'
+// A value on top that is no table fails with "not table on top of stack."
+// before Lua is asked to index it.
 #pragma once
 
 #include <lua.hpp>
