@@ -21,10 +21,11 @@ namespace {
 const char kFile[] = "src\\controls\\acontrol.cpp";
 const char kLoader[] = "AControl::LoadFromLuaTable";
 
-// A string, or a number as its text; anything else "Nil value occure".
-std::string TextOnTop(lua_State* L) {
+// A string, or a number as its text; anything else "Nil value occure" and
+// what was read.
+std::string TextOnTop(lua_State* L, const std::string& what) {
   if (lua_type(L, -1) != LUA_TSTRING && lua_type(L, -1) != LUA_TNUMBER)
-    throw crush_exception(kLoader, __LINE__, "Nil value occure");
+    throw crush_exception(kLoader, __LINE__, "Nil value occure" + what);
   return lua_tostring(L, -1);
 }
 
@@ -35,7 +36,7 @@ bool TextField(lua_State* L, const char* key, std::string& out) {
     lua_pop(L, 1);
     return false;
   }
-  out = TextOnTop(L);
+  out = TextOnTop(L, std::string(" key: '") + key + "'");
   lua_pop(L, 1);
   return true;
 }
@@ -121,7 +122,8 @@ void AControl::LoadGraphicsEntities(lua_State* L, const std::string& screenId, A
   if (lua_istable(L, -1)) {
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int i = 1; i <= count; ++i) {
-      lua_rawgeti(L, -1, i);
+      lua_push_table_element(L, i, kFile, __LINE__, "graphics_entities",
+                             " of control with id: " + GetId());
       std::shared_ptr<Entity> entity = lua_get_bool_field(L, "sync", false)
                                            ? std::make_shared<SyncEntity>()
                                            : std::make_shared<Entity>();
@@ -158,7 +160,7 @@ void AControl::LoadOnEvent(lua_State* L) {
   Player* player = Player::Get();
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, -1, i);
-    const std::string name = TextOnTop(L);
+    const std::string name = TextOnTop(L, " key: 'event_names' element: " + std::to_string(i));
     lua_pop(L, 1);
     if (player) player->AddListener(name, this);
     m_eventNames.push_back(name);

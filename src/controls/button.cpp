@@ -145,7 +145,7 @@ void Button::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) 
       m_down = lua_get_sprite(L, "down", true);
       m_disable = lua_get_sprite(L, "disable", true);
       m_hit = lua_get_sprite(L, "hit", true);
-    } catch (...) {
+    } catch (const std::exception&) {  // a Lua error keeps its message on top
       lua_pop(L, 1);
       throw;
     }

@@ -15,13 +15,25 @@ class crush_exception : public std::exception {
   // itself; the program's entry shows the final text once.
   crush_exception(const char* file, int line, const char* message);
   crush_exception(const char* file, int line, const std::string& message);
+  crush_exception(const crush_exception& other);
+  crush_exception& operator=(const crush_exception& other) = default;
+  ~crush_exception() override;
+
+  // How many exist on this thread. Code unwound by an exception tells by it
+  // whether the exception is one of ours, made since it last looked, or a
+  // foreign one (a Lua error, which must reach its catcher as it stands).
+  static int Alive();
 
   const char* what() const noexcept override { return m_text.c_str(); }
   const std::string& text() const { return m_text; }
   // The message alone, for a report that goes on to the player.
   const std::string& message() const { return m_message; }
+  // The same error, its message followed by `more` (file and line kept).
+  crush_exception WithAddedText(const std::string& more) const;
 
  private:
+  crush_exception(std::string message, std::string text);
+
   std::string m_message;
   std::string m_text;
 };

@@ -25,7 +25,7 @@ void AnimationEx::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   const int top = lua_gettop(L);
   try {
     Load(L, screenId);
-  } catch (...) {
+  } catch (const std::exception&) {  // a Lua error keeps its message on top
     lua_settop(L, top);
     throw;
   }

@@ -33,7 +33,7 @@ void ComplexAnimation::LoadFromLuaTable(lua_State* L, IScreen* screen) {
   const int top = lua_gettop(L);
   try {
     Load(L);
-  } catch (...) {
+  } catch (const std::exception&) {  // a Lua error keeps its message on top
     lua_settop(L, top);
     throw;
   }

@@ -9,19 +9,9 @@
 #include "core/debug.h"
 #include "core/player.h"
 #include "framework/screen_services.h"
+#include "lua/lua_stack_guard.h"
 
 namespace {
-
-// Puts the Lua stack back as it was when an error leaves the constructor.
-class StackGuard {
- public:
-  explicit StackGuard(lua_State* L) : m_L(L), m_top(lua_gettop(L)) {}
-  ~StackGuard() { lua_settop(m_L, m_top); }
-
- private:
-  lua_State* m_L;
-  int m_top;
-};
 
 void LogMissingService(HGE* engine, const std::string& screenId, const char* key) {
   if (engine)
@@ -41,7 +31,7 @@ AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& 
   if (!loadTable) return;
   lua_State* L = g_lua_state;
   if (!L) throw crush_exception("src\\common.cpp", __LINE__, "Lua is not initialized.");
-  StackGuard guard(L);
+  LuaStackTopGuard guard(L);
   if (luaL_loadfile(L, scriptFile.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
     const char* text = lua_tostring(L, -1);
     if (!text) throw crush_exception("AScreen::AScreen", __LINE__, "Nil value occure");

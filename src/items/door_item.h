@@ -45,6 +45,8 @@ class DoorItem final : public OpenableItem {
 
  protected:
   const char* KindName() const override { return "Door Item"; }
+  const char* SourceFile() const override { return "src\\items\\door_item"; }
+  const char* LoaderName() const override { return "DoorItem::LoadFromLuaTable"; }
   const char* FinishEvent() const override { return "DOOR_ITEM_ANIMATION_FINISH"; }
   int WaitingState() const override { return kWaiting; }
   void LoadStateKeys(lua_State* L) override;

@@ -19,7 +19,6 @@
 #include "managers/cursor_manager.h"
 
 namespace {
-const char* const kFile = "src\\items\\openable_item";
 const char* const kEmptyHandEvent = "LOC_EMPTY_USABLEITEM_CLICK";
 const std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 const float kTwoPi = 6.28318530717958f;
@@ -88,7 +87,7 @@ void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
 
   hgeSprite* highlight = lua_get_sprite(L, "highlight", true);
   if (!highlight)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(SourceFile(), __LINE__,
                           std::string("Can't load highlight for ") + KindName() + " with id '" +
                               GetId() + "' on location :" + screenId + ".");
   m_highlight.reset(highlight);
@@ -106,7 +105,8 @@ void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   const hgeVector particlesOffset = lua_get_vector(L, "particles_offset", hgeVector(0.0f, 0.0f));
   if (!particles.empty()) m_particles = CreateAtPicture(particles, particlesOffset, true);
   LoadOwnKeys(L, screenId);
-  m_prevClickOnItems = lua_get_vec_of_strings(L, "prev_click_on_items", m_prevClickOnItems);
+  m_prevClickOnItems =
+      lua_get_vec_of_strings(L, "prev_click_on_items", m_prevClickOnItems, LoaderName());
   ShowStatePicture();
   LoadPropertiesFromLuaTable(L);
 }
@@ -114,7 +114,7 @@ void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
 void OpenableItem::LoadFrontPicture(lua_State* L, const std::string& screenId) {
   hgeAnimation* front = lua_get_anim(L, "front_anim");
   if (!front)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(SourceFile(), __LINE__,
                           "Can't load front_anim for item with id '" + GetId() +
                               "' on location :" + screenId + ".");
   SetAnimation(front);
@@ -331,14 +331,14 @@ void OpenableItem::OnAnimationFinished() {
   const LuaStackTopGuard guard(L);
   lua_getglobal(L, m_luaCallBackHandler.c_str());
   if (!lua_isfunction(L, -1))
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(SourceFile(), __LINE__,
                           "can't find global function by name:" + m_luaCallBackHandler);
   lua_pushstring(L, GetId().c_str());
   // Protected: a script error must come back as our own exception, not
   // unwind through Lua's frames.
   if (lua_pcall(L, 1, 0, 0) != 0) {
     const char* cause = lua_tostring(L, -1);
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(SourceFile(), __LINE__,
                           "error in call lua function: " + m_luaCallBackHandler +
                               " cause: " + (cause ? cause : "unknown"));
   }

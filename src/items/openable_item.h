@@ -97,6 +97,10 @@ class OpenableItem : public ItemEntity {
   const CommonData& Common() const { return m_common; }
   // "Door Item" or "Usable Item", as the load errors name the kind.
   virtual const char* KindName() const = 0;
+  // The source file the kind's errors name, and the loader that names itself
+  // in the errors of its string lists.
+  virtual const char* SourceFile() const = 0;
+  virtual const char* LoaderName() const = 0;
   // The event that announces the end of the opening.
   virtual const char* FinishEvent() const = 0;
   // The state an item waits in for the script after the right click.

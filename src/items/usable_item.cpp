@@ -57,7 +57,8 @@ void UsableItem::LoadFrontPicture(lua_State* L, const std::string& screenId) {
 
 void UsableItem::LoadOwnKeys(lua_State* L, const std::string&) {
   m_hiddenItemId = lua_get_string(L, "hidden_item_id", "");
-  m_hiddenItemIdies = lua_get_vec_of_strings(L, "hidden_item_idies", m_hiddenItemIdies);
+  m_hiddenItemIdies =
+      lua_get_vec_of_strings(L, "hidden_item_idies", m_hiddenItemIdies, LoaderName());
   m_hidesItems = !m_hiddenItemId.empty() || !m_hiddenItemIdies.empty();
 }
 

@@ -43,6 +43,8 @@ class UsableItem final : public OpenableItem {
 
  protected:
   const char* KindName() const override { return "Usable Item"; }
+  const char* SourceFile() const override { return "src\\items\\usable_item"; }
+  const char* LoaderName() const override { return "UsableItem::LoadFromLuaTable"; }
   const char* FinishEvent() const override { return "USABLE_ITEM_ANIMATION_FINISH"; }
   int WaitingState() const override { return kWaiting; }
   void LoadStateKeys(lua_State* L) override;

@@ -163,11 +163,13 @@ __attribute__((always_inline)) inline void Invoke(lua_State* L, const Target& ta
   // One check for every argument: the same failures as a check after each
   // push. Lua keeps LUA_MINSTACK slots above the base of every C frame (and of
   // a new state), so a call that stays within them needs no check; otherwise
-  // lua_checkstack tests, and luaL_checkstack only raises its message.
+  // lua_checkstack tests. A full stack is our error, not a Lua error: raised on
+  // L it would skip the C++ frames above (and, under a coroutine, unwind the
+  // wrong thread).
   const int needed = shape.arguments + 1;
   if (shape.arguments > 0 && base + 1 + needed > LUA_MINSTACK &&
       __builtin_expect(!lua_checkstack(L, needed), 0))
-    luaL_checkstack(L, needed, "too many arguments");
+    Fail(L, base, "too many arguments");
   for (int i = 0; i < shape.arguments; ++i) {
     const Value& v = values[i];
     switch (signature[i]) {

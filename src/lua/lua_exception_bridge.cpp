@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/debug.h"
+
 namespace {
 
 std::exception_ptr g_native_error;
@@ -30,4 +32,15 @@ void lua_rethrow_native_error(const char* message) {
   std::exception_ptr error = g_native_error;
   lua_forget_native_error();
   std::rethrow_exception(error);
+}
+
+void lua_throw_call_error(lua_State* L, const char* file, int line, const std::string& function) {
+  const char* text = lua_tostring(L, -1);
+  const bool isText = text != nullptr;
+  const std::string message = isText ? text : "";
+  lua_pop(L, 1);
+  if (isText) lua_rethrow_native_error(message.c_str());
+  throw crush_exception(file, line,
+                        isText ? "error running function " + function + ": " + message
+                               : std::string("Nil value occure"));
 }

@@ -8,9 +8,25 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
-// Pushes text and raises it as a Lua error; never returns.
+// Pushes text and raises it as a Lua error; never returns. Only for the
+// outermost frame of a native function (lua_guarded): raised anywhere deeper,
+// the error would skip the C++ frames between.
 [[noreturn]] void lua_raise_error(lua_State* L, const std::string& text);
+
+// A Lua error a native function raises on purpose: thrown like any exception
+// and raised by lua_guarded, with its text as it stands (no file or line), on
+// the state the function was called with. It is the script's error, not a
+// native failure, so it is not kept for lua_rethrow_native_error.
+class lua_script_error : public std::exception {
+ public:
+  explicit lua_script_error(std::string text) : m_text(std::move(text)) {}
+  const char* what() const noexcept override { return m_text.c_str(); }
+
+ private:
+  std::string m_text;
+};
 
 // The last exception lua_guarded turned into a Lua error is kept, so that a
 // protected call standing in for an unprotected one can raise the native
@@ -19,11 +35,20 @@ void lua_rethrow_native_error(const char* message);
 void lua_forget_native_error();
 void lua_remember_native_error(std::exception_ptr error, const std::string& text);
 
+// For a lua_pcall of a global function that failed: pops the error message and
+// throws the native exception it came from, or else crush_exception(file,
+// line, "error running function " + function + ": " + message) ("Nil value
+// occure" when the message is no string), the text call_va gives.
+[[noreturn]] void lua_throw_call_error(lua_State* L, const char* file, int line,
+                                       const std::string& function);
+
 template <lua_CFunction F>
 int lua_guarded(lua_State* L) {
   std::string text;
   try {
     return F(L);
+  } catch (const lua_script_error& e) {
+    text = e.what();
   } catch (const std::exception& e) {
     text = e.what();
     lua_remember_native_error(std::current_exception(), text);

@@ -71,6 +71,9 @@ void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required) {
   m_name = std::move(key);
   m_state = L;
   const int top = lua_gettop(L);
+  // Indexing anything else would raise a Lua error past the loader's frames.
+  if (!lua_istable(L, -1))
+    throw crush_exception(kFile, __LINE__, "not table on top of stack. key: '" + m_name + "'");
   lua_getfield(L, -1, m_name.c_str());
   if (lua_isnil(L, -1)) {
     lua_settop(L, top);
@@ -79,7 +82,7 @@ void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required) {
   }
   try {
     m_function.LoadFromLua(L);
-  } catch (...) {
+  } catch (const std::exception&) {  // a Lua error keeps its message on top
     lua_settop(L, top);
     throw;
   }

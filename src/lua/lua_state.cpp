@@ -77,12 +77,16 @@ void lua_shutdown() {
   g_stack_baseline = 0;
 }
 
+std::string ScheduleCallbackSuffix(const std::string& name) {
+  return ". in schedule event manager with callback = " + name;
+}
+
 int PanicFunction(lua_State* L) {
   const char* message = lua_tostring(L, -1);
   if (!message) throw crush_exception(kFile, __LINE__, "Nil value occure");
   std::string text = std::string("lua panic function: ") + message;
   if (!g_schedule_callback_name.empty())
-    text += ". in schedule event manager with callback = " + g_schedule_callback_name;
+    text += ScheduleCallbackSuffix(g_schedule_callback_name);
   throw crush_exception(kFile, __LINE__, text);
 }
 

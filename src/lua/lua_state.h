@@ -18,6 +18,9 @@ extern net::ILogger* g_logger;
 extern TrophySender* g_trophy_sender;
 // The Lua function a scheduled event is calling right now; empty otherwise.
 extern std::string g_schedule_callback_name;
+// What an error of a scheduled callback ends with: ". in schedule event
+// manager with callback = " + name.
+std::string ScheduleCallbackSuffix(const std::string& name);
 
 // Opens the state, registers the "hge" table, runs the first script (ini
 // [lua] path_to_first_lua_file), then creates the companions still missing.

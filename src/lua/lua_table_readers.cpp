@@ -1,23 +1,39 @@
 #include "lua/lua_table_readers.h"
 
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "core/debug.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
+#include "lua/lua_stack_guard.h"
 
 namespace {
 
-const char* const kFile = "src\\lua_support.cpp";
+// Each reader names itself in the file place of its errors, and the key (or
+// index) it read after the message.
+std::string KeyText(const char* key) { return std::string(" key: '") + key + "'"; }
+std::string IndexText(int index) { return " index: " + std::to_string(index); }
+std::string ElementText(int element) { return " element: " + std::to_string(element); }
 
-// Fetches field `key` of the table on top; the destructor pops it again.
+// Fetches one field of the table on top; the destructor pops it again. A
+// value on top that is no table is refused before Lua is asked: indexing it
+// would raise a Lua error, which skips the callers' own wrapping of the
+// failure.
 class Field {
  public:
-  Field(lua_State* L, const char* key) : m_L(L), m_top(lua_gettop(L)) {
+  Field(lua_State* L, const char* reader, const char* key) : m_L(L), m_top(lua_gettop(L)) {
+    if (!lua_istable(L, -1))
+      throw crush_exception(reader, __LINE__, "not table on top of stack." + KeyText(key));
     lua_getfield(L, -1, key);
   }
-  Field(lua_State* L, int index) : m_L(L), m_top(lua_gettop(L)) { lua_rawgeti(L, -1, index); }
-  ~Field() { lua_settop(m_L, m_top); }
+  Field(lua_State* L, const char* reader, int index) : m_L(L), m_top(lua_gettop(L)) {
+    if (!lua_istable(L, -1))
+      throw crush_exception(reader, __LINE__, "not table on top of stack." + IndexText(index));
+    lua_rawgeti(L, -1, index);
+  }
+  ~Field() { lua_restore_top(m_L, m_top, m_mark); }
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
 
@@ -27,19 +43,20 @@ class Field {
  private:
   lua_State* m_L;
   int m_top;
+  LuaUnwindMark m_mark;
 };
 
 // The text of the value at `index`; a value that is neither string nor number
-// throws.
-std::string TextAt(lua_State* L, int index) {
+// throws "Nil value occure" + what.
+std::string TextAt(lua_State* L, int index, const char* reader, const std::string& what) {
   std::size_t length = 0;
   const char* text = lua_tolstring(L, index, &length);
-  if (!text) throw crush_exception(kFile, __LINE__, "Nil value occure");
+  if (!text) throw crush_exception(reader, __LINE__, "Nil value occure" + what);
   return std::string(text, length);
 }
 
-float NumberAt(lua_State* L, int index) {
-  if (!lua_isnumber(L, index)) throw crush_exception(kFile, __LINE__, "not number");
+float NumberAt(lua_State* L, int index, const char* reader, const std::string& what) {
+  if (!lua_isnumber(L, index)) throw crush_exception(reader, __LINE__, "not number" + what);
   return static_cast<float>(lua_tonumber(L, index));
 }
 
@@ -62,38 +79,43 @@ std::uint32_t ColorValue(const std::string& text) {
   return static_cast<std::uint32_t>(value);
 }
 
-// {x, y} from the table on top of the stack.
-hgeVector VectorOnTop(lua_State* L) {
-  if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "ERROR: not table.");
+// {x, y} from the table on top of the stack; `what` names the field.
+hgeVector VectorOnTop(lua_State* L, const char* reader, const std::string& what) {
+  if (!lua_istable(L, -1)) throw crush_exception(reader, __LINE__, "ERROR: not table." + what);
   lua_rawgeti(L, -1, 1);
   lua_rawgeti(L, -2, 2);
-  return hgeVector(NumberAt(L, -2), NumberAt(L, -1));
+  return hgeVector(NumberAt(L, -2, reader, what + ElementText(1)),
+                   NumberAt(L, -1, reader, what + ElementText(2)));
+}
+
+float NumberField(lua_State* L, const char* reader, const char* key, float def) {
+  Field field(L, reader, key);
+  if (!lua_isnumber(L, -1)) return def;
+  return static_cast<float>(lua_tonumber(L, -1));
 }
 
 // The id text of field `key`, or false for a nil field.
-bool IdOf(lua_State* L, const char* key, std::string& id) {
-  Field field(L, key);
+bool IdOf(lua_State* L, const char* reader, const char* key, std::string& id) {
+  Field field(L, reader, key);
   if (field.IsNil()) return false;
-  id = TextAt(L, -1);
+  id = TextAt(L, -1, reader, KeyText(key));
   return true;
 }
 
 }  // namespace
 
 std::string lua_get_string(lua_State* L, const char* key, const std::string& def) {
-  Field field(L, key);
+  Field field(L, "lua_get_string", key);
   if (field.IsNil()) return def;
-  return TextAt(L, -1);
+  return TextAt(L, -1, "lua_get_string", KeyText(key));
 }
 
 float lua_get_number_field(lua_State* L, const char* key, float def) {
-  Field field(L, key);
-  if (!lua_isnumber(L, -1)) return def;
-  return static_cast<float>(lua_tonumber(L, -1));
+  return NumberField(L, "lua_get_number_field", key, def);
 }
 
 int lua_get_int_field(lua_State* L, const char* key, int def) {
-  const float value = lua_get_number_field(L, key, static_cast<float>(def));
+  const float value = NumberField(L, "lua_get_int_field", key, static_cast<float>(def));
   // Beyond the int range the nearest end; NaN gives 0.
   if (!(value == value)) return 0;
   if (value >= 2147483648.0f) return 2147483647;
@@ -102,80 +124,100 @@ int lua_get_int_field(lua_State* L, const char* key, int def) {
 }
 
 bool lua_get_bool_field(lua_State* L, const char* key, bool def) {
-  Field field(L, key);
+  Field field(L, "lua_get_bool_field", key);
   if (field.IsNil()) return def;
   return lua_toboolean(L, -1) != 0;
 }
 
 std::vector<std::string> lua_get_vec_of_strings(lua_State* L, const char* key,
                                                 const std::vector<std::string>& def) {
-  Field field(L, key);
+  return lua_get_vec_of_strings(L, key, def, "lua_get_vec_of_strings");
+}
+
+std::vector<std::string> lua_get_vec_of_strings(lua_State* L, const char* key,
+                                                const std::vector<std::string>& def,
+                                                const char* errorName) {
+  Field field(L, errorName, key);
   if (field.Type() != LUA_TTABLE) return def;
   std::vector<std::string> result;
   const int count = static_cast<int>(lua_objlen(L, -1));
   result.reserve(static_cast<std::size_t>(count));
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, -1, i);
-    result.push_back(TextAt(L, -1));
+    result.push_back(TextAt(L, -1, errorName, KeyText(key) + ElementText(i)));
     lua_pop(L, 1);
   }
   return result;
 }
 
+void lua_push_table_element(lua_State* L, int index, const char* file, int line,
+                            const std::string& list, const std::string& where) {
+  if (!lua_istable(L, -1))
+    throw crush_exception(file, line, list + " not table on top of stack." + where);
+  lua_rawgeti(L, -1, index);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  throw crush_exception(file, line,
+                        list + " element not table. index: " + std::to_string(index) + where);
+}
+
 hgeColorRGB lua_get_color_rgba(lua_State* L, const char* key, std::uint32_t def) {
-  Field field(L, key);
+  Field field(L, "lua_get_color_rgba", key);
   if (field.IsNil()) return hgeColorRGB(def);
-  return hgeColorRGB(ColorValue(TextAt(L, -1)));
+  return hgeColorRGB(ColorValue(TextAt(L, -1, "lua_get_color_rgba", KeyText(key))));
 }
 
 hgeVector lua_get_vector(lua_State* L, const char* key, const hgeVector& def) {
-  Field field(L, key);
+  Field field(L, "lua_get_vector", key);
   if (field.IsNil()) return def;
-  return VectorOnTop(L);
+  return VectorOnTop(L, "lua_get_vector", KeyText(key));
 }
 
 hgeVector lua_get_vector_by_index(lua_State* L, int index, const hgeVector& def) {
-  Field field(L, index);
+  Field field(L, "lua_get_vector_by_index", index);
   if (field.IsNil()) return def;
-  return VectorOnTop(L);
+  return VectorOnTop(L, "lua_get_vector_by_index", IndexText(index));
 }
 
 hgeRect lua_get_rect_xywh(lua_State* L, const char* key, const hgeRect& def) {
-  Field field(L, key);
+  Field field(L, "lua_get_rect_xywh", key);
   if (field.Type() != LUA_TTABLE) return def;
   for (int i = 1; i <= 4; ++i) lua_rawgeti(L, -i, i);
+  const auto number = [L, key](int element) {
+    return NumberAt(L, element - 5, "lua_get_rect_xywh", KeyText(key) + ElementText(element));
+  };
   hgeRect rect;
-  rect.x1 = NumberAt(L, -4);
-  rect.y1 = NumberAt(L, -3);
-  rect.x2 = rect.x1 + NumberAt(L, -2);
-  rect.y2 = rect.y1 + NumberAt(L, -1);
+  rect.x1 = number(1);
+  rect.y1 = number(2);
+  rect.x2 = rect.x1 + number(3);
+  rect.y2 = rect.y1 + number(4);
   return rect;
 }
 
 std::any lua_get_any(lua_State* L, const char* key) {
-  Field field(L, key);
+  Field field(L, "lua_get_any", key);
   switch (field.Type()) {
-    case LUA_TSTRING: return TextAt(L, -1);
+    case LUA_TSTRING: return TextAt(L, -1, "lua_get_any", KeyText(key));
     case LUA_TNUMBER: return static_cast<float>(lua_tonumber(L, -1));
     case LUA_TBOOLEAN: return lua_toboolean(L, -1) != 0;
     case LUA_TNIL:
     case LUA_TNONE:
-      throw crush_exception(kFile, __LINE__, std::string("Error param '") + key + "' is nil");
+      throw crush_exception("lua_get_any", __LINE__, std::string("Error param '") + key + "' is nil");
   }
-  throw crush_exception(kFile, __LINE__,
+  throw crush_exception("lua_get_any", __LINE__,
                         std::string("Error param '") + key + "' have unsuported type.");
 }
 
 hgeSprite* lua_get_sprite(lua_State* L, const char* key, bool copy) {
   std::string id;
-  if (!IdOf(L, key, id) || id.empty()) return nullptr;
+  if (!IdOf(L, "lua_get_sprite", key, id) || id.empty()) return nullptr;
   hgeSprite* sprite = nullptr;
   try {
     ILuaResourceLookup* lookup = GetLuaResourceLookup();
-    if (!lookup) throw crush_exception(kFile, __LINE__, "no resource sets");
+    if (!lookup) throw std::runtime_error("no resource sets");
     sprite = lookup->GetSprite(id);
   } catch (...) {
-    throw crush_exception(kFile, __LINE__, "Can't load sprite with id " + id);
+    throw crush_exception("lua_get_sprite", __LINE__, "Can't load sprite with id " + id);
   }
   if (copy && sprite) return new hgeSprite(*sprite);
   return sprite;
@@ -183,7 +225,7 @@ hgeSprite* lua_get_sprite(lua_State* L, const char* key, bool copy) {
 
 hgeAnimation* lua_get_anim(lua_State* L, const char* key) {
   std::string id;
-  if (!IdOf(L, key, id) || id.empty()) return nullptr;
+  if (!IdOf(L, "lua_get_anim", key, id) || id.empty()) return nullptr;
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
   return lookup ? lookup->GetAnimation(id) : nullptr;
 }
@@ -191,7 +233,7 @@ hgeAnimation* lua_get_anim(lua_State* L, const char* key) {
 hgeFont* lua_get_font(lua_State* L, const char* key, bool useDebugFont) {
   std::string id;
   hgeFont* font = nullptr;
-  if (IdOf(L, key, id) && !id.empty()) {
+  if (IdOf(L, "lua_get_font", key, id) && !id.empty()) {
     ILuaResourceLookup* lookup = GetLuaResourceLookup();
     if (lookup) font = lookup->GetFont(id);
   }
@@ -201,7 +243,7 @@ hgeFont* lua_get_font(lua_State* L, const char* key, bool useDebugFont) {
 
 hgeParticleSystem* lua_get_particle(lua_State* L, const char* key, hgeParticleSystem* def) {
   std::string id;
-  if (!IdOf(L, key, id)) return def;
+  if (!IdOf(L, "lua_get_particle", key, id)) return def;
   if (id.empty()) return nullptr;
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
   return lookup ? lookup->GetParticleSystem(id) : nullptr;

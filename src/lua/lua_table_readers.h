@@ -1,6 +1,10 @@
 // Readers of the Lua table on top of the stack. Each fetches one field, pops
 // what it pushed and returns; an absent (nil) field gives the default. On an
-// error the stack top is restored and crush_exception is thrown.
+// error the stack top is restored and crush_exception is thrown, with the
+// reader's name in the file place and the key after the message:
+//   lua_get_vector(line):ERROR: not table. key: 'offset'
+// A value on top that is no table fails with "not table on top of stack."
+// before Lua is asked to index it.
 #pragma once
 
 #include <lua.hpp>
@@ -31,6 +35,11 @@ bool lua_get_bool_field(lua_State* L, const char* key, bool def);
 // default, an empty table an empty vector.
 std::vector<std::string> lua_get_vec_of_strings(lua_State* L, const char* key,
                                                 const std::vector<std::string>& def);
+// The same, with `errorName` in the file place of its errors: a loader that
+// reports the bad elements of its lists as its own.
+std::vector<std::string> lua_get_vec_of_strings(lua_State* L, const char* key,
+                                                const std::vector<std::string>& def,
+                                                const char* errorName);
 // A colour written as hexadecimal (or decimal) text; def is 0xAARRGGBB.
 hgeColorRGB lua_get_color_rgba(lua_State* L, const char* key, std::uint32_t def);
 // {x, y}: "ERROR: not table." for a non-table, "not number" for a bad element.
@@ -42,6 +51,14 @@ hgeVector lua_get_vector_by_index(lua_State* L, int index, const hgeVector& def)
 hgeRect lua_get_rect_xywh(lua_State* L, const char* key, const hgeRect& def);
 // A std::string (Lua strings only, numeric ones included), a float or a bool.
 std::any lua_get_any(lua_State* L, const char* key);
+
+// Pushes element `index` of the array on top of the stack for reading. An
+// element that is no table is popped again and refused with
+// crush_exception(file, line, list + " element not table. index: " + index +
+// where): read field by field it would fail in some reader that cannot say
+// which entry of which list it was.
+void lua_push_table_element(lua_State* L, int index, const char* file, int line,
+                            const std::string& list, const std::string& where);
 
 // Resources by the id text in field `key`. A nil field or an empty id gives
 // null. With `copy`, a found sprite is copied and the copy belongs to the

@@ -60,7 +60,7 @@ CursorTable ReadCursorTable(lua_State* L) {
     t.offsetX = lua_get_number_field(L, "offset_x", 0);
     t.offsetY = lua_get_number_field(L, "offset_y", 0);
     t.time = lua_get_number_field(L, "time", 0);
-  } catch (...) {
+  } catch (const std::exception&) {  // a Lua error keeps its message on top
     lua_settop(L, top);
     throw;
   }

@@ -54,6 +54,11 @@ HTEXTURE ResourseManager::GetTexture(const char* name, int group) {
   return SetFor(name).GetTexture(name, group);
 }
 
+HTEXTURE ResourseManager::FindTexture(const char* name) {
+  hgeResourceManager& set = SetFor(name);
+  return set.GetDescription(RES_TEXTURE, name) ? set.GetTexture(name) : 0;
+}
+
 HEFFECT ResourseManager::GetEffect(const char* name, int group) {
   return SetFor(name).GetEffect(name, group);
 }

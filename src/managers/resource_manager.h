@@ -35,6 +35,9 @@ class ResourseManager : public Object {
 
   void* GetResource(const char* name, int group = 0);
   HTEXTURE GetTexture(const char* name, int group = 0);
+  // A texture the sets know by that name (a script declares it, or it was
+  // loaded before); 0, without trying a file of that name, for any other.
+  HTEXTURE FindTexture(const char* name);
   HEFFECT GetEffect(const char* name, int group = 0);
   HMUSIC GetMusic(const char* name, int group = 0);
   HSTREAM GetStream(const char* name, int group = 0);

@@ -110,10 +110,14 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
   FiringScope scope(L, top, event.function);
   // Protected, so that a failing native call ends with its own exception
   // rather than a panic wrapped round its text; any other error reads as the
-  // panic of an unprotected call.
+  // panic of an unprotected call. Either names the callback.
   lua_forget_native_error();
   if (lua_pcall(L, static_cast<int>(event.params.size()), 0, 0) != 0) {
-    lua_rethrow_native_error(lua_tostring(L, -1));
+    try {
+      lua_rethrow_native_error(lua_tostring(L, -1));
+    } catch (const crush_exception& native) {
+      throw native.WithAddedText(ScheduleCallbackSuffix(event.function));
+    }
     PanicFunction(L);
   }
 }

@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "hgefont.h"
 #include "hgesprite.h"
+#include "lua/lua_stack_guard.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
@@ -14,17 +15,6 @@ namespace {
 const char* const kFile = "src\\screens\\splash_screen";
 const char* const kMainScript = "assets/data/scripts/screen_main.lua";
 const char* const kMainId = "g_main_screen";
-
-// Keeps the Lua stack as it was whatever leaves the scope.
-class StackKeeper {
- public:
-  explicit StackKeeper(lua_State* L) : m_L(L), m_top(lua_gettop(L)) {}
-  ~StackKeeper() { lua_settop(m_L, m_top); }
-
- private:
-  lua_State* m_L;
-  int m_top;
-};
 
 HTEXTURE LoadLoadingTexture(HGE* engine, const std::string& path, int line) {
   const HTEXTURE texture = engine->Texture_Load(path.c_str());
@@ -49,7 +39,7 @@ SplashScreen::SplashScreen(HGE* engine, const std::string& luaFile, const std::s
 SplashScreen::~SplashScreen() = default;
 
 void SplashScreen::LoadSteps(lua_State* L, const std::string& tableName) {
-  StackKeeper keeper(L);
+  LuaStackTopGuard guard(L);
   lua_getglobal(L, tableName.c_str());
   if (!lua_istable(L, -1))
     throw crush_exception(kFile, 300, tableName + " - is not a valid splash table");

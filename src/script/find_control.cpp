@@ -14,10 +14,8 @@ std::string demangled_type_name(const std::type_info& type) {
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-void raise_control_not_found(lua_State* L, const std::string& id, const std::type_info& type) {
-  // Built completely before raising: the Lua error leaves this frame.
-  const std::string text = "can't find control with id:'" + id +
-                           " and type: " + demangled_type_name(type) + "'. on screen: '" +
-                           CurrentScreenId() + "'.'";
-  lua_raise_error(L, text);
+void raise_control_not_found(const std::string& id, const std::type_info& type) {
+  throw lua_script_error("can't find control with id:'" + id + " and type: " +
+                         demangled_type_name(type) + "'. on screen: '" + CurrentScreenId() +
+                         "'.'");
 }

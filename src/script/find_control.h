@@ -1,20 +1,17 @@
 // The control of the current screen with a text id, checked against a control
-// class. Only for native functions called from Lua: a failed lookup raises a
-// Lua error, so the caller never sees null.
+// class. Only for native functions called from Lua behind lua_guarded: a failed
+// lookup throws lua_script_error, which the guard raises as a Lua error on the
+// calling state (a coroutine's own, inside one), so the caller never sees null.
 #pragma once
-
-#include <lua.hpp>
 
 #include <string>
 #include <typeinfo>
 
 #include "lua/current_screen_lookup.h"
-#include "lua/lua_state.h"
 
-// Raises "can't find control with id:'..." naming the class and the current
-// screen.
-[[noreturn]] void raise_control_not_found(lua_State* L, const std::string& id,
-                                          const std::type_info& type);
+// Throws lua_script_error "can't find control with id:'..." naming the class
+// and the current screen.
+[[noreturn]] void raise_control_not_found(const std::string& id, const std::type_info& type);
 // The readable name of a class.
 std::string demangled_type_name(const std::type_info& type);
 
@@ -23,6 +20,6 @@ std::string demangled_type_name(const std::type_info& type);
 template <class T>
 T* find_control(const std::string& id) {
   T* control = dynamic_cast<T*>(CurrentScreenControl(id));
-  if (!control) raise_control_not_found(g_lua_state, id, typeid(T));
+  if (!control) raise_control_not_found(id, typeid(T));
   return control;
 }

@@ -34,11 +34,17 @@ LocationScreen& CurrentLocation(int line, const char* message = script_errors::k
   return CurrentScreenAs<LocationScreen>(line, message);
 }
 
+// A screen asked for by id that is no location: it need not be the current
+// one, so the error names it.
+std::string NotLocationMessage(const std::string& id) {
+  return std::string(script_errors::kNotLocation) + " screen id: '" + id + "'";
+}
+
 // The location named by the optional screen id (the current screen without one).
 LocationScreen& LookedUpLocation(lua_State* L, int line) {
   const std::optional<std::string> id = OptionalScreenIdArg(L);
   auto* location = dynamic_cast<LocationScreen*>(LocationLookupScreen(id).get());
-  if (!location) Fail(line, script_errors::kNotLocation);
+  if (!location) Fail(line, id ? NotLocationMessage(*id) : script_errors::kNotLocation);
   return *location;
 }
 
@@ -196,7 +202,7 @@ int lua_location_is_bonus_enable(lua_State* L) {
   const std::string screenId = ArgString(L, 1, "location_is_bonus_enable", __LINE__);
   const std::string bonusId = ArgString(L, 2, "location_is_bonus_enable", __LINE__);
   auto* location = dynamic_cast<LocationScreen*>(LocationLookupScreen(screenId).get());
-  if (!location) Fail(__LINE__, script_errors::kNotLocation);
+  if (!location) Fail(__LINE__, NotLocationMessage(screenId));
   return PushResults(L, location->IsBonusEnabled(bonusId));
 }
 

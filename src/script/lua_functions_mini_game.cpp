@@ -26,8 +26,9 @@ int lua_reload_mini_game_part(lua_State*) {
 
 int lua_set_current_game_part_index(lua_State* L) {
   const int index = ArgInteger(L, 1);
-  // 1-based in the scripts; 0 wraps to an index no screen has.
-  CurrentMiniGame(__LINE__).SetCurrentSubGameIndex(static_cast<unsigned>(index - 1));
+  // 1-based in the scripts; 0 (and any other number below 1) wraps to an
+  // index no screen has. Unsigned, so the lowest int does not overflow.
+  CurrentMiniGame(__LINE__).SetCurrentSubGameIndex(static_cast<unsigned>(index) - 1u);
   return 0;
 }
 

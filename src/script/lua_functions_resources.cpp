@@ -30,10 +30,13 @@ int lua_get_texture_name_for_sprite(lua_State* L) {
   if (!sprite) Fail(__LINE__, "Can't find sprite by name: " + name);
   const HTEXTURE texture = sprite->GetTexture();
   std::string found;
-  // The later name wins when two give the same texture.
+  // The later name wins when two give the same texture. Only textures the
+  // sets know count: a name no script declares is not tried as a file, which
+  // would log a failed load for every call.
   for (const char* candidate :
        {"finditem1_tex", "finditem2_tex", "finditem3_tex", "finditem4_tex", "finditem5_tex"}) {
-    if (resources.GetTexture(candidate) == texture) found = candidate;
+    const HTEXTURE known = resources.FindTexture(candidate);
+    if (known && known == texture) found = candidate;
   }
   return PushResults(L, found);
 }

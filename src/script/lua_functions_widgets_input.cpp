@@ -16,6 +16,11 @@ List& FoundList(lua_State* L, const char* name, int line) {
 // Indexes are unsigned in the list; Lua sees them as plain numbers.
 double IndexResult(std::uint32_t index) { return static_cast<double>(index); }
 
+// The list counts from 1 and takes 0 for none (no selection, the first row
+// on top): a negative index from a script means that too, rather than wrapping
+// round to an index past any end.
+std::uint32_t IndexArgument(int index) { return index < 0 ? 0u : static_cast<std::uint32_t>(index); }
+
 }  // namespace
 
 int input_get_string(lua_State* L) {
@@ -76,7 +81,7 @@ int list_get_top(lua_State* L) {
 int list_set_top(lua_State* L) {
   const std::string id = ArgString(L, 1, "list_set_top", __LINE__);
   const int top = ArgNumberAsInt(L, 2);
-  find_control<List>(id)->SetTopIndex(static_cast<std::uint32_t>(top));
+  find_control<List>(id)->SetTopIndex(IndexArgument(top));
   return 0;
 }
 
@@ -98,6 +103,6 @@ int list_get_sel_item(lua_State* L) {
 int list_set_sel_item(lua_State* L) {
   const std::string id = ArgString(L, 1, "list_set_sel_item", __LINE__);
   const int index = ArgInteger(L, 2);
-  find_control<List>(id)->SetSelectedIndex(static_cast<std::uint32_t>(index));
+  find_control<List>(id)->SetSelectedIndex(IndexArgument(index));
   return 0;
 }

@@ -83,6 +83,44 @@ TEST_F(ControlFactoryTest, Failures) {
             std::string::npos);
 }
 
+TEST_F(ControlFactoryTest, MalformedKeysNameTheControlTheKeyAndTheReader) {
+  const std::string factory = "src\\controls\\control_factory.cpp(N):problem loading control ";
+  const struct {
+    const char* controls;
+    std::string whole;
+  } cases[] = {
+      {R"({ { id = "r", kind = "image", rect = {1, 2} } })",
+       factory + "\"r\" kind \"image\" course: lua_get_rect_xywh(N):not number key: 'rect' "
+                 "element: 3\n\n"},
+      {R"({ { id = "g", kind = "image", graphics_entities = { 5 } } })",
+       factory + "\"g\" kind \"image\" course: src\\controls\\acontrol.cpp(N):"
+                 "graphics_entities element not table. index: 1 of control with id: g\n\n"},
+      {R"({ { id = "b", kind = "button", text_offset = 5 } })",
+       factory + "\"b\" kind \"button\" course: lua_get_vector(N):ERROR: not table. key: "
+                 "'text_offset'\n\n"},
+      {R"({ { id = "c", kind = "image", color = {} } })",
+       factory + "\"c\" kind \"image\" course: AControl::LoadFromLuaTable(N):Nil value occure "
+                 "key: 'color'\n\n"},
+      {R"({ { id = "e", kind = "image", on_event = { event_names = { "A", true } } } })",
+       factory + "\"e\" kind \"image\" course: AControl::LoadFromLuaTable(N):Nil value occure "
+                 "key: 'event_names' element: 2\n\n"},
+      // Read before the control exists: not wrapped.
+      {R"({ { id = {}, kind = "image" } })", "lua_get_string(N):Nil value occure key: 'id'\n"},
+  };
+  for (const auto& c : cases) {
+    const int top = lua_gettop(L);
+    ControlScreen fresh(&engine, "screen_a");
+    Push(c.controls);
+    EXPECT_EQ(CrushWhole([&] {
+                LoadControlsFromLuaTable(L, fresh.GetGui(), nullptr, fresh.GetId(), &fresh);
+              }),
+              c.whole)
+        << c.controls;
+    lua_pop(L, 1);
+    EXPECT_EQ(lua_gettop(L), top);
+  }
+}
+
 TEST_F(ControlFactoryTest, ANestedFailureCarriesOnePrefixPerLevel) {
   const std::string text = BuildError(R"({
     { id = "outer", kind = "image", controls = {

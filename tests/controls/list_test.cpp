@@ -188,6 +188,19 @@ TEST_F(ListTest, ListFunctions) {
   EXPECT_EQ(Global("count2"), "4");
   EXPECT_EQ(Global("count3"), "3");
   EXPECT_EQ(Global("sel_log"), "");
+  // Below 1 is none (0), as the list counts: never an index past every end.
+  Run(R"(
+    hge.list_set_top("names", -1)
+    hge.list_set_sel_item("names", -1)
+    negative_top = hge.list_get_top("names")
+    negative_sel, negative_text = hge.list_get_sel_item("names")
+    hge.list_set_top("names", -1e10)
+    hge.list_set_sel_item("names", -1e10)
+    far_top = hge.list_get_top("names")
+    far_sel = hge.list_get_sel_item("names"))");
+  EXPECT_EQ(Global("negative_top"), "0");
+  EXPECT_EQ(Global("negative_sel") + "|" + Global("negative_text"), "0|");
+  EXPECT_EQ(Global("far_top") + "|" + Global("far_sel"), "0|0");
   EXPECT_THAT(LuaError(R"(hge.list_get_top("nothing"))"),
               HasSubstr("can't find control with id:'nothing and type: List'"));
   EXPECT_THAT(LuaError(R"(hge.list_add_item("names", nil))"), HasSubstr("list_add_item"));

@@ -125,7 +125,7 @@ TEST_F(EntityLoadingTest, BadTablesAreRefusedWithTheirMessagesAndTheStackKept) {
       {"{id = 'e', particles = 'nope'}",
        "can't find particles from lua entity: 'e' id: e on screen: screen_a."},
       {"{id = 'e', sprite = 'pic', properties = {a = {}}}", "Nil value occure"},
-      {"{id = 'e', sprite = 'pic', position = 5}", "ERROR: not table."},
+      {"{id = 'e', sprite = 'pic', position = 5}", "ERROR: not table. key: 'position'"},
       {"{id = 'e', animation_ex = {name = 'x', sequences = {{name = 's', hge_anim = 'no'}}}}",
        "anim_ex with name: 'x' don't have 'hge_anim'"},
   };

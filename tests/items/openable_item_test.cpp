@@ -79,7 +79,7 @@ class OpenableTest : public PanelTest {
   std::string LoadError(const std::string& table) {
     T item;
     PushTable(table);
-    const std::string text = CrushText([&] { item.LoadFromLuaTable(L, "loc_a"); });
+    const std::string text = CrushWhole([&] { item.LoadFromLuaTable(L, "loc_a"); });
     lua_pop(L, 1);
     return text;
   }
@@ -147,20 +147,33 @@ TEST_F(OpenableTest, LoadingReadsTheTableAndShowsTheFrontClosedOrOpen) {
 
 TEST_F(OpenableTest, LoadErrors) {
   LoadDoorCommon();
+  const std::string door = "src\\items\\door_item(N):";
+  const std::string usable = "src\\items\\usable_item(N):";
   EXPECT_EQ(LoadError<DoorItem>("{ id = 'd', front_anim = 'anim', highlight = 'pic' }"),
-            "Incorect location id for door item.");
+            door + "Incorect location id for door item.\n");
   EXPECT_EQ(LoadError<DoorItem>("{ id = 'd', location = 'x', highlight = 'pic' }"),
-            "Can't load front_anim for item with id 'd' on location :loc_a.");
+            door + "Can't load front_anim for item with id 'd' on location :loc_a.\n");
   EXPECT_EQ(LoadError<DoorItem>("{ id = 'd', location = 'x', front_anim = 'anim' }"),
-            "Can't load highlight for Door Item with id 'd' on location :loc_a.");
+            door + "Can't load highlight for Door Item with id 'd' on location :loc_a.\n");
   EXPECT_EQ(
       LoadError<DoorItem>("{ id = 'd', location = 'x', front_anim = 'anim', highlight = 'pic' }"),
-      "Can't load highlight_opened for Door Item with id 'd' on location :loc_a.");
+      door + "Can't load highlight_opened for Door Item with id 'd' on location :loc_a.\n");
   EXPECT_EQ(LoadError<UsableItem>("{ front_anim = 'anim' }"),
-            "Can't load highlight for Usable Item with id 'no id' on location :loc_a.");
+            usable + "Can't load highlight for Usable Item with id 'no id' on location :loc_a.\n");
+  // A bad element of a string list names the kind's loader.
   EXPECT_EQ(LoadError<UsableItem>(
                 "{ id = 'u', front_anim = 'anim', highlight = 'pic', prev_click_on_items = { {} } }"),
-            "Nil value occure");
+            "UsableItem::LoadFromLuaTable(N):Nil value occure key: 'prev_click_on_items' "
+            "element: 1\n");
+  EXPECT_EQ(LoadError<UsableItem>("{ id = 'u', front_anim = 'anim', highlight = 'pic', "
+                                  "hidden_item_idies = { 's1', true } }"),
+            "UsableItem::LoadFromLuaTable(N):Nil value occure key: 'hidden_item_idies' "
+            "element: 2\n");
+  EXPECT_EQ(LoadError<DoorItem>("{ id = 'd', location = 'x', front_anim = 'anim', "
+                                "highlight = 'pic', highlight_opened = 'pic', "
+                                "prev_click_on_items = { 'a', 'b', function() end } }"),
+            "DoorItem::LoadFromLuaTable(N):Nil value occure key: 'prev_click_on_items' "
+            "element: 3\n");
 }
 
 TEST_F(OpenableTest, CommonDataDefaultsPerKind) {

@@ -6,6 +6,7 @@
 #include "effects/fun_box_effect.h"
 #include "effects/to_image_effect.h"
 #include "location/location_state_fixture.h"
+#include "support/crush_text.h"
 
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
@@ -102,6 +103,15 @@ TEST_F(LocationFunctionsTest, AnotherKindOfScreenIsReportedNotActedOn) {
   EXPECT_EQ(Error("hge.test_if_user_can_found_any_item_on_current_location()"), "");
   // The named location is still reachable from elsewhere.
   EXPECT_EQ(Eval("hge.location_get_place('loc_room')"), "study");
+  // A named screen of another kind is named, whichever screen is current.
+  ASSERT_EQ(other->GetId(), "loc_a");
+  for (const char* code :
+       {"hge.location_get_place('loc_a')", "hge.location_show_hint('loc_a')",
+        "hge.location_get_temperature('loc_a')", "hge.location_is_bonus_enable('loc_a', 'b')"}) {
+    EXPECT_EQ(WithoutLineNumbers(Error(code)),
+              "src\\lua_support(N):Current screen is not Location. screen id: 'loc_a'\n")
+        << code;
+  }
 }
 
 TEST_F(LocationFunctionsTest, DoorAndUsableStatesByIdOnTheCurrentLocation) {

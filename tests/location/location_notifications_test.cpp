@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "location/location_state_fixture.h"
+#include "support/crush_text.h"
 #include "lua/user_data_lua_table_wrapper.h"
 
 using ::testing::ElementsAre;
@@ -70,12 +71,13 @@ TEST_F(LocationStateTest, OnAllFoundNamesItsFunctionAndIgnoresOtherKindsAndAMiss
 TEST_F(LocationStateTest, AnErrorInOnAllFoundIsReportedAndLeavesTheStack) {
   Run(R"(
     loc_bad = location { on_all_found = 'Broken', search_items = {} }
-    function Broken() error('broken ending') end
+    function Broken() error('broken ending', 0) end
   )");
   auto screen = Make("loc_bad");
   const int top = lua_gettop(L);
-  EXPECT_THAT(CrushText([&] { screen->CanUserClickAnyItem(nullptr, "mark", ""); }),
-              ::testing::HasSubstr("broken ending"));
+  // The text every call of a global function by name gives.
+  EXPECT_EQ(CrushWhole([&] { screen->CanUserClickAnyItem(nullptr, "mark", ""); }),
+            "src\\screens\\location_screen(N):error running function Broken: broken ending\n");
   EXPECT_EQ(lua_gettop(L), top);
 }
 
@@ -201,6 +203,15 @@ TEST_F(LocationStateTest, SublocationsRaiseTheirOwnEventInAdventures) {
   Run("sub = {true, true}");
   screen->CanUserFindAnyItem();
   EXPECT_THAT(events.events, ElementsAre("UI_REST "));
+
+  // A failing question is reported as every failing call by name is.
+  events.events.clear();
+  Run("function LocationManager_IsSublocationsCompleted(id) error('no answer', 0) end");
+  const int top = lua_gettop(L);
+  EXPECT_EQ(CrushWhole([&] { screen->CanUserFindAnyItem(); }),
+            "src\\screens\\location_screen(N):error running function "
+            "LocationManager_IsSublocationsCompleted: no answer\n");
+  EXPECT_EQ(lua_gettop(L), top);
 
   // Outside adventures, and without the function, sublocations are not asked.
   events.events.clear();

@@ -113,6 +113,25 @@ TEST_F(CallVaTest, SeveralResultsStayOnTheStackInOrder) {
   lua_pop(L, 3);
 }
 
+TEST_F(CallVaTest, AStackThatCannotGrowIsOurErrorNotALuaError) {
+  // Raised as a Lua error it would unwind past its C++ callers (and, called
+  // from inside a coroutine, the wrong thread).
+  const int filled = 7980;
+  ASSERT_TRUE(lua_checkstack(L, filled));
+  for (int i = 0; i < filled; ++i) lua_pushnil(L);
+  EXPECT_EQ(CrushWhole([] {
+              call_va("echo", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiii", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                      12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+            }),
+            "src\\lua_support.cpp(N):too many arguments\n");
+  EXPECT_EQ(lua_gettop(L), filled);
+  lua_settop(L, 0);
+  int sum = 0;
+  call_va("add", "ii>i", 1, 2, &sum);
+  EXPECT_EQ(sum, 3);
+  lua_pop(L, 1);
+}
+
 TEST_F(CallVaTest, FailuresKeepTheirMessagesAndRestoreTheStack) {
   lua_pushstring(L, "caller's value");
   EXPECT_EQ(CrushText([] { call_va("missing", ""); }), "Can't find Lua function:'missing'.");

@@ -35,7 +35,7 @@ namespace {
 std::string ScreenId() { return "main_menu"; }
 
 int LookUpButton(lua_State* L) {
-  raise_control_not_found(L, lua_tostring(L, 1), typeid(Controls::Button));
+  raise_control_not_found(lua_tostring(L, 1), typeid(Controls::Button));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "hgesprite.h"
+#include "lua/lua_stack_guard.h"
 #include "lua_fixture.h"
 #include "lua/lua_resource_lookup.h"
 
@@ -29,8 +32,11 @@ TEST_F(ReaderTest, Strings) {
   EXPECT_EQ(lua_get_string(L, "text", "d"), "abc");
   EXPECT_EQ(lua_get_string(L, "num", "d"), "3.5");
   EXPECT_EQ(lua_get_string(L, "missing", "d"), "d");
-  EXPECT_EQ(CrushText([this] { lua_get_string(L, "f", "d"); }), "Nil value occure");
-  EXPECT_EQ(CrushText([this] { lua_get_string(L, "tbl", "d"); }), "Nil value occure");
+  // Each reader names itself in the file place, and the key after the message.
+  EXPECT_EQ(CrushWhole([this] { lua_get_string(L, "f", "d"); }),
+            "lua_get_string(N):Nil value occure key: 'f'\n");
+  EXPECT_EQ(CrushWhole([this] { lua_get_string(L, "tbl", "d"); }),
+            "lua_get_string(N):Nil value occure key: 'tbl'\n");
 }
 
 TEST_F(ReaderTest, NumbersIntsAndBools) {
@@ -53,7 +59,11 @@ TEST_F(ReaderTest, VectorsOfStrings) {
   EXPECT_TRUE(lua_get_vec_of_strings(L, "empty", def).empty());
   EXPECT_EQ(lua_get_vec_of_strings(L, "num", def), def);
   EXPECT_EQ(lua_get_vec_of_strings(L, "missing", def), def);
-  EXPECT_EQ(CrushText([&] { lua_get_vec_of_strings(L, "badlist", def); }), "Nil value occure");
+  EXPECT_EQ(CrushWhole([&] { lua_get_vec_of_strings(L, "badlist", def); }),
+            "lua_get_vec_of_strings(N):Nil value occure key: 'badlist' element: 2\n");
+  // A loader may name itself in place of the reader.
+  EXPECT_EQ(CrushWhole([&] { lua_get_vec_of_strings(L, "badlist", def, "Loader::Load"); }),
+            "Loader::Load(N):Nil value occure key: 'badlist' element: 2\n");
 }
 
 TEST_F(ReaderTest, Colors) {
@@ -63,7 +73,8 @@ TEST_F(ReaderTest, Colors) {
   EXPECT_EQ(lua_get_color_rgba(L, "missing", 0x80FF0000u).GetHWColor(), 0x80FF0000u);
   // Digits only are read as hexadecimal; beyond 32 bits that is 0.
   EXPECT_EQ(lua_get_color_rgba(L, "big", 0x12345678u).GetHWColor(), 0u);
-  EXPECT_EQ(CrushText([this] { lua_get_color_rgba(L, "tbl", 0); }), "Nil value occure");
+  EXPECT_EQ(CrushWhole([this] { lua_get_color_rgba(L, "tbl", 0); }),
+            "lua_get_color_rgba(N):Nil value occure key: 'tbl'\n");
 }
 
 TEST_F(ReaderTest, VectorsAndRects) {
@@ -72,14 +83,17 @@ TEST_F(ReaderTest, VectorsAndRects) {
   EXPECT_FLOAT_EQ(v.x, 1.5f);
   EXPECT_FLOAT_EQ(v.y, -2.0f);
   EXPECT_FLOAT_EQ(lua_get_vector(L, "missing", def).x, 7.0f);
-  EXPECT_EQ(CrushText([&] { lua_get_vector(L, "short", def); }), "not number");
-  EXPECT_EQ(CrushText([&] { lua_get_vector(L, "text", def); }), "ERROR: not table.");
+  EXPECT_EQ(CrushWhole([&] { lua_get_vector(L, "short", def); }),
+            "lua_get_vector(N):not number key: 'short' element: 2\n");
+  EXPECT_EQ(CrushWhole([&] { lua_get_vector(L, "text", def); }),
+            "lua_get_vector(N):ERROR: not table. key: 'text'\n");
 
   lua_getfield(L, -1, "points");
   v = lua_get_vector_by_index(L, 1, def);
   EXPECT_FLOAT_EQ(v.y, 6.0f);
   EXPECT_FLOAT_EQ(lua_get_vector_by_index(L, 3, def).x, 7.0f);
-  EXPECT_EQ(CrushText([&] { lua_get_vector_by_index(L, 2, def); }), "ERROR: not table.");
+  EXPECT_EQ(CrushWhole([&] { lua_get_vector_by_index(L, 2, def); }),
+            "lua_get_vector_by_index(N):ERROR: not table. index: 2\n");
   lua_pop(L, 1);
 
   const hgeRect defRect(1, 2, 3, 4);
@@ -91,15 +105,18 @@ TEST_F(ReaderTest, VectorsAndRects) {
   EXPECT_TRUE(r.bClean);
   EXPECT_FLOAT_EQ(lua_get_rect_xywh(L, "text", defRect).x2, 3);
   EXPECT_FALSE(lua_get_rect_xywh(L, "missing", defRect).bClean);
-  EXPECT_EQ(CrushText([&] { lua_get_rect_xywh(L, "badrect", defRect); }), "not number");
+  EXPECT_EQ(CrushWhole([&] { lua_get_rect_xywh(L, "badrect", defRect); }),
+            "lua_get_rect_xywh(N):not number key: 'badrect' element: 3\n");
 }
 
 TEST_F(ReaderTest, AnyKeepsTheLuaType) {
   EXPECT_EQ(std::any_cast<std::string>(lua_get_any(L, "numstr")), "5");
   EXPECT_FLOAT_EQ(std::any_cast<float>(lua_get_any(L, "five")), 5.0f);
   EXPECT_FALSE(std::any_cast<bool>(lua_get_any(L, "f")));
-  EXPECT_EQ(CrushText([this] { lua_get_any(L, "missing"); }), "Error param 'missing' is nil");
-  EXPECT_EQ(CrushText([this] { lua_get_any(L, "tbl"); }), "Error param 'tbl' have unsuported type.");
+  EXPECT_EQ(CrushWhole([this] { lua_get_any(L, "missing"); }),
+            "lua_get_any(N):Error param 'missing' is nil\n");
+  EXPECT_EQ(CrushWhole([this] { lua_get_any(L, "tbl"); }),
+            "lua_get_any(N):Error param 'tbl' have unsuported type.\n");
 }
 
 namespace {
@@ -128,7 +145,8 @@ hgeFont* DebugFont() { return reinterpret_cast<hgeFont*>(&g_debug_font); }
 }  // namespace
 
 TEST_F(ReaderTest, ResourcesWithoutResourceSets) {
-  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "sprite", false); }), "Can't load sprite with id spr");
+  EXPECT_EQ(CrushWhole([this] { lua_get_sprite(L, "sprite", false); }),
+            "lua_get_sprite(N):Can't load sprite with id spr\n");
   EXPECT_EQ(lua_get_sprite(L, "missing", false), nullptr);
   EXPECT_EQ(lua_get_anim(L, "sprite"), nullptr);
   EXPECT_EQ(lua_get_font(L, "font", true), nullptr);
@@ -147,7 +165,8 @@ TEST_F(ReaderTest, ResourcesThroughTheLookup) {
   EXPECT_FLOAT_EQ(copy->GetWidth(), 30);
   EXPECT_EQ(lua_get_sprite(L, "blank", true), nullptr);
   EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "text", false); }), "Can't load sprite with id abc");
-  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "f", false); }), "Nil value occure");
+  EXPECT_EQ(CrushWhole([this] { lua_get_sprite(L, "f", false); }),
+            "lua_get_sprite(N):Nil value occure key: 'f'\n");
 
   EXPECT_EQ(lua_get_anim(L, "sprite"), reinterpret_cast<hgeAnimation*>(&lookup.anim));
   EXPECT_EQ(lua_get_anim(L, "blank"), nullptr);
@@ -164,4 +183,66 @@ TEST_F(ReaderTest, ResourcesThroughTheLookup) {
 
   SetLuaResourceLookup(nullptr);
   SetLuaDebugFontSource(nullptr);
+}
+
+TEST_F(ReaderTest, AValueOnTopThatIsNoTableIsRefusedBeforeLuaIndexesIt) {
+  // Indexed by Lua, a number raises a Lua error that skips every C++ frame up
+  // to the protected call, wrapping and stack guards included.
+  struct Case {
+    const char* name;
+    std::function<void()> read;
+    const char* whole;
+  };
+  const std::vector<std::string> none;
+  const Case cases[] = {
+      {"string", [this] { lua_get_string(L, "id", ""); },
+       "lua_get_string(N):not table on top of stack. key: 'id'\n"},
+      {"number", [this] { lua_get_number_field(L, "x", 0); },
+       "lua_get_number_field(N):not table on top of stack. key: 'x'\n"},
+      {"int", [this] { lua_get_int_field(L, "price", 0); },
+       "lua_get_int_field(N):not table on top of stack. key: 'price'\n"},
+      {"bool", [this] { lua_get_bool_field(L, "sync", false); },
+       "lua_get_bool_field(N):not table on top of stack. key: 'sync'\n"},
+      {"strings", [&] { lua_get_vec_of_strings(L, "list", none); },
+       "lua_get_vec_of_strings(N):not table on top of stack. key: 'list'\n"},
+      {"vector", [this] { lua_get_vector(L, "position", hgeVector()); },
+       "lua_get_vector(N):not table on top of stack. key: 'position'\n"},
+      {"by index", [this] { lua_get_vector_by_index(L, 1, hgeVector()); },
+       "lua_get_vector_by_index(N):not table on top of stack. index: 1\n"},
+      {"rect", [this] { lua_get_rect_xywh(L, "rect", hgeRect()); },
+       "lua_get_rect_xywh(N):not table on top of stack. key: 'rect'\n"},
+      {"sprite", [this] { lua_get_sprite(L, "sprite", false); },
+       "lua_get_sprite(N):not table on top of stack. key: 'sprite'\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* value : {"5", "'text'", "true"}) {
+      Push(value);
+      EXPECT_EQ(CrushWhole(c.read), c.whole) << c.name << " on " << value;
+      EXPECT_EQ(lua_gettop(L), 2) << c.name;
+      lua_pop(L, 1);
+    }
+  }
+}
+
+namespace {
+
+// A native function that reads a table whose field access fails in Lua.
+int ReadFailingTable(lua_State* L) {
+  LuaStackTopGuard guard(L);
+  lua_pushstring(L, "a value above the table");
+  lua_pushvalue(L, 1);
+  lua_get_string(L, "id", "");
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(ReaderTest, AGuardLeavesALuaErrorInFlightToItsCatcher) {
+  lua_register(L, "read_failing_table", lua_guarded<ReadFailingTable>);
+  Run(R"(
+    failing = setmetatable({}, { __index = function(t, key) error('no field ' .. key, 0) end })
+    ok, message = pcall(read_failing_table, failing))");
+  Push("tostring(ok) .. '|' .. tostring(message)");
+  EXPECT_STREQ(lua_tostring(L, -1), "false|no field id");
+  lua_pop(L, 1);
 }

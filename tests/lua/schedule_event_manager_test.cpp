@@ -158,15 +158,25 @@ TEST_F(ScheduleTest, FailuresOfACallback) {
 
   Run("function broken() error('scheduled failure', 0) end");
   Schedule(0.0f, "broken");
-  EXPECT_EQ(CrushText([this] { manager->Update(0.1f); }),
-            "lua panic function: scheduled failure. in schedule event manager with callback = broken");
+  EXPECT_EQ(CrushWhole([this] { manager->Update(0.1f); }),
+            "src\\lua_support.cpp(N):lua panic function: scheduled failure. in schedule event "
+            "manager with callback = broken\n");
   EXPECT_EQ(lua_gettop(L), 0);
   EXPECT_TRUE(g_schedule_callback_name.empty());
-  // A failing native call ends with its own message, not a panic round it.
+  // A failing native call ends with its own message, not a panic round it,
+  // and names the callback as the panic does.
   Run("function bad_call() hge.schedule(0, 'x', {}) end");
   Schedule(0.0f, "bad_call");
-  EXPECT_EQ(CrushText([this] { manager->Update(0.1f); }),
-            "params for schedule function 'x'  got unknown type param...");
+  EXPECT_EQ(CrushWhole([this] { manager->Update(0.1f); }),
+            "src\\lua_support(N):params for schedule function 'x'  got unknown type param...."
+            " in schedule event manager with callback = bad_call\n");
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_TRUE(g_schedule_callback_name.empty());
+  Run("function bad_argument() hge.schedule(0, nil) end");
+  Schedule(0.0f, "bad_argument");
+  EXPECT_EQ(CrushWhole([this] { manager->Update(0.1f); }),
+            "schedule(N):Nil value occure. in schedule event manager with callback = "
+            "bad_argument\n");
   EXPECT_EQ(lua_gettop(L), 0);
   EXPECT_TRUE(g_schedule_callback_name.empty());
   // A later, unrelated panic carries no stale callback name.

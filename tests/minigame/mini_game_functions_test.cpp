@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "minigame/mini_game_fixture.h"
+#include "support/crush_text.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ TEST_F(MiniGameFunctionsTest, TheFunctionsDriveTheCurrentMiniGameScreen) {
             std::string::npos);
   EXPECT_NE(ErrorOf("hge.set_current_game_part_index(3)").find("Incorrect subgame minigame index"),
             std::string::npos);
+  // Far out of range either way: refused the same, with no overflow on the way.
+  for (const char* index : {"-1e10", "-2147483648", "-1", "1e10", "2147483648"})
+    EXPECT_EQ(WithoutLineNumbers(ErrorOf(std::string("hge.set_current_game_part_index(") +
+                                         index + ")")),
+              "src\\screens\\mini_game_screen(N):Incorrect subgame minigame index\n")
+        << index;
+  EXPECT_EQ(screen->GetCurrentSubGame(), nullptr);
   EXPECT_NE(ErrorOf("hge.mini_game_get_property()").find("Nil value occure"), std::string::npos);
   Run(R"(
     hge.set_current_game_part_index(1)

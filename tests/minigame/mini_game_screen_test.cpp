@@ -143,12 +143,39 @@ TEST_F(MiniGameScreenTest, HandlersMayStartOrSwitchTheSubGameFromAReport) {
 }
 
 TEST_F(MiniGameScreenTest, AHandlerErrorComesBackAsTheScreensError) {
-  Run("function MgChange() error('broken') end");
+  Run("function MgChange() error('broken', 0) end");
   BuildWith(kSearchEntry);
-  EXPECT_NE(CrushText([&] { screen->SetCurrentSubGameIndex(0); })
-                .find("error running function MgChange: "),
-            std::string::npos);
+  // The text every call of a global function by name gives.
+  EXPECT_EQ(CrushWhole([&] { screen->SetCurrentSubGameIndex(0); }),
+            "src\\screens\\mini_game_screen(N):error running function MgChange: broken\n");
   EXPECT_EQ(lua_gettop(L), 0);
+  // A failing "hge" call inside the handler ends with its own error.
+  Run("function MgChange() hge.load_screen('a', 'b') end");
+  EXPECT_EQ(CrushWhole([&] { screen->SetCurrentSubGameIndex(0); }),
+            "load_screen(N):Nil value occure\n");
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(MiniGameScreenTest, ANumberInAListNamesTheListAndTheIndex) {
+  const std::string screenFile = "src\\screens\\mini_game_screen(N):";
+  const std::string subGameFile = "src/screens/mini_game_screen(N):";
+  const struct {
+    std::string entries;
+    std::string whole;
+  } cases[] = {
+      {"5", screenFile + "sub_games element not table. index: 1 on screen with id: mg\n"},
+      {std::string(kSearchEntry) + ", 'fire'",
+       screenFile + "sub_games element not table. index: 2 on screen with id: mg\n"},
+      {"{ game_type = 'fire', round_time = 1, bandits = { 5 } }",
+       subGameFile + "bandits element not table. index: 1 of sub-game 1 on screen with id: mg\n"},
+      {std::string(kSearchEntry) + ", { game_type = 'search', usable_items = { true } }",
+       subGameFile +
+           "usable_items element not table. index: 1 of sub-game 2 on screen with id: mg\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CrushWhole([&] { BuildWith(c.entries); }), c.whole) << c.entries;
+    EXPECT_EQ(lua_gettop(L), 0);
+  }
 }
 
 TEST_F(MiniGameScreenTest, ConstructionErrorsNameWhatIsMissing) {

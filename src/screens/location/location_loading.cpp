@@ -100,6 +100,13 @@ hgeVector PanelCorner() {
 
 std::string Cause(const std::exception& e) { return e.what(); }
 
+// Pushes entry i of a kind's array on top; one that is no table is refused
+// with a text that names the array, the index and the location.
+void PushEntry(lua_State* L, int i, const char* list, const char* screenId) {
+  lua_push_table_element(L, i, kFile, __LINE__, list,
+                         std::string(" on screen with id: ") + screenId);
+}
+
 }  // namespace
 
 void LocationScreen::LoadMarks(lua_State* L, const char* screenId) {
@@ -112,8 +119,8 @@ void LocationScreen::LoadMarks(lua_State* L, const char* screenId) {
     const hgeVector offset = MarkItem::GetCommonData().fieldOffset;
     const int n = ArrayLength(L);
     for (int i = 1; i <= n; ++i) {
-      lua_rawgeti(L, -1, i);
       try {
+        PushEntry(L, i, "marks", screenId);
         const int price = lua_get_int_field(L, "price", 0);
         const std::string onClick = lua_get_string(L, "on_click", "");
         auto mark = std::make_shared<MarkItem>();
@@ -147,8 +154,8 @@ void LocationScreen::LoadCoins(lua_State* L, const char* screenId) {
     const hgeVector offset = CoinItem::GetCommonData().fieldOffset;
     const int n = ArrayLength(L);
     for (int i = 1; i <= n; ++i) {
-      lua_rawgeti(L, -1, i);
       try {
+        PushEntry(L, i, "coins", screenId);
         const int price = lua_get_int_field(L, "price", 0);
         const std::string onClick = lua_get_string(L, "on_click", "");
         if (ReadEnabled(L)) {
@@ -186,7 +193,7 @@ void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
 
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
+    PushEntry(L, i, "search_items", screenId);
     const int price = lua_get_int_field(L, "price", 0);
     const std::string id = lua_get_string(L, "id", "");
     const std::string interactiveId = lua_get_string(L, "interactive_item_on_location_id", "");
@@ -216,7 +223,8 @@ void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
     if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "no pieces in searchItem.");
     const int pieces = ArrayLength(L);
     for (int k = 1; k <= pieces; ++k) {
-      lua_rawgeti(L, -1, k);
+      lua_push_table_element(L, k, kFile, __LINE__, "pieces",
+                             " of search item with id: " + id + " on screen with id: " + screenId);
       const std::string pieceId = lua_get_string(L, "id", "");
       hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
       if (!full) throw crush_exception(kFile, __LINE__, "no full_sprite in piece.");
@@ -285,7 +293,7 @@ static void LoadTwins(lua_State* L, const char* screenId, const char* commonKey,
   const hgeVector offset = MarkItem::GetCommonData().fieldOffset;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
+    PushEntry(L, i, arrayKey, screenId);
     const std::string id = lua_get_string(L, "id", "");
     const std::string linkedId = lua_get_string(L, "id_for_episode", "");
     hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
@@ -327,7 +335,7 @@ static void LoadOpenables(lua_State* L, const char* screenId, const char* common
   if (!PushArray(L, table, arrayKey)) return;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
+    PushEntry(L, i, arrayKey, screenId);
     auto item = std::make_shared<Openable>();
     item->LoadFromLuaTable(L, screenId);
     // Staggered, so that the items of a location do not blink all at once.
@@ -355,7 +363,7 @@ void LocationScreen::LoadBonusItems(lua_State* L, const char* screenId) {
   if (!PushArray(L, lua_gettop(L), "bonus_items")) return;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
+    PushEntry(L, i, "bonus_items", screenId);
     if (lua_get_bool_field(L, "enable", true)) {
       auto bonus = std::make_shared<BonusItem>();
       bonus->LoadFromLuaTable(L, screenId);
@@ -375,7 +383,7 @@ void LocationScreen::LoadBandits(lua_State* L, const char* screenId) {
   const hgeVector offset = Bandit::GetCommonData().fieldOffset;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
+    PushEntry(L, i, "bandits", screenId);
     auto bandit = std::make_shared<Bandit>(true, true);
     bandit->LoadFromLuaTable(L, screenId);
     Shift(*bandit, offset);
@@ -392,7 +400,7 @@ void LocationScreen::LoadCasualItems(lua_State* L, const char* screenId) {
   if (!PushArray(L, table, "casual_items")) return;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
+    PushEntry(L, i, "casual_items", screenId);
     auto casual = std::make_shared<CasualItem>();
     casual->LoadFromLuaTable(L, screenId);
     m_casualItems.push_back(casual);

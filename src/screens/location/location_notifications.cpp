@@ -51,16 +51,6 @@ bool CanOpen(UsableItem& usable) {
   return IsEntryUsable(usable.GetLinkedId(), false);
 }
 
-// A Lua error from a global the location calls directly becomes the program's
-// usual error (a native exception raised under it is rethrown as it was).
-[[noreturn]] void ThrowLuaError(lua_State* L, int line, const std::string& function) {
-  const char* text = lua_tostring(L, -1);
-  const std::string message = text ? text : "";
-  lua_pop(L, 1);
-  lua_rethrow_native_error(message.c_str());
-  throw crush_exception(kFile, line, "error running function '" + function + "': " + message);
-}
-
 }  // namespace
 
 void LocationScreen::CanUserClickAnyItem(IObject* sender, const std::string& kind,
@@ -81,7 +71,7 @@ void LocationScreen::CanUserClickAnyItem(IObject* sender, const std::string& kin
       return;
     }
     lua_pushlstring(L, kind.data(), kind.size());
-    if (lua_pcall(L, 1, 0, 0) != 0) ThrowLuaError(L, __LINE__, m_onAllFound);
+    if (lua_pcall(L, 1, 0, 0) != 0) lua_throw_call_error(L, kFile, __LINE__, m_onAllFound);
     return;
   }
   auto* searchItem = dynamic_cast<SearchItem*>(sender);
@@ -223,7 +213,7 @@ void LocationScreen::CanUserFindAnyItem() {
     if (lua_isfunction(L, -1)) {
       lua_pushlstring(L, GetId().data(), GetId().size());
       if (lua_pcall(L, 1, 2, 0) != 0)
-        ThrowLuaError(L, __LINE__, "LocationManager_IsSublocationsCompleted");
+        lua_throw_call_error(L, kFile, __LINE__, "LocationManager_IsSublocationsCompleted");
       const bool first = lua_toboolean(L, -2) != 0;
       const bool second = lua_toboolean(L, -1) != 0;
       lua_pop(L, 2);

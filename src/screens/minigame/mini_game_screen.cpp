@@ -68,7 +68,7 @@ void MiniGameScreen::LoadSubGames(lua_State* L) {
   if (!lua_istable(L, -1)) return;
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
-    lua_rawgeti(L, -1, i);
+    lua_push_table_element(L, i, kFile, __LINE__, "sub_games", " on screen with id: " + GetId());
     const std::string type = lua_get_string(L, "game_type", "");
     std::shared_ptr<SubGame> game;
     if (type == "search") {
@@ -245,13 +245,7 @@ bool MiniGameScreen::PushHandler(lua_State* L, const std::string& name) {
 }
 
 void MiniGameScreen::RunHandler(lua_State* L, const std::string& name, int arguments) {
-  if (lua_pcall(L, arguments, 0, 0) != 0) {
-    const char* text = lua_tostring(L, -1);
-    const std::string message =
-        "error running function " + name + ": " + (text ? text : "unknown error");
-    lua_pop(L, 1);
-    throw crush_exception(kFile, __LINE__, message);
-  }
+  if (lua_pcall(L, arguments, 0, 0) != 0) lua_throw_call_error(L, kFile, __LINE__, name);
 }
 
 void MiniGameScreen::CallHandler(const std::string& name, int number, const std::string& text) {

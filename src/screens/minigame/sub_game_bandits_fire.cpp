@@ -94,7 +94,9 @@ void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& s
   if (!lua_istable(L, -1)) return;
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
-    lua_rawgeti(L, -1, i);
+    lua_push_table_element(L, i, kFile, __LINE__, "bandits",
+                           " of sub-game " + std::to_string(GetNumber()) + " on screen with id: " +
+                               screenId);
     auto bandit = std::make_shared<Bandit>(false, false);
     bandit->LoadFromLuaTable(L, screenId);
     lua_pop(L, 1);

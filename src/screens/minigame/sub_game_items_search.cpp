@@ -45,7 +45,9 @@ void MiniGameScreen::SubGameItemsSearch::Load(lua_State* L, const std::string& s
     const int count = static_cast<int>(lua_objlen(L, -1));
     const float blinkStep = UsableItem::GetCommonData().timeForBlink;
     for (int i = 1; i <= count; ++i) {
-      lua_rawgeti(L, -1, i);
+      lua_push_table_element(L, i, kFile, __LINE__, "usable_items",
+                             " of sub-game " + std::to_string(GetNumber()) +
+                                 " on screen with id: " + screenId);
       auto object = std::make_shared<UsableItem>();
       object->LoadFromLuaTable(L, screenId);
       lua_pop(L, 1);
