@@ -344,6 +344,43 @@ TEST_F(DialogTest, AClickOutsideIsSwallowedAndShakesTheDialog) {
   EXPECT_EQ(dialog.GetOffsetRect().y1, 0.0f);
 }
 
+// The quit dialog's case, through the GUI's own update: a dialog opened by a
+// button's release asks the GUI to let go of the mouse; the next press, on
+// "no", keeps the mouse while it slides onto "yes", and its release there is
+// no click.
+TEST_F(DialogTest, APressAfterADialogOpenedByAReleaseKeepsItsButton) {
+  Run(R"(
+    released = ""
+    function OnButton(id, down)
+      if down then return end
+      released = released .. id .. ";"
+      if id == "open" then hge.fire_event("SHOW_d", "") end
+    end)");
+  const std::string button =
+      "kind = 'button', interact_on_up = true, on_mouse_l_button = 'OnButton'";
+  Build("{ { id = 'open', rect = {0, 0, 50, 50}, " + button + " }, " +
+        DialogTable("d", "controls = { { id = 'yes', rect = {20, 50, 60, 30}, " + button +
+                             " }, { id = 'no', rect = {120, 50, 60, 30}, " + button + " } }") +
+        " }");
+  Dialog& dialog = D("d");
+  Click(10, 10);
+  ASSERT_EQ(dialog.GetState(), Dialog::kFadeToVisible);
+  for (int i = 0; i < 8; ++i) GuiFrame(250, 165);  // the fade-in, the mouse on "no"
+  ASSERT_EQ(dialog.GetState(), Dialog::kVisible);
+  engine.PressKey(HGEK_LBUTTON);
+  GuiFrame(250, 165);
+  GuiFrame(200, 165);
+  GuiFrame(150, 165);  // on "yes", the button still down
+  engine.ReleaseKey(HGEK_LBUTTON);
+  GuiFrame(150, 165);
+  GuiFrame(150, 165);
+  EXPECT_EQ(Global("released"), "open;");
+  EXPECT_EQ(dialog.GetState(), Dialog::kVisible);
+  // A click of its own on "yes" is one.
+  Click(150, 165);
+  EXPECT_EQ(Global("released"), "open;yes;");
+}
+
 TEST_F(DialogTest, TheDarkeningFadesWithTheDialog) {
   Build("{ " + DialogTable("d", "outside_color = '0x88000000'") + " }");
   Dialog& dialog = D("d");

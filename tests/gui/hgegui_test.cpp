@@ -168,6 +168,47 @@ TEST_F(GuiTest, ReleaseLockLetsGoWhileTheButtonIsHeld) {
   EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 51,10"}));
 }
 
+// A dialog opened by a release asks to let go when nothing is held: the
+// request is spent on the next update, and a later press keeps its lock
+// while the mouse slides onto another control and lets go there.
+TEST_F(GuiTest, ReleaseLockLastsOneUpdateOnly) {
+  Add(1, 0, 0, 100, 100);
+  Add(2, 200, 0, 300, 100);
+  engine.SetMousePos(10, 10);
+  Frame();
+  gui.ReleaseLock();
+  Frame();
+  Take();
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  engine.SetMousePos(250, 10);
+  Frame();
+  engine.SetMousePos(251, 10);
+  Frame();
+  engine.ReleaseKey(HGEK_LBUTTON);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 focus", "1 ldown", "1 lup"}));
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over"}));
+}
+
+// A request made while the GUI is blocked or leaving still lets go once.
+TEST_F(GuiTest, ReleaseLockOnAnUpdateThatTakesNoInputLetsGoUnprocessed) {
+  Add(1, 0, 0, 100, 100);
+  Add(2, 200, 0, 300, 100);
+  engine.SetMousePos(10, 10);
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  Take();
+  gui.ReleaseLock();
+  gui.SetBlocked(true);
+  Frame();
+  gui.SetBlocked(false);
+  engine.SetMousePos(250, 10);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 50,10"}));
+}
+
 TEST_F(GuiTest, WheelAndRightButtonGoToTheControlUnderTheMouse) {
   Add(1, 0, 0, 100, 100);
   engine.SetMousePos(10, 10);
