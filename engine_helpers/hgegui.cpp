@@ -185,22 +185,32 @@ void hgeGUI::Enter() {
 }
 
 void hgeGUI::Leave() {
+  ForgetMouse();
   for (hgeGUIObject* ctrl = ctrls; ctrl;) {
     hgeGUIObject* next = ctrl->next;
     ctrl->Leave();
     ctrl = next;
   }
-  ctrlLock = ctrlFocus = ctrlOver = nullptr;
   nEnterLeave = 1;
 }
 
 void hgeGUI::Reset() {
+  ForgetMouse();
   for (hgeGUIObject* ctrl = ctrls; ctrl;) {
     hgeGUIObject* next = ctrl->next;
     ctrl->Reset();
     ctrl = next;
   }
-  ctrlLock = ctrlFocus = ctrlOver = nullptr;
+}
+
+void hgeGUI::ForgetMouse() {
+  ctrlLock = ctrlFocus = nullptr;
+  releaseLock = false;
+  // The control under the mouse learns that the mouse left: nothing else
+  // would tell it (its tooltip would stay up).
+  hgeGUIObject* over = ctrlOver;
+  ctrlOver = nullptr;
+  if (over) over->MouseOver(false);
 }
 
 void hgeGUI::MoveFocus(bool backwards) {

@@ -60,6 +60,16 @@ void Hint::StartHide() {
   m_state = kFadingOut;
 }
 
+void Hint::Reset() {
+  // A screen entered again starts without the tooltips it was left with.
+  if (m_state == kHidden) return;
+  m_state = kHidden;
+  m_timer = 0.0f;
+  m_delay = 0.0f;
+  SetVisibleFlag(false);
+  MoveControlAway(this);
+}
+
 void Hint::Update(float dt) {
   AControl::Update(dt);
   if (!bVisible || m_state == kHidden) return;

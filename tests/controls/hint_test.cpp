@@ -97,6 +97,31 @@ TEST_F(HintTest, HidingTheOwnerDuringTheFadeInFadesOutFromTheCurrentAlpha) {
   EXPECT_NEAR(Alpha(*hint), static_cast<int>(0.25f * 255.0f), 1);
 }
 
+// Shown when its screen is left (the mouse still on the owner) and the
+// screen entered again with the mouse far away: no tooltip is left over.
+TEST_F(HintTest, AScreenLeftAndEnteredAgainHasNoTooltipLeftOver) {
+  AGameWindow::AddScreen(std::make_shared<ControlScreen>(&engine, "screen_b"));
+  for (int i = 0; i < 13; ++i) GuiFrame(110, 110);
+  ASSERT_EQ(hint->GetState(), Hint::kShown);
+  auto change = [&](const char* id) {
+    AGameWindow::ChangeScreen(id, false, "");
+    for (int i = 0; i < 40; ++i) Frame(kFrame);
+    ASSERT_EQ(AGameWindow::GetCurrentScreen()->GetId(), id);
+  };
+  change("screen_b");
+  engine.SetMousePos(500, 500);
+  change("screen_a");
+  EXPECT_EQ(hint->GetState(), Hint::kHidden);
+  EXPECT_FALSE(hint->bVisible);
+  EXPECT_TRUE(IsControlMovedAway(hint));
+  engine.ClearRecords();
+  screen->GetGui()->Render();
+  EXPECT_TRUE(engine.quads.empty());
+  // It shows again as ever.
+  for (int i = 0; i < 13; ++i) GuiFrame(110, 110);
+  EXPECT_EQ(hint->GetState(), Hint::kShown);
+}
+
 TEST_F(HintTest, AHintNeedsItsPicture) {
   EXPECT_THAT(BuildError("{ { id = 'tip', kind = 'hint' } }"),
               HasSubstr("can't load 'back_sprite' for hint with id: tip on screen: screenIdscreen_a"));

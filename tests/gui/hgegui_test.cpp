@@ -25,6 +25,7 @@ class Probe : public hgeGUIObject {
   bool IsDone() override { return done; }
   void Enter() override { Note("enter"); }
   void Leave() override { Note("leave"); }
+  void Reset() override { Note("reset"); }
   void Focus(bool focused) override { Note(focused ? "focus" : "unfocus"); }
   void MouseOver(bool over) override { Note(over ? "over" : "out"); }
   bool MouseMove(float x, float y) override {
@@ -207,6 +208,36 @@ TEST_F(GuiTest, ReleaseLockOnAnUpdateThatTakesNoInputLetsGoUnprocessed) {
   engine.SetMousePos(250, 10);
   Frame();
   EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 50,10"}));
+}
+
+// Leaving or resetting tells the control under the mouse that the mouse
+// left (a tooltip would stay up otherwise), before the controls' own step;
+// a pending release request goes too.
+TEST_F(GuiTest, LeaveAndResetTellTheControlUnderTheMouseThatItLeft) {
+  Add(1, 0, 0, 100, 100);
+  Add(2, 200, 0, 300, 100);
+  engine.SetMousePos(10, 10);
+  Frame();
+  Take();
+  gui.Leave();
+  EXPECT_EQ(Take(), (Log{"1 out", "1 leave", "2 leave"}));
+  gui.Reset();
+  EXPECT_EQ(Take(), (Log{"1 reset", "2 reset"}));  // told once
+
+  gui.Enter();
+  Frame();
+  Take();
+  engine.SetMousePos(250, 10);
+  Frame();
+  gui.ReleaseLock();
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 50,10"}));
+  gui.Reset();
+  EXPECT_EQ(Take(), (Log{"2 out", "1 reset", "2 reset"}));
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  engine.SetMousePos(20, 10);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"2 over", "2 focus", "2 ldown"})) << "the lock holds";
 }
 
 TEST_F(GuiTest, WheelAndRightButtonGoToTheControlUnderTheMouse) {
