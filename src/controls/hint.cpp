@@ -48,6 +48,9 @@ void Hint::StartShow() {
 }
 
 void Hint::StartHide() {
+  // A hidden hint stays so: a fade-out from nothing would be invisible, yet
+  // refuse the next StartShow while it ran.
+  if (m_state == kHidden) return;
   if (m_state == kWaiting) {
     AControl::SetHide(true);
     m_state = kHidden;

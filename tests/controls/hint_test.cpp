@@ -97,6 +97,25 @@ TEST_F(HintTest, HidingTheOwnerDuringTheFadeInFadesOutFromTheCurrentAlpha) {
   EXPECT_NEAR(Alpha(*hint), static_cast<int>(0.25f * 255.0f), 1);
 }
 
+// Hiding the owner of a hidden hint leaves the hint hidden: no fade-out
+// from nothing, and the owner shown again shows its hint as ever.
+TEST_F(HintTest, HidingTheOwnerOfAHiddenHintLeavesItReadyToShow) {
+  owner->SetHide(true);
+  EXPECT_EQ(hint->GetState(), Hint::kHidden);
+  EXPECT_FALSE(hint->bVisible);
+  owner->SetHide(false);
+  EXPECT_TRUE(IsControlMovedAway(hint));
+  GuiFrame(500, 500);
+  EXPECT_EQ(hint->GetState(), Hint::kHidden);
+  engine.ClearRecords();
+  screen->GetGui()->Render();
+  EXPECT_TRUE(engine.quads.empty());
+  GuiFrame(110, 110);
+  EXPECT_EQ(hint->GetState(), Hint::kWaiting);
+  for (int i = 0; i < 12; ++i) GuiFrame(110, 110);
+  EXPECT_EQ(hint->GetState(), Hint::kShown);
+}
+
 // Shown when its screen is left (the mouse still on the owner) and the
 // screen entered again with the mouse far away: no tooltip is left over.
 TEST_F(HintTest, AScreenLeftAndEnteredAgainHasNoTooltipLeftOver) {
