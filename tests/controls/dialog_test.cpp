@@ -344,6 +344,36 @@ TEST_F(DialogTest, AClickOutsideIsSwallowedAndShakesTheDialog) {
   EXPECT_EQ(dialog.GetOffsetRect().y1, 0.0f);
 }
 
+// A shaking dialog is on screen at full alpha: a show leaves it so, and a
+// hide fades it out over the whole half second from there.
+TEST_F(DialogTest, EventsDuringTheShakeNeverMakeTheAlphaJump) {
+  Build("{ " + DialogTable("d") + " }");
+  Dialog& dialog = D("d");
+  auto shake = [&] {
+    Fire("SHOW_d");
+    Settle(dialog);
+    Events();
+    dialog.GetSpecialButton()->MouseLButton(false);
+    dialog.Update(0.2f);
+    ASSERT_EQ(dialog.GetState(), Dialog::kShaking);
+    ASSERT_EQ(Alpha(dialog), 255);
+  };
+  shake();
+  Fire("HIDE_d");
+  EXPECT_EQ(dialog.GetState(), Dialog::kFadeToInvisible);
+  EXPECT_FLOAT_EQ(dialog.GetTimer(), 0.5f);
+  EXPECT_EQ(dialog.GetOffsetRect().x1, 0.0f);
+  dialog.Update(0.1f);
+  EXPECT_NEAR(Alpha(dialog), Byte(0.8f), 1);
+  Settle(dialog);
+  ASSERT_EQ(dialog.GetState(), Dialog::kHidden);
+  shake();
+  Fire("SHOW_d");
+  EXPECT_EQ(dialog.GetState(), Dialog::kShaking);
+  EXPECT_EQ(Alpha(dialog), 255);
+  EXPECT_EQ(Events(), "");
+}
+
 // The quit dialog's case, through the GUI's own update: a dialog opened by a
 // button's release asks the GUI to let go of the mouse; the next press, on
 // "no", keeps the mouse while it slides onto "yes", and its release there is
