@@ -68,6 +68,11 @@ class GuiTest : public FakeEngineTest {
     gui.AddCtrl(probe);
     return probe;
   }
+  // Control 1 on the left, control 2 on the right, 100 pixels apart.
+  void AddSideBySide() {
+    Add(1, 0, 0, 100, 100);
+    Add(2, 200, 0, 300, 100);
+  }
   // One frame: the GUI reads this frame's input, then the input ends.
   int Frame() {
     const int result = gui.Update(0.1f);
@@ -132,8 +137,7 @@ TEST_F(GuiTest, AnActingControlReportsItsId) {
 }
 
 TEST_F(GuiTest, TheControlHoldingTheMouseIgnoresItWhileItIsOutsideAndGetsTheRelease) {
-  Add(1, 0, 0, 100, 100);
-  Add(2, 200, 0, 300, 100);
+  AddSideBySide();
   engine.SetMousePos(10, 10);
   engine.PressKey(HGEK_LBUTTON);
   Frame();
@@ -155,8 +159,7 @@ TEST_F(GuiTest, TheControlHoldingTheMouseIgnoresItWhileItIsOutsideAndGetsTheRele
 }
 
 TEST_F(GuiTest, ReleaseLockLetsGoWhileTheButtonIsHeld) {
-  Add(1, 0, 0, 100, 100);
-  Add(2, 200, 0, 300, 100);
+  AddSideBySide();
   engine.SetMousePos(10, 10);
   engine.PressKey(HGEK_LBUTTON);
   Frame();
@@ -173,8 +176,7 @@ TEST_F(GuiTest, ReleaseLockLetsGoWhileTheButtonIsHeld) {
 // request is spent on the next update, and a later press keeps its lock
 // while the mouse slides onto another control and lets go there.
 TEST_F(GuiTest, ReleaseLockLastsOneUpdateOnly) {
-  Add(1, 0, 0, 100, 100);
-  Add(2, 200, 0, 300, 100);
+  AddSideBySide();
   engine.SetMousePos(10, 10);
   Frame();
   gui.ReleaseLock();
@@ -195,8 +197,7 @@ TEST_F(GuiTest, ReleaseLockLastsOneUpdateOnly) {
 
 // A request made while the GUI is blocked or leaving still lets go once.
 TEST_F(GuiTest, ReleaseLockOnAnUpdateThatTakesNoInputLetsGoUnprocessed) {
-  Add(1, 0, 0, 100, 100);
-  Add(2, 200, 0, 300, 100);
+  AddSideBySide();
   engine.SetMousePos(10, 10);
   engine.PressKey(HGEK_LBUTTON);
   Frame();
@@ -214,8 +215,7 @@ TEST_F(GuiTest, ReleaseLockOnAnUpdateThatTakesNoInputLetsGoUnprocessed) {
 // left (a tooltip would stay up otherwise), before the controls' own step;
 // a pending release request goes too.
 TEST_F(GuiTest, LeaveAndResetTellTheControlUnderTheMouseThatItLeft) {
-  Add(1, 0, 0, 100, 100);
-  Add(2, 200, 0, 300, 100);
+  AddSideBySide();
   engine.SetMousePos(10, 10);
   Frame();
   Take();
