@@ -185,22 +185,32 @@ void hgeGUI::Enter() {
 }
 
 void hgeGUI::Leave() {
+  ForgetMouse();
   for (hgeGUIObject* ctrl = ctrls; ctrl;) {
     hgeGUIObject* next = ctrl->next;
     ctrl->Leave();
     ctrl = next;
   }
-  ctrlLock = ctrlFocus = ctrlOver = nullptr;
   nEnterLeave = 1;
 }
 
 void hgeGUI::Reset() {
+  ForgetMouse();
   for (hgeGUIObject* ctrl = ctrls; ctrl;) {
     hgeGUIObject* next = ctrl->next;
     ctrl->Reset();
     ctrl = next;
   }
-  ctrlLock = ctrlFocus = ctrlOver = nullptr;
+}
+
+void hgeGUI::ForgetMouse() {
+  ctrlLock = ctrlFocus = nullptr;
+  releaseLock = false;
+  // The control under the mouse learns that the mouse left: nothing else
+  // would tell it (its tooltip would stay up).
+  hgeGUIObject* over = ctrlOver;
+  ctrlOver = nullptr;
+  if (over) over->MouseOver(false);
 }
 
 void hgeGUI::MoveFocus(bool backwards) {
@@ -248,6 +258,17 @@ bool hgeGUI::ProcessCtrl(hgeGUIObject* ctrl) {
 }
 
 int hgeGUI::Update(float dt) {
+  // The request to let go lives for this one update: left set, it would
+  // drop a lock taken by some later press. An update that ends before the
+  // lock step lets go unprocessed.
+  struct LockRelease {
+    hgeGUIObject*& lock;
+    bool pending;
+    ~LockRelease() {
+      if (pending) lock = nullptr;
+    }
+  } release{ctrlLock, releaseLock};
+  releaseLock = false;
   prevMx = mx;
   prevMy = my;
   if (hge) {
@@ -299,11 +320,12 @@ int hgeGUI::Update(float dt) {
   const bool bLDown = hge->Input_GetKeyState(HGEK_LBUTTON);
   const bool bRDown = hge->Input_GetKeyState(HGEK_RBUTTON);
 
+  const bool dropLock = release.pending;
+  release.pending = false;
   if (ctrlLock) {
     hgeGUIObject* ctrl = ctrlLock;
-    if ((!bLDown && !bRDown) || releaseLock) {
+    if ((!bLDown && !bRDown) || dropLock) {
       ctrlLock = nullptr;
-      releaseLock = false;
       return ProcessCtrl(ctrl) ? ctrl->id : 0;
     }
     if (!ctrl->HitTest(mx, my)) return 0;

@@ -162,6 +162,8 @@ class hgeGUI {
 
  private:
   void MoveFocus(bool backwards);
+  // Leave and Reset: no lock, focus or control under the mouse from now on.
+  void ForgetMouse();
   bool ProcessCtrl(hgeGUIObject* ctrl);
   hgeGUIObject* LastCtrl() const { return ctrlLast; }
   static bool Focusable(const hgeGUIObject* ctrl);

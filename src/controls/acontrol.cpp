@@ -70,7 +70,12 @@ AControl::AControl(const std::string& id, int guiId, float x, float y, float w, 
   SetOwnColor(0xFFFFFFFF);
 }
 
-AControl::~AControl() { UnsubscribeEvents(); }
+AControl::~AControl() {
+  UnsubscribeEvents();
+  // Entities may live on elsewhere (on the cursor, attached to another
+  // entity): none may keep pointing here.
+  for (const auto& entity : m_entities) entity->ReleaseHolder(this);
+}
 
 void AControl::UnsubscribeEvents() {
   Player* player = Player::Get();

@@ -190,7 +190,9 @@ void Dialog::OnEvent(const Event& event) {
 }
 
 void Dialog::Show(const Event& event) {
-  if (m_state == kVisible || m_state == kFadeToVisible) return;
+  // A shaking dialog is on screen at full alpha: its timer is the shake's,
+  // and a fade-in from it would jump.
+  if (m_state == kVisible || m_state == kFadeToVisible || m_state == kShaking) return;
   if (gui) {
     gui->SetFocus(-1);
     gui->ReleaseLock();
@@ -214,7 +216,9 @@ void Dialog::Show(const Event& event) {
 void Dialog::Hide(const Event& event) {
   const bool now = SenderSays(event, "now");
   if ((m_state == kFadeToInvisible || m_state == kHidden) && !now) return;
-  if (m_timer <= 0.0f) m_timer = kFadeTime;
+  // Only a fade-in's time carries over; a shake's would start the fade-out
+  // below full alpha.
+  if (m_timer <= 0.0f || m_state == kShaking) m_timer = kFadeTime;
   SetRect(hgeRect(0.0f, 0.0f, 0.0f, 0.0f));
   m_state = kFadeToInvisible;
   DispatchProgramEvent(Event("HIDE_DIALOG_EVENT", GetId(), 0));

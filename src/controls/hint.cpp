@@ -48,6 +48,9 @@ void Hint::StartShow() {
 }
 
 void Hint::StartHide() {
+  // A hidden hint stays so: a fade-out from nothing would be invisible, yet
+  // refuse the next StartShow while it ran.
+  if (m_state == kHidden) return;
   if (m_state == kWaiting) {
     AControl::SetHide(true);
     m_state = kHidden;
@@ -58,6 +61,16 @@ void Hint::StartHide() {
   // A fade-in cut short fades out from where it stood.
   if (m_timer <= 0.0f) m_timer = kFadeTime;
   m_state = kFadingOut;
+}
+
+void Hint::Reset() {
+  // A screen entered again starts without the tooltips it was left with.
+  if (m_state == kHidden) return;
+  m_state = kHidden;
+  m_timer = 0.0f;
+  m_delay = 0.0f;
+  SetVisibleFlag(false);
+  MoveControlAway(this);
 }
 
 void Hint::Update(float dt) {

@@ -24,6 +24,8 @@ class Hint : public AControl, public IHint {
   void Render() override;
   // The delay and the fades advance here, once per frame.
   void Update(float dt) override;
+  // Hidden at once.
+  void Reset() override;
   void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
   // Its owner decides when it shows: hiding the owner hides it through
   // StartHide, so its own hide does nothing.

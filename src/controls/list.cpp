@@ -1,5 +1,6 @@
 #include "controls/list.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <sstream>
@@ -181,12 +182,19 @@ void List::Render() {
   if (hge) {
     hge->Gfx_RenderLine(rect.x1, rect.y1, rect.x1, rect.y2,
                         m_textColor.GetHWColor());
-    // No items, no mark: its size divides by the count.
-    if (!m_items.empty()) {
-      const float count = static_cast<float>(m_items.size());
+    // The mark spans the items in view, as a share of the list's height, so
+    // it never leaves the list: from the first row shown (top index 0 and 1
+    // both show the first item) over the rows that have an item. No items
+    // in view, no mark (its size divides by the count).
+    const std::size_t count = m_items.size();
+    const std::size_t firstShown = std::min<std::size_t>(m_top == 0 ? 0 : m_top - 1, count);
+    const std::size_t shown =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(rowCount, 0)), count - firstShown);
+    if (shown > 0) {
       const float height = rect.y2 - rect.y1;
-      const float ya = rect.y1 + height * static_cast<float>(m_top) / count;
-      const float yb = ya + height * static_cast<float>(rowCount) / count;
+      const float ya = rect.y1 + height * static_cast<float>(firstShown) / static_cast<float>(count);
+      const float yb =
+          rect.y1 + height * static_cast<float>(firstShown + shown) / static_cast<float>(count);
       hge->Gfx_RenderLine(rect.x1, ya, rect.x1, yb, m_selectedColor.GetHWColor());
       hge->Gfx_RenderLine(rect.x1 + 1.0f, ya, rect.x1 + 1.0f, yb, m_selectedColor.GetHWColor());
     }

@@ -17,9 +17,9 @@ void Video::LoadFromLuaTableSpecial(lua_State* L, const std::string&) {
 
 void Video::DumpSpecial(std::string& out) const {
   out += "flip_x = ";
-  out += m_flipX ? "true" : "false";
+  out += m_flipX ? "1" : "0";
   out += "\nflip_y = ";
-  out += m_flipY ? "true" : "false";
+  out += m_flipY ? "1" : "0";
   out += "\non_finish = " + m_onFinish;
 }
 

@@ -149,8 +149,21 @@ class Entity : public Object, public IEventListener, public ITransformable {
   const std::map<std::string, std::string>& GetProperties() const { return m_properties; }
 
   // The GUI control holding the entity (borrowed; its id names it to Lua).
-  void SetHolder(IObject* holder) { m_holder = holder; }
+  // The entity may outlive it (a cursor drags it across screens): a holder
+  // that goes lets go of its entities through ReleaseHolder.
+  void SetHolder(IObject* holder) {
+    m_holder = holder;
+    m_holderGone = false;
+  }
   IObject* GetHolder() const { return m_holder; }
+  // From `holder`'s destructor: the entity names no holder from then on.
+  void ReleaseHolder(const IObject* holder) {
+    if (m_holder != holder || !holder) return;
+    m_holder = nullptr;
+    m_holderGone = true;
+  }
+  // The control that held the entity is gone.
+  bool IsHolderGone() const { return m_holderGone; }
 
   // Runs from the next Update.
   void AddTransform(const std::shared_ptr<ITransform>& transform);
@@ -227,6 +240,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
   bool m_transformFinished = false;
   std::vector<std::shared_ptr<ITransform>> m_transforms;
   IObject* m_holder = nullptr;
+  bool m_holderGone = false;
   std::shared_ptr<Entity> m_attached;
   int m_attachMode = kAttachSamePoint;
   std::map<std::string, std::string> m_properties;

@@ -86,7 +86,12 @@ void CursorManager::Update(float dt) {
   if (!m_systemCursor && !m_hidden && m_current) m_current->Update(dt);
 }
 
+void CursorManager::DropOrphan() {
+  if (m_attached && m_attached->IsHolderGone()) m_attached.reset();
+}
+
 void CursorManager::Render() {
+  DropOrphan();
   if (m_attached) RenderAttachedEntity();
   if (!m_systemCursor && m_current && (!m_hidden || m_forcedVisible)) m_current->Render();
 }

@@ -40,7 +40,11 @@ class CursorManager : public Object {
   void DisableRightButton(bool disable);
   void AttachEntity(const std::shared_ptr<Entity>& entity) { m_attached = entity; }
   void DetachEntity() { m_attached.reset(); }
-  std::shared_ptr<Entity>& GetAttachedEntity() { return m_attached; }
+  // Empty once the control that held the attached entity is gone.
+  std::shared_ptr<Entity>& GetAttachedEntity() {
+    DropOrphan();
+    return m_attached;
+  }
 
   Helpers::Cursor* GetCurrent() const { return m_current.get(); }
   Helpers::Cursor* Find(const std::string& name) const;
@@ -50,6 +54,9 @@ class CursorManager : public Object {
 
  private:
   void ResyncMouse();
+  // An entity whose holding control was deleted (its screen went) is let go:
+  // it belonged to that control's screen.
+  void DropOrphan();
   void RenderAttachedEntity();
 
   hgeEngineRef m_hge;

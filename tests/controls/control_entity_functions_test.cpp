@@ -5,6 +5,7 @@
 #include "controls/control_fixture.h"
 #include "controls/interactive_area.h"
 #include "entities/entity.h"
+#include "managers/cursor_manager.h"
 
 using ::testing::HasSubstr;
 
@@ -188,6 +189,47 @@ TEST_F(ControlEntityFunctionsTest, SpriteAndCursor) {
   float tx, ty, tw, th;
   e->GetSprite()->GetTextureRect(&tx, &ty, &tw, &th);
   EXPECT_FLOAT_EQ(tx, 32.0f);
+}
+
+// The cursor keeps an entity handed to it across screens, kept inside its
+// control; once the control's screen is deleted the entity names no holder
+// (its finish calls name none) and the cursor lets it go. Run under the
+// sanitizers this reads no freed control.
+TEST_F(ControlEntityFunctionsTest, AnEntityOnTheMouseOutlivingItsControlIsLetGo) {
+  auto cursors = std::make_unique<CursorManager>();
+  struct Installed {
+    explicit Installed(CursorManager* manager) { g_cursor_manager = manager; }
+    ~Installed() { g_cursor_manager = nullptr; }
+  } installed(cursors.get());
+  Run(R"(
+    finished = ""
+    function Finished(control, entity) finished = finished .. "[" .. control .. "/" .. entity .. "]" end
+    hge.control_ge_attach_to_mouse("panel", "e")
+    hge.control_ge_move_to{ control_id = "panel", entity_id = "e", points = {{0, 0}, {10, 0}},
+                            speed = 1, on_finish = "Finished" })");
+  ASSERT_EQ(cursors->GetAttachedEntity(), e);
+
+  AGameWindow::AddScreen(std::make_shared<ControlScreen>(&engine, "screen_b"));
+  AGameWindow::SetScreenById("screen_b");
+  engine.SetMousePos(900.0f, 700.0f);
+  cursors->Render();  // kept inside the panel (100, 200) - (150, 240)
+  EXPECT_EQ(e->GetHolder(), panel);
+  EXPECT_LE(e->GetBoundingBox().x2, 150.0f);
+  EXPECT_LE(e->GetBoundingBox().y2, 240.0f);
+
+  std::weak_ptr<ControlScreen> first = screen;
+  panel = nullptr;
+  screen.reset();
+  AGameWindow::DeleteScreenById("screen_a");
+  ASSERT_TRUE(first.expired());
+  EXPECT_EQ(e->GetHolder(), nullptr);
+  EXPECT_TRUE(e->IsHolderGone());
+  engine.ClearRecords();
+  cursors->Render();
+  EXPECT_FALSE(cursors->GetAttachedEntity());
+  EXPECT_TRUE(engine.quads.empty());
+  e->RemoveTransforms(true);
+  EXPECT_EQ(Global("finished"), "[/e]");
 }
 
 TEST_F(ControlEntityFunctionsTest, ControlTransformsEffectsAndDescription) {

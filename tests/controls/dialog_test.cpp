@@ -344,6 +344,73 @@ TEST_F(DialogTest, AClickOutsideIsSwallowedAndShakesTheDialog) {
   EXPECT_EQ(dialog.GetOffsetRect().y1, 0.0f);
 }
 
+// A shaking dialog is on screen at full alpha: a show leaves it so, and a
+// hide fades it out over the whole half second from there.
+TEST_F(DialogTest, EventsDuringTheShakeNeverMakeTheAlphaJump) {
+  Build("{ " + DialogTable("d") + " }");
+  Dialog& dialog = D("d");
+  auto shake = [&] {
+    Fire("SHOW_d");
+    Settle(dialog);
+    Events();
+    dialog.GetSpecialButton()->MouseLButton(false);
+    dialog.Update(0.2f);
+    ASSERT_EQ(dialog.GetState(), Dialog::kShaking);
+    ASSERT_EQ(Alpha(dialog), 255);
+  };
+  shake();
+  Fire("HIDE_d");
+  EXPECT_EQ(dialog.GetState(), Dialog::kFadeToInvisible);
+  EXPECT_FLOAT_EQ(dialog.GetTimer(), 0.5f);
+  EXPECT_EQ(dialog.GetOffsetRect().x1, 0.0f);
+  dialog.Update(0.1f);
+  EXPECT_NEAR(Alpha(dialog), Byte(0.8f), 1);
+  Settle(dialog);
+  ASSERT_EQ(dialog.GetState(), Dialog::kHidden);
+  shake();
+  Fire("SHOW_d");
+  EXPECT_EQ(dialog.GetState(), Dialog::kShaking);
+  EXPECT_EQ(Alpha(dialog), 255);
+  EXPECT_EQ(Events(), "");
+}
+
+// The quit dialog's case, through the GUI's own update: a dialog opened by a
+// button's release asks the GUI to let go of the mouse; the next press, on
+// "no", keeps the mouse while it slides onto "yes", and its release there is
+// no click.
+TEST_F(DialogTest, APressAfterADialogOpenedByAReleaseKeepsItsButton) {
+  Run(R"(
+    released = ""
+    function OnButton(id, down)
+      if down then return end
+      released = released .. id .. ";"
+      if id == "open" then hge.fire_event("SHOW_d", "") end
+    end)");
+  const std::string button =
+      "kind = 'button', interact_on_up = true, on_mouse_l_button = 'OnButton'";
+  Build("{ { id = 'open', rect = {0, 0, 50, 50}, " + button + " }, " +
+        DialogTable("d", "controls = { { id = 'yes', rect = {20, 50, 60, 30}, " + button +
+                             " }, { id = 'no', rect = {120, 50, 60, 30}, " + button + " } }") +
+        " }");
+  Dialog& dialog = D("d");
+  Click(10, 10);
+  ASSERT_EQ(dialog.GetState(), Dialog::kFadeToVisible);
+  for (int i = 0; i < 8; ++i) GuiFrame(250, 165);  // the fade-in, the mouse on "no"
+  ASSERT_EQ(dialog.GetState(), Dialog::kVisible);
+  engine.PressKey(HGEK_LBUTTON);
+  GuiFrame(250, 165);
+  GuiFrame(200, 165);
+  GuiFrame(150, 165);  // on "yes", the button still down
+  engine.ReleaseKey(HGEK_LBUTTON);
+  GuiFrame(150, 165);
+  GuiFrame(150, 165);
+  EXPECT_EQ(Global("released"), "open;");
+  EXPECT_EQ(dialog.GetState(), Dialog::kVisible);
+  // A click of its own on "yes" is one.
+  Click(150, 165);
+  EXPECT_EQ(Global("released"), "open;yes;");
+}
+
 TEST_F(DialogTest, TheDarkeningFadesWithTheDialog) {
   Build("{ " + DialogTable("d", "outside_color = '0x88000000'") + " }");
   Dialog& dialog = D("d");

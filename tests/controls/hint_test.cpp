@@ -97,6 +97,50 @@ TEST_F(HintTest, HidingTheOwnerDuringTheFadeInFadesOutFromTheCurrentAlpha) {
   EXPECT_NEAR(Alpha(*hint), static_cast<int>(0.25f * 255.0f), 1);
 }
 
+// Hiding the owner of a hidden hint leaves the hint hidden: no fade-out
+// from nothing, and the owner shown again shows its hint as ever.
+TEST_F(HintTest, HidingTheOwnerOfAHiddenHintLeavesItReadyToShow) {
+  owner->SetHide(true);
+  EXPECT_EQ(hint->GetState(), Hint::kHidden);
+  EXPECT_FALSE(hint->bVisible);
+  owner->SetHide(false);
+  EXPECT_TRUE(IsControlMovedAway(hint));
+  GuiFrame(500, 500);
+  EXPECT_EQ(hint->GetState(), Hint::kHidden);
+  engine.ClearRecords();
+  screen->GetGui()->Render();
+  EXPECT_TRUE(engine.quads.empty());
+  GuiFrame(110, 110);
+  EXPECT_EQ(hint->GetState(), Hint::kWaiting);
+  for (int i = 0; i < 12; ++i) GuiFrame(110, 110);
+  EXPECT_EQ(hint->GetState(), Hint::kShown);
+}
+
+// Shown when its screen is left (the mouse still on the owner) and the
+// screen entered again with the mouse far away: no tooltip is left over.
+TEST_F(HintTest, AScreenLeftAndEnteredAgainHasNoTooltipLeftOver) {
+  AGameWindow::AddScreen(std::make_shared<ControlScreen>(&engine, "screen_b"));
+  for (int i = 0; i < 13; ++i) GuiFrame(110, 110);
+  ASSERT_EQ(hint->GetState(), Hint::kShown);
+  auto change = [&](const char* id) {
+    AGameWindow::ChangeScreen(id, false, "");
+    for (int i = 0; i < 40; ++i) Frame(kFrame);
+    ASSERT_EQ(AGameWindow::GetCurrentScreen()->GetId(), id);
+  };
+  change("screen_b");
+  engine.SetMousePos(500, 500);
+  change("screen_a");
+  EXPECT_EQ(hint->GetState(), Hint::kHidden);
+  EXPECT_FALSE(hint->bVisible);
+  EXPECT_TRUE(IsControlMovedAway(hint));
+  engine.ClearRecords();
+  screen->GetGui()->Render();
+  EXPECT_TRUE(engine.quads.empty());
+  // It shows again as ever.
+  for (int i = 0; i < 13; ++i) GuiFrame(110, 110);
+  EXPECT_EQ(hint->GetState(), Hint::kShown);
+}
+
 TEST_F(HintTest, AHintNeedsItsPicture) {
   EXPECT_THAT(BuildError("{ { id = 'tip', kind = 'hint' } }"),
               HasSubstr("can't load 'back_sprite' for hint with id: tip on screen: screenIdscreen_a"));

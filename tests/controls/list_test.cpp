@@ -144,14 +144,53 @@ TEST_F(ListTest, DrawsRowsWithSelectionHoverAndScrollMark) {
   EXPECT_FLOAT_EQ(lowest, 140.0f);  // the fifth row, below the rectangle
   ASSERT_EQ(engine.lines.size(), 3u);
   EXPECT_EQ(engine.lines[0].color, 0xFFFFFFFFu);
-  EXPECT_FLOAT_EQ(engine.lines[1].y1, 100.0f + 40.0f * 2.0f / 6.0f);
-  EXPECT_FLOAT_EQ(engine.lines[1].y2, engine.lines[1].y1 + 40.0f * 4.0f / 6.0f);
+  // Items 2 to 5 of 6 in view: the mark from 1/6 to 5/6 of the height.
+  EXPECT_FLOAT_EQ(engine.lines[1].y1, 100.0f + 40.0f * 1.0f / 6.0f);
+  EXPECT_FLOAT_EQ(engine.lines[1].y2, 100.0f + 40.0f * 5.0f / 6.0f);
   EXPECT_EQ(font->GetColor(), 0xFFFFFFFFu);  // restored
 
   list->SetAlpha(0.0f);
   engine.ClearRecords();
   list->Render();
   for (const hgeQuad& q : engine.quads) EXPECT_EQ(q.v[0].col >> 24, 0u);
+}
+
+// The mark shows which share of the items is in view and never runs past
+// the list (40 pixels high from y 100, 4 rows).
+TEST_F(ListTest, TheScrollMarkStaysInsideTheList) {
+  struct Case {
+    int items;
+    unsigned top;
+    float ya, yb;  // 0: no mark
+  };
+  const Case cases[] = {
+      {6, 0, 100.0f, 100.0f + 40.0f * 4.0f / 6.0f},
+      {6, 1, 100.0f, 100.0f + 40.0f * 4.0f / 6.0f},
+      {6, 3, 100.0f + 40.0f * 2.0f / 6.0f, 140.0f},  // scrolled to the end
+      {10, 10, 136.0f, 140.0f},                        // the last item alone
+      {3, 0, 100.0f, 140.0f},                          // fewer items than rows
+      {1, 0, 100.0f, 140.0f},
+      {3, 5, 0.0f, 0.0f},  // a top index past the items: nothing in view
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    List* list = Make(c.items, "top_index = " + std::to_string(c.top), "m" + std::to_string(n++));
+    engine.ClearRecords();
+    list->Render();
+    const std::string what = std::to_string(c.items) + " items, top " + std::to_string(c.top);
+    if (c.ya == 0.0f) {
+      EXPECT_EQ(engine.lines.size(), 1u) << what;
+      continue;
+    }
+    ASSERT_EQ(engine.lines.size(), 3u) << what;
+    for (int i = 1; i <= 2; ++i) {
+      EXPECT_FLOAT_EQ(engine.lines[i].y1, c.ya) << what;
+      EXPECT_FLOAT_EQ(engine.lines[i].y2, c.yb) << what;
+      EXPECT_GE(engine.lines[i].y1, 100.0f) << what;
+      EXPECT_LE(engine.lines[i].y2, 140.0f) << what;
+    }
+    EXPECT_FLOAT_EQ(engine.lines[2].x1, engine.lines[1].x1 + 1.0f) << what;
+  }
 }
 
 TEST_F(ListTest, LoadingNeedsTheSelectionHandler) {

@@ -86,6 +86,14 @@ TEST(DemoPlayer, NameIsSavedIntoTheListAndTheFieldShowsTheCaret) {
   for (int y = 376; y < 398 && !gold; ++y)
     for (int x = 394; x < 440 && !gold; ++x) gold = NearColor(picture.At(x, y), 0xE6B428, 40);
   EXPECT_TRUE(gold);
+  // The list's scroll mark (two columns from x 392: the column of 392 is
+  // the mark's whichever way the lines fall) spans the four names shown, all
+  // of them: the list's height and no further, not into the bar.
+  int mark = 0, pastList = 0;
+  for (int y = 312; y < 419; ++y) mark += NearColor(picture.At(392, y), 0xE6B428, 40);
+  for (int y = 421; y < 436; ++y) pastList += NearColor(picture.At(392, y), 0xE6B428, 40);
+  EXPECT_GT(mark, 100);
+  EXPECT_EQ(pastList, 0);
   // The bar's green fill at its left end, its back past the fill.
   EXPECT_TRUE(NearColor(picture.At(400, 446), 0x208C28, 40)) << std::hex << picture.At(400, 446);
   EXPECT_TRUE(NearColor(picture.At(600, 446), 0x1E1E1E, 20)) << std::hex << picture.At(600, 446);

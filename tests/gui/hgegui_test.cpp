@@ -25,6 +25,7 @@ class Probe : public hgeGUIObject {
   bool IsDone() override { return done; }
   void Enter() override { Note("enter"); }
   void Leave() override { Note("leave"); }
+  void Reset() override { Note("reset"); }
   void Focus(bool focused) override { Note(focused ? "focus" : "unfocus"); }
   void MouseOver(bool over) override { Note(over ? "over" : "out"); }
   bool MouseMove(float x, float y) override {
@@ -66,6 +67,11 @@ class GuiTest : public FakeEngineTest {
     Probe* probe = new Probe(&log, ctrlId, x1, y1, x2, y2);
     gui.AddCtrl(probe);
     return probe;
+  }
+  // Control 1 on the left, control 2 on the right, 100 pixels apart.
+  void AddSideBySide() {
+    Add(1, 0, 0, 100, 100);
+    Add(2, 200, 0, 300, 100);
   }
   // One frame: the GUI reads this frame's input, then the input ends.
   int Frame() {
@@ -131,8 +137,7 @@ TEST_F(GuiTest, AnActingControlReportsItsId) {
 }
 
 TEST_F(GuiTest, TheControlHoldingTheMouseIgnoresItWhileItIsOutsideAndGetsTheRelease) {
-  Add(1, 0, 0, 100, 100);
-  Add(2, 200, 0, 300, 100);
+  AddSideBySide();
   engine.SetMousePos(10, 10);
   engine.PressKey(HGEK_LBUTTON);
   Frame();
@@ -154,8 +159,7 @@ TEST_F(GuiTest, TheControlHoldingTheMouseIgnoresItWhileItIsOutsideAndGetsTheRele
 }
 
 TEST_F(GuiTest, ReleaseLockLetsGoWhileTheButtonIsHeld) {
-  Add(1, 0, 0, 100, 100);
-  Add(2, 200, 0, 300, 100);
+  AddSideBySide();
   engine.SetMousePos(10, 10);
   engine.PressKey(HGEK_LBUTTON);
   Frame();
@@ -166,6 +170,74 @@ TEST_F(GuiTest, ReleaseLockLetsGoWhileTheButtonIsHeld) {
   engine.SetMousePos(251, 10);
   Frame();
   EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 51,10"}));
+}
+
+// A dialog opened by a release asks to let go when nothing is held: the
+// request is spent on the next update, and a later press keeps its lock
+// while the mouse slides onto another control and lets go there.
+TEST_F(GuiTest, ReleaseLockLastsOneUpdateOnly) {
+  AddSideBySide();
+  engine.SetMousePos(10, 10);
+  Frame();
+  gui.ReleaseLock();
+  Frame();
+  Take();
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  engine.SetMousePos(250, 10);
+  Frame();
+  engine.SetMousePos(251, 10);
+  Frame();
+  engine.ReleaseKey(HGEK_LBUTTON);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 focus", "1 ldown", "1 lup"}));
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over"}));
+}
+
+// A request made while the GUI is blocked or leaving still lets go once.
+TEST_F(GuiTest, ReleaseLockOnAnUpdateThatTakesNoInputLetsGoUnprocessed) {
+  AddSideBySide();
+  engine.SetMousePos(10, 10);
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  Take();
+  gui.ReleaseLock();
+  gui.SetBlocked(true);
+  Frame();
+  gui.SetBlocked(false);
+  engine.SetMousePos(250, 10);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 50,10"}));
+}
+
+// Leaving or resetting tells the control under the mouse that the mouse
+// left (a tooltip would stay up otherwise), before the controls' own step;
+// a pending release request goes too.
+TEST_F(GuiTest, LeaveAndResetTellTheControlUnderTheMouseThatItLeft) {
+  AddSideBySide();
+  engine.SetMousePos(10, 10);
+  Frame();
+  Take();
+  gui.Leave();
+  EXPECT_EQ(Take(), (Log{"1 out", "1 leave", "2 leave"}));
+  gui.Reset();
+  EXPECT_EQ(Take(), (Log{"1 reset", "2 reset"}));  // told once
+
+  gui.Enter();
+  Frame();
+  Take();
+  engine.SetMousePos(250, 10);
+  Frame();
+  gui.ReleaseLock();
+  EXPECT_EQ(Take(), (Log{"1 out", "2 over", "2 move 50,10"}));
+  gui.Reset();
+  EXPECT_EQ(Take(), (Log{"2 out", "1 reset", "2 reset"}));
+  engine.PressKey(HGEK_LBUTTON);
+  Frame();
+  engine.SetMousePos(20, 10);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"2 over", "2 focus", "2 ldown"})) << "the lock holds";
 }
 
 TEST_F(GuiTest, WheelAndRightButtonGoToTheControlUnderTheMouse) {

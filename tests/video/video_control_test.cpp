@@ -181,7 +181,11 @@ TEST_F(VideoControlTest, FlipsLoadingDumpAndReplay) {
   lua_settop(g_lua_state, 0);
   EXPECT_TRUE(video.GetFlipX());
   EXPECT_FALSE(video.GetFlipY());
-  EXPECT_NE(video.Dump().find("flip_x = true\nflip_y = false\non_finish = "), std::string::npos);
+  // Flags as 0 and 1, as every other dump writes them.
+  const std::string dump = video.Dump();
+  ASSERT_NE(dump.find("\nparam = "), std::string::npos) << dump;
+  EXPECT_EQ(dump.substr(dump.find("\nparam = ")), "\nparam = \nflip_x = 1\nflip_y = 0\non_finish = ")
+      << dump;
 
   const std::string path = Write(NumberedFrames(4));
   video.Play(path, nullptr, -1);
