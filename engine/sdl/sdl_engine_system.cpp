@@ -235,6 +235,14 @@ void SdlEngine::PlayTestInput() {
     SDL_PushEvent(&event);
 }
 
+bool SdlEngine::RunInactiveFrame() {
+  m_timer.Resume();  // the time spent inactive is no frame's
+  m_timer.Tick();
+  const bool end = RunCallback(HGE_FRAMEFUNC);
+  m_gameTime += Timer_GetDelta();
+  return end;
+}
+
 bool SdlEngine::System_Start() {
   if (!m_initiated) {
     m_error = "System_Start: System_Initiate was not called";
@@ -251,7 +259,14 @@ bool SdlEngine::System_Start() {
     m_input.BeginFrame();
     PlayTestInput();
     System_PumpMessages();
-    if (m_closeRequested && HandleCloseRequest()) break;
+    if (m_closeRequested) {
+      if (HandleCloseRequest()) break;
+      // Declined: the program acts on its own answer in a frame (a script
+      // that saves and asks to close). An inactive window runs no frames, so
+      // that one runs now: a close from the taskbar or a logout must not
+      // wait for the focus.
+      if (m_suspended && RunInactiveFrame()) break;
+    }
     if (m_suspended) {
       SDL_Delay(10);
       continue;
