@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "sdl/sdl_engine.h"
+#include "sdl/window_size.h"
 
 namespace engine {
 namespace {
@@ -112,6 +113,7 @@ bool SdlEngine::CreateWindowAndContext() {
   m_renderer.SetFilter(System_GetState(HGE_TEXTUREFILTER));
   // Textures made before the window upload when first drawn.
   m_textures.ForgetGlNames();
+  WatchWindowSize(m_window);
   UpdateView();
   return true;
 }
@@ -142,12 +144,13 @@ void SdlEngine::System_Shutdown() {
   m_inScene = false;
 }
 
+// Laid out for the size the window has, not the one asked for: a full
+// screen that the desktop refused keeps the picture and the clicks together.
 void SdlEngine::UpdateView() {
   if (!m_window) return;
-  int dw = 0, dh = 0, ww = 0, wh = 0;
-  SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-  SDL_GetWindowSize(m_window, &ww, &wh);
-  m_view = ViewTransform::Fit(dw, dh, ww, System_GetState(HGE_SCREENWIDTH),
+  const WindowSize size = QueryWindowSize(m_window);
+  m_view = ViewTransform::Fit(size.drawableWidth, size.drawableHeight, size.windowWidth,
+                              System_GetState(HGE_SCREENWIDTH),
                               System_GetState(HGE_SCREENHEIGHT));
 }
 
@@ -219,7 +222,9 @@ void SdlEngine::System_HandleEvent(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: RunCallback(HGE_GFXRESTOREFUNC); break;
-    default: break;
+    default:
+      if (IsWindowSizeEvent(event, m_window)) UpdateView();
+      break;
   }
   m_input.HandleEvent(event);
 }
