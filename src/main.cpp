@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -37,11 +38,18 @@ void RunGame(HGE* hge) {
   hge->Release();
 }
 
-// The text goes to the log as well, once there is one: the box may not be seen.
+// The text goes to the log as well, once there is one: the box may not be
+// seen. A log that cannot be written goes to stderr, where the box's text
+// goes too: there it is written once.
 void ReportFatal(HGE* hge, const std::string& text) {
-  if (!hge->System_GetState(HGE_LOGFILE).empty()) hge->System_Log("Exception: %s", text.c_str());
+  const std::string log = hge->System_GetState(HGE_LOGFILE);
+  std::error_code ec;
+  if (!log.empty() && std::filesystem::is_regular_file(log, ec) && access(log.c_str(), W_OK) == 0)
+    hge->System_Log("Exception: %s", text.c_str());
   hge->System_PumpMessages();
   ShowErrorBox("Exception", text);
+  // The window and the sound device close as on a normal end.
+  hge->System_Shutdown();
 }
 
 }  // namespace

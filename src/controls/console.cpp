@@ -4,7 +4,9 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -53,8 +55,13 @@ void Console::Init() {
   hgeFont* font = GetDebugFont();
   InitLayout(width, height, font ? font->GetHeight() * font->GetScale() : 16.0f);
   const std::string log = LogFileName();
-  if (log.empty() || !std::freopen(log.c_str(), "a", stdout))
-    throw crush_exception(kFile, 55, "no file!");
+  if (log.empty()) throw crush_exception(kFile, 55, "no file! (no log file is named)");
+  // Tried first on its own: a failed reopen would close standard output.
+  errno = 0;
+  std::FILE* probe = std::fopen(log.c_str(), "a");
+  if (probe) std::fclose(probe);
+  if (!probe || !std::freopen(log.c_str(), "a", stdout))
+    throw crush_exception(kFile, 55, "no file! " + log + ": " + std::strerror(errno));
   m_out = stdout;
 }
 
@@ -150,8 +157,9 @@ void Console::SetText(const std::string& text) {
 }
 
 std::string Console::ReadLogTail(int n, float scroll, const std::string& logFile) {
+  errno = 0;
   std::ifstream in(logFile, std::ios::binary);
-  if (!in) throw crush_exception(kFile, 413, "no file!");
+  if (!in) throw crush_exception(kFile, 413, "no file! " + logFile + ": " + std::strerror(errno));
   std::ostringstream content;
   content << in.rdbuf();
   const std::string text = content.str();
