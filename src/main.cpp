@@ -18,8 +18,14 @@
 
 namespace {
 
+// The packs are optional: without them the files come from the folders.
 void AttachPack(HGE* hge, const char* name, const char* password) {
-  if (!hge->Resource_AttachPack(name, password)) hge->System_Log("can't load file %s", name);
+  if (hge->Resource_AttachPack(name, password)) return;
+  if (!hge->Resource_EnumFiles(name)) {
+    hge->System_Log("pack %s not found: the game's files are read from its folders", name);
+    return;
+  }
+  hge->System_Log("can't load file %s (%s)", name, hge->System_GetErrorMessage().c_str());
 }
 
 void RunGame(HGE* hge) {

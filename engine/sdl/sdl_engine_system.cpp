@@ -130,6 +130,8 @@ void SdlEngine::DestroyWindowAndContext() {
 }
 
 void SdlEngine::System_Shutdown() {
+  // A run that ended before it named its log still shows what it logged.
+  m_log.FlushWaiting();
   if (!m_initiated) return;
   if (!m_snapshotsAsked.empty())
     System_LogText("Snapshot not taken: no frame was drawn after it was asked for");
