@@ -217,6 +217,7 @@ class SdlEngine : public HGE {
   std::uint32_t m_nextTargetId = 1;
   std::unordered_map<HTARGET, Target> m_targets;
   std::set<HTEXTURE> m_staleLogged;
+  std::set<std::string> m_failedTextures;  // logged once each
 };
 
 }  // namespace engine

@@ -95,15 +95,18 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, std::uint32_t size, bool)
     if (!tex) System_LogText("Can't load texture from memory (" + m_textures.DecodeError() + ")");
     return tex;
   }
+  // A resource set asks again for a texture that failed, once for each of
+  // its sprites: the log names each file once.
   std::uint32_t length = 0;
   void* data = m_files.Load(filename, &length);
   if (!data) {
-    System_LogText(std::string("Can't load texture: ") + filename);
+    if (m_failedTextures.insert(filename).second)
+      System_LogText(std::string("Can't load texture: ") + filename);
     return 0;
   }
   const HTEXTURE tex = m_textures.Decode(data, length, filename);
   std::free(data);
-  if (!tex)
+  if (!tex && m_failedTextures.insert(filename).second)
     System_LogText(std::string("Can't decode texture: ") + filename + " (" +
                    m_textures.DecodeError() + ")");
   return tex;

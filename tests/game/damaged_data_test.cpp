@@ -12,13 +12,6 @@
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 void Replace(const std::string& path, const std::string& from, const std::string& to) {
   std::string text = ReadFile(path);
   const std::size_t at = text.find(from);

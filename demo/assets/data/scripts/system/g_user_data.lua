@@ -70,14 +70,18 @@ function LoadUserData()
   local path = hge.get_path_to_user_data() .. "save.tbl"
   local file = io.open(path, "rb")
   if not file then return end
+  local text = file:read("*a") or ""
   file:close()
   local saved = {}
-  local chunk, reason = loadfile(path)
+  -- Lua cuts a long file name in its messages to its last characters: the
+  -- chunk gets a short name, and the message the whole path in its place.
+  local chunk, reason = loadstring(text, "=save")
   if chunk then
     setfenv(chunk, saved)
     local done, why = pcall(chunk)
     if not done then reason = why end
   end
+  if reason then reason = path .. (tostring(reason):gsub("^save", "", 1)) end
   if type(saved.g_user_data) ~= "table" then
     hge.log("can't load user data: " .. (reason or (path .. ": no table g_user_data")))
     return
