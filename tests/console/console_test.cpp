@@ -61,17 +61,6 @@ class ConsoleTest : public ::testing::Test {
   std::unique_ptr<Console> console;
 };
 
-// The whole text of the crush_exception f throws, file field included.
-template <class F>
-std::string WholeText(F&& f) {
-  try {
-    f();
-  } catch (const crush_exception& e) {
-    return e.what();
-  }
-  return "<none>";
-}
-
 std::string Lines(int from, int to) {
   std::string text;
   for (int i = from; i < to; ++i) text += "line" + std::to_string(i) + "\n";
@@ -119,7 +108,7 @@ TEST_F(ConsoleTest, ReadLogTailWindowsAndAShortLog) {
                         Case{0.5f, Lines(4, 7)}, Case{0.9f, Lines(7, 10)}}) {
     EXPECT_EQ(console->ReadLogTail(3, c.scroll, longLog), c.shown) << c.scroll;
   }
-  EXPECT_EQ(WholeText([&] { console->ReadLogTail(3, 1.0f, folder.Path("none.log")); }),
+  EXPECT_EQ(CrushWholeText([&] { console->ReadLogTail(3, 1.0f, folder.Path("none.log")); }),
             "src\\console(413):no file! " + folder.Path("none.log") +
                 ": No such file or directory\n");
 }
@@ -130,10 +119,10 @@ TEST_F(ConsoleTest, InitNamesTheLogFileAndWhyItCannotBeOpened) {
   const std::string folderLog = folder.Path("as_folder.log");
   std::filesystem::create_directories(folderLog);
   engine.System_SetState(HGE_LOGFILE, folderLog.c_str());
-  EXPECT_EQ(WholeText([&] { console->Init(); }),
+  EXPECT_EQ(CrushWholeText([&] { console->Init(); }),
             "src\\console(55):no file! " + folderLog + ": Is a directory\n");
   engine.System_SetState(HGE_LOGFILE, "");
-  EXPECT_EQ(WholeText([&] { console->Init(); }),
+  EXPECT_EQ(CrushWholeText([&] { console->Init(); }),
             "src\\console(55):no file! (no log file is named)\n");
 }
 

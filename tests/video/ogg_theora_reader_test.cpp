@@ -125,16 +125,11 @@ TEST_F(OggTheoraReaderTest, PlaysTheTheoraStreamBesideASecondStream) {
 // The whole text of the error, its line number (no fixed one) as "#".
 template <class F>
 std::string ErrorText(F&& f) {
-  try {
-    f();
-  } catch (const crush_exception& e) {
-    std::string text = e.what();
-    const std::size_t open = text.find('('), close = text.find("):");
-    if (open != std::string::npos && close != std::string::npos && open < close)
-      text.replace(open + 1, close - open - 1, "#");
-    return text;
-  }
-  return "<none>";
+  std::string text = CrushWholeText(f);
+  const std::size_t open = text.find('('), close = text.find("):");
+  if (open != std::string::npos && close != std::string::npos && open < close)
+    text.replace(open + 1, close - open - 1, "#");
+  return text;
 }
 
 // The words of each error, then the file and, where the system gave one,
