@@ -196,7 +196,8 @@ bool ParseStep(const std::string& line, ScriptedInputStep* step, std::string* re
       for (const WindowEventName& w : kWindowEvents)
         if (event == w.name) step->windowEvent = w.event;
       if (step->windowEvent == SDL_WINDOWEVENT_NONE) {
-        *reason = event.empty() ? "expected a window event" : "unknown window event '" + event + "'";
+        *reason = event.empty() ? "expected a window event"
+                                : "unknown window event '" + event + "'";
         return false;
       }
       break;

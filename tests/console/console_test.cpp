@@ -297,7 +297,8 @@ TEST_F(ConsoleTest, EveryCharacterOfAFrameReachesTheLineInOrder) {
   EXPECT_EQ(shown->GetLine(), "get_sound_volume");
   frame(u"  Zo\u00EB \u00DCnal \u0416\u0435\u043D\u044F \U0001F600", 0);
   EXPECT_EQ(shown->GetLine(),
-            "get_sound_volume  Zo\xC3\xAB \xC3\x9Cnal \xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F \xF0\x9F\x98\x80");
+            "get_sound_volume  Zo\xC3\xAB \xC3\x9Cnal "
+            "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F \xF0\x9F\x98\x80");
   EXPECT_EQ(shown->GetCursor(), 33);
 
   // Enter runs the line typed before it; what follows starts the next one.

@@ -1,7 +1,7 @@
 // Controls that draw text: the control fixture plus a font "f" (glyphs 6
 // wide, lines 10 high) with Latin letters, digits, '*', '|', the Cyrillic
-// letters А to я, the Latin-1 letters À to ÿ and no '~', a particle system "sparks", and an audio manager whose
-// effects the fake engine records.
+// letters А to я, the Latin-1 letters À to ÿ and no '~', a particle system
+// "sparks", and an audio manager whose effects the fake engine records.
 #pragma once
 
 #include <cstdio>

@@ -245,7 +245,8 @@ TEST_F(ScriptedInputPlay, TypingGoesOnAcrossStepsAndSendsWholeCharacters) {
 TEST_F(ScriptedInputPlay, TextComesInOneFrameInWholeCharactersAndEnterInItsPlace) {
   const std::string cyrillic = "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F";  // four letters
   const std::string longText = "abcdefghijklmnopqrstuvwxyz01234" + cyrillic;  // 31 + 8 bytes
-  ScriptedInputPlayer player(Parse("1 text Zo\xC3\xAB \xC3\x9Cnal\\nok\n2 text " + longText + "\n"));
+  ScriptedInputPlayer player(
+      Parse("1 text Zo\xC3\xAB \xC3\x9Cnal\\nok\n2 text " + longText + "\n"));
   const std::string enter = std::to_string(SDLK_RETURN);
   EXPECT_EQ(Frame(player, 0), Events{});
   EXPECT_EQ(Frame(player, 1), (Events{"text Zo\xC3\xAB \xC3\x9Cnal", "keydown Return/" + enter,

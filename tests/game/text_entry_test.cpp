@@ -54,7 +54,8 @@ TEST(GameTextEntry, AccentedAndCyrillicNamesReachThePlayerFieldWhole) {
     env["HARROWMERE_INPUT"] = input;
     ASSERT_EQ(game.Run(140, env), 0) << game.Stderr();
     EXPECT_EQ(ReadFile(game.UserFolder() + "player"), kName + "|" + kName + "|" + kName);
-    EXPECT_NE(ReadFile(game.UserFolder() + "save.tbl").find("\"" + kName + "\""), std::string::npos);
+    EXPECT_NE(ReadFile(game.UserFolder() + "save.tbl").find("\"" + kName + "\""),
+              std::string::npos);
   }
 }
 
