@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <string>
 
 #include "hgefont_texture_cache.h"
 #include "hgefont_utf8.h"
@@ -113,7 +115,11 @@ void hgeFont::Load(const char* filename) {
 
   const std::vector<std::string> lines = SplitLines(text);
   if (lines.empty() || lines[0] != "[HGEFONT]") {
-    hge_->System_Log("Font %s has incorrect format.", filename);
+    // Several fonts may read one file (a resource script's and a screen's
+    // own): the log names a bad file once.
+    static std::set<std::string> reported;
+    if (reported.insert(filename).second)
+      hge_->System_Log("Font %s has incorrect format.", filename);
     return;
   }
   const std::string folder = FolderOf(filename);

@@ -300,6 +300,15 @@ int hgeGUI::Update(float dt) {
   }
   if (!hge) return 0;
 
+  // Every character of the frame, in order, whatever key came last: text
+  // from an input method or a composed letter comes without a key of its
+  // own, and a slow frame holds several keys.
+  if (ctrlFocus) {
+    for (const hgeInputEvent& record : hge->Input_GetPendingEvents()) {
+      if (!ctrlFocus) break;
+      if (record.type == INPUT_CHAR) ctrlFocus->CharInput(record.key);
+    }
+  }
   const int key = hge->Input_GetKey();
   if (((navmode & HGEGUI_LEFTRIGHT) && key == HGEK_LEFT) ||
       ((navmode & HGEGUI_UPDOWN) && key == HGEK_UP)) {
@@ -310,11 +319,7 @@ int hgeGUI::Update(float dt) {
     if (!ctrls) return 0;
     MoveFocus(false);
   } else if (ctrlFocus && key && key != HGEK_LBUTTON && key != HGEK_RBUTTON) {
-    for (const hgeInputEvent& record : hge->Input_GetPendingEvents()) {
-      if (!ctrlFocus) break;
-      if (record.type == INPUT_CHAR) ctrlFocus->CharInput(record.key);
-    }
-    if (ctrlFocus && ctrlFocus->KeyClick(key, hge->Input_GetChar())) return ctrlFocus->id;
+    if (ctrlFocus->KeyClick(key, hge->Input_GetChar())) return ctrlFocus->id;
   }
 
   const bool bLDown = hge->Input_GetKeyState(HGEK_LBUTTON);

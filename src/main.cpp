@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,14 @@
 
 namespace {
 
+// The packs are optional: without them the files come from the folders.
 void AttachPack(HGE* hge, const char* name, const char* password) {
-  if (!hge->Resource_AttachPack(name, password)) hge->System_Log("can't load file %s", name);
+  if (hge->Resource_AttachPack(name, password)) return;
+  if (!hge->Resource_EnumFiles(name)) {
+    hge->System_Log("pack %s not found: the game's files are read from its folders", name);
+    return;
+  }
+  hge->System_Log("can't load file %s (%s)", name, hge->System_GetErrorMessage().c_str());
 }
 
 void RunGame(HGE* hge) {
@@ -37,11 +44,18 @@ void RunGame(HGE* hge) {
   hge->Release();
 }
 
-// The text goes to the log as well, once there is one: the box may not be seen.
+// The text goes to the log as well, once there is one: the box may not be
+// seen. A log that cannot be written goes to stderr, where the box's text
+// goes too: there it is written once.
 void ReportFatal(HGE* hge, const std::string& text) {
-  if (!hge->System_GetState(HGE_LOGFILE).empty()) hge->System_Log("Exception: %s", text.c_str());
+  const std::string log = hge->System_GetState(HGE_LOGFILE);
+  std::error_code ec;
+  if (!log.empty() && std::filesystem::is_regular_file(log, ec) && access(log.c_str(), W_OK) == 0)
+    hge->System_Log("Exception: %s", text.c_str());
   hge->System_PumpMessages();
   ShowErrorBox("Exception", text);
+  // The window and the sound device close as on a normal end.
+  hge->System_Shutdown();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "audio/quiet_backends.h"
+
 namespace engine::audio {
 namespace {
 
@@ -12,6 +14,7 @@ ALCdevice* Device(void* device) { return static_cast<ALCdevice*>(device); }
 }  // namespace
 
 std::unique_ptr<AlOutput> AlOutput::OpenDevice(int sampleRate, std::string& error) {
+  QuietSoundBackends();
   std::unique_ptr<AlOutput> output(new AlOutput());
   output->m_device = alcOpenDevice(nullptr);
   if (!output->m_device) {
@@ -24,6 +27,7 @@ std::unique_ptr<AlOutput> AlOutput::OpenDevice(int sampleRate, std::string& erro
 }
 
 std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int sampleRate, std::string& error) {
+  QuietSoundBackends();
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "no loopback device";
     return nullptr;

@@ -1,8 +1,24 @@
 #include "sdl/engine_log.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace engine {
+namespace {
+
+// Start-up writes a few lines before the log has a file; a program that
+// never names one must not gather lines without end.
+constexpr std::size_t kMaxWaiting = 256;
+
+void WriteLine(std::FILE* out, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
+}
+
+}  // namespace
 
 EngineLog::~EngineLog() {
+  FlushWaiting();
   if (m_file) std::fclose(m_file);
 }
 
@@ -12,11 +28,15 @@ void EngineLog::SetFile(const std::string& path) {
   m_file = nullptr;
   m_path = path;
   if (path.empty()) return;
+  m_named = true;
   // A fresh log each run, then appended to: the program's standard output
   // is redirected into the same file and must not be overwritten.
   if (std::FILE* fresh = std::fopen(path.c_str(), "wb")) std::fclose(fresh);
+  errno = 0;
   m_file = std::fopen(path.c_str(), "ab");
-  if (!m_file) std::fprintf(stderr, "can't open log file %s\n", path.c_str());
+  if (!m_file)
+    std::fprintf(stderr, "can't open log file %s: %s\n", path.c_str(), std::strerror(errno));
+  WriteWaiting(m_file ? m_file : stderr);
 }
 
 std::string EngineLog::File() const {
@@ -26,10 +46,28 @@ std::string EngineLog::File() const {
 
 void EngineLog::Write(const std::string& line) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_file && !m_named) {
+    if (m_waiting.size() < kMaxWaiting) {
+      m_waiting.push_back(line);
+      return;
+    }
+    WriteWaiting(stderr);
+  }
   std::FILE* out = m_file ? m_file : stderr;
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fputc('\n', out);
+  WriteLine(out, line);
   std::fflush(out);
+}
+
+void EngineLog::FlushWaiting() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  WriteWaiting(stderr);
+}
+
+void EngineLog::WriteWaiting(std::FILE* out) {
+  if (m_waiting.empty()) return;
+  for (const std::string& line : m_waiting) WriteLine(out, line);
+  std::fflush(out);
+  m_waiting.clear();
 }
 
 }  // namespace engine

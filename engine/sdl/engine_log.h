@@ -1,10 +1,13 @@
 // The engine log: one line per call, appended to the file named by
-// HGE_LOGFILE and flushed at once; stderr until a file is named.
+// HGE_LOGFILE and flushed at once. Lines written before a file is named wait
+// and go into it first; where no file is named, or it cannot be opened,
+// they go to stderr.
 #pragma once
 
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,11 +23,17 @@ class EngineLog {
   std::string File() const;
   // Safe from any thread.
   void Write(const std::string& line);
+  // The lines still waiting for a file go to stderr (at the end of a run).
+  void FlushWaiting();
 
  private:
+  void WriteWaiting(std::FILE* out);
+
   mutable std::mutex m_mutex;
   std::string m_path;
   std::FILE* m_file = nullptr;
+  bool m_named = false;  // a file was named once: no more waiting
+  std::vector<std::string> m_waiting;
 };
 
 }  // namespace engine

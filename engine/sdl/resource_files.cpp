@@ -37,16 +37,20 @@ void* ReadDiskFile(const std::string& path, std::uint32_t* size) {
 
 }  // namespace
 
-bool ResourceFiles::AttachPack(const char* filename, const char* password) {
-  if (!filename || !*filename) return false;
+bool ResourceFiles::AttachPack(const char* filename, const char* password, std::string* error) {
+  if (!filename || !*filename) {
+    if (error) *error = "no pack name";
+    return false;
+  }
   const std::string path = NormaliseResourceName(filename);
   const std::optional<std::string> disk = ResolveDiskPath(path);
-  std::string error = "file not found";
+  std::string reason = "not found";
   std::unique_ptr<PackArchive> pack;
-  if (disk) pack = PackArchive::Open(*disk, password, &error);
+  if (disk) pack = PackArchive::Open(*disk, password, &reason);
   if (!pack) {
-    // The password itself never goes to the log.
-    m_log("Can't attach pack " + path + ": " + error);
+    // The caller reports it: a missing pack may be no fault. The password
+    // itself is never part of the reason.
+    if (error) *error = path + ": " + reason;
     return false;
   }
   RemovePack(filename);

@@ -17,7 +17,8 @@ class ResourceFiles {
   using LogSink = std::function<void(const std::string&)>;
   explicit ResourceFiles(LogSink log) : m_log(std::move(log)) {}
 
-  bool AttachPack(const char* filename, const char* password);
+  // False and, when asked, "NAME: reason" ("NAME: not found" for no file).
+  bool AttachPack(const char* filename, const char* password, std::string* error = nullptr);
   void RemovePack(const char* filename);
   void RemoveAllPacks();
 

@@ -21,6 +21,19 @@ constexpr ActionName kActions[] = {
     {"release", ScriptedInputStep::Action::Release}, {"click", ScriptedInputStep::Action::Click},
     {"keydown", ScriptedInputStep::Action::KeyDown}, {"keyup", ScriptedInputStep::Action::KeyUp},
     {"key", ScriptedInputStep::Action::Key},         {"type", ScriptedInputStep::Action::Type},
+    {"text", ScriptedInputStep::Action::Text},       {"window", ScriptedInputStep::Action::Window},
+};
+
+struct WindowEventName {
+  const char* name;
+  SDL_WindowEventID event;
+};
+
+constexpr WindowEventName kWindowEvents[] = {
+    {"focus_lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus_gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+    {"minimized", SDL_WINDOWEVENT_MINIMIZED},   {"restored", SDL_WINDOWEVENT_RESTORED},
+    {"hidden", SDL_WINDOWEVENT_HIDDEN},         {"shown", SDL_WINDOWEVENT_SHOWN},
+    {"close", SDL_WINDOWEVENT_CLOSE},
 };
 
 // Splits one line into words, keeping what follows each word for the
@@ -178,7 +191,19 @@ bool ParseStep(const std::string& line, ScriptedInputStep* step, std::string* re
       }
       return true;
     }
-    case Action::Type: {
+    case Action::Window: {
+      const std::string event = reader.Word();
+      for (const WindowEventName& w : kWindowEvents)
+        if (event == w.name) step->windowEvent = w.event;
+      if (step->windowEvent == SDL_WINDOWEVENT_NONE) {
+        *reason = event.empty() ? "expected a window event"
+                                : "unknown window event '" + event + "'";
+        return false;
+      }
+      break;
+    }
+    case Action::Type:
+    case Action::Text: {
       const std::string raw = reader.Rest();
       if (raw.empty()) {
         *reason = "expected text to type";
@@ -199,7 +224,7 @@ bool ParseStep(const std::string& line, ScriptedInputStep* step, std::string* re
 bool ScriptedInputStep::operator==(const ScriptedInputStep& o) const {
   return frame == o.frame && seconds == o.seconds && action == o.action &&
          hasPoint == o.hasPoint && x == o.x && y == o.y && button == o.button &&
-         scancode == o.scancode && text == o.text;
+         scancode == o.scancode && text == o.text && windowEvent == o.windowEvent;
 }
 
 bool ParseScriptedInput(const std::string& text, const std::string& name,

@@ -12,8 +12,15 @@
 //   type TEXT                     the rest of the line, one character a frame, each
 //                                 as key press, text and release ("\n" is Enter, "\\" a
 //                                 backslash)
+//   text TEXT                     the rest of the line in this one frame, as text
+//                                 input alone, the way an input method or a busy
+//                                 frame delivers it ("\n" is Enter, pressed there)
+//   window EVENT                  a window event: focus_lost, focus_gained,
+//                                 minimized, restored, hidden, shown or close
 // Blank lines and lines starting with '#' are skipped. Steps due in the
-// same frame run in file order.
+// same frame run in file order. While the window is inactive no frames run,
+// but the loop still counts its turns as frames, so that a step can end the
+// pause.
 #pragma once
 
 #include <SDL.h>
@@ -24,7 +31,7 @@
 namespace engine {
 
 struct ScriptedInputStep {
-  enum class Action { Move, Press, Release, Click, KeyDown, KeyUp, Key, Type };
+  enum class Action { Move, Press, Release, Click, KeyDown, KeyUp, Key, Type, Text, Window };
 
   int frame = -1;        // -1: timed by seconds
   double seconds = 0.0;
@@ -35,6 +42,7 @@ struct ScriptedInputStep {
   Uint8 button = SDL_BUTTON_LEFT;
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
   std::string text;      // UTF-8; '\n' is Enter
+  SDL_WindowEventID windowEvent = SDL_WINDOWEVENT_NONE;
 
   bool operator==(const ScriptedInputStep& other) const;
 };

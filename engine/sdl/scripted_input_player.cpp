@@ -76,6 +76,41 @@ void ScriptedInputPlayer::Run(const ScriptedInputStep& step, std::vector<SDL_Eve
       m_typed = 0;
       m_typing += step.text;
       break;
+    case Action::Text: TextAtOnce(step.text, events); break;
+    case Action::Window: {
+      SDL_Event event{};
+      event.type = SDL_WINDOWEVENT;
+      event.window.event = static_cast<Uint8>(step.windowEvent);
+      events->push_back(event);
+      break;
+    }
+  }
+}
+
+// Text events hold at most 31 bytes: longer text comes in several, each
+// ending on a whole character. A line break is Enter, pressed in its place.
+void ScriptedInputPlayer::TextAtOnce(const std::string& text, std::vector<SDL_Event>* events) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    if (text[start] == '\n') {
+      events->push_back(KeyEvent(SDLK_RETURN, SDL_SCANCODE_RETURN, true));
+      events->push_back(KeyEvent(SDLK_RETURN, SDL_SCANCODE_RETURN, false));
+      ++start;
+      continue;
+    }
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    const std::size_t room = sizeof event.text.text - 1;
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n') {
+      const std::size_t length =
+          std::min(Utf8Length(static_cast<unsigned char>(text[end])), text.size() - end);
+      if (end + length - start > room) break;
+      end += length;
+    }
+    text.copy(event.text.text, end - start, start);
+    events->push_back(event);
+    start = end;
   }
 }
 

@@ -28,6 +28,7 @@ class ScriptedInputPlayer {
   void Button(Uint8 button, bool down, std::vector<SDL_Event>* events) const;
   void Motion(int x, int y, std::vector<SDL_Event>* events);
   void TypeNext(std::vector<SDL_Event>* events);
+  static void TextAtOnce(const std::string& text, std::vector<SDL_Event>* events);
 
   std::vector<ScriptedInputStep> m_steps;
   std::vector<bool> m_done;

@@ -170,6 +170,8 @@ class SdlEngine : public HGE {
   void ApplySwapInterval();
   // True when the loop should end (a close request the exit callback agreed to).
   bool HandleCloseRequest();
+  // One frame without drawing while the window is inactive; true when it ends the loop.
+  bool RunInactiveFrame();
   bool RunCallback(hgeFuncState state);
   std::string ReadIniText(bool* found);
   // True and the value when the ini file has the key.
@@ -215,6 +217,7 @@ class SdlEngine : public HGE {
   std::uint32_t m_nextTargetId = 1;
   std::unordered_map<HTARGET, Target> m_targets;
   std::set<HTEXTURE> m_staleLogged;
+  std::set<std::string> m_failedTextures;  // logged once each
 };
 
 }  // namespace engine

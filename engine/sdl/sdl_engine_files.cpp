@@ -31,8 +31,12 @@ std::string Escaped(const std::string& text) {
 
 }  // namespace
 
+// Why a pack failed is left in System_GetErrorMessage for the caller to log.
 bool SdlEngine::Resource_AttachPack(const char* filename, const char* password) {
-  return m_files.AttachPack(filename, password);
+  std::string error;
+  if (m_files.AttachPack(filename, password, &error)) return true;
+  m_error = error;
+  return false;
 }
 void SdlEngine::Resource_RemovePack(const char* filename) { m_files.RemovePack(filename); }
 void SdlEngine::Resource_RemoveAllPacks() { m_files.RemoveAllPacks(); }

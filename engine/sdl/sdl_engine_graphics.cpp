@@ -62,6 +62,7 @@ void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot
 HTARGET SdlEngine::Target_Create(int width, int height, bool) {
   const HTEXTURE texture = m_textures.Create(width, height, "target");
   if (!texture) return 0;
+  m_textures.Find(texture)->clampToEdge = true;
   const HTARGET id = m_nextTargetId++;
   m_targets[id].texture = texture;
   return id;
@@ -79,8 +80,12 @@ HTEXTURE SdlEngine::Target_GetTexture(HTARGET target) {
   return it == m_targets.end() ? 0 : it->second.texture;
 }
 
+// Pictures the program makes (video frames, particle atlases) are drawn
+// whole; loaded pictures keep repeating, for the bars that tile theirs.
 HTEXTURE SdlEngine::Texture_Create(int width, int height) {
-  return m_textures.Create(width, height, "created");
+  const HTEXTURE texture = m_textures.Create(width, height, "created");
+  if (texture) m_textures.Find(texture)->clampToEdge = true;
+  return texture;
 }
 
 HTEXTURE SdlEngine::Texture_Load(const char* filename, std::uint32_t size, bool) {
@@ -90,15 +95,18 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, std::uint32_t size, bool)
     if (!tex) System_LogText("Can't load texture from memory (" + m_textures.DecodeError() + ")");
     return tex;
   }
+  // A resource set asks again for a texture that failed, once for each of
+  // its sprites: the log names each file once.
   std::uint32_t length = 0;
   void* data = m_files.Load(filename, &length);
   if (!data) {
-    System_LogText(std::string("Can't load texture: ") + filename);
+    if (m_failedTextures.insert(filename).second)
+      System_LogText(std::string("Can't load texture: ") + filename);
     return 0;
   }
   const HTEXTURE tex = m_textures.Decode(data, length, filename);
   std::free(data);
-  if (!tex)
+  if (!tex && m_failedTextures.insert(filename).second)
     System_LogText(std::string("Can't decode texture: ") + filename + " (" +
                    m_textures.DecodeError() + ")");
   return tex;

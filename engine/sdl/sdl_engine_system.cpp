@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "sdl/sdl_engine.h"
+#include "sdl/window_size.h"
 
 namespace engine {
 namespace {
@@ -112,6 +113,7 @@ bool SdlEngine::CreateWindowAndContext() {
   m_renderer.SetFilter(System_GetState(HGE_TEXTUREFILTER));
   // Textures made before the window upload when first drawn.
   m_textures.ForgetGlNames();
+  WatchWindowSize(m_window);
   UpdateView();
   return true;
 }
@@ -128,6 +130,8 @@ void SdlEngine::DestroyWindowAndContext() {
 }
 
 void SdlEngine::System_Shutdown() {
+  // A run that ended before it named its log still shows what it logged.
+  m_log.FlushWaiting();
   if (!m_initiated) return;
   if (!m_snapshotsAsked.empty())
     System_LogText("Snapshot not taken: no frame was drawn after it was asked for");
@@ -142,12 +146,13 @@ void SdlEngine::System_Shutdown() {
   m_inScene = false;
 }
 
+// Laid out for the size the window has, not the one asked for: a full
+// screen that the desktop refused keeps the picture and the clicks together.
 void SdlEngine::UpdateView() {
   if (!m_window) return;
-  int dw = 0, dh = 0, ww = 0, wh = 0;
-  SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-  SDL_GetWindowSize(m_window, &ww, &wh);
-  m_view = ViewTransform::Fit(dw, dh, ww, System_GetState(HGE_SCREENWIDTH),
+  const WindowSize size = QueryWindowSize(m_window);
+  m_view = ViewTransform::Fit(size.drawableWidth, size.drawableHeight, size.windowWidth,
+                              System_GetState(HGE_SCREENWIDTH),
                               System_GetState(HGE_SCREENHEIGHT));
 }
 
@@ -219,7 +224,9 @@ void SdlEngine::System_HandleEvent(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: RunCallback(HGE_GFXRESTOREFUNC); break;
-    default: break;
+    default:
+      if (IsWindowSizeEvent(event, m_window)) UpdateView();
+      break;
   }
   m_input.HandleEvent(event);
 }
@@ -233,6 +240,14 @@ void SdlEngine::System_PumpMessages() {
 void SdlEngine::PlayTestInput() {
   for (SDL_Event& event : m_scriptedInput.Frame(m_framesStarted++, m_gameTime))
     SDL_PushEvent(&event);
+}
+
+bool SdlEngine::RunInactiveFrame() {
+  m_timer.Resume();  // the time spent inactive is no frame's
+  m_timer.Tick();
+  const bool end = RunCallback(HGE_FRAMEFUNC);
+  m_gameTime += Timer_GetDelta();
+  return end;
 }
 
 bool SdlEngine::System_Start() {
@@ -251,7 +266,14 @@ bool SdlEngine::System_Start() {
     m_input.BeginFrame();
     PlayTestInput();
     System_PumpMessages();
-    if (m_closeRequested && HandleCloseRequest()) break;
+    if (m_closeRequested) {
+      if (HandleCloseRequest()) break;
+      // Declined: the program acts on its own answer in a frame (a script
+      // that saves and asks to close). An inactive window runs no frames, so
+      // that one runs now: a close from the taskbar or a logout must not
+      // wait for the focus.
+      if (m_suspended && RunInactiveFrame()) break;
+    }
     if (m_suspended) {
       SDL_Delay(10);
       continue;

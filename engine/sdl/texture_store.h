@@ -21,6 +21,9 @@ struct Texture {
   std::string name;
   unsigned int glName = 0;
   bool glFilter = false;                      // the filter glName was set up with
+  // Drawn whole and stretched (a video picture, a target): the edge texels
+  // repeat outward rather than blend with the opposite edge.
+  bool clampToEdge = false;
   // Region to upload before the next draw; empty when the GL copy is current.
   int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
   // The open lock.

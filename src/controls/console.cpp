@@ -4,7 +4,9 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -53,8 +55,13 @@ void Console::Init() {
   hgeFont* font = GetDebugFont();
   InitLayout(width, height, font ? font->GetHeight() * font->GetScale() : 16.0f);
   const std::string log = LogFileName();
-  if (log.empty() || !std::freopen(log.c_str(), "a", stdout))
-    throw crush_exception(kFile, 55, "no file!");
+  if (log.empty()) throw crush_exception(kFile, 55, "no file! (no log file is named)");
+  // Tried first on its own: a failed reopen would close standard output.
+  errno = 0;
+  std::FILE* probe = std::fopen(log.c_str(), "a");
+  if (probe) std::fclose(probe);
+  if (!probe || !std::freopen(log.c_str(), "a", stdout))
+    throw crush_exception(kFile, 55, "no file! " + log + ": " + std::strerror(errno));
   m_out = stdout;
 }
 
@@ -89,6 +96,7 @@ void Console::SetVisible(bool visible) {
 }
 
 void Console::SetLine(const std::string& line) {
+  m_lastTyped = 0;
   m_line = line;
   m_cursor = static_cast<int>(Wide(m_line).size());
 }
@@ -149,8 +157,9 @@ void Console::SetText(const std::string& text) {
 }
 
 std::string Console::ReadLogTail(int n, float scroll, const std::string& logFile) {
+  errno = 0;
   std::ifstream in(logFile, std::ios::binary);
-  if (!in) throw crush_exception(kFile, 413, "no file!");
+  if (!in) throw crush_exception(kFile, 413, "no file! " + logFile + ": " + std::strerror(errno));
   std::ostringstream content;
   content << in.rdbuf();
   const std::string text = content.str();
@@ -176,7 +185,72 @@ std::string Console::ReadLogTail(int n, float scroll, const std::string& logFile
   return m_tail;
 }
 
+// Keys that type no character; the others act through their characters,
+// which reach CharInput in the order they were typed, several in a frame.
 bool Console::KeyClick(int key, int chr) {
+  switch (key) {
+    case HGEK_BACKSPACE:
+    case HGEK_TAB:
+    case HGEK_ESCAPE:
+    case HGEK_ENTER:
+      return false;
+    case HGEK_GRAVE:
+      // The console's own key typed its character before it got here.
+      if (chr > 0 && m_lastTyped == static_cast<char32_t>(chr) && m_cursor == m_lastTypedAt + 1)
+        EditKey(HGEK_BACKSPACE, 8);
+      m_lastTyped = 0;
+      return false;
+    default:
+      break;
+  }
+  const bool paste = key == HGEK_V && hge->Input_GetKeyState(HGEK_CTRL);
+  if (!paste && !IsEditingKey(key)) return false;
+  m_lastTyped = 0;
+  return EditKey(key, chr);
+}
+
+void Console::CharInput(int unit) {
+  if (unit == HGEK_BACKSPACE || unit == HGEK_TAB || unit == HGEK_ENTER || unit == HGEK_ESCAPE) {
+    m_highSurrogate = 0;
+    m_lastTyped = 0;
+    EditKey(unit, unit);
+    return;
+  }
+  char32_t character = static_cast<char32_t>(unit);
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    m_highSurrogate = character;
+    return;
+  }
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (!m_highSurrogate) return;  // half a pair
+    character = 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (character - 0xDC00);
+  }
+  m_highSurrogate = 0;
+  // Other control characters (a line feed) type nothing.
+  if (character < 0x20 || character == 0x7F) return;
+  m_lastTyped = 0;
+  if (EditKey(0, static_cast<int>(character))) {
+    m_lastTyped = character;
+    m_lastTypedAt = m_cursor - 1;
+  }
+}
+
+bool Console::IsEditingKey(int key) {
+  switch (key) {
+    case HGEK_END:
+    case HGEK_HOME:
+    case HGEK_LEFT:
+    case HGEK_RIGHT:
+    case HGEK_UP:
+    case HGEK_DOWN:
+    case HGEK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Console::EditKey(int key, int chr) {
   std::u32string line = Wide(m_line);
   const int length = static_cast<int>(line.size());
   m_cursor = std::clamp(m_cursor, 0, length);

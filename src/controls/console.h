@@ -30,8 +30,16 @@ class Console : public AControl {
   void InitLayout(float screenWidth, float screenHeight, float lineHeight);
 
   void Render() override;
+  // The keys that type no character: cursor and history keys, Delete and
+  // Ctrl+V. Every other key acts through its character.
   bool KeyClick(int key, int chr) override;
+  // One UTF-16 unit of typed text; Backspace (8), Tab (9), Enter (13) and
+  // Escape (27) edit, complete or run the line.
+  void CharInput(int unit) override;
   bool MouseLButton(bool down) override;
+  // The line editing of one key (engine code, 0 for none) or character;
+  // true when a character was added or removed.
+  bool EditKey(int key, int chr);
 
   bool IsVisible() const { return bVisible; }
   // Showing brings the log tail up to date first.
@@ -57,6 +65,7 @@ class Console : public AControl {
   void SetOutput(std::FILE* out) { m_out = out; }
 
  private:
+  static bool IsEditingKey(int key);
   void RunLine();
   void Complete();
   std::string LogFileName() const;
@@ -68,6 +77,10 @@ class Console : public AControl {
   std::vector<std::string> m_history;
   int m_historyIndex = 0;
   int m_cursor = 0;
+  char32_t m_highSurrogate = 0;  // the first half of a pair, until the second comes
+  // The character typed last and where, until anything else edits the line.
+  char32_t m_lastTyped = 0;
+  int m_lastTypedAt = 0;
   bool m_lButton = false;
   std::string m_tail;  // the last log read
   std::FILE* m_out = stdout;

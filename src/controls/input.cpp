@@ -68,8 +68,8 @@ void Input::CharInput(int chr) {
       m_value = Utf16ToUtf8(units);
       PlayKeySound();
     }
-  } else if (chr == 9 || chr == 13 || chr == 10 || chr == 27) {
-    // One line: Tab, Enter, a pasted line break and Escape change nothing.
+  } else if (chr == 9 || chr == 13 || chr == 27) {
+    // Tab, Enter and Escape change nothing; their hook still runs.
   } else {
     if (chr < 0 || !m_font || !m_font->HasGlyph(static_cast<std::uint32_t>(chr))) return;
     std::u16string units = Utf8ToUtf16(m_value);

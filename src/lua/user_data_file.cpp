@@ -246,7 +246,9 @@ bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason
   int status = 0;
   {
     const RunLimits limited(L, &run);
-    status = luaL_loadbuffer(L, bytes.data(), bytes.size(), ("@" + path).c_str());
+    // Lua cuts a long chunk name in its messages to its tail: the chunk gets
+    // a short name, and the message the whole path in its place.
+    status = luaL_loadbuffer(L, bytes.data(), bytes.size(), "=save");
     if (status == 0) {
       lua_pushvalue(L, globals);
       lua_setfenv(L, -2);
@@ -257,6 +259,7 @@ bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason
   if (status != 0) {
     const char* text = lua_tostring(L, -1);
     error = text ? text : path + ": (error object is not a string)";
+    if (error.compare(0, 5, "save:") == 0) error = path + error.substr(4);
     lua_pop(L, 1);
   }
   if (stringMethods) {

@@ -134,7 +134,10 @@ void SplashScreen::Render() {
 
 bool SplashScreen::FreeResources(float) { return true; }
 
+// A click on the splash is a skip request for the running step, which
+// decides whether to obey it: handled either way, nothing to warn about.
 bool SplashScreen::OnControlActivated(int) {
-  if (!m_steps.empty()) m_steps.front()->Skip();
-  return false;
+  if (m_steps.empty()) return false;
+  m_steps.front()->Skip();
+  return true;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,11 +46,11 @@ class ConsoleTest : public ::testing::Test {
     return text.str();
   }
   void Type(const std::string& text) {
-    for (char c : text) console->KeyClick(c >= 'a' && c <= 'z' ? c - 32 : c, c);
+    for (char c : text) console->CharInput(static_cast<unsigned char>(c));
   }
   void Enter(const std::string& line) {
     console->SetLine(line);
-    console->KeyClick(HGEK_ENTER, 13);
+    console->CharInput(13);
   }
 
   FakeEngine engine;
@@ -107,7 +108,22 @@ TEST_F(ConsoleTest, ReadLogTailWindowsAndAShortLog) {
                         Case{0.5f, Lines(4, 7)}, Case{0.9f, Lines(7, 10)}}) {
     EXPECT_EQ(console->ReadLogTail(3, c.scroll, longLog), c.shown) << c.scroll;
   }
-  EXPECT_EQ(CrushText([&] { console->ReadLogTail(3, 1.0f, folder.Path("none.log")); }), "no file!");
+  EXPECT_EQ(CrushWholeText([&] { console->ReadLogTail(3, 1.0f, folder.Path("none.log")); }),
+            "src\\console(413):no file! " + folder.Path("none.log") +
+                ": No such file or directory\n");
+}
+
+// Standard output cannot go into the log (a user folder that cannot be
+// written): the text names the file and the system's reason.
+TEST_F(ConsoleTest, InitNamesTheLogFileAndWhyItCannotBeOpened) {
+  const std::string folderLog = folder.Path("as_folder.log");
+  std::filesystem::create_directories(folderLog);
+  engine.System_SetState(HGE_LOGFILE, folderLog.c_str());
+  EXPECT_EQ(CrushWholeText([&] { console->Init(); }),
+            "src\\console(55):no file! " + folderLog + ": Is a directory\n");
+  engine.System_SetState(HGE_LOGFILE, "");
+  EXPECT_EQ(CrushWholeText([&] { console->Init(); }),
+            "src\\console(55):no file! (no log file is named)\n");
 }
 
 TEST_F(ConsoleTest, ClickingScrollsThroughALongLog) {
@@ -132,16 +148,16 @@ TEST_F(ConsoleTest, EditingKeys) {
   EXPECT_EQ(console->GetLine(), "abcd");
   EXPECT_EQ(console->GetCursor(), 3);
   console->KeyClick(HGEK_HOME, 0);
-  EXPECT_FALSE(console->KeyClick(HGEK_BACKSPACE, 8));  // nothing before the cursor
+  EXPECT_FALSE(console->EditKey(HGEK_BACKSPACE, 8));  // nothing before the cursor
   console->KeyClick(HGEK_DELETE, 0);
   EXPECT_EQ(console->GetLine(), "bcd");
   console->KeyClick(HGEK_END, 0);
-  EXPECT_TRUE(console->KeyClick(HGEK_BACKSPACE, 8));
+  EXPECT_TRUE(console->EditKey(HGEK_BACKSPACE, 8));
   EXPECT_EQ(console->GetLine(), "bc");
   console->KeyClick(HGEK_RIGHT, 0);
   EXPECT_EQ(console->GetCursor(), 2);
   // Characters count, not bytes.
-  console->KeyClick(0, 0x00E9);
+  console->CharInput(0x00E9);
   console->KeyClick(HGEK_LEFT, 0);
   console->KeyClick(HGEK_DELETE, 0);
   EXPECT_EQ(console->GetLine(), "bc");
@@ -150,8 +166,13 @@ TEST_F(ConsoleTest, EditingKeys) {
   console->KeyClick(HGEK_RIGHT, 0);
   Type("z");
   EXPECT_EQ(console->GetLine(), "\xC3\xA9zx");
-  EXPECT_FALSE(console->KeyClick(HGEK_GRAVE, '`'));
+  EXPECT_FALSE(console->KeyClick(HGEK_GRAVE, 0));
   EXPECT_EQ(console->GetLine(), "\xC3\xA9zx");
+  // Keys that type a character act through it alone.
+  for (int key : {int{HGEK_BACKSPACE}, int{HGEK_TAB}, int{HGEK_ENTER}, int{HGEK_ESCAPE}, int{'A'}})
+    EXPECT_FALSE(console->KeyClick(key, key == 'A' ? 'a' : key)) << key;
+  EXPECT_EQ(console->GetLine(), "\xC3\xA9zx");
+  EXPECT_TRUE(console->GetHistory().empty());
 }
 
 TEST_F(ConsoleTest, HistoryKeepsNoDuplicatesAndWrapsBothWays) {
@@ -177,7 +198,8 @@ TEST_F(ConsoleTest, HistoryKeepsNoDuplicatesAndWrapsBothWays) {
 
 TEST_F(ConsoleTest, ALongLineTakesNoMoreTextButStillEdits) {
   console->SetLine(std::string(256, 'x'));
-  EXPECT_FALSE(console->KeyClick('A', 'a'));
+  Type("a");
+  EXPECT_EQ(console->GetLine().size(), 256u);
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   CopyTextToClipboard("pasted");
   engine.PressKey(HGEK_CTRL);
@@ -185,8 +207,10 @@ TEST_F(ConsoleTest, ALongLineTakesNoMoreTextButStillEdits) {
   EXPECT_EQ(console->GetLine().size(), 256u);
   console->KeyClick(HGEK_LEFT, 0);
   EXPECT_EQ(console->GetCursor(), 255);
-  EXPECT_TRUE(console->KeyClick(HGEK_BACKSPACE, 8));
-  EXPECT_TRUE(console->KeyClick('A', 'a'));
+  console->CharInput(8);
+  EXPECT_EQ(console->GetLine().size(), 255u);
+  Type("a");
+  EXPECT_EQ(console->GetLine(), std::string(254, 'x') + "ax");
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -210,21 +234,21 @@ TEST_F(ConsoleTest, PasteStopsAtTheFirstLineBreak) {
 
 TEST_F(ConsoleTest, CompletionWithNoneOneAndManyMatches) {
   console->SetLine("zzz_none");
-  console->KeyClick(HGEK_TAB, 9);
+  console->CharInput(9);
   EXPECT_EQ(console->GetLine(), "zzz_none");
 
   console->SetLine("video_st");
-  console->KeyClick(HGEK_TAB, 9);
+  console->CharInput(9);
   EXPECT_EQ(console->GetLine(), "hge.video_stop");
   EXPECT_EQ(console->GetCursor(), 14);
 
   console->SetLine("video_");
-  console->KeyClick(HGEK_ESCAPE, 27);
+  console->CharInput(27);
   EXPECT_EQ(console->GetLine(), "video_");
   EXPECT_NE(Log().find("hge.video_play\nhge.video_stop\n\n"), std::string::npos);
 
   console->SetLine("");
-  console->KeyClick(HGEK_TAB, 9);
+  console->CharInput(9);
   EXPECT_EQ(console->GetLine(), "");
 }
 
@@ -248,4 +272,64 @@ TEST_F(ConsoleTest, CommandsRunAndErrorsGoToTheLogWhileTheGameRunsOn) {
   EXPECT_EQ(lua_gettop(g_lua_state), top);
   // The console shows the end of the log.
   EXPECT_NE(console->GetText().find("(error object is not a string)"), std::string::npos);
+}
+
+// A slow frame holds many keys: every character reaches the line, in the
+// order typed, Backspace and Enter among them; text without keys of its own
+// (accented and Cyrillic letters, a character beyond 16 bits) as well.
+TEST_F(ConsoleTest, EveryCharacterOfAFrameReachesTheLineInOrder) {
+  hgeGUI gui;
+  Console* shown = new Console();
+  gui.AddCtrl(shown);
+  shown->SetOutput(out);
+  shown->InitLayout(1024.0f, 768.0f, 20.0f);
+  shown->SetVisible(true);
+  gui.SetFocus(shown->id);
+  ASSERT_EQ(gui.GetFocus(), shown->id);
+  auto frame = [&](const std::u16string& units, int lastKey) {
+    for (char16_t unit : units) engine.QueueChar(unit);
+    if (lastKey) engine.PressKey(lastKey);
+    gui.Update(0.016f);
+    if (lastKey) engine.ReleaseKey(lastKey);
+    engine.AdvanceFrame(0.016f);
+  };
+  frame(u"get_sounx\bd_volume", HGEK_E);
+  EXPECT_EQ(shown->GetLine(), "get_sound_volume");
+  frame(u"  Zo\u00EB \u00DCnal \u0416\u0435\u043D\u044F \U0001F600", 0);
+  EXPECT_EQ(shown->GetLine(),
+            "get_sound_volume  Zo\xC3\xAB \xC3\x9Cnal "
+            "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F \xF0\x9F\x98\x80");
+  EXPECT_EQ(shown->GetCursor(), 33);
+
+  // Enter runs the line typed before it; what follows starts the next one.
+  frame(u"\bx\rprint('a')\r", HGEK_ENTER);
+  EXPECT_EQ(shown->GetLine(), "");
+  EXPECT_EQ(shown->GetHistory(),
+            (std::vector<std::string>{
+                "get_sound_volume  Zo\xC3\xAB \xC3\x9Cnal \xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F x",
+                "print('a')"}));
+  // Half a pair, a line feed and other control characters type nothing.
+  frame(std::u16string{u'a', char16_t(0xDC00), u'\n', char16_t(0x7F), char16_t(1), u'b',
+                       char16_t(0xD800), u'c'},
+        HGEK_C);
+  EXPECT_EQ(shown->GetLine(), "abc");
+}
+
+// The console's own key types its character before it toggles the console:
+// that character does not stay on the line; one typed before it does.
+TEST_F(ConsoleTest, TheConsoleKeyLeavesNoCharacterOnTheLine) {
+  Type("a`b");
+  console->CharInput('`');
+  EXPECT_EQ(console->GetLine(), "a`b`");
+  EXPECT_FALSE(console->KeyClick(HGEK_GRAVE, '`'));
+  EXPECT_EQ(console->GetLine(), "a`b");
+  // On another keyboard layout the same key types another letter.
+  console->CharInput(0x451);
+  console->KeyClick(HGEK_GRAVE, 0x451);
+  EXPECT_EQ(console->GetLine(), "a`b");
+  // Nothing typed by it (a dead key): nothing is taken back.
+  console->KeyClick(HGEK_GRAVE, 0);
+  EXPECT_EQ(console->GetLine(), "a`b");
+  console->KeyClick(HGEK_GRAVE, 'b');  // 'b' was not typed by it
+  EXPECT_EQ(console->GetLine(), "a`b");
 }

@@ -61,7 +61,7 @@ TEST_F(InputTest, CharacterTable) {
       {"ab", 64, 13, false, "ab", "name|ab|13", 0},           // Enter
       {"ab", 64, 27, false, "ab", "name|ab|27", 0},           // Escape
       {"ab", 64, 9, false, "ab", "name|ab|9", 0},             // Tab
-      {"ab", 64, 10, false, "ab", "name|ab|10", 0},           // a line break stays out
+      {"ab", 64, 10, false, "ab", "", 0},                     // a line feed is no Enter: no glyph
       {"\xD0\x90", 2, 0x411, false, "\xD0\x90\xD0\x91", "name|\xD0\x90\xD0\x91|1041", 1},
       {"\xD0\x90\xD0\x91", 2, 'a', false, "\xD0\x90\xD0\x91", "name|\xD0\x90\xD0\x91|97", 0},
       {"a\xF0\x9F\x98\x80", 64, 8, false, "a", "name|a|8", 1},  // a whole pair goes
@@ -144,6 +144,29 @@ TEST_F(InputTest, CharactersReachTheInputOnlyAfterAClickGaveItTheFocus) {
   type(0x410);
   EXPECT_EQ(input->GetValue(), "ab\xD0\x90");
   EXPECT_EQ(KeyLog(), "name|ab|98;name|ab\xD0\x90|1040");
+}
+
+// Accented and Cyrillic letters come as text without keys of their own (an
+// input method, a composed letter), several in one slow frame: all of them
+// reach the focused field, in order.
+TEST_F(InputTest, EveryCharacterOfAFrameReachesTheFocusedFieldWithoutItsKey) {
+  Input* input = Make("value = ''");
+  hgeGUI* gui = screen->GetGui();
+  gui->SetFocus(input->id);
+  // "Zoë Ünal Женя" as UTF-16 units.
+  const int units[] = {'Z', 'o', 0xEB, ' ', 0xDC, 'n', 'a', 'l', ' ', 0x416, 0x435, 0x43D, 0x44F};
+  for (int unit : units) engine.QueueChar(unit);
+  gui->Update(0.016f);
+  engine.AdvanceFrame(0.016f);
+  EXPECT_EQ(input->GetValue(), "Zo\xC3\xAB \xC3\x9Cnal \xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F");
+  EXPECT_EQ(KeyLog(),
+            "name|Z|90;name|Zo|111;name|Zo\xC3\xAB|235;name|Zo\xC3\xAB |32;"
+            "name|Zo\xC3\xAB \xC3\x9C|220;name|Zo\xC3\xAB \xC3\x9Cn|110;"
+            "name|Zo\xC3\xAB \xC3\x9Cna|97;name|Zo\xC3\xAB \xC3\x9Cnal|108;"
+            "name|Zo\xC3\xAB \xC3\x9Cnal |32;name|Zo\xC3\xAB \xC3\x9Cnal \xD0\x96|1046;"
+            "name|Zo\xC3\xAB \xC3\x9Cnal \xD0\x96\xD0\xB5|1077;"
+            "name|Zo\xC3\xAB \xC3\x9Cnal \xD0\x96\xD0\xB5\xD0\xBD|1085;"
+            "name|Zo\xC3\xAB \xC3\x9Cnal \xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F|1103");
 }
 
 TEST_F(InputTest, DrawsBackOrFocusPictureAndLeftAlignedText) {

@@ -1,7 +1,7 @@
 // Controls that draw text: the control fixture plus a font "f" (glyphs 6
-// wide, lines 10 high) with Latin letters, digits, '*', '|', a few Cyrillic
-// letters and no '~', a particle system "sparks", and an audio manager whose
-// effects the fake engine records.
+// wide, lines 10 high) with Latin letters, digits, '*', '|', the Cyrillic
+// letters А to я, the Latin-1 letters À to ÿ and no '~', a particle system
+// "sparks", and an audio manager whose effects the fake engine records.
 #pragma once
 
 #include <cstdio>
@@ -45,6 +45,7 @@ class WidgetInputTest : public ControlTest {
     };
     for (char c : ascii) glyph(static_cast<unsigned char>(c));
     for (unsigned code = 0x410; code <= 0x44F; ++code) glyph(code);
+    for (unsigned code = 0xC0; code <= 0xFF; ++code) glyph(code);
     engine.AddFile("fonts/f.fnt", description);
     font = std::make_unique<hgeFont>("fonts/f.fnt");
     text.sprites = lookup.sprites;

@@ -20,6 +20,7 @@ struct Counters {
   int quitAfter = 0;        // frame callback ends the loop at this frame
   int closeAtFrame = 0;     // frame that posts a close request
   bool agreeToExit = true;
+  bool endOnceExitAsked = false;  // frame callback ends the loop after a declined close
   std::vector<int> keysDown, chars, queued, queuedNextFrame;
 } g;
 
@@ -36,7 +37,7 @@ bool Frame() {
   (g.frames == 1 ? g.queued : g.queuedNextFrame)
       .push_back(static_cast<int>(hge->Input_GetPendingEvents().size()));
   hge->Release();
-  return g.quitAfter == g.frames;
+  return g.quitAfter == g.frames || (g.endOnceExitAsked && g.exits > 0);
 }
 bool Render() {
   ++g.renders;
@@ -154,6 +155,29 @@ TEST_F(FrameLoop, NoFramesWhileUnfocusedUnlessTold) {
   g.quitAfter = 1;
   EXPECT_TRUE(s_engine->System_Start());
   EXPECT_EQ(g.focusGained, 1);
+  EXPECT_EQ(g.frames, 1);
+}
+
+// The exit callback declines and the program closes in its next frame (a
+// script that saves, then asks to close): while the window is inactive that
+// frame runs at once, not once the focus is back.
+TEST_F(FrameLoop, ACloseWhileInactiveRunsTheFrameThatActsOnIt) {
+  g.agreeToExit = false;
+  g.endOnceExitAsked = true;
+  g.quitAfter = 100;
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+  EXPECT_TRUE(s_engine->System_Start());
+  EXPECT_EQ(g.exits, 1);
+  EXPECT_EQ(g.frames, 1);
+  EXPECT_EQ(g.renders, 0);
+
+
+  // The focus back, for the tests that follow.
+  g = Counters{};
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  g.quitAfter = 1;
+  EXPECT_TRUE(s_engine->System_Start());
   EXPECT_EQ(g.frames, 1);
 }
 

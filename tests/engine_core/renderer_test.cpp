@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL_image.h>
+
 #include "support/offscreen_engine_test.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -134,7 +137,7 @@ TEST_F(RendererTest, LinesAreOnePixelWide) {
   s_engine->Gfx_EndScene();
 }
 
-TEST_F(RendererTest, TexelsUploadAfterUnlockAndRepeatBeyondOne) {
+TEST_F(RendererTest, TexelsUploadAfterUnlock) {
   const HTEXTURE tex = s_engine->Texture_Create(2, 1);
   std::uint32_t* p = s_engine->Texture_Lock(tex, false);
   p[0] = 0xFFFF0000;
@@ -142,12 +145,10 @@ TEST_F(RendererTest, TexelsUploadAfterUnlockAndRepeatBeyondOne) {
   s_engine->Texture_Unlock(tex);
   ASSERT_TRUE(s_engine->Gfx_BeginScene());
   s_engine->Gfx_Clear(0);
-  hgeQuad q = Rect(0, 0, 8, 2, ~0u, tex);
-  q.v[1].tx = q.v[2].tx = 4.0f;  // four repeats across 8 pixels
+  const hgeQuad q = Rect(0, 0, 8, 2, ~0u, tex);
   s_engine->Gfx_RenderQuad(&q);
   EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(Pixel(1, 0) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(Pixel(6, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(Pixel(4, 0) & 0xFFFFFF, 0x0000FFu);
 
   // A partial write lock reaches the screen at the next draw.
   std::uint32_t* second = s_engine->Texture_Lock(tex, false, 1, 0, 1, 1);
@@ -157,6 +158,47 @@ TEST_F(RendererTest, TexelsUploadAfterUnlockAndRepeatBeyondOne) {
   EXPECT_EQ(Pixel(7, 1) & 0xFFFFFF, 0x00FF00u);
   s_engine->Gfx_EndScene();
   s_engine->Texture_Free(tex);
+}
+
+// A loaded picture repeats beyond 1 (the wide-screen bars tile theirs); a
+// picture the program makes (a video frame) is drawn whole and stretched: its
+// edge rows must not blend with the opposite edge.
+TEST_F(RendererTest, LoadedPicturesRepeatBeyondOneAndMadeOnesStopAtTheirEdges) {
+  TempFolder folder;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  static_cast<std::uint32_t*>(surface->pixels)[0] = 0xFFFF0000;
+  static_cast<std::uint32_t*>(surface->pixels)[1] = 0xFF0000FF;
+  const std::string png = folder.Path("two.png");
+  ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+  const HTEXTURE loaded = s_engine->Texture_Load(png.c_str());
+  ASSERT_NE(loaded, 0u);
+
+  const HTEXTURE made = s_engine->Texture_Create(4, 4);
+  std::uint32_t* p = s_engine->Texture_Lock(made, false);
+  std::fill(p, p + 16, 0xFF00FF00);
+  std::fill(p, p + 4, 0xFFFF0000);        // the top row
+  std::fill(p + 12, p + 16, 0xFF0000FF);  // the bottom row
+  s_engine->Texture_Unlock(made);
+
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  hgeQuad q = Rect(0, 0, 8, 2, ~0u, loaded);
+  q.v[1].tx = q.v[2].tx = 4.0f;  // four repeats across 8 pixels
+  s_engine->Gfx_RenderQuad(&q);
+  EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(Pixel(1, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Pixel(6, 0) & 0xFFFFFF, 0xFF0000u);
+
+  s_engine->System_SetState(HGE_TEXTUREFILTER, true);  // stretched smoothly, as a video is
+  Draw(Rect(100, 100, 356, 356, ~0u, made));
+  EXPECT_EQ(Pixel(228, 100) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(Pixel(228, 355) & 0xFFFFFF, 0x0000FFu);
+  s_engine->Gfx_EndScene();
+  s_engine->System_SetState(HGE_TEXTUREFILTER, false);
+  s_engine->Texture_Free(made);
+  s_engine->Texture_Free(loaded);
 }
 
 TEST_F(RendererTest, StaleTextureDrawsNothingAndFreesNothing) {

@@ -114,16 +114,22 @@ TEST_F(PackFixture, LookupsTakePacksFirstThenDisk) {
   EXPECT_EQ(LoadText(files, "shared.txt"), "disk copy");
 }
 
+// The caller logs a failure (a missing pack may be no fault): the reason
+// names the pack and never holds the password.
 TEST_F(PackFixture, AttachFailsOnMissingFileWrongPasswordAndNonZip) {
   folder.Write("not_a_pack.dat", "plain text, no zip");
-  EXPECT_FALSE(files.AttachPack("nothing.pak", nullptr));
-  EXPECT_FALSE(files.AttachPack("not_a_pack.dat", nullptr));
-  EXPECT_FALSE(files.AttachPack("assets.dat", "wrong"));
+  std::string error;
+  EXPECT_FALSE(files.AttachPack("nothing.pak", nullptr, &error));
+  EXPECT_EQ(error, "nothing.pak: not found");
+  EXPECT_FALSE(files.AttachPack("not_a_pack.dat", nullptr, &error));
+  EXPECT_EQ(error.rfind("not_a_pack.dat: ", 0), 0u) << error;
+  EXPECT_GT(error.size(), std::string("not_a_pack.dat: ").size()) << error;
+  EXPECT_FALSE(files.AttachPack("assets.dat", "hunter2", &error));
+  EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("assets.dat: ", 0), 0u) << error;
   EXPECT_FALSE(files.AttachPack("assets.dat", nullptr));
-  EXPECT_EQ(log.find("marigold"), std::string::npos);
-  EXPECT_EQ(log.find("wrong\n"), std::string::npos);
-  EXPECT_TRUE(files.AttachPack("ASSETS.DAT", "marigold"));
-  EXPECT_EQ(log.find("marigold"), std::string::npos);
+  EXPECT_TRUE(files.AttachPack("ASSETS.DAT", "marigold", &error));
+  EXPECT_EQ(log, "");
 }
 
 TEST_F(PackFixture, EnumerationJoinsDiskAndPacks) {

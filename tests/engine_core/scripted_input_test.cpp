@@ -41,6 +41,11 @@ ScriptedInputStep Text(ScriptedInputStep step, const std::string& text) {
   return step;
 }
 
+ScriptedInputStep Window(ScriptedInputStep step, SDL_WindowEventID event) {
+  step.windowEvent = event;
+  return step;
+}
+
 ScriptedInputStep Seconds(double seconds, Action action) {
   ScriptedInputStep step;
   step.seconds = seconds;
@@ -73,6 +78,14 @@ TEST(ScriptedInputParse, GoodLines) {
       {"9 type hello world\\n", Text(Step(9, Action::Type), "hello world\n")},
       {"9 type  a\\\\b ", Text(Step(9, Action::Type), " a\\b ")},
       {"9 type caf\xC3\xA9", Text(Step(9, Action::Type), "caf\xC3\xA9")},
+      {"9 text Zo\xC3\xAB\\n", Text(Step(9, Action::Text), "Zo\xC3\xAB\n")},
+      {"3 window focus_lost", Window(Step(3, Action::Window), SDL_WINDOWEVENT_FOCUS_LOST)},
+      {"3 window focus_gained", Window(Step(3, Action::Window), SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"1.5s window minimized", Window(Seconds(1.5, Action::Window), SDL_WINDOWEVENT_MINIMIZED)},
+      {"4 window restored", Window(Step(4, Action::Window), SDL_WINDOWEVENT_RESTORED)},
+      {"4 window hidden", Window(Step(4, Action::Window), SDL_WINDOWEVENT_HIDDEN)},
+      {"4 window shown", Window(Step(4, Action::Window), SDL_WINDOWEVENT_SHOWN)},
+      {"5 window close", Window(Step(5, Action::Window), SDL_WINDOWEVENT_CLOSE)},
   };
   for (const Case& c : cases) {
     const std::vector<ScriptedInputStep> steps = Parse(c.line);
@@ -119,6 +132,10 @@ TEST(ScriptedInputParse, BadLinesNameTheFileAndLine) {
       {"1 type a\\tb", "run.txt:1: unknown escape in text (only \\n and \\\\)"},
       {"1 type a\\", "run.txt:1: unknown escape in text (only \\n and \\\\)"},
       {"1 move 1 2\r\n2 move 1 2\n3 kick", "run.txt:3: unknown action 'kick'"},
+      {"1 text", "run.txt:1: expected text to type"},
+      {"1 window", "run.txt:1: expected a window event"},
+      {"1 window maximized", "run.txt:1: unknown window event 'maximized'"},
+      {"1 window close now", "run.txt:1: unexpected 'now'"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptedInputStep> steps{Step(0, Action::Move)};
@@ -152,7 +169,8 @@ std::string Describe(const SDL_Event& e) {
              SDL_GetScancodeName(e.key.keysym.scancode) + "/" + std::to_string(e.key.keysym.sym);
     case SDL_TEXTINPUT: return std::string("text ") + e.text.text;
     case SDL_WINDOWEVENT:
-      return e.window.event == SDL_WINDOWEVENT_ENTER ? "enter" : "window";
+      return e.window.event == SDL_WINDOWEVENT_ENTER ? "enter"
+                                                     : "window " + std::to_string(e.window.event);
     default: return "other";
   }
 }
@@ -223,6 +241,35 @@ TEST_F(ScriptedInputPlay, TypingGoesOnAcrossStepsAndSendsWholeCharacters) {
   EXPECT_EQ(Frame(player, 1), Events{"text \xC3\xA9"});
   EXPECT_EQ(Frame(player, 2).size(), 3u);
   EXPECT_EQ(Frame(player, 3), Events{});
+}
+
+// Text as an input method sends it: all in one frame, no keys but Enter,
+// split into events of whole characters that fit SDL's 31 bytes.
+TEST_F(ScriptedInputPlay, TextComesInOneFrameInWholeCharactersAndEnterInItsPlace) {
+  const std::string cyrillic = "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F";  // four letters
+  const std::string longText = "abcdefghijklmnopqrstuvwxyz01234" + cyrillic;  // 31 + 8 bytes
+  ScriptedInputPlayer player(
+      Parse("1 text Zo\xC3\xAB \xC3\x9Cnal\\nok\n2 text " + longText + "\n"));
+  const std::string enter = std::to_string(SDLK_RETURN);
+  EXPECT_EQ(Frame(player, 0), Events{});
+  EXPECT_EQ(Frame(player, 1), (Events{"text Zo\xC3\xAB \xC3\x9Cnal", "keydown Return/" + enter,
+                                      "keyup Return/" + enter, "text ok"}));
+  EXPECT_EQ(Frame(player, 2), (Events{"text abcdefghijklmnopqrstuvwxyz01234", "text " + cyrillic}));
+  EXPECT_EQ(Frame(player, 3), Events{});
+
+  // A character is never split across two events.
+  ScriptedInputPlayer split(Parse("0 text " + std::string(30, 'x') + cyrillic + "\n"));
+  EXPECT_EQ(Frame(split, 0), (Events{"text " + std::string(30, 'x'), "text " + cyrillic}));
+}
+
+TEST_F(ScriptedInputPlay, WindowEventsFallInTheirFrames) {
+  ScriptedInputPlayer player(Parse("1 window minimized\n1 window focus_lost\n3 window close\n"));
+  EXPECT_EQ(Frame(player, 0), Events{});
+  EXPECT_EQ(Frame(player, 1),
+            (Events{"window " + std::to_string(SDL_WINDOWEVENT_MINIMIZED),
+                    "window " + std::to_string(SDL_WINDOWEVENT_FOCUS_LOST)}));
+  EXPECT_EQ(Frame(player, 2), Events{});
+  EXPECT_EQ(Frame(player, 3), Events{"window " + std::to_string(SDL_WINDOWEVENT_CLOSE)});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -67,6 +68,24 @@ TEST(Textures, LoadPngAndTgaFromFilesAndMemory) {
                 "tga bytes");
   EXPECT_EQ(hge.Texture_Load("pics/missing.png"), 0u);
   EXPECT_EQ(hge.Texture_Load("pics/broken.png"), 0u);
+}
+
+// A resource set asks again for a texture that failed, for each sprite on
+// it: each file is named once in the log.
+TEST(Textures, AFileThatFailsIsLoggedOnce) {
+  TempFolder folder(true);
+  folder.Write("pics/broken.png", "not a picture");
+  engine::SdlEngine hge;
+  hge.System_SetState(HGE_LOGFILE, folder.Path("game.log").c_str());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(hge.Texture_Load("pics/missing.png"), 0u);
+    EXPECT_EQ(hge.Texture_Load("pics/broken.png"), 0u);
+  }
+  const std::string log = TempFolder::Read(folder.Path("game.log"));
+  EXPECT_EQ(log.find("Can't load texture: pics/missing.png\n"), 0u) << log;
+  const std::size_t broken = log.find("Can't decode texture: pics/broken.png (");
+  ASSERT_NE(broken, std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
 TEST(Textures, LockRoundTripPitchAndRegion) {

@@ -1,79 +1,15 @@
 // A fatal error reaches the player in a box on a plain X display (a private
 // Xvfb), and its text reaches game.log and stderr.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "game_run.h"
-
-extern char** environ;
+#include "private_display.h"
 
 namespace {
-
-bool OnPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// An X server of its own for the test, on the first free display number.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    for (int n = 90 + getpid() % 400; n < 1000 && m_pid <= 0; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (Exists(socket) || Exists(lock)) continue;
-      m_name = ":" + std::to_string(n);
-      std::string program = "Xvfb";
-      std::string screen = "-screen", size = "0", depth = "1280x1024x24", tcp = "-nolisten",
-                  no = "tcp";
-      char* argv[] = {program.data(), m_name.data(), screen.data(), size.data(), depth.data(),
-                      tcp.data(), no.data(), nullptr};
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-      if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) != 0) m_pid = -1;
-      posix_spawn_file_actions_destroy(&actions);
-      for (int i = 0; i < 500 && m_pid > 0 && !Exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      // The socket shows before the server answers; a client that comes too
-      // early is refused.
-      for (int i = 0; i < 500 && m_pid > 0 && WindowTree().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (m_pid > 0 && (!Exists(socket) || WindowTree().empty())) Stop();
-    }
-  }
-  ~PrivateDisplay() { Stop(); }
-  bool Up() const { return m_pid > 0; }
-  const std::string& Name() const { return m_name; }
-
-  // The names of the top-level windows, as xwininfo lists them.
-  std::string WindowTree() const {
-    std::string text;
-    FILE* pipe = popen(("xwininfo -display " + m_name + " -root -tree 2>/dev/null").c_str(), "r");
-    if (!pipe) return text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-    return text;
-  }
-
- private:
-  void Stop() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
-  }
-  pid_t m_pid = -1;
-  std::string m_name;
-};
 
 TEST(GameFatalError, ShowsABoxUnderXAndLogsItsText) {
   if (!OnPath("Xvfb") || !OnPath("xwininfo")) GTEST_SKIP() << "needs Xvfb and xwininfo";

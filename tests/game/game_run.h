@@ -57,6 +57,8 @@ class GameRun {
 long ResidentKiB(pid_t pid);
 
 std::string ReadFile(const std::string& path);
+// How often `part` occurs in `text` (overlapping ones too).
+std::size_t Count(const std::string& text, const std::string& part);
 void WriteFile(const std::string& path, const std::string& text);
 void AppendFile(const std::string& path, const std::string& text);
 bool Exists(const std::string& path);

@@ -48,8 +48,10 @@ TEST(GameStartUp, NewUserGetsFolderConfigAndLogInStartUpOrder) {
   ASSERT_NE(config, std::string::npos) << log;
   EXPECT_LT(version, build);
   EXPECT_LT(build, config);
-  // The packs are missing in the demo: logged before the log file exists.
-  EXPECT_NE(game.Stderr().find("can't load file assets.pak"), std::string::npos);
+  // The packs are missing in the demo: noted before the log file exists,
+  // in it all the same and first.
+  EXPECT_EQ(log.find("pack assets.pak not found"), 0u) << log;
+  EXPECT_EQ(game.Stderr(), "");
 }
 
 TEST(GameStartUp, SplashPictureIsDrawnOverTheWholeScreen) {

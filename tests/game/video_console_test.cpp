@@ -52,7 +52,6 @@ TEST(GameSplashVideo, AClickSkipsTheVideo) {
   // The loading step's black screen in place of the night sky.
   EXPECT_TRUE(NearColor(picture.At(900, 100), 0x000000, 6)) << std::hex << picture.At(900, 100);
   const std::string log = ReadFile(game.UserFolder() + "game.log");
-  // The splash takes the click but reports it unhandled, as it always does.
-  EXPECT_NE(log.find("not handled click on control with id: splash_skip"), std::string::npos)
-      << log;
+  // The skip request is the click's handling: no warning for it.
+  EXPECT_EQ(log.find("not handled click"), std::string::npos) << log;
 }

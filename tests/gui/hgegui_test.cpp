@@ -328,6 +328,38 @@ TEST_F(GuiTest, TypedCharactersGoToTheFocusedControlBeforeItsKeyClick) {
   EXPECT_EQ(Take(), (Log{"1 char 98", "1 char 1078", "1 char 8", "1 key 66,98"}));
 }
 
+// Text from an input method has no key of its own; a slow frame may end with
+// a click or an arrow key: every character still reaches the focus, in
+// order, before the focus moves.
+TEST_F(GuiTest, EveryCharacterOfAFrameReachesTheFocusWhateverKeyCameLast) {
+  Add(1, 0, 0, 100, 20);
+  Add(2, 0, 40, 100, 60);
+  gui.SetNavMode(HGEGUI_UPDOWN);
+  engine.SetMousePos(500, 500);
+  gui.SetFocus(1);
+  Frame();
+  Take();
+
+  engine.QueueChar(0x00EB);  // composed, no key
+  engine.QueueChar(0xD83D);  // one character beyond 16 bits: two units
+  engine.QueueChar(0xDE00);
+  EXPECT_EQ(Frame(), 0);
+  EXPECT_EQ(Take(), (Log{"1 char 235", "1 char 55357", "1 char 56832"}));
+
+  engine.QueueChar('x');
+  engine.PressKey(HGEK_LBUTTON);  // the click comes after the typing
+  Frame();
+  engine.ReleaseKey(HGEK_LBUTTON);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 char 120"}));
+
+  engine.QueueChar('y');
+  engine.QueueChar('z');
+  engine.PressKey(HGEK_DOWN);
+  Frame();
+  EXPECT_EQ(Take(), (Log{"1 char 121", "1 char 122", "1 unfocus", "2 focus"}));
+}
+
 TEST_F(GuiTest, ABlockedGuiTakesNoInputButAnimates) {
   Probe* button = Add(1, 0, 0, 100, 100);
   button->actOnClick = true;

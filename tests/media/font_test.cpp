@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -118,7 +120,12 @@ TEST_F(FontTest, FileFaultsLeaveAFontWithFewerGlyphs) {
 
   hgeFont bad("fonts/bad.fnt");
   EXPECT_FALSE(bad.HasGlyph('A'));
-  EXPECT_TRUE(engine.LogContains("Font fonts/bad.fnt has incorrect format."));
+  // A second font of the same file (a screen's own beside the resource
+  // script's) is not reported again.
+  hgeFont badAgain("fonts/bad.fnt");
+  EXPECT_EQ(std::count(engine.log.begin(), engine.log.end(),
+                       "Font fonts/bad.fnt has incorrect format."),
+            1);
 
   hgeFont no_bitmap("fonts/nobitmap.fnt");
   EXPECT_TRUE(no_bitmap.HasGlyph('B'));

@@ -6,20 +6,26 @@
 
 #include "core/debug.h"
 
-// The message of the crush_exception f throws, without "file(line):" and the
-// final line feed; "<none>" when none.
+// The whole text of the crush_exception f throws, "file(line):" and the final
+// line feed included; "<none>" when none.
 template <class F>
-std::string CrushText(F&& f) {
+std::string CrushWholeText(F&& f) {
   try {
     f();
   } catch (const crush_exception& e) {
-    std::string text = e.what();
-    const std::size_t start = text.find("):");
-    if (start != std::string::npos) text.erase(0, start + 2);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
+    return e.what();
   }
   return "<none>";
+}
+
+// The message alone, without "file(line):" and the final line feed.
+template <class F>
+std::string CrushText(F&& f) {
+  std::string text = CrushWholeText(f);
+  const std::size_t start = text.find("):");
+  if (start != std::string::npos) text.erase(0, start + 2);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }
 
 // The text with the line of every "file(line):" written "N", so that a test
@@ -36,14 +42,9 @@ inline std::string WithoutLineNumbers(std::string text) {
   return text;
 }
 
-// The whole text of the crush_exception f throws, lines written "N" (above);
-// "<none>" when none.
+// The whole text with lines written "N" (above).
 template <class F>
 std::string CrushWhole(F&& f) {
-  try {
-    f();
-  } catch (const crush_exception& e) {
-    return WithoutLineNumbers(e.what());
-  }
-  return "<none>";
+  const std::string text = CrushWholeText(f);
+  return text == "<none>" ? text : WithoutLineNumbers(text);
 }

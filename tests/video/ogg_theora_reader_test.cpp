@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,19 +122,41 @@ TEST_F(OggTheoraReaderTest, PlaysTheTheoraStreamBesideASecondStream) {
   EXPECT_EQ(DecodeAll(reader).pictures, 6);
 }
 
-TEST_F(OggTheoraReaderTest, ErrorsWithTheirTexts) {
+// The whole text of the error, its line number (no fixed one) as "#".
+template <class F>
+std::string ErrorText(F&& f) {
+  std::string text = CrushWholeText(f);
+  const std::size_t open = text.find('('), close = text.find("):");
+  if (open != std::string::npos && close != std::string::npos && open < close)
+    text.replace(open + 1, close - open - 1, "#");
+  return text;
+}
+
+// The words of each error, then the file and, where the system gave one,
+// its reason.
+TEST_F(OggTheoraReaderTest, ErrorsWithTheirTextsTheFileAndTheReason) {
   OggTheoraReader reader;
-  EXPECT_EQ(CrushText([&] { reader.Open(folder.Path("missing.ogg")); }), "cannot open ogg-file");
+  const std::string missing = folder.Path("missing.ogg");
+  EXPECT_EQ(ErrorText([&] { reader.Open(missing); }),
+            "src\\video(#):cannot open ogg-file " + missing + ": No such file or directory\n");
   EXPECT_FALSE(reader.IsOpen());
   const std::string empty = folder.Write("empty.ogg", "");
-  EXPECT_EQ(CrushText([&] { reader.Open(empty); }), "eof searched, terminate...");
+  EXPECT_EQ(ErrorText([&] { reader.Open(empty); }),
+            "src\\video(#):eof searched, terminate... " + empty + "\n");
+  // A file that cannot be read.
+  const std::string unreadable = folder.Path("folder.ogg");
+  std::filesystem::create_directories(unreadable);
+  EXPECT_EQ(ErrorText([&] { reader.Open(unreadable); }),
+            "src\\video(#):eof searched, terminate... " + unreadable + ": Is a directory\n");
   const std::string audio = WriteBytes(folder, "audio.ogg", EncodeOggWithoutTheora(5));
-  EXPECT_EQ(CrushText([&] { reader.Open(audio); }), "eof searched. terminate...");
+  EXPECT_EQ(ErrorText([&] { reader.Open(audio); }),
+            "src\\video(#):eof searched. terminate... " + audio + "\n");
   // Cut inside the second header page: still looking for the first data page.
   std::vector<std::uint8_t> bytes = EncodeTheoraTestVideo(TheoraTestVideo());
   bytes.resize(200);
   const std::string cut = WriteBytes(folder, "cut.ogg", bytes);
-  EXPECT_EQ(CrushText([&] { reader.Open(cut); }), "eof searched, terminate...");
+  EXPECT_EQ(ErrorText([&] { reader.Open(cut); }),
+            "src\\video(#):eof searched, terminate... " + cut + "\n");
   reader.Close();
   EXPECT_FALSE(reader.IsOpen());
 }
@@ -155,7 +178,7 @@ TEST_F(OggTheoraReaderTest, RefusesAFrameTooLargeToAllocate) {
   const std::string path = WriteBytes(folder, "huge.ogg", bytes);
   OggTheoraReader reader;
   EXPECT_EQ(CrushText([&] { reader.Open(path); }),
-            "video frame too large: 1048560x1048560 (at most 4096 a side)");
+            "video frame too large: 1048560x1048560 (at most 4096 a side): " + path);
 }
 
 TEST_F(OggTheoraReaderTest, FindsFilesThroughTheEngineLookup) {

@@ -204,6 +204,6 @@ TEST_F(VideoControlTest, FlipsLoadingDumpAndReplay) {
   EXPECT_GT(engine.quads[0].v[0].tx, engine.quads[0].v[1].tx);
 
   EXPECT_EQ(CrushText([&] { video.Play(folder.Path("none.ogg"), nullptr, -1); }),
-            "cannot open ogg-file");
+            "cannot open ogg-file " + folder.Path("none.ogg") + ": No such file or directory");
   EXPECT_FALSE(video.IsOpen());
 }

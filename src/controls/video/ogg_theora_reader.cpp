@@ -1,6 +1,7 @@
 #include "controls/video/ogg_theora_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -51,6 +52,7 @@ void OggTheoraReader::Close() {
   std::memset(&m_state, 0, sizeof m_state);
   std::memset(&m_yuv, 0, sizeof m_yuv);
   m_decoderReady = false;
+  m_readError = 0;
   if (m_file) std::fclose(m_file);
   m_file = nullptr;
   m_memory.clear();
@@ -69,7 +71,9 @@ int OggTheoraReader::ReadUnit() {
     std::memcpy(buffer, m_memory.data() + m_memoryPos, count);
     m_memoryPos += count;
   } else if (m_file) {
+    errno = 0;
     count = std::fread(buffer, 1, kReadUnit, m_file);
+    if (count == 0 && std::ferror(m_file)) m_readError = errno;
   }
   ogg_sync_wrote(&m_sync, static_cast<long>(count));
   return static_cast<int>(count);
@@ -80,16 +84,25 @@ void OggTheoraReader::QueueReadyPages() {
   while (ogg_sync_pageout(&m_sync, &m_page) > 0) ogg_stream_pagein(&m_stream, &m_page);
 }
 
+void OggTheoraReader::Fail(int line, const char* words, int error) const {
+  std::string text = std::string(words) + " " + m_path;
+  if (error) text += std::string(": ") + std::strerror(error);
+  throw crush_exception(kFile, line, text);
+}
+
 void OggTheoraReader::Open(const std::string& path) {
   Close();
+  m_path = path;
+  errno = 0;
   m_file = std::fopen(path.c_str(), "rb");
   if (!m_file) {
+    const int openError = errno;
     // Names from the scripts may use backslashes, another letter case or
     // lie in a pack: the engine's file lookup knows all three.
     hgeEngineRef hge;
     std::uint32_t size = 0;
     void* data = hge ? hge->Resource_Load(path.c_str(), &size) : nullptr;
-    if (!data) throw crush_exception(kFile, __LINE__, "cannot open ogg-file");
+    if (!data) Fail(__LINE__, "cannot open ogg-file", openError);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     m_memory.assign(bytes, bytes + size);
     hge->Resource_Free(data);
@@ -105,7 +118,7 @@ void OggTheoraReader::Open(const std::string& path) {
   // Beginning-of-stream pages until the first data page.
   bool headerPages = true;
   while (headerPages) {
-    if (ReadUnit() == 0) throw crush_exception(kFile, __LINE__, "eof searched, terminate...");
+    if (ReadUnit() == 0) Fail(__LINE__, "eof searched, terminate...", m_readError);
     while (ogg_sync_pageout(&m_sync, &m_page) > 0) {
       if (!ogg_page_bos(&m_page)) {
         if (headers) ogg_stream_pagein(&m_stream, &m_page);
@@ -116,14 +129,14 @@ void OggTheoraReader::Open(const std::string& path) {
       ogg_stream_state test;
       std::memset(&test, 0, sizeof test);
       if (ogg_stream_init(&test, ogg_page_serialno(&m_page)) != 0)
-        throw crush_exception(kFile, __LINE__, "error during ogg_stream_init");
+        Fail(__LINE__, "error during ogg_stream_init");
       if (ogg_stream_pagein(&test, &m_page) != 0) {
         ogg_stream_clear(&test);
-        throw crush_exception(kFile, __LINE__, "error during ogg_stream_pagein");
+        Fail(__LINE__, "error during ogg_stream_pagein");
       }
       if (ogg_stream_packetout(&test, &m_packet) == -1) {
         ogg_stream_clear(&test);
-        throw crush_exception(kFile, __LINE__, "error during ogg_stream_packetout");
+        Fail(__LINE__, "error during ogg_stream_packetout");
       }
       if (theora_decode_header(&m_info, &m_comment, &m_packet) >= 0) {
         m_stream = test;
@@ -138,17 +151,16 @@ void OggTheoraReader::Open(const std::string& path) {
   while (headers < 3) {
     int got = 0;
     while (headers && headers < 3 && (got = ogg_stream_packetout(&m_stream, &m_packet)) != 0) {
-      if (got < 0) throw crush_exception(kFile, __LINE__, "error during ogg_stream_packetout");
+      if (got < 0) Fail(__LINE__, "error during ogg_stream_packetout");
       if (theora_decode_header(&m_info, &m_comment, &m_packet) < 0)
-        throw crush_exception(kFile, __LINE__,
-                              "error during theora_decode_header (corrupt stream)");
+        Fail(__LINE__, "error during theora_decode_header (corrupt stream)");
       ++headers;
     }
     if (headers >= 3) break;
     if (ogg_sync_pageout(&m_sync, &m_page) > 0) {
       if (headers) ogg_stream_pagein(&m_stream, &m_page);
     } else if (ReadUnit() == 0) {
-      throw crush_exception(kFile, __LINE__, "eof searched. terminate...");
+      Fail(__LINE__, "eof searched. terminate...", m_readError);
     }
   }
 
@@ -156,9 +168,8 @@ void OggTheoraReader::Open(const std::string& path) {
     throw crush_exception(kFile, __LINE__,
                           "video frame too large: " + std::to_string(m_info.width) + "x" +
                               std::to_string(m_info.height) + " (at most " +
-                              std::to_string(kMaxFrameSide) + " a side)");
-  if (theora_decode_init(&m_state, &m_info) != 0)
-    throw crush_exception(kFile, __LINE__, "error during theora_decode_init");
+                              std::to_string(kMaxFrameSide) + " a side): " + m_path);
+  if (theora_decode_init(&m_state, &m_info) != 0) Fail(__LINE__, "error during theora_decode_init");
   m_decoderReady = true;
   m_fps = m_info.fps_denominator
               ? static_cast<double>(m_info.fps_numerator) / m_info.fps_denominator
@@ -189,13 +200,13 @@ bool OggTheoraReader::DecodePicture() {
     QueueReadyPages();
   }
   if (theora_decode_packetin(&m_state, &m_packet) == kBadPacket)
-    throw crush_exception(kFile, __LINE__, "error during theora_decode_packetin...");
+    Fail(__LINE__, "error during theora_decode_packetin...");
   return true;
 }
 
 YuvPlanes OggTheoraReader::GetPicture() {
   if (theora_decode_YUVout(&m_state, &m_yuv) != 0)
-    throw crush_exception(kFile, __LINE__, "error during theora_decode_YUVout...");
+    Fail(__LINE__, "error during theora_decode_YUVout...");
   YuvPlanes planes;
   planes.y = m_yuv.y;
   planes.u = m_yuv.u;

@@ -46,10 +46,14 @@ class OggTheoraReader {
  private:
   // One read unit into the sync layer; the number of bytes read.
   int ReadUnit();
+  // Throws the words with the file's path and, when given, the system's reason.
+  [[noreturn]] void Fail(int line, const char* words, int error = 0) const;
   void QueueReadyPages();
 
   bool m_open = false;
+  std::string m_path;
   std::FILE* m_file = nullptr;
+  int m_readError = 0;  // errno of a failed read
   std::vector<std::uint8_t> m_memory;  // the file when it came through the engine
   std::size_t m_memoryPos = 0;
   bool m_fromMemory = false;

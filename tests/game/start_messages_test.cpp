@@ -1,0 +1,108 @@
+// What the real program tells: a start logs what a maintainer needs, each
+// thing once, and prints nothing; a start that cannot go on names the file
+// and the system's reason, once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game_run.h"
+
+namespace {
+
+// The whole stderr line that starts with `start`; with `anyLine` its source
+// line number (the video's has no fixed one) as "#".
+std::string FatalLine(const std::string& err, const std::string& start, bool anyLine = false) {
+  const std::size_t at = err.find(start);
+  if (at == std::string::npos) return "<none>";
+  std::string line = err.substr(at, err.find('\n', at) - at);
+  const std::size_t open = line.find('('), close = line.find("):");
+  if (anyLine && open != std::string::npos && close != std::string::npos && open < close)
+    line.replace(open + 1, close - open - 1, "#");
+  return line;
+}
+
+}  // namespace
+
+// The demo runs from its folders, without packs; the machine has no sound
+// (ALSA without a configuration stands in for a missing sound card).
+TEST(GameStartMessages, AStartLogsMissingPacksAndTheSoundFallbackOnceAndPrintsNothing) {
+  GameRun game;
+  ASSERT_EQ(game.Run(30, {{"ALSOFT_DRIVERS", "alsa"},
+                          {"ALSA_CONFIG_PATH", game.Home() + "/no-alsa.conf"}}),
+            0)
+      << game.Stderr();
+  EXPECT_EQ(game.Stderr(), "");
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  EXPECT_EQ(log.find("pack assets.pak not found: the game's files are read from its folders\n"
+                     "pack assets.dat not found: the game's files are read from its folders\n"),
+            0u)
+      << log;
+  EXPECT_EQ(Count(log, "pack assets"), 2u) << log;
+  EXPECT_EQ(Count(log, "Sound: no audio device; the game runs without sound.\n"), 1u) << log;
+  EXPECT_EQ(Count(log, "ALSA"), 0u) << log;
+}
+
+// Several sprites of a resource script share a texture that is missing, and
+// a screen reads a font file that the resource script reads too.
+TEST(GameStartMessages, AMissingTextureAndABadFontAreNamedOnce) {
+  GameRun game;
+  std::filesystem::remove(game.GameFolder() + "assets/images/ui/buttons.png");
+  WriteFile(game.GameFolder() + "assets/fonts/main.fnt", "[NOFONT]\nChar=\n");
+  ASSERT_EQ(game.Run(80), 0) << game.Stderr();
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  EXPECT_EQ(Count(log, "Can't load texture: assets/images/ui/buttons.png\n"), 1u) << log;
+  EXPECT_EQ(Count(log, "Font assets/fonts/main.fnt has incorrect format.\n"), 1u) << log;
+}
+
+// Lua cuts a long file name to its tail in its messages; the log has it whole.
+TEST(GameStartMessages, ADamagedSaveIsLoggedWithItsWholePath) {
+  GameRun game;
+  WriteFile(game.UserFolder() + "save.tbl", "g_user_data = { intro_seen = tr");
+  ASSERT_EQ(game.Run(5), 0) << game.Stderr();
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  EXPECT_EQ(Count(log, "can't load user data: " + game.UserFolder() + "save.tbl:1: "), 1u) << log;
+
+  WriteFile(game.UserFolder() + "save.tbl", "\nlocal x = nil + 1\ng_user_data = {}\n");
+  ASSERT_EQ(game.Run(5), 0) << game.Stderr();
+  EXPECT_EQ(Count(ReadFile(game.UserFolder() + "game.log"),
+                  "can't load user data: " + game.UserFolder() +
+                      "save.tbl:2: attempt to perform arithmetic on a nil value"),
+            1u);
+}
+
+// The user folder takes no log (a folder stands where game.log goes, as a
+// read-only folder would refuse it even to root): the start stops with the
+// console's words, the file and the reason, written once. The sound device
+// is closed on the way out (OpenAL's warnings on, to hear it complain).
+TEST(GameStartMessages, ALogThatCannotBeWrittenStopsWithItsPathAndReasonOnce) {
+  GameRun game;
+  const std::string log = game.UserFolder() + "game.log";
+  std::filesystem::create_directories(log);
+  EXPECT_EQ(game.Run(5, {{"ALSOFT_LOGLEVEL", "2"}}), 1);
+  const std::string err = game.Stderr();
+  EXPECT_EQ(Count(err, "alc_cleanup"), 0u) << err;
+  EXPECT_EQ(Count(err, "can't open log file " + log + ": Is a directory\n"), 1u) << err;
+  EXPECT_EQ(FatalLine(err, "Exception: "),
+            "Exception: src\\console(55):no file! " + log + ": Is a directory")
+      << err;
+  EXPECT_EQ(Count(err, "no file!"), 1u) << err;
+}
+
+// The splash video cannot be read (a folder stands in its place).
+TEST(GameStartMessages, ASplashVideoThatCannotBeReadStopsWithItsPathAndReason) {
+  GameRun game(GameRun::User::kNew);
+  const std::string video = game.GameFolder() + "assets/video/splash.ogg";
+  std::filesystem::remove(video);
+  std::filesystem::create_directories(video);
+  EXPECT_EQ(game.Run(60), 1);
+  const std::string err = game.Stderr();
+  EXPECT_EQ(FatalLine(err, "Exception: ", true),
+            "Exception: src\\video(#):eof searched, terminate... assets/video/splash.ogg: Is a "
+            "directory")
+      << err;
+  EXPECT_EQ(Count(err, "eof searched"), 1u) << err;
+  const std::string log = ReadFile(game.UserFolder() + "game.log");
+  EXPECT_EQ(Count(log, "eof searched, terminate... assets/video/splash.ogg: Is a directory\n"), 1u)
+      << log;
+}
