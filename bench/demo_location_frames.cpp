@@ -7,27 +7,22 @@
 // thousand shows here and in no median.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ratio_reporter.h"
-
-extern char** environ;
+#include "support/program_spawn.h"
 
 namespace fs = std::filesystem;
 
@@ -37,13 +32,6 @@ constexpr int kFrames = 5000;
 // The splash and the menu take a few hundred frames; a run that has not
 // reached the location by then has gone wrong.
 constexpr int kFrameLimit = 4000 + kFrames;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void AppendText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::app) << text;
@@ -103,37 +91,17 @@ end
   }
 
   pid_t Start() const {
-    std::map<std::string, std::string> vars;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      const std::size_t eq = entry.find('=');
-      if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    vars["XDG_DATA_HOME"] = (root / "home").string();
-    vars["SDL_VIDEODRIVER"] = "offscreen";
-    vars["SDL_AUDIODRIVER"] = "dummy";
-    vars["ALSOFT_DRIVERS"] = "null";
-    vars["HARROWMERE_NO_ERROR_BOX"] = "1";
-    vars["HARROWMERE_VSYNC"] = "0";
-    vars["HARROWMERE_FRAMES"] = std::to_string(kFrameLimit);
-    vars["HARROWMERE_FRAME_TIME"] = std::to_string(1.0 / 60.0);
-    vars["HARROWMERE_FRAME_STATS"] = stats;
-    std::vector<std::string> entries;
-    for (const auto& [key, value] : vars) entries.push_back(key + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    const std::string program = (root / "game/harrowmere").string();
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return SpawnProgram((root / "game/harrowmere").string(),
+                        {{"XDG_DATA_HOME", (root / "home").string()},
+                         {"SDL_VIDEODRIVER", "offscreen"},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"ALSOFT_DRIVERS", "null"},
+                         {"HARROWMERE_NO_ERROR_BOX", "1"},
+                         {"HARROWMERE_VSYNC", "0"},
+                         {"HARROWMERE_FRAMES", std::to_string(kFrameLimit)},
+                         {"HARROWMERE_FRAME_TIME", std::to_string(1.0 / 60.0)},
+                         {"HARROWMERE_FRAME_STATS", stats}},
+                        "/dev/null", errors);
   }
 
   fs::path root;
@@ -162,8 +130,8 @@ std::vector<Frame> RunToTheLocation(const ScratchGame& game, std::string* error)
   for (;;) {
     int status = 0;
     const bool ended = waitpid(pid, &status, WNOHANG) == pid;
-    const std::string arrival = ReadText(game.arrival);
-    const std::string text = arrival.empty() ? std::string() : ReadText(game.stats);
+    const std::string arrival = ReadWholeFile(game.arrival);
+    const std::string text = arrival.empty() ? std::string() : ReadWholeFile(game.stats);
     const long first = std::strtol(arrival.c_str(), nullptr, 10);
     // Parsed once there is enough (the bench must not take the program's time).
     if (!arrival.empty() && std::count(text.begin(), text.end(), '\n') > first + kFrames) {
@@ -184,7 +152,7 @@ std::vector<Frame> RunToTheLocation(const ScratchGame& game, std::string* error)
     }
     if (ended) {
       *error = "the run ended before " + std::to_string(kFrames) +
-               " frames on the location: " + ReadText(game.errors);
+               " frames on the location: " + ReadWholeFile(game.errors);
       return {};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
