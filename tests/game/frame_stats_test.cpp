@@ -2,7 +2,6 @@
 // frame with its number, the main thread's time and the wall time.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -16,15 +15,23 @@ TEST(GameFrameStats, OneLineAFrameWithItsNumberAndTimes) {
   ASSERT_EQ(game.Run(12, {{"HARROWMERE_FRAME_STATS", stats}}), 0) << game.Stderr();
   const std::string text = ReadFile(stats);
   std::istringstream lines(text);
-  const std::regex form(R"((\d+) (\d+\.\d{3}) (\d+\.\d{3}))");
   std::string line;
   int count = 0;
   while (std::getline(lines, line)) {
-    std::smatch parts;
-    ASSERT_TRUE(std::regex_match(line, parts, form)) << line;
-    EXPECT_EQ(std::stoi(parts[1]), count) << text;
+    // "FRAME MAIN_MS WALL_MS": a whole number, then two with three decimals.
+    std::istringstream fields(line);
+    std::string frame, main, wall, more;
+    ASSERT_TRUE(fields >> frame >> main >> wall) << line;
+    EXPECT_FALSE(fields >> more) << line;
+    EXPECT_EQ(frame, std::to_string(count)) << text;
+    for (const std::string& ms : {main, wall}) {
+      const std::size_t point = ms.find('.');
+      EXPECT_TRUE(point != std::string::npos && point > 0 && ms.size() == point + 4 &&
+                  ms.find_first_not_of("0123456789.") == std::string::npos)
+          << line;
+    }
     // The main thread cannot run longer than the frame lasts.
-    EXPECT_LE(std::stod(parts[2]), std::stod(parts[3]) + 0.5) << line;
+    EXPECT_LE(std::stod(main), std::stod(wall) + 0.5) << line;
     ++count;
   }
   EXPECT_EQ(count, 12) << text;
