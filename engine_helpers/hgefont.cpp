@@ -340,7 +340,10 @@ void hgeFont::DrawWrapped(float x, float y, float w, float h, int align, std::si
 
 void hgeFont::SetColor(std::uint32_t col) {
   const float alpha = std::clamp(static_cast<float>(col >> 24) * fAlphaScale, 0.0f, 255.0f);
-  dwCol = (col & 0x00FFFFFFu) | (static_cast<std::uint32_t>(alpha) << 24);
+  const std::uint32_t scaled = (col & 0x00FFFFFFu) | (static_cast<std::uint32_t>(alpha) << 24);
+  // Text drawers set their colour on every draw; the glyphs already have it.
+  if (scaled == dwCol) return;
+  dwCol = scaled;
   for (std::uint32_t code : defined_) FindGlyph(code)->sprite->SetColor(dwCol);
 }
 

@@ -1,5 +1,6 @@
 #include "sdl/gl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -89,8 +90,7 @@ bool GlRenderer::Init(std::string* error) {
   m_gl.BindVertexArray(m_vao);
   m_gl.GenBuffers(1, &m_vbo);
   m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  m_gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
-  m_streamOffset = 0;
+  RenewStream(kStreamFirstBytes);
   m_gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                            reinterpret_cast<void*>(offsetof(Vertex, x)));
   m_gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
@@ -138,6 +138,7 @@ void GlRenderer::Shutdown() {
     if (fence) m_gl.DeleteSync(fence);
     fence = nullptr;
   }
+  DropSegmentFences();
   m_gl.DeleteTextures(1, &m_white);
   m_gl.DeleteBuffers(1, &m_vbo);
   m_gl.DeleteBuffers(1, &m_ibo);
@@ -293,13 +294,9 @@ void GlRenderer::Flush() {
   ApplyBlend(m_batchBlend);
   const std::size_t bytes = m_count * sizeof(Vertex);
   m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  if (m_streamOffset + bytes > kStreamBytes) {
-    // Fresh storage once the buffer is used up; draws in flight keep the old.
-    m_gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
-    m_streamOffset = 0;
-  }
+  const std::size_t offset = StreamPlace(bytes);
   void* target = m_gl.MapBufferRange(
-      GL_ARRAY_BUFFER, static_cast<GLintptr>(m_streamOffset), static_cast<GLsizeiptr>(bytes),
+      GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
   if (!target) {
     m_count = 0;
@@ -307,8 +304,8 @@ void GlRenderer::Flush() {
   }
   std::memcpy(target, m_vertices.get(), bytes);
   m_gl.UnmapBuffer(GL_ARRAY_BUFFER);
-  const auto first = static_cast<GLint>(m_streamOffset / sizeof(Vertex));
-  m_streamOffset += bytes;
+  const auto first = static_cast<GLint>(offset / sizeof(Vertex));
+  m_streamOffset = offset + bytes;
   if (m_primitive == Primitive::kQuads) {
     m_gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(m_count / 4 * 6),
                                 GL_UNSIGNED_SHORT, nullptr, first);
@@ -317,6 +314,71 @@ void GlRenderer::Flush() {
   }
   ++m_stats.drawCalls;
   m_count = 0;
+  // The segments the writing has left are read by no draw after their fence.
+  const std::size_t firstSegment = offset / kSegmentBytes;
+  const std::size_t lastSegment = (m_streamOffset - 1) / kSegmentBytes;
+  if (firstSegment != m_streamSegment && lastSegment != m_streamSegment)
+    FenceSegment(m_streamSegment);
+  for (std::size_t segment = firstSegment; segment < lastSegment; ++segment)
+    FenceSegment(segment);
+  m_streamSegment = lastSegment;
+}
+
+void GlRenderer::FenceSegment(std::size_t segment) {
+  GLsync& fence = m_segmentFences[segment];
+  if (fence) m_gl.DeleteSync(fence);
+  fence = m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+std::size_t GlRenderer::StreamPlace(std::size_t bytes) {
+  for (;;) {
+    if (bytes > m_streamBytes) RenewStream(std::min(2 * m_streamBytes, kStreamMaxBytes));
+    const bool wraps = m_streamOffset + bytes > m_streamBytes;
+    const std::size_t offset = wraps ? 0 : m_streamOffset;
+    const bool largest = m_streamBytes >= kStreamMaxBytes;
+    bool free = true;
+    for (std::size_t s = offset / kSegmentBytes; free && s <= (offset + bytes - 1) / kSegmentBytes;
+         ++s) {
+      // Going on in the segment being written is free; coming back to it from
+      // the front is not: its draws have no fence yet.
+      free = s == m_streamSegment ? !wraps : SegmentDone(s, largest);
+    }
+    if (free) return offset;
+    // At the largest size the draws would not finish (or the driver would
+    // not say so): they keep the old storage all the same.
+    RenewStream(std::min(2 * m_streamBytes, kStreamMaxBytes));
+  }
+}
+
+bool GlRenderer::SegmentDone(std::size_t segment, bool wait) {
+  GLsync& fence = m_segmentFences[segment];
+  if (!fence) return true;
+  const GLenum result = wait ? m_gl.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT,
+                                                   GLuint64{1000000000})
+                             : m_gl.ClientWaitSync(fence, 0, 0);
+  const bool done = result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
+  if (done || wait) {
+    m_gl.DeleteSync(fence);
+    fence = nullptr;
+  }
+  return done;
+}
+
+void GlRenderer::RenewStream(std::size_t bytes) {
+  m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+  DropSegmentFences();
+  m_segmentFences.assign(bytes / kSegmentBytes, nullptr);
+  m_streamBytes = bytes;
+  m_streamOffset = 0;
+  m_streamSegment = 0;
+}
+
+void GlRenderer::DropSegmentFences() {
+  for (GLsync& fence : m_segmentFences) {
+    if (fence) m_gl.DeleteSync(fence);
+    fence = nullptr;
+  }
 }
 
 void GlRenderer::EndFrame() {

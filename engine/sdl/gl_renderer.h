@@ -27,8 +27,15 @@ class GlRenderer {
  public:
   static constexpr int kMaxBatchQuads = 8192;  // 4 vertices each fit 16-bit indices
   // The streaming buffer holds several batches; each flush writes behind the
-  // last one, so the driver never waits for a draw still reading it.
-  static constexpr std::size_t kStreamBytes = 8u << 20;
+  // last one and, at the end, starts over at the front of the same storage.
+  // It is fenced in segments: a segment is written again once the draws that
+  // read it last time are done. When they are not, the buffer is too small
+  // for the frames in flight and moves to a fresh storage twice as large (the
+  // draws keep the old). It starts small: the driver clears and touches every
+  // fresh storage on the spot, which at full size costs a visible stall.
+  static constexpr std::size_t kStreamFirstBytes = 512u << 10;
+  static constexpr std::size_t kStreamMaxBytes = 8u << 20;
+  static constexpr std::size_t kSegmentBytes = 128u << 10;
 
   // Needs a current context.
   bool Init(std::string* error);
@@ -70,6 +77,16 @@ class GlRenderer {
   void Push(float x, float y, std::uint32_t col, float u, float v);
   void BindTexture(unsigned int name);
   void ApplyBlend(int blend);
+  // Where the next `bytes` go in the stream buffer: in segments free of
+  // earlier draws, in a larger storage when the draws on them are not done.
+  std::size_t StreamPlace(std::size_t bytes);
+  // True once the draws that read the segment are done; waits for them only
+  // when `wait`. A segment found done forgets its fence.
+  bool SegmentDone(std::size_t segment, bool wait);
+  void FenceSegment(std::size_t segment);
+  // A fresh storage of that size, with no draws on it.
+  void RenewStream(std::size_t bytes);
+  void DropSegmentFences();
 
   GlApi m_gl;
   unsigned int m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
@@ -77,9 +94,14 @@ class GlRenderer {
   // The batch, written in place: building each vertex in a temporary first
   // costs more than the copy itself.
   static constexpr std::size_t kBatchVertices = 4 * kMaxBatchQuads;
+  static_assert(kStreamMaxBytes >= kBatchVertices * sizeof(Vertex), "a full batch fits");
+  static_assert(kStreamFirstBytes % kSegmentBytes == 0, "whole segments");
   std::unique_ptr<Vertex[]> m_vertices;
   std::size_t m_count = 0;
-  std::size_t m_streamOffset = 0;  // bytes used in the current buffer storage
+  std::size_t m_streamBytes = 0;
+  std::size_t m_streamOffset = 0;   // where the next batch goes
+  std::size_t m_streamSegment = 0;  // the segment being written, not fenced yet
+  std::vector<GLsync> m_segmentFences;  // placed when the writing left each segment
   Primitive m_primitive = Primitive::kQuads;
   unsigned int m_batchTexture = 0;
   int m_batchBlend = -1;

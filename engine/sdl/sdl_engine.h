@@ -16,6 +16,7 @@
 
 #include "audio/sound_system.h"
 #include "sdl/engine_log.h"
+#include "sdl/frame_stats.h"
 #include "sdl/frame_timer.h"
 #include "sdl/gl_renderer.h"
 #include "sdl/input_state.h"
@@ -207,6 +208,7 @@ class SdlEngine : public HGE {
   ScriptedInputPlayer m_scriptedInput{m_testOptions.input};
   int m_framesStarted = 0;
   double m_gameTime = 0.0;  // sum of the deltas of the frames run
+  FrameStats m_frameStats;
   bool m_snapshotPending = false;
   // Snapshots asked for during a frame, taken once it is drawn whole.
   std::vector<std::string> m_snapshotsAsked;

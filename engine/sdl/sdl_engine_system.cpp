@@ -262,7 +262,11 @@ bool SdlEngine::System_Start() {
     return false;
   }
   m_timer.Resume();
+  if (std::string error; !m_testOptions.frameStats.empty() &&
+                         !m_frameStats.Open(m_testOptions.frameStats, &error))
+    System_LogText(error);
   for (;;) {
+    m_frameStats.BeginFrame();
     m_input.BeginFrame();
     PlayTestInput();
     System_PumpMessages();
@@ -287,6 +291,7 @@ bool SdlEngine::System_Start() {
     m_snapshotPending = lastFrame && !m_testOptions.snapshot.empty();
     RunCallback(HGE_RENDERFUNC);
     m_snapshotPending = false;
+    m_frameStats.EndFrame();
     if (lastFrame) break;
     const int fps = System_GetState(HGE_FPS);
     if (fps > 0) {
@@ -296,6 +301,7 @@ bool SdlEngine::System_Start() {
       if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
   }
+  m_frameStats.Close();
   m_input.BeginFrame();
   return true;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -19,6 +21,11 @@ TestOptions TestOptions::FromEnvironment() {
   if (const char* snapshot = std::getenv("HARROWMERE_SNAPSHOT")) options.snapshot = snapshot;
   // Read now, before the program moves to its own folder: a relative path
   // names a file where the program was started.
+  if (const char* stats = std::getenv("HARROWMERE_FRAME_STATS"); stats && *stats) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(stats, ec);
+    options.frameStats = ec ? stats : path.string();
+  }
   if (const char* input = std::getenv("HARROWMERE_INPUT"); input && *input)
     LoadScriptedInput(input, &options.input, &options.inputError);
   if (const char* type = std::getenv("HARROWMERE_TYPE")) {

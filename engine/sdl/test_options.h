@@ -6,6 +6,7 @@
 //                                file stops the start with "FILE:LINE: reason"
 //   HARROWMERE_TYPE=N:TEXT       short for the step "N type TEXT" (TEXT taken as is)
 //   HARROWMERE_CLICK=N:X,Y       short for the step "N click left X Y"
+//   HARROWMERE_FRAME_STATS=FILE  one line a frame: "FRAME MAIN_MS WALL_MS" (sdl/frame_stats.h)
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ struct TestOptions {
   int frames = 0;          // 0: no limit
   float frameTime = 0.0f;  // 0: measured
   std::string snapshot;
+  std::string frameStats;  // absolute
   std::vector<ScriptedInputStep> input;
   std::string inputError;  // why HARROWMERE_INPUT was refused
 

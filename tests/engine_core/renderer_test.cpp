@@ -108,6 +108,33 @@ TEST_F(RendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
   s_engine->Texture_Free(b);
 }
 
+// More full batches in a frame than the stream buffer holds at its largest:
+// it grows, starts over at its front inside the frame and across frames, and
+// every batch still draws its own vertices.
+TEST_F(RendererTest, BatchesBeyondTheStreamBufferDrawTheirOwnVertices) {
+  const std::size_t batchBytes = std::size_t{4} * engine::GlRenderer::kMaxBatchQuads * 20;
+  const int batches = static_cast<int>(engine::GlRenderer::kStreamMaxBytes / batchBytes) + 6;
+  ASSERT_LT(batches * 12, 1024);
+  const auto colour = [](int frame, int batch) {
+    return 0xFF000000u | static_cast<std::uint32_t>((batch * 37 + frame * 101) % 256) << 16 |
+           static_cast<std::uint32_t>((batch * 71 + frame * 13) % 256) << 8 | 0x40u;
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    s_engine->Gfx_Clear(0);
+    for (int b = 0; b < batches; ++b) {
+      const float x = 12.0f * b;
+      for (int i = 0; i < engine::GlRenderer::kMaxBatchQuads; ++i)
+        Draw(Rect(x, 10, x + 8, 18, colour(frame, b)));
+    }
+    EXPECT_EQ(s_engine->Gfx_GetStats().drawCalls, batches - 1) << "the last batch is still open";
+    for (int b = 0; b < batches; ++b)
+      EXPECT_EQ(Pixel(12 * b + 4, 14) & 0xFFFFFF, colour(frame, b) & 0xFFFFFF)
+          << "frame " << frame << " batch " << b;
+    s_engine->Gfx_EndScene();
+  }
+}
+
 TEST_F(RendererTest, TransformMovesScalesAndTurnsClockwise) {
   ASSERT_TRUE(s_engine->Gfx_BeginScene());
   s_engine->Gfx_Clear(0);

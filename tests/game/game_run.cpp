@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +16,7 @@
 #include <thread>
 
 #include "executable_path.h"
-
-extern char** environ;
+#include "support/program_spawn.h"
 
 namespace fs = std::filesystem;
 
@@ -62,11 +59,6 @@ std::string GameRun::UserFolder() const { return m_home + "/Vorrin/Harrowmere De
 
 pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) {
   std::map<std::string, std::string> vars;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const std::size_t eq = entry.find('=');
-    if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-  }
   vars["XDG_DATA_HOME"] = m_home;
   vars["SDL_VIDEODRIVER"] = "offscreen";
   vars["SDL_AUDIODRIVER"] = "dummy";
@@ -79,24 +71,8 @@ pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) 
   // ends normally must free what it made (checked in sanitizer builds).
   vars["ASAN_OPTIONS"] = "detect_leaks=1";
   for (const auto& [key, value] : env) vars[key] = value;
-  std::vector<std::string> entries;
-  for (const auto& [key, value] : vars) entries.push_back(key + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& entry : entries) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, m_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const std::string program = m_game + "harrowmere";
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  pid_t pid = -1;
   // Started from the root, not the game folder: the program finds its own.
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return SpawnProgram(m_game + "harrowmere", vars, "/dev/null", m_stderr);
 }
 
 int GameRun::Wait(pid_t pid) {
@@ -158,12 +134,7 @@ long ResidentKiB(pid_t pid) {
   return 0;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadFile(const std::string& path) { return ReadWholeFile(path); }
 
 void WriteFile(const std::string& path, const std::string& text) {
   fs::create_directories(fs::path(path).parent_path());

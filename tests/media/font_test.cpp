@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "hgefont.h"
 #include "support/fake_engine.h"
@@ -275,6 +276,20 @@ TEST_F(FontTest, ColourAlphaScaleZAndBlendReachEveryGlyph) {
     EXPECT_EQ(q.v[3].col, 0x7F112233u);
     EXPECT_FLOAT_EQ(q.v[1].z, 0.25f);
     EXPECT_EQ(q.blend, BLEND_COLORADD);
+  }
+  // The stored colour is the scaled one: the same colour under another scale
+  // still reaches the glyphs, and so does a change back.
+  for (const auto& [scale, col, drawn] :
+       {std::tuple{0.5f, 0xFF112233u, 0x7F112233u}, std::tuple{1.0f, 0xFF112233u, 0xFF112233u},
+        std::tuple{1.0f, 0x7F112233u, 0x7F112233u}, std::tuple{0.5f, 0xFE112233u, 0x7F112233u},
+        std::tuple{1.0f, 0xFF112233u, 0xFF112233u}}) {
+    engine.ClearRecords();
+    font->SetAlphaScale(scale);
+    font->SetColor(col);
+    font->Render(0, 0, HGETEXT_LEFT, "AB");
+    ASSERT_EQ(engine.quads.size(), 2u);
+    for (const hgeQuad& q : engine.quads)
+      for (const hgeVertex& v : q.v) EXPECT_EQ(v.col, drawn) << std::hex << col << " at " << scale;
   }
 }
 

@@ -105,6 +105,71 @@ TEST_F(ItemsSearchTest, ThePanelEntryIsPickedUpAndUsedOnTheFieldObject) {
   EXPECT_FALSE(ClickAt(12, 110.0f, 110.0f)) << "only the field and the panel";
 }
 
+// What the drawing pass puts at the safe (100, 100): its front picture (the
+// 32-wide animation there), its highlight (the 64-wide picture, hot spot
+// 8, 4), and whether the last quad is another one under the mouse (the held
+// note).
+struct SafeQuads {
+  int front = 0;
+  int highlight = 0;
+  bool noteLast = false;
+};
+
+SafeQuads QuadsAtTheSafe(const std::vector<hgeQuad>& quads, float mouseX, float mouseY) {
+  SafeQuads found;
+  const auto isFront = [](const hgeQuad& q) {
+    return q.v[0].x == 100.0f && q.v[0].y == 100.0f && q.v[1].x == 132.0f;
+  };
+  const auto isHighlight = [](const hgeQuad& q) {
+    return q.v[0].x == 92.0f && q.v[0].y == 96.0f && q.v[1].x == 156.0f;
+  };
+  for (const hgeQuad& q : quads) {
+    found.front += isFront(q);
+    found.highlight += isHighlight(q);
+  }
+  if (!quads.empty()) {
+    const hgeQuad& last = quads.back();
+    found.noteLast = !isFront(last) && !isHighlight(last) && last.v[0].x <= mouseX &&
+                     mouseX < last.v[2].x && last.v[0].y <= mouseY && mouseY < last.v[2].y;
+  }
+  return found;
+}
+
+TEST_F(ItemsSearchTest, TheObjectUnderTheMouseIsDrawnLitOnTopAndWhileItOpens) {
+  Search& search = Start();
+  const auto drawnWithMouseAt = [&](float x, float y) {
+    engine.SetMousePos(x, y);
+    engine.ClearRecords();
+    screen->RenderLayer("mg_layer");
+    return QuadsAtTheSafe(engine.quads, x, y);
+  };
+  SafeQuads away = drawnWithMouseAt(700.0f, 400.0f);
+  EXPECT_EQ(away.front, 1);
+  EXPECT_EQ(away.highlight, 0);
+  SafeQuads over = drawnWithMouseAt(110.0f, 110.0f);
+  EXPECT_EQ(over.front, 1) << "the object under the mouse is drawn";
+  EXPECT_EQ(over.highlight, 1) << "with its highlight";
+
+  // Carrying the note onto the safe: the safe stays, the note is drawn over it.
+  ClickAt(Search::kPanelControl, 25.0f, 605.0f);
+  ASSERT_EQ(State("note"), EvidenceItem::kHeld);
+  engine.SetMousePos(110.0f, 110.0f);
+  RunFrames(60);  // the note settles on the mouse
+  over = drawnWithMouseAt(110.0f, 110.0f);
+  EXPECT_EQ(over.front, 1);
+  EXPECT_EQ(over.highlight, 1);
+  EXPECT_TRUE(over.noteLast);
+
+  // Used: it is seen opening, under the mouse or not, until it stands open.
+  ASSERT_TRUE(ClickAt(Search::kFieldControl, 110.0f, 110.0f));
+  ASSERT_EQ(search.GetFieldObjects()[0]->GetItemState(), UsableItem::kOpening);
+  EXPECT_EQ(drawnWithMouseAt(110.0f, 110.0f).front, 1);
+  EXPECT_EQ(drawnWithMouseAt(700.0f, 400.0f).front, 1);
+  RunFrames(60);
+  ASSERT_EQ(search.GetFieldObjects()[0]->GetItemState(), UsableItem::kOpen);
+  EXPECT_EQ(drawnWithMouseAt(110.0f, 110.0f).front, 0) << "an open object is not drawn";
+}
+
 TEST_F(ItemsSearchTest, CompleteOpensWhatTheForcedClickCouldNotAndEmptiesTheHand) {
   // The highlight lies off the picture's centre: the forced click misses it.
   std::string entry = kSearchEntry;

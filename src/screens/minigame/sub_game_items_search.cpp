@@ -157,17 +157,24 @@ void MiniGameScreen::SubGameItemsSearch::RenderLayer(const std::string&) {
   }
 
   if (!m_finishedCached) {
+    // The object under the mouse comes last, over the others, with its
+    // highlight; one that was used is drawn until it stands open.
     const hgeVector mouse = MousePosition();
+    const UsableItem* pointed = PointedObject(mouse.x, mouse.y);
     for (Entity* entity : m_drawList) {
       UsableItem* object = static_cast<UsableItem*>(entity);
-      if (object->GetItemState() != UsableItem::kClosed) continue;
+      const int state = object->GetItemState();
+      if (state != UsableItem::kClosed && state != UsableItem::kWaiting &&
+          state != UsableItem::kOpening)
+        continue;
       const std::shared_ptr<EvidenceItem> linked = EvidenceItem::FindById(object->GetLinkedId());
       if (!linked)
         throw crush_exception(kFile, __LINE__,
                               "Evidence Item with id:'" + object->GetLinkedId() + "' not found.");
-      if (!Owns(*linked) || object->HitTest(mouse.x, mouse.y)) continue;
+      if (!Owns(*linked) || object == pointed) continue;
       object->Render();
     }
+    OnPointer(mouse.x, mouse.y);
   }
 
   for (const std::shared_ptr<EvidenceItem>& item : items)
@@ -175,13 +182,14 @@ void MiniGameScreen::SubGameItemsSearch::RenderLayer(const std::string&) {
   if (m_heldIndex >= 0) items[static_cast<std::size_t>(m_heldIndex)]->Render();
 }
 
+UsableItem* MiniGameScreen::SubGameItemsSearch::PointedObject(float x, float y) const {
+  for (const std::shared_ptr<UsableItem>& object : m_objects)
+    if (OwnPanelItem(*object) && object->HitTest(x, y)) return object.get();
+  return nullptr;
+}
+
 void MiniGameScreen::SubGameItemsSearch::OnPointer(float x, float y) {
-  for (const std::shared_ptr<UsableItem>& object : m_objects) {
-    if (OwnPanelItem(*object) && object->HitTest(x, y)) {
-      object->Render();
-      return;
-    }
-  }
+  if (UsableItem* object = PointedObject(x, y)) object->Render();
 }
 
 void MiniGameScreen::SubGameItemsSearch::RestoreState() {

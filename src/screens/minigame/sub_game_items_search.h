@@ -26,6 +26,8 @@ class MiniGameScreen::SubGameItemsSearch : public MiniGameScreen::SubGame {
   bool OnEvent(int controlId, float x, float y) override;
   void RenderLayer(const std::string& layer) override;
   void Update(float dt, bool paused) override;
+  // Draws the object under the mouse (with its highlight); the drawing pass
+  // calls it after the other field objects.
   void OnPointer(float x, float y) override;
   void RestoreState() override;
   bool IsAppeared() override;
@@ -41,6 +43,9 @@ class MiniGameScreen::SubGameItemsSearch : public MiniGameScreen::SubGame {
   bool Owns(const EvidenceItem& item) const;
 
  private:
+  // The first field object of this sub-game (in field order) that takes a
+  // click at (x, y), else null.
+  UsableItem* PointedObject(float x, float y) const;
   // The object's panel entry when it belongs to this sub-game, else null.
   std::shared_ptr<EvidenceItem> OwnPanelItem(const UsableItem& object) const;
   bool ClickField(float x, float y);
