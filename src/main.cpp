@@ -12,7 +12,7 @@
 #include "framework/agame_window.h"
 #include "core/common.h"
 #include "error_box.h"
-#include "framework/game.h"
+#include "game/game.h"
 #include "sdl/sdl_engine_factory.h"
 #include "single_instance.h"
 

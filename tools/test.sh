@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs the whole test suite twice:
+# Installs what is needed, checks that includes keep the README's layer table,
+# then builds and runs the whole test suite twice:
 # a build with AddressSanitizer, LeakSanitizer and UBSan, and a normal build.
 # In between, every libFuzzer target runs for a share of a few minutes, and
 # the tests that start threads run under ThreadSanitizer.
@@ -7,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
+echo "== layers =="
+python3 tools/check_layers.py
 jobs=$(nproc)
 started=$SECONDS
 

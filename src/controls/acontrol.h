@@ -21,7 +21,7 @@
 #include "core/itransform.h"
 #include "core/itransformable.h"
 #include "core/object.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 #include "hgegui.h"
 #include "hgerect.h"
 #include "hgevector.h"

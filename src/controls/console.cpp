@@ -13,7 +13,7 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/utf16_text.h"
-#include "framework/debug_font.h"
+#include "core/debug_font.h"
 #include "hgefont.h"
 #include "hgefont_utf8.h"
 #include "hgesprite.h"

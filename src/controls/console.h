@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "controls/acontrol.h"
+#include "framework/window_console.h"
 
 class hgeSprite;
 
-class Console : public AControl {
+class Console : public AControl, public IWindowConsole {
  public:
   // Typed or pasted text is taken only while the line is shorter than this.
   static constexpr std::size_t kLineLimit = 256;
@@ -41,9 +42,10 @@ class Console : public AControl {
   // true when a character was added or removed.
   bool EditKey(int key, int chr);
 
-  bool IsVisible() const { return bVisible; }
+  hgeGUIObject* GetGuiObject() override { return this; }
+  bool IsVisible() const override { return bVisible; }
   // Showing brings the log tail up to date first.
-  void SetVisible(bool visible);
+  void SetVisible(bool visible) override;
 
   // Shows the log tail around scroll (0 the beginning, 1 the end).
   void Refresh(float scroll);

@@ -6,7 +6,7 @@
 #include "controls/control_kinds.h"
 #include "core/debug.h"
 #include "framework/ascreen.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 #include "hgegui.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"

@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 
-#include "framework/debug_font.h"  // InitDebug, ShutdownDebug, GetDebugFont
 
 class crush_exception : public std::exception {
  public:

@@ -10,4 +10,8 @@ class ITransform {
   virtual void Update(float dt) = 0;
   virtual void OnFinish() = 0;
   virtual bool IsFinished() = 0;
+  // Ends it at once, with its finish handling, where running out its time
+  // might never end it (one that follows a looping sound channel); the others
+  // keep it a no-op and run out through Update.
+  virtual void Finish() {}
 };

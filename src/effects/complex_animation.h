@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/event.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 class IScreen;
 

@@ -7,7 +7,6 @@
 #include "hgecolor.h"
 #include "lua/lua_call.h"
 #include "core/math_2d.h"
-#include "transforms/sync_transform.h"
 
 Entity::Entity() : Object("empty entity"), m_strategy(std::make_unique<NoneStrategy>()) { Stir(); }
 
@@ -198,7 +197,7 @@ void Entity::RemoveTransforms(bool finish) {
     for (const std::shared_ptr<ITransform>& transform : running) {
       // A sound channel keeps its own time and may loop for ever: a transform
       // that follows one ends at once.
-      if (auto* sync = dynamic_cast<SyncTransform*>(transform.get())) sync->Finish();
+      transform->Finish();
       while (!transform->IsFinished()) transform->Update(0.01f);
     }
   }

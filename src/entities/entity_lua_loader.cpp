@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "core/debug.h"
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "entities/entity.h"
 #include "entities/entity_strategies.h"
 #include "lua/lua_resource_lookup.h"

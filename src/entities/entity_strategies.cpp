@@ -1,7 +1,7 @@
 #include "entities/entity_strategies.h"
 
 #include "core/debug.h"
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "hgecolor.h"
 #include "hgefont.h"
 #include "hgeparticle.h"

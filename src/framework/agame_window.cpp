@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "controls/console.h"
 #include "core/common.h"
 #include "core/debug.h"
 #include "framework/fade_overlay.h"
+#include "framework/window_console.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
 #include "single_instance.h"
@@ -25,6 +25,8 @@ HGE* g_engine_first = nullptr;
 HGE* ms_hge = nullptr;
 AGameWindow* g_instance = nullptr;
 int g_instance_count = 0;
+bool g_close_window = false;
+bool g_render_item_over_cursor = false;
 std::string g_title;
 std::string g_user_folder;
 bool g_collectors = false;
@@ -61,8 +63,12 @@ AGameWindow::AGameWindow(HGE* engine, const std::string& id) : Object(id) {
   g_engine_first = engine;
   g_instance = this;
   ++g_instance_count;
-  m_console = new Console();
-  m_consoleGui.AddCtrl(m_console);
+}
+
+void AGameWindow::AttachConsole(IWindowConsole* console) {
+  if (!console || m_console) return;
+  m_console = console;
+  m_consoleGui.AddCtrl(console->GetGuiObject());
 }
 
 AGameWindow::~AGameWindow() {
@@ -84,6 +90,13 @@ LuaHandler& AGameWindow::GetExitHandler() {
   static LuaHandler handler;
   return handler;
 }
+
+void AGameWindow::SetCloseWindow(bool close) { g_close_window = close; }
+bool AGameWindow::GetCloseWindow() { return g_close_window; }
+void AGameWindow::SetRenderInteractiveItemOverCursor(bool render) {
+  g_render_item_over_cursor = render;
+}
+bool AGameWindow::GetRenderInteractiveItemOverCursor() { return g_render_item_over_cursor; }
 
 hgeGUI* AGameWindow::GetConsoleGui() { return g_instance ? &g_instance->m_consoleGui : nullptr; }
 
@@ -177,9 +190,9 @@ bool AGameWindow::FrameFunc() {
   if (g_cursor_manager) g_cursor_manager->Update(dt);
   // Before the console takes the frame's input and before the screens run.
   window->HandleHotKeys();
-  Console* console = window->m_console;
+  IWindowConsole* console = window->m_console;
   if (console && console->IsVisible()) {
-    window->m_consoleGui.SetFocus(console->id);
+    window->m_consoleGui.SetFocus(console->GetGuiObject()->id);
     window->m_consoleGui.Update(dt);
     hgeInputEvent event;
     while (hge->Input_GetEvent(&event)) {

@@ -15,9 +15,8 @@
 #include "framework/scene_work.h"
 
 class HGE;
+class IWindowConsole;
 class LuaHandler;
-
-class Console;
 
 class AGameWindow : public Object {
  public:
@@ -55,8 +54,10 @@ class AGameWindow : public Object {
   static bool FocusGainFunc();
   static bool GfxRestoreFunc();
 
-  // The console control and the GUI that owns it.
-  Console* GetConsole() const { return m_console; }
+  // The console control and the GUI that owns it; none until the first
+  // console is attached, which that GUI then owns.
+  void AttachConsole(IWindowConsole* console);
+  IWindowConsole* GetConsole() const { return m_console; }
   static hgeGUI* GetConsoleGui();
   // Released grave accent toggles the console; Escape and F1..F12 call
   // "escape_button_push", "f1_button_push"... when the script defines them,
@@ -76,6 +77,11 @@ class AGameWindow : public Object {
   static bool IsTrophies();
   // The script function asked when the window is closed.
   static LuaHandler& GetExitHandler();
+  // Set by the script function close_window: the frame ends the loop.
+  static void SetCloseWindow(bool close);
+  static bool GetCloseWindow();
+  static void SetRenderInteractiveItemOverCursor(bool render);
+  static bool GetRenderInteractiveItemOverCursor();
 
   static std::shared_ptr<IScreen> GetCurrentScreen();
   static Screens& GetScreens();
@@ -127,5 +133,5 @@ class AGameWindow : public Object {
   static void WriteWorkingConfig(const std::string& folder);
 
   hgeGUI m_consoleGui;
-  Console* m_console = nullptr;
+  IWindowConsole* m_console = nullptr;
 };

@@ -71,7 +71,7 @@ void InstallScreenLookup() {
   CurrentScreenLookup lookup;
   lookup.screenId = &CurrentId;
   lookup.control = &CurrentControl;
-  SetCurrentScreenLookup(lookup);
+  InstallScreenFrameworkLookup(lookup);
 }
 
 }  // namespace

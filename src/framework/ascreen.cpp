@@ -4,11 +4,10 @@
 
 #include <exception>
 
-#include "controls/control_factory.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
 #include "core/player.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 #include "lua/lua_stack_guard.h"
 
 namespace {
@@ -77,11 +76,7 @@ void AScreen::LoadScreenTable(lua_State* L) {
   lua_getfield(L, -1, "controls");
   if (!lua_isnil(L, -1)) {
     try {
-      // Tests may put a stand-in in place of the control factory.
-      if (services.loadControls)
-        services.loadControls(L, &m_gui, GetId(), this);
-      else
-        LoadControlsFromLuaTable(L, &m_gui, nullptr, GetId(), this);
+      if (services.loadControls) services.loadControls(L, &m_gui, GetId(), this);
     } catch (const std::exception& e) {
       throw crush_exception("src\\common.cpp", __LINE__,
                             "error loading screen \"" + m_scriptFile + "\" course: " + e.what());

@@ -3,14 +3,14 @@
 
 #include "framework/ascreen.h"
 #include "core/debug.h"
-#include "framework/debug_font.h"
+#include "core/debug_font.h"
 #include "hgefont.h"
 #include "framework/developer_mode.h"
 #include "framework/fade_overlay.h"
 #include "framework/game_clock.h"
 #include "managers/schedule_event_manager.h"
 #include "core/player.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 bool AScreen::Update(float dt) {
   ScreenServices& services = GetScreenServices();

@@ -3,7 +3,7 @@
 
 #include "framework/ascreen.h"
 #include "framework/fade_overlay.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 #include "lua/user_data_file.h"
 
 namespace {

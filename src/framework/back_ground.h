@@ -12,7 +12,7 @@
 
 #include "framework/iback_ground.h"
 #include "core/object.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 class Entity;
 class HGE;

@@ -1,7 +1,10 @@
 #include "framework/developer_mode.h"
 
-#include "script/script_interface_state.h"
+namespace {
 
-// The flag belongs to the script interface, which resets it with Lua.
-void SetDeveloperMode(bool on) { ScriptInterfaceState::Get().SetDeveloperMode(on); }
-bool IsDeveloperMode() { return ScriptInterfaceState::Get().IsDeveloperMode(); }
+bool g_developer_mode = false;
+
+}  // namespace
+
+void SetDeveloperMode(bool on) { g_developer_mode = on; }
+bool IsDeveloperMode() { return g_developer_mode; }

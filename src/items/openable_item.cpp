@@ -5,7 +5,7 @@
 
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "framework/iscreen.h"
 #include "hge_engine_ref.h"
 #include "items/evidence_item.h"

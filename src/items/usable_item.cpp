@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "items/held_item.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"

@@ -1,26 +1,22 @@
 #include "lua/current_screen_lookup.h"
 
-#include "framework/agame_window.h"
-#include "hgegui.h"
-
 namespace {
 
-CurrentScreenLookup g_lookup;
+CurrentScreenLookup g_framework;
+CurrentScreenLookup g_replacement;
 
 }  // namespace
 
-void SetCurrentScreenLookup(const CurrentScreenLookup& lookup) { g_lookup = lookup; }
+void InstallScreenFrameworkLookup(const CurrentScreenLookup& lookup) { g_framework = lookup; }
+
+void SetCurrentScreenLookup(const CurrentScreenLookup& lookup) { g_replacement = lookup; }
 
 std::string CurrentScreenId() {
-  if (g_lookup.screenId) return g_lookup.screenId();
-  const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
-  return screen ? screen->GetId() : std::string();
+  if (g_replacement.screenId) return g_replacement.screenId();
+  return g_framework.screenId ? g_framework.screenId() : std::string();
 }
 
 hgeGUIObject* CurrentScreenControl(const std::string& id) {
-  if (g_lookup.control) return g_lookup.control(id);
-  const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
-  if (!screen) return nullptr;
-  hgeGUI* gui = screen->GetGui();
-  return gui ? gui->GetCtrl(screen->FindControlId(id)) : nullptr;
+  if (g_replacement.control) return g_replacement.control(id);
+  return g_framework.control ? g_framework.control(id) : nullptr;
 }

@@ -1,6 +1,7 @@
 // What the Lua bridge needs of the current screen: its id (scheduled calls
-// belong to a screen) and its controls by text id (control lookup). Both go to
-// AGameWindow's current screen unless a replacement is installed (tests).
+// belong to a screen) and its controls by text id (control lookup). The screen
+// framework installs its answer once a screen exists; a replacement installed
+// with SetCurrentScreenLookup goes first (tests).
 #pragma once
 
 #include <string>
@@ -14,7 +15,9 @@ struct CurrentScreenLookup {
   hgeGUIObject* (*control)(const std::string& id) = nullptr;
 };
 
-// Fields left null keep the current screen's own answer.
+// The screen framework's own answer.
+void InstallScreenFrameworkLookup(const CurrentScreenLookup& lookup);
+// Fields left null keep the screen framework's answer.
 void SetCurrentScreenLookup(const CurrentScreenLookup& lookup);
 std::string CurrentScreenId();
 hgeGUIObject* CurrentScreenControl(const std::string& id);

@@ -1,6 +1,6 @@
 #include "lua/lua_resource_lookup.h"
 
-#include "framework/debug_font.h"
+#include "core/debug_font.h"
 
 namespace {
 

@@ -2,18 +2,15 @@
 
 #include <hge.h>
 
+#include <unistd.h>
+
 #include "core/debug.h"
 #include "executable_path.h"
 #include "core/logger.h"
 #include "lua/user_data_file.h"
-#include "script/lua_functions_files.h"
-#include "script/lua_hge_table.h"
-#include "script/script_interface_state.h"
-#include "managers/schedule_event_manager.h"
 #include "trophy_sender.h"
 
 lua_State* g_lua_state = nullptr;
-ScheduleEventManager* g_schedule_event_manager = nullptr;
 net::ILogger* g_logger = nullptr;
 TrophySender* g_trophy_sender = nullptr;
 std::string g_schedule_callback_name;
@@ -23,8 +20,10 @@ namespace {
 const char* const kFile = "src\\lua_support.cpp";
 const char* const kDefaultFirstScript = "assets/data/scripts/system/g_user_data.lua";
 
-// Stack top that lua_init leaves (values returned by the first chunk stay).
+// Stack top that opening leaves (values returned by the first chunk stay).
 int g_stack_baseline = 0;
+// The functions of the "hge" table, in registration order.
+const luaL_Reg* g_hge_functions = nullptr;
 
 std::string FirstScriptPath() {
   HGE* hge = hgeCreate(HGE_VERSION);
@@ -36,19 +35,24 @@ std::string FirstScriptPath() {
 
 }  // namespace
 
-void lua_init() {
+void lua_open_state(const luaL_Reg* hgeFunctions) {
   if (g_lua_state) throw crush_exception(kFile, __LINE__, "second initialize of Lua.");
 
   g_lua_state = luaL_newstate();
   lua_State* L = g_lua_state;
   luaL_openlibs(L);
   lua_atpanic(L, PanicFunction);
-  luaL_register(L, "hge", hge_registration_table());
+  g_hge_functions = hgeFunctions;
+  luaL_register(L, "hge", hgeFunctions);
   lua_pop(L, 1);
   lua_preload_user_data_file(L);
 
   const std::string path = FirstScriptPath();
-  set_cur_dir_to_game_folder(L);
+  // Scripts name their files from the game folder; where it cannot be
+  // entered, the first script's error names the folder it was looked for in.
+  const std::string folder = ExecutableDirectory();
+  const bool entered = !folder.empty() && chdir(folder.c_str()) == 0;
+  static_cast<void>(entered);
   if (luaL_loadfile(L, path.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
     const char* error = lua_tostring(L, -1);
     const std::string message =
@@ -60,14 +64,11 @@ void lua_init() {
   }
   g_stack_baseline = lua_gettop(L);
 
-  if (!g_schedule_event_manager) g_schedule_event_manager = new ScheduleEventManager();
   if (!g_logger) g_logger = new Logger();
   if (!g_trophy_sender) g_trophy_sender = new TrophySender();
 }
 
-void lua_shutdown() {
-  // Script listeners call into this state; the Player that holds them stays.
-  ScriptInterfaceState::Get().Reset();
+void lua_close_state() {
   delete g_trophy_sender;
   g_trophy_sender = nullptr;
   delete g_logger;
@@ -75,6 +76,7 @@ void lua_shutdown() {
   if (g_lua_state) lua_close(g_lua_state);
   g_lua_state = nullptr;
   g_stack_baseline = 0;
+  g_hge_functions = nullptr;
 }
 
 std::string ScheduleCallbackSuffix(const std::string& name) {
@@ -92,7 +94,8 @@ int PanicFunction(lua_State* L) {
 
 std::vector<std::string> lua_get_registered_names(const std::string& text) {
   std::vector<std::string> names;
-  for (const luaL_Reg* entry = hge_registration_table(); entry->name; ++entry) {
+  if (!g_hge_functions) return names;
+  for (const luaL_Reg* entry = g_hge_functions; entry->name; ++entry) {
     std::string name = std::string("hge.") + entry->name;
     if (name.find(text) != std::string::npos) names.push_back(std::move(name));
   }

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-class ScheduleEventManager;
 class TrophySender;
 namespace net {
 class ILogger;
 }
 
 extern lua_State* g_lua_state;
-extern ScheduleEventManager* g_schedule_event_manager;
 extern net::ILogger* g_logger;
 extern TrophySender* g_trophy_sender;
 // The Lua function a scheduled event is calling right now; empty otherwise.
@@ -22,19 +20,21 @@ extern std::string g_schedule_callback_name;
 // manager with callback = " + name.
 std::string ScheduleCallbackSuffix(const std::string& name);
 
-// Opens the state, registers the "hge" table, runs the first script (ini
-// [lua] path_to_first_lua_file), then creates the companions still missing.
-void lua_init();
-// Deletes the trophy sender and the logger and closes the state; the schedule
-// manager stays.
-void lua_shutdown();
+// Opens the state with the standard libraries and hgeFunctions (kept, not
+// copied) as the table "hge", runs the first script (ini [lua]
+// path_to_first_lua_file) from the game folder, then creates the logger and
+// the trophy sender still missing. The program opens it through lua_init.
+void lua_open_state(const luaL_Reg* hgeFunctions);
+// Deletes the trophy sender and the logger and closes the state.
+void lua_close_state();
 // Installed with lua_atpanic: throws crush_exception "lua panic function: ...".
 int PanicFunction(lua_State* L);
-// Every "hge." + name that contains text, in registration order.
+// Every "hge." + name that contains text, in registration order; none while
+// the state is closed.
 std::vector<std::string> lua_get_registered_names(const std::string& text);
 
-// True when the stack top of g_lua_state is where lua_init left it.
+// True when the stack top of g_lua_state is where opening left it.
 bool lua_stack_at_baseline();
 // Once per frame: in debug builds, throws when the stack top of g_lua_state
-// is not back where lua_init left it (a caller forgot to pop its results).
+// is not back where opening left it (a caller forgot to pop its results).
 void lua_check_stack_baseline();

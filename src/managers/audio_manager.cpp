@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "managers/resource_manager.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 AudioManager* g_audio_manager = nullptr;
 

@@ -5,7 +5,7 @@
 #include "entities/entity.h"
 #include "hgegui.h"
 #include "core/math_2d.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 CursorManager* g_cursor_manager = nullptr;
 

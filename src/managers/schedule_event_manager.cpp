@@ -8,6 +8,8 @@
 #include "lua/lua_state.h"
 #include "core/string_helpers.h"
 
+ScheduleEventManager* g_schedule_event_manager = nullptr;
+
 namespace {
 
 const char* const kFile = "src\\schedule_event_manager.cpp";

@@ -2,7 +2,7 @@
 
 #include "hgeparticle.h"
 #include "particles/magic/magic_particle_manager.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 hgeParticleManager* g_particle_manager = nullptr;
 MagicParticlesManager* g_magic_particles_manager = nullptr;

@@ -11,7 +11,7 @@
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 namespace {
 

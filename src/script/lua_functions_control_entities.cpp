@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controls/acontrol.h"
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "entities/entity.h"
 #include "hgeanim.h"
 #include "lua/lua_table_readers.h"

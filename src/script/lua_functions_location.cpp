@@ -6,9 +6,9 @@
 
 #include "controls/error_click.h"
 #include "controls/item_panels.h"
-#include "effects/fun_box_effect.h"
-#include "effects/photo_location_post_effect.h"
-#include "effects/to_image_effect.h"
+#include "screens/location/fun_box_effect.h"
+#include "screens/location/photo_location_post_effect.h"
+#include "screens/location/to_image_effect.h"
 #include "entities/entity.h"
 #include "hge.h"
 #include "hgeparticle.h"

@@ -9,7 +9,6 @@
 #include "desktop_settings.h"
 #include "framework/agame_window.h"
 #include "framework/ascreen.h"
-#include "framework/game.h"
 #include "framework/game_clock.h"
 #include "controls/developer_mode_controls.h"
 #include "script/script_conventions.h"
@@ -122,12 +121,12 @@ int lua_close_window(lua_State* L) {
   if (close && free) {
     if (AScreen* screen = CurrentScreenIf<AScreen>()) screen->FreeResources(0.1f);
   }
-  Game::SetCloseWindow(close);
+  AGameWindow::SetCloseWindow(close);
   return 0;
 }
 
 int lua_set_render_interactive_item_over_cursor(lua_State* L) {
-  Game::SetRenderInteractiveItemOverCursor(ArgBool(L, 1));
+  AGameWindow::SetRenderInteractiveItemOverCursor(ArgBool(L, 1));
   return 0;
 }
 

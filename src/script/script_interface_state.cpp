@@ -88,7 +88,7 @@ void ScriptInterfaceState::Reset() {
   for (Entry& e : m_listeners) m_retired.push_back(e.listener);
   m_listeners.clear();
   if (m_deliveries == 0) m_retired.clear();
-  m_developerMode = false;
+  ::SetDeveloperMode(false);
   m_lastOpenedFile.clear();
   m_hallOfFame.Clear();
   m_serverTimeOut = kDefaultServerTimeOut;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/developer_mode.h"
 #include "hall_of_fame_data.h"
 
 class IEventDispatcher;
@@ -28,9 +29,9 @@ class ScriptInterfaceState {
   // The dispatcher listeners go to; null: the Player's (tests replace it).
   void SetDispatcher(IEventDispatcher* dispatcher) { m_dispatcher = dispatcher; }
 
-  // --- developer flag ---
-  bool IsDeveloperMode() const { return m_developerMode; }
-  void SetDeveloperMode(bool on) { m_developerMode = on; }
+  // --- developer flag: the screens' own, reset here with Lua ---
+  bool IsDeveloperMode() const { return ::IsDeveloperMode(); }
+  void SetDeveloperMode(bool on) { ::SetDeveloperMode(on); }
 
   // --- open-file dialog: the last chosen path ("" after a cancel) ---
   const std::string& GetLastOpenedFile() const { return m_lastOpenedFile; }
@@ -65,7 +66,6 @@ class ScriptInterfaceState {
   std::vector<std::shared_ptr<LuaEventListener>> m_retired;
   IEventDispatcher* m_dispatcher = nullptr;
   int m_deliveries = 0;
-  bool m_developerMode = false;
   std::string m_lastOpenedFile;
   HallOfFameData m_hallOfFame;
   int m_serverTimeOut = kDefaultServerTimeOut;

@@ -27,9 +27,8 @@ class SyncTransform : public ITransform {
   void OnFinish() override;
   bool IsFinished() override { return m_finished; }
 
-  // Ends it now, with its finish handling: what finishing it early means, as a
-  // channel that loops would never end by itself.
-  void Finish();
+  // A channel that loops would never end by itself.
+  void Finish() override;
 
  private:
   bool ChannelPlaying();

@@ -13,6 +13,7 @@
 #include "core/debug.h"
 #include "support/crush_text.h"
 #include "lua/lua_support.h"
+#include "script/lua_start_up.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"
 

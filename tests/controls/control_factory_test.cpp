@@ -173,7 +173,7 @@ TEST_F(ControlFactoryTest, KindsPlugIn) {
 }
 
 TEST_F(ControlFactoryTest, ScreensBuildTheirControlsTable) {
-  GetScreenServices().loadControls = nullptr;
+  InstallControlFactory();
   auto menu = std::make_shared<TestScreen>(&engine, "menu_screen", "",
                                            std::string(HARROWMERE_TEST_DATA_DIR) +
                                                "/controls/menu_screen.lua");

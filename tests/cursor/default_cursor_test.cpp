@@ -7,7 +7,8 @@
 #include "hgeanim.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
+#include "script/lua_start_up.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"
 

@@ -2,7 +2,7 @@
 // it, properties, and the errors for bad tables.
 #include <gtest/gtest.h>
 
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "entities/entity_strategies.h"
 #include "entity_fixture.h"
 

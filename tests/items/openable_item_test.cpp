@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "items/door_item.h"
 #include "items/panel_fixture.h"
 #include "items/usable_item.h"

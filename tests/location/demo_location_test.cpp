@@ -7,7 +7,7 @@
 #include "controls/control_factory.h"
 #include "core/player.h"
 #include "framework/back_ground.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 #include "items/bandit.h"
 #include "items/casual_item.h"
 #include "items/coin_item.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/error_click.h"
-#include "effects/fun_box_effect.h"
-#include "effects/to_image_effect.h"
+#include "screens/location/fun_box_effect.h"
+#include "screens/location/to_image_effect.h"
 #include "location/location_state_fixture.h"
 #include "support/crush_text.h"
 

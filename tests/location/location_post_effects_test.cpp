@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "effects/fun_box_effect.h"
-#include "effects/photo_location_post_effect.h"
-#include "effects/to_image_effect.h"
+#include "screens/location/fun_box_effect.h"
+#include "screens/location/photo_location_post_effect.h"
+#include "screens/location/to_image_effect.h"
 #include "hgeanim.h"
 #include "location/location_fixture.h"
 

@@ -9,6 +9,7 @@
 
 #include "core/debug.h"
 #include "lua/lua_support.h"
+#include "script/lua_start_up.h"
 #include "support/null_engine.h"
 #include "support/crush_text.h"
 

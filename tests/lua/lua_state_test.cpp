@@ -3,6 +3,7 @@
 #include "lua_fixture.h"
 #include "script/lua_hge_table.h"
 #include "managers/schedule_event_manager.h"
+#include "script/lua_start_up.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -107,7 +108,8 @@ TEST_F(LuaTest, ExceptionInANativeFunctionReachesTheCallerWithItsText) {
   lua_settop(L, 0);
 }
 
-TEST(LuaRegisteredNames, MatchSubstringsWithThePrefixInTableOrder) {
+// The names are those of the table the open state registered.
+TEST_F(LuaTest, RegisteredNamesMatchSubstringsWithThePrefixInTableOrder) {
   const std::vector<std::string> all = lua_get_registered_names("");
   ASSERT_EQ(all.size(), TableSize());
   for (const std::string& name : all) EXPECT_THAT(name, StartsWith("hge."));

@@ -5,6 +5,7 @@
 #include "lua_fixture.h"
 #include "core/player.h"
 #include "lua/user_data_lua_table_wrapper.h"
+#include "script/lua_start_up.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "magic_fixture.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 namespace {
 

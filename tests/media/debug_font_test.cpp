@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/debug.h"
-#include "framework/debug_font.h"
+#include "core/debug_font.h"
 #include "hgefont.h"
 #include "support/fake_engine.h"
 

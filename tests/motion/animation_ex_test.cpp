@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lua/current_screen_lookup.h"
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "motion/motion_fixture.h"
 
 namespace {

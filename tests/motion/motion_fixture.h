@@ -15,6 +15,7 @@
 #include "lua/lua_resource_lookup.h"
 #include "lua/lua_support.h"
 #include "core/player.h"
+#include "script/lua_start_up.h"
 #include "support/fake_engine.h"
 
 // Animations by id for lua_get_anim; everything else is absent.

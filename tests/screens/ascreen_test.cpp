@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/control_factory.h"
 #include "framework/scene_works.h"
 #include "framework/developer_mode.h"
 #include "screen_controls.h"
@@ -182,7 +183,8 @@ TEST_F(AScreenTest, TheTableGivesBackgroundComplexAnimationsAndControlsToTheirBu
   EXPECT_EQ(screen.GetBackground(), nullptr);
 }
 
-TEST_F(AScreenTest, WithoutAStandInTheControlFactoryBuildsTheControls) {
+TEST_F(AScreenTest, TheInstalledControlFactoryBuildsTheControls) {
+  InstallControlFactory();
   // The table's one control has no id: the factory's own message comes back.
   EXPECT_THAT(CrushText([this] { TestScreen s(&engine, "with_parts"); }),
               HasSubstr("kind \"button\" course: "));

@@ -12,7 +12,9 @@ namespace {
 // A window whose own frame notes, into the script's calls, that it ran.
 class HotKeyWindow : public AGameWindow {
  public:
-  explicit HotKeyWindow(HGE* engine) : AGameWindow(engine, "GameWindow") {}
+  explicit HotKeyWindow(HGE* engine) : AGameWindow(engine, "GameWindow") {
+    AttachConsole(new Console());
+  }
   bool PreInit() override { return true; }
   bool Init() override { return true; }
   bool Frame(float) override {

@@ -7,7 +7,7 @@
 #include "framework/dialog_queue.h"
 #include "hgegui.h"
 #include "core/object.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 // A control of the game's kind: named, with transforms that end after
 // `transformTime` seconds of updates (never when negative).

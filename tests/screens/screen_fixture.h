@@ -16,7 +16,8 @@
 #include "lua/lua_fixture.h"  // CrushText
 #include "lua/lua_support.h"
 #include "core/player.h"
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
+#include "script/lua_start_up.h"
 #include "support/fake_engine.h"
 
 inline std::string ScreenData(const std::string& name) {

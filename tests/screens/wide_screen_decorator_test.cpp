@@ -1,4 +1,4 @@
-#include "framework/wide_screen_decorator.h"
+#include "screens/wide_screen_decorator.h"
 
 #include <gtest/gtest.h>
 

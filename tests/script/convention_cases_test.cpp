@@ -4,7 +4,7 @@
 #include "script/script_fixture.h"
 
 #include "desktop_settings.h"
-#include "framework/game.h"
+#include "game/game.h"
 
 namespace {
 

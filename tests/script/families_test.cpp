@@ -11,9 +11,10 @@
 #include "core/common.h"
 #include "desktop_launch.h"
 #include "desktop_settings.h"
-#include "framework/game.h"
+#include "game/game.h"
 #include "framework/developer_mode.h"
 #include "managers/cursor_manager.h"
+#include "script/lua_start_up.h"
 #include "support/ini_file_engine.h"
 #include "support/scratch_folder.h"
 

@@ -9,6 +9,7 @@
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
+#include "script/lua_start_up.h"
 #include "support/fake_engine.h"
 
 namespace {

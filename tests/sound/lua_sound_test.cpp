@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lua/lua_support.h"
+#include "script/lua_start_up.h"
 #include "sound_fixture.h"
 
 using Call = FakeEngine::SoundCall;

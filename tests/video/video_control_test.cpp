@@ -5,6 +5,7 @@
 
 #include "controls/video.h"
 #include "lua/lua_support.h"
+#include "script/lua_start_up.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"

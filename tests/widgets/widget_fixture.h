@@ -23,6 +23,7 @@
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
+#include "script/lua_start_up.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "effects/alocation_effect.h"
+#include "screens/location/alocation_effect.h"
 #include "entities/entity.h"
 
 class FunBoxEffect : public ALocationPostEffect {

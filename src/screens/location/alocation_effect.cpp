@@ -1,4 +1,4 @@
-#include "effects/alocation_effect.h"
+#include "screens/location/alocation_effect.h"
 
 #include <sstream>
 #include <typeinfo>

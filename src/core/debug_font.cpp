@@ -1,4 +1,4 @@
-#include "framework/debug_font.h"
+#include "core/debug_font.h"
 
 #include <memory>
 #include <utility>

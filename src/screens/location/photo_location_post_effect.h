@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/alocation_effect.h"
+#include "screens/location/alocation_effect.h"
 #include "hge_engine_ref.h"
 #include "hgecolor.h"
 #include "hgevector.h"

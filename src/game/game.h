@@ -9,8 +9,9 @@
 #include <string>
 
 #include "framework/agame_window.h"
-#include "framework/wide_screen_decorator.h"
+#include "screens/wide_screen_decorator.h"
 
+class Console;
 class Player;
 class SplashScreen;
 
@@ -29,12 +30,6 @@ class Game : public AGameWindow {
   bool OnGfxRestore() override;
   bool OnExit() override;
 
-  // Set by the script function close_window: the frame ends the loop.
-  static void SetCloseWindow(bool close);
-  static bool GetCloseWindow();
-  static void SetRenderInteractiveItemOverCursor(bool render);
-  static bool GetRenderInteractiveItemOverCursor();
-
  private:
   // The user's configuration follows the initial one's version.
   void ResetConfigOnVersionChange();
@@ -44,6 +39,7 @@ class Game : public AGameWindow {
   void UpdateMouseOver(bool over);
 
   HGE* m_hge;
+  Console* m_gameConsole;  // owned by the console GUI
   WideScreenDecorator m_decorator;
   SplashScreen* m_splash = nullptr;
   Player* m_player = nullptr;

@@ -1,6 +1,6 @@
-#include "effects/fun_box_effect.h"
+#include "screens/location/fun_box_effect.h"
 
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 #include "hgeanim.h"
 
 FunBoxEffect::FunBoxEffect(const std::string& screenId)

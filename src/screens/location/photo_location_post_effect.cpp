@@ -1,4 +1,4 @@
-#include "effects/photo_location_post_effect.h"
+#include "screens/location/photo_location_post_effect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "framework/screen_services.h"
+#include "core/screen_services.h"
 
 ScreenServices& GetScreenServices() {
   static ScreenServices services;

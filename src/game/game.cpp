@@ -1,4 +1,4 @@
-#include "framework/game.h"
+#include "game/game.h"
 
 #include <filesystem>
 #include <system_error>
@@ -11,6 +11,7 @@
 #include "framework/back_ground.h"
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/debug_font.h"
 #include "effects/complex_animation.h"
 #include "framework/game_clock.h"
 #include "items/interactive_item.h"
@@ -22,6 +23,7 @@
 #include "core/player.h"
 #include "framework/scene_works.h"
 #include "screens/splash_screen.h"
+#include "script/lua_start_up.h"
 
 namespace {
 
@@ -29,13 +31,13 @@ const char* const kFile = "src\\harrowmere_game.cpp";
 const char* const kBuildTag = "harrowmere/linux rev.1057";
 const char* const kBuildTime = "12:01:47/Jul 26 2011 Debug";
 
-bool g_close_window = false;
-bool g_render_item_over_cursor = false;
-
 }  // namespace
 
 Game::Game(HGE* engine)
-    : AGameWindow(engine, "GameWindow"), m_hge(engine), m_decorator(engine) {}
+    : AGameWindow(engine, "GameWindow"), m_hge(engine), m_gameConsole(new Console()),
+      m_decorator(engine) {
+  AttachConsole(m_gameConsole);
+}
 
 Game::~Game() noexcept {
   try {
@@ -51,11 +53,6 @@ Game::~Game() noexcept {
   }
 }
 
-void Game::SetCloseWindow(bool close) { g_close_window = close; }
-bool Game::GetCloseWindow() { return g_close_window; }
-void Game::SetRenderInteractiveItemOverCursor(bool render) { g_render_item_over_cursor = render; }
-bool Game::GetRenderInteractiveItemOverCursor() { return g_render_item_over_cursor; }
-
 bool Game::PreInit() { return true; }
 
 bool Game::Init() {
@@ -68,7 +65,7 @@ bool Game::Init() {
   // what it reads must be what this version keeps.
   ResetConfigOnVersionChange();
   lua_init();
-  if (m_console) m_console->Init();
+  m_gameConsole->Init();
   CreateAudioManager("assets/audio/ambient/", "assets/audio/environmental/",
                      "assets/audio/sound/effects.ini");
 
@@ -158,7 +155,7 @@ bool Game::Frame(float dt) {
     m_mouseOver = false;
   }
   lua_check_stack_baseline();
-  return g_close_window;
+  return GetCloseWindow();
 }
 
 void Game::UpdateMouseOver(bool over) {
@@ -182,7 +179,7 @@ bool Game::Render() {
   if (screen->IsDark()) screen->RenderDarkOverlay();
   if (m_console && m_console->IsVisible()) m_consoleGui.Render();
   if (g_cursor_manager) g_cursor_manager->Render();
-  if (g_render_item_over_cursor) {
+  if (GetRenderInteractiveItemOverCursor()) {
     if (const std::shared_ptr<InteractiveItem> held = InteractiveItem::GetAttachedToMouse())
       held->Render();
   }

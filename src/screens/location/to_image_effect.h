@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "effects/alocation_effect.h"
+#include "screens/location/alocation_effect.h"
 
 class LocationScreen;
 

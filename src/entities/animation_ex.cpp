@@ -1,4 +1,4 @@
-#include "effects/animation_ex.h"
+#include "entities/animation_ex.h"
 
 #include <algorithm>
 

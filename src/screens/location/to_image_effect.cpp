@@ -1,4 +1,4 @@
-#include "effects/to_image_effect.h"
+#include "screens/location/to_image_effect.h"
 
 #include "screens/location/location_screen.h"
 
