@@ -9,13 +9,14 @@
 
 namespace {
 
-// Pixels near the red of the tooltip's plate in the tooltip's place beside
-// the Play button ((600, 424) to (808, 456)).
-int RedInPlayTooltip(const Picture& picture) {
-  int red = 0;
+// Pixels of the tooltip plate's dark wood in the tooltip's place beside the
+// Play button ((600, 424) to (808, 456)); the hill behind it is close, hence
+// the narrow tolerance.
+int PlateInPlayTooltip(const Picture& picture) {
+  int plate = 0;
   for (int y = 424; y < 456; ++y)
-    for (int x = 600; x < 808; ++x) red += NearColor(picture.At(x, y), 0xB42828, 40);
-  return red;
+    for (int x = 600; x < 808; ++x) plate += NearColor(picture.At(x, y), 0x331E10, 8);
+  return plate;
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ TEST(GameMenuPointer, TheTooltipIsGoneWhenTheMenuIsEnteredAgain) {
         << game.Stderr();
     const Picture picture = LoadPicture(shot);
     ASSERT_EQ(picture.width, 1024);
-    EXPECT_GT(RedInPlayTooltip(picture), 2000) << "the tooltip shows";
+    EXPECT_GT(PlateInPlayTooltip(picture), 2000) << "the tooltip shows";
   }
   GameRun game;
   AppendFile(game.FirstScript(), kScreenLog);
@@ -75,5 +76,5 @@ TEST(GameMenuPointer, TheTooltipIsGoneWhenTheMenuIsEnteredAgain) {
             "g_selector_screen -> g_main_screen\n");
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  EXPECT_LT(RedInPlayTooltip(picture), 50);
+  EXPECT_LT(PlateInPlayTooltip(picture), 50);
 }

@@ -20,11 +20,6 @@ bool HasLine(const std::string& text, const std::string& line) {
          text.find("\n" + line + "\n") != std::string::npos;
 }
 
-// How Lua names a file in its messages: the last 52 characters of a longer path.
-std::string LuaSource(const std::string& path) {
-  return path.size() > 52 ? "..." + path.substr(path.size() - 52) : path;
-}
-
 std::string WithoutGameSection(std::string config) {
   const std::size_t at = config.find("[game]");
   config.replace(at, 6, "[gone]");
@@ -89,7 +84,7 @@ TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
        [](const std::string& path) { return path + ": still running after 10000000 steps"; }},
       {"a string repeated", "g_user_data = { intro_seen = true, s = (\"x\"):rep(2^30) }\n",
        [](const std::string& path) {
-         return LuaSource(path) + ":1: attempt to call method 'rep' (a nil value)";
+         return path + ":1: attempt to call method 'rep' (a nil value)";
        }},
       {"a string doubled",
        "local s = \"x\"\nfor i = 1, 40 do s = s .. s end\ng_user_data = { intro_seen = true, s = s }\n",
