@@ -13,6 +13,7 @@ import os
 import re
 import sys
 
+# The project; a test points it at a small tree of its own (--root DIR).
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 # Where the build looks for headers, besides the including file's own folder.
 INCLUDE_ROOTS = ["src", "engine/include", "engine", "engine_helpers", "platform", "online"]
@@ -121,4 +122,8 @@ def main():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--root":
+        ROOT = os.path.abspath(sys.argv[2])
+    elif len(sys.argv) != 1:
+        sys.exit("usage: check_layers.py [--root DIR]")
     sys.exit(main())

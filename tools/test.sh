@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 echo "== layers =="
 python3 tools/check_layers.py
+python3 tools/check_layers_test.py
 jobs=$(nproc)
 started=$SECONDS
 
