@@ -1,29 +1,16 @@
 #include "private_profile.h"
 
-#include <cctype>
 #include <fstream>
+
+#include "ini_line.h"
 
 namespace {
 
-std::string Trim(const std::string& text) {
-  const char* const space = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(space);
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(space);
-  return text.substr(first, last - first + 1);
-}
+// As the Windows call reads: no other blanks, either quote, and a header
+// without ']' is skipped.
+const IniLineRules kProfileRules = {" \t\r\n", "\"'", true};
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-// Calls onLine(section, line) for every entry line inside a section and
+// Calls onLine(section, entry) for every entry inside a section and
 // onSection(name) for every section header. Stops when a callback returns true.
 template <class OnSection, class OnLine>
 void ScanProfile(const std::string& path, OnSection onSection, OnLine onLine) {
@@ -33,17 +20,14 @@ void ScanProfile(const std::string& path, OnSection onSection, OnLine onLine) {
   std::string section;
   bool inSection = false;
   while (std::getline(file, raw)) {
-    const std::string line = Trim(raw);
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      const std::size_t close = line.find(']');
-      if (close == std::string::npos) continue;
-      section = Trim(line.substr(1, close - 1));
+    const IniLine line = ReadIniLine(raw, kProfileRules);
+    if (line.kind == IniLine::kSection) {
+      section = line.name;
       inSection = true;
       if (onSection(section)) return;
       continue;
     }
-    if (inSection && onLine(section, line)) return;
+    if (inSection && line.kind == IniLine::kEntry && onLine(section, line)) return;
   }
 }
 
@@ -55,11 +39,11 @@ std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path) 
       path,
       [&](const std::string& section) {
         for (const std::string& known : names)
-          if (SameName(known, section)) return false;
+          if (SameIniName(known, section)) return false;
         names.push_back(section);
         return false;
       },
-      [](const std::string&, const std::string&) { return false; });
+      [](const std::string&, const IniLine&) { return false; });
   return names;
 }
 
@@ -68,15 +52,9 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
   std::string value = def;
   ScanProfile(
       path, [](const std::string&) { return false; },
-      [&](const std::string& current, const std::string& line) {
-        if (!SameName(current, section)) return false;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos || !SameName(Trim(line.substr(0, equals)), key))
-          return false;
-        value = Trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-            value.back() == value.front())
-          value = value.substr(1, value.size() - 2);
+      [&](const std::string& current, const IniLine& entry) {
+        if (!SameIniName(current, section) || !SameIniName(entry.name, key)) return false;
+        value = entry.value;
         return true;
       });
   return value;

@@ -1,36 +1,25 @@
 #include "sdl/ini_text.h"
 
-#include <cctype>
-#include <locale>
 #include <cstdlib>
+#include <locale>
 #include <sstream>
+#include <utility>
 #include <vector>
+
+#include "ini_line.h"
 
 namespace engine {
 namespace {
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
+// As the engine's ini always read: any C blank, an unclosed header still
+// names its section, and only double quotes frame a value.
+const IniLineRules kEngineRules = {" \t\n\v\f\r", "\"", false};
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
+std::string Trim(const std::string& s) { return TrimIni(s, kEngineRules.blanks); }
 
-struct Line {
+// The text of the line is kept, so that a rewrite changes only its own line.
+struct Line : IniLine {
   std::string raw;  // without the line break
-  enum Kind { kOther, kSection, kEntry } kind = kOther;
-  std::string name;  // section or key, trimmed
-  std::string value;
 };
 
 std::vector<Line> SplitLines(const std::string& text) {
@@ -41,34 +30,22 @@ std::vector<Line> SplitLines(const std::string& text) {
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
+    std::string raw = text.substr(pos, end - pos);
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     Line line;
-    line.raw = text.substr(pos, end - pos);
-    if (!line.raw.empty() && line.raw.back() == '\r') line.raw.pop_back();
-    const std::string t = Trim(line.raw);
-    if (!t.empty() && t[0] == '[') {
-      const std::size_t close = t.find(']');
-      line.kind = Line::kSection;
-      line.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-    } else if (!t.empty() && t[0] != ';') {
-      const std::size_t eq = t.find('=');
-      if (eq != std::string::npos) {
-        line.kind = Line::kEntry;
-        line.name = Trim(t.substr(0, eq));
-        std::string v = Trim(t.substr(eq + 1));
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        line.value = v;
-      }
-    }
+    static_cast<IniLine&>(line) = ReadIniLine(raw, kEngineRules);
+    line.raw = std::move(raw);
     lines.push_back(std::move(line));
     pos = end + 1;
   }
   return lines;
 }
 
-// Index of the section header, or -1.
+// Index of the first header of the name, or -1; unlike the profile reads,
+// later sections of that name are not joined to it.
 int FindSection(const std::vector<Line>& lines, const std::string& section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == Line::kSection && SameName(lines[i].name, section))
+    if (lines[i].kind == Line::kSection && SameIniName(lines[i].name, section))
       return static_cast<int>(i);
   }
   return -1;
@@ -84,7 +61,7 @@ bool FindIniValue(const std::string& text, const std::string& section, const std
   const int s = FindSection(lines, section);
   if (s < 0) return false;
   for (std::size_t i = s + 1; i < lines.size() && lines[i].kind != Line::kSection; ++i) {
-    if (lines[i].kind == Line::kEntry && SameName(lines[i].name, key)) {
+    if (lines[i].kind == Line::kEntry && SameIniName(lines[i].name, key)) {
       *value = lines[i].value;
       return true;
     }
@@ -119,7 +96,7 @@ std::string SetIniValue(const std::string& text, const std::string& section,
     std::size_t insertAt = s + 1;
     bool replaced = false;
     for (std::size_t i = s + 1; i < lines.size() && lines[i].kind != Line::kSection; ++i) {
-      if (lines[i].kind == Line::kEntry && SameName(lines[i].name, key)) {
+      if (lines[i].kind == Line::kEntry && SameIniName(lines[i].name, key)) {
         lines[i].raw = lines[i].name + "=" + value;
         replaced = true;
         break;

@@ -6,9 +6,9 @@
 #include "items/held_item.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
+#include "items/panel_entry_list.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
-#include "managers/cursor_manager.h"
 
 namespace {
 const char* const kFile = "src\\items\\evidence_item";
@@ -21,31 +21,10 @@ const PanelKindTexts kTexts = {
     "it something like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\"",
 };
 
-EvidenceItem::CommonData& Data() {
-  static EvidenceItem::CommonData data;
-  return data;
-}
+using Entries = PanelEntryList<EvidenceItem>;
 
-EvidenceItem::List& Items() {
-  static EvidenceItem::List items;
-  return items;
-}
-
-void HideCursor(bool hidden, bool resync) {
-  if (g_cursor_manager) g_cursor_manager->Hide(hidden, resync);
-}
-
-bool IsEntryHeld(const std::string& id) {
-  const std::shared_ptr<EvidenceItem> item = EvidenceItem::FindById(id);
-  return item && item->GetItemState() == EvidenceItem::kHeld;
-}
-
-bool ReturnEntry(const std::string& id) {
-  const std::shared_ptr<EvidenceItem> item = EvidenceItem::FindById(id);
-  if (!item) return false;
-  item->SetState(EvidenceItem::kFlyingBack);
-  return true;
-}
+EvidenceItem::CommonData& Data() { return Entries::Data(); }
+EvidenceItem::List& Items() { return Entries::Items(); }
 }  // namespace
 
 EvidenceItem::EvidenceItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
@@ -59,34 +38,21 @@ const EvidenceItem::CommonData& EvidenceItem::GetCommonData() { return Data(); }
 
 void EvidenceItem::LoadItems(lua_State* L) {
   const LuaStackTopGuard guard(L);
-  Items().clear();
-  if (!lua_istable(L, 1)) throw crush_exception(kFile, __LINE__, "not table.");
-  const int count = static_cast<int>(lua_objlen(L, 1));
-  if (count > 0 && Data().columns.empty())
-    throw crush_exception(kFile, __LINE__, kTexts.missingColumns);
-  HeldItem::SetReturnHook(kHeldType, ReturnEntry);
-  HeldItem::SetHeldTest(kHeldType, IsEntryHeld);
+  const int count = Entries::BeginLoad(L, kTexts, kHeldType);
 
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, 1, i);
-    if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "not table.");
-    const std::string id = lua_get_string(L, "id", "");
-    hgeSprite* contour = lua_get_sprite(L, "contur_sprite", false);
-    hgeSprite* founded = lua_get_sprite(L, "founded_sprite", false);
-    hgeSprite* withMouse = lua_get_sprite(L, "with_mouse_sprite", false);
-    const std::string goodClick = lua_get_string(L, "good_click_eff", "");
-    const std::string finishMoving = lua_get_string(L, "finish_moving_eff", "");
+    const PanelEntrySource source = ReadPanelEntrySource(L, kFile);
     const int subGame = lua_get_int_field(L, "sub_game", 0);
     lua_pop(L, 1);
 
-    const ItemRecord record = FindItemRecord("", kCategory, id);
+    const ItemRecord record = FindItemRecord("", kCategory, source.id);
     // A used-up entry keeps its slot empty.
     if (record.present && record.value == "deleted") continue;
-    auto item = std::make_shared<EvidenceItem>(id, contour, founded, withMouse, goodClick,
-                                               finishMoving);
-    const hgeVector slot = PanelSlot(Data(), i);
-    item->SetPosition(slot.x, slot.y);
-    item->SetPanelPosition(slot);
+    auto item = std::make_shared<EvidenceItem>(source.id, source.contour, source.founded,
+                                               source.withMouse, source.goodClickEffect,
+                                               source.finishMovingEffect);
+    item->PlaceInSlot(PanelSlot(Data(), i));
     item->SetSubGame(subGame);
     if (IsOwnedRecord(record)) item->SetState(kFounded);
     Items().push_back(item);
@@ -98,18 +64,12 @@ void EvidenceItem::LoadItems(lua_State* L) {
 EvidenceItem::List EvidenceItem::GetItems() { return Items(); }
 
 std::shared_ptr<EvidenceItem> EvidenceItem::FindById(const std::string& id) {
-  for (const std::shared_ptr<EvidenceItem>& item : Items())
-    if (item->GetId() == id) return item;
-  return nullptr;
+  return Entries::FindById(id);
 }
 
-void EvidenceItem::Reset() {
-  Items().clear();
-  Data() = CommonData();
-  HeldItem::SetReturnHook(kHeldType, nullptr);
-  HeldItem::SetHeldTest(kHeldType, nullptr);
-}
+void EvidenceItem::Reset() { Entries::Reset(kHeldType); }
 
+// Under the current screen, where inventory entries use "": evidence records are written so.
 void EvidenceItem::Save(const char* word) { SaveItemRecord(kCategory, GetId(), word); }
 
 void EvidenceItem::SetState(int state) {
@@ -120,6 +80,7 @@ void EvidenceItem::SetState(int state) {
       SetRotation(0.0f);
       break;
     case kFounded:
+      // Unlike an inventory entry, one restored as found plays its sound too.
       PlayItemSound(m_finishMovingEffect);
       SetSprite(m_foundedSprite);
       SetRotation(0.0f);
@@ -139,6 +100,7 @@ void EvidenceItem::SetState(int state) {
       Save("moving to menu");
       break;
     case kDeleted:
+      // Used entries leave their slot empty: no compaction as in the inventory.
       PlayItemSound(m_goodClickEffect);
       SetNoneStrategy();
       Save("deleted");
@@ -152,13 +114,12 @@ void EvidenceItem::SetState(int state) {
 
 bool EvidenceItem::OnClick(float x, float y, int) {
   if (m_state != kFounded) return false;
-  if (!HeldItem::Type().empty() && !HeldItem::Id().empty()) HeldItem::ReturnToPanel();
-  HeldItem::Set(kHeldType, GetId());
-  Grab(x, y);
+  Grab(kHeldType, x, y);
   SetState(kHeld);
   return true;
 }
 
+// The flight back shrinks by the held scale even between sprites of one size.
 bool EvidenceItem::Update(float dt) {
   if (m_state == kHeld) {
     UpdateHeld(dt);
@@ -169,6 +130,7 @@ bool EvidenceItem::Update(float dt) {
   return false;
 }
 
+// Apart from the inventory's: no use_back_sprite, no visibility rectangle, one draw.
 void EvidenceItem::Render() {
   const CommonData& data = Data();
   const hgeVector at = GetPosition();

@@ -12,6 +12,7 @@
 
 class EvidenceItem : public PanelItem {
  public:
+  // The script's numbers: after 3 they part from the inventory's (4 and 5 unused).
   enum : int {
     kUnknown = 0,
     kContour = 1,

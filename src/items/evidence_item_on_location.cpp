@@ -1,7 +1,6 @@
 #include "items/evidence_item_on_location.h"
 
 #include "items/evidence_item.h"
-#include "items/item_records.h"
 #include "items/item_signals.h"
 
 namespace {
@@ -31,20 +30,11 @@ const PanelTwinCommonData& EvidenceItemOnLocation::GetCommonData() { return Comm
 void EvidenceItemOnLocation::ResetCommonData() { Common() = PanelTwinCommonData(); }
 
 bool EvidenceItemOnLocation::FindTarget(hgeVector* position, hgeVector* size) const {
-  const std::shared_ptr<EvidenceItem> entry = EvidenceItem::FindById(GetLinkedId());
-  if (!entry) return false;
-  *position = entry->GetPosition();
-  if (hgeSprite* sprite = entry->GetSprite())
-    *size = hgeVector(sprite->GetWidth(), sprite->GetHeight());
-  return true;
+  return FindEntryTarget<EvidenceItem>(position, size);
 }
 
 void EvidenceItemOnLocation::Arrive() {
-  SaveItemRecord("evidence_items_on_location", GetId(), "");
-  if (const std::shared_ptr<EvidenceItem> entry = EvidenceItem::FindById(GetLinkedId())) {
-    entry->SetState(EvidenceItem::kFounded);
-    SaveItemRecord("evidence_items", entry->GetId(), "founded");
-  }
+  FillEntry<EvidenceItem>("evidence_items_on_location", "evidence_items");
 }
 
 // The evidence twin reports itself with the interactive kind word and makes

@@ -3,6 +3,7 @@
 
 #include "items/panel_item_on_location.h"
 
+// Declared apart from the inventory twin: its own class-wide data, entry kind and notice.
 class EvidenceItemOnLocation : public PanelItemOnLocation {
  public:
   EvidenceItemOnLocation(const std::string& id, const std::string& linkedId,

@@ -10,3 +10,11 @@ float FlightFraction(float covered, float length) {
 hgeVector FlightPoint(const hgeVector& start, const hgeVector& target, float fraction) {
   return start + (target - start) * fraction;
 }
+
+bool FadeLandingBurst(MagicParticles* burst, float dt) {
+  if (!burst->IsInitialized()) return true;
+  burst->Update(dt);
+  if (burst->GetState() != 0) return false;
+  burst->Reset();
+  return true;
+}

@@ -4,6 +4,7 @@
 
 #include "entities/entity.h"
 #include "hgevector.h"
+#include "particles/magic/magic_particles.h"
 
 // Layer of a flying item: above everything on the field.
 constexpr int kFlightLayer = Entity::kTopLayer;
@@ -12,3 +13,6 @@ constexpr int kFlightLayer = Entity::kTopLayer;
 float FlightFraction(float covered, float length);
 // start + (target - start) x fraction.
 hgeVector FlightPoint(const hgeVector& start, const hgeVector& target, float fraction);
+// One step of the burst an item landed with; true once it has faded (it is
+// then dropped) or when there is none.
+bool FadeLandingBurst(MagicParticles* burst, float dt);

@@ -8,9 +8,9 @@
 #include "items/held_item.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
+#include "items/panel_entry_list.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
-#include "managers/cursor_manager.h"
 
 namespace {
 const char* const kFile = "src\\items\\interactive_item";
@@ -23,31 +23,10 @@ const PanelKindTexts kTexts = {
     "add to it some thing like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\"",
 };
 
-InteractiveItem::CommonData& Data() {
-  static InteractiveItem::CommonData data;
-  return data;
-}
+using Entries = PanelEntryList<InteractiveItem>;
 
-InteractiveItem::List& Items() {
-  static InteractiveItem::List items;
-  return items;
-}
-
-void HideCursor(bool hidden, bool resync) {
-  if (g_cursor_manager) g_cursor_manager->Hide(hidden, resync);
-}
-
-bool IsEntryHeld(const std::string& id) {
-  const std::shared_ptr<InteractiveItem> item = InteractiveItem::FindById(id);
-  return item && item->GetItemState() == InteractiveItem::kHeld;
-}
-
-bool ReturnEntry(const std::string& id) {
-  const std::shared_ptr<InteractiveItem> item = InteractiveItem::FindById(id);
-  if (!item) return false;
-  item->SetState(InteractiveItem::kFlyingBack);
-  return true;
-}
+InteractiveItem::CommonData& Data() { return Entries::Data(); }
+InteractiveItem::List& Items() { return Entries::Items(); }
 }  // namespace
 
 InteractiveItem::InteractiveItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
@@ -72,34 +51,21 @@ const InteractiveItem::CommonData& InteractiveItem::GetCommonData() { return Dat
 
 void InteractiveItem::LoadItems(lua_State* L) {
   const LuaStackTopGuard guard(L);
-  Items().clear();
-  if (!lua_istable(L, 1)) throw crush_exception(kFile, __LINE__, "not table.");
-  const int count = static_cast<int>(lua_objlen(L, 1));
-  if (count > 0 && Data().columns.empty())
-    throw crush_exception(kFile, __LINE__, kTexts.missingColumns);
-  HeldItem::SetReturnHook(kHeldType, ReturnEntry);
-  HeldItem::SetHeldTest(kHeldType, IsEntryHeld);
+  const int count = Entries::BeginLoad(L, kTexts, kHeldType);
 
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, 1, i);
-    if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "not table.");
-    const std::string id = lua_get_string(L, "id", "");
-    hgeSprite* contour = lua_get_sprite(L, "contur_sprite", false);
-    hgeSprite* founded = lua_get_sprite(L, "founded_sprite", false);
-    hgeSprite* withMouse = lua_get_sprite(L, "with_mouse_sprite", false);
-    const std::string goodClick = lua_get_string(L, "good_click_eff", "");
-    const std::string finishMoving = lua_get_string(L, "finish_moving_eff", "");
+    const PanelEntrySource source = ReadPanelEntrySource(L, kFile);
     const std::string locationId = lua_get_string(L, "loc_id", "");
     const bool check = lua_get_bool_field(L, "check", false);
     const bool useBackSprite = lua_get_bool_field(L, "use_back_sprite", true);
     lua_pop(L, 1);
 
-    const ItemRecord record = FindItemRecord("", kCategory, id);
-    auto item = std::make_shared<InteractiveItem>(id, contour, founded, withMouse, goodClick,
-                                                  finishMoving, useBackSprite);
-    const hgeVector slot = PanelSlot(Data(), i);
-    item->SetPosition(slot.x, slot.y);
-    item->SetPanelPosition(slot);
+    const ItemRecord record = FindItemRecord("", kCategory, source.id);
+    auto item = std::make_shared<InteractiveItem>(source.id, source.contour, source.founded,
+                                                  source.withMouse, source.goodClickEffect,
+                                                  source.finishMovingEffect, useBackSprite);
+    item->PlaceInSlot(PanelSlot(Data(), i));
     item->SetLocationId(locationId);
     item->SetCheckLocation(check);
     if (record.value == "deleted")
@@ -116,9 +82,7 @@ void InteractiveItem::LoadItems(lua_State* L) {
 InteractiveItem::List InteractiveItem::GetItems() { return Items(); }
 
 std::shared_ptr<InteractiveItem> InteractiveItem::FindById(const std::string& id) {
-  for (const std::shared_ptr<InteractiveItem>& item : Items())
-    if (item->GetId() == id) return item;
-  return nullptr;
+  return Entries::FindById(id);
 }
 
 void InteractiveItem::SetStateOfAll(int state) {
@@ -150,12 +114,7 @@ void InteractiveItem::SortByLayer() {
                    });
 }
 
-void InteractiveItem::Reset() {
-  Items().clear();
-  Data() = CommonData();
-  HeldItem::SetReturnHook(kHeldType, nullptr);
-  HeldItem::SetHeldTest(kHeldType, nullptr);
-}
+void InteractiveItem::Reset() { Entries::Reset(kHeldType); }
 
 bool InteractiveItem::Compact() {
   List& items = Items();
@@ -230,9 +189,7 @@ void InteractiveItem::SetState(int state) {
 
 bool InteractiveItem::OnClick(float x, float y, int) {
   if (m_state != kFounded) return false;
-  if (!HeldItem::Type().empty() && !HeldItem::Id().empty()) HeldItem::ReturnToPanel();
-  HeldItem::Set(kHeldType, GetId());
-  Grab(x, y);
+  Grab(kHeldType, x, y);
   SetState(kHeld);
   return true;
 }

@@ -1,7 +1,6 @@
 #include "items/interactive_item_on_location.h"
 
 #include "items/interactive_item.h"
-#include "items/item_records.h"
 #include "items/item_signals.h"
 
 namespace {
@@ -33,20 +32,11 @@ const PanelTwinCommonData& InteractiveItemOnLocation::GetCommonData() { return C
 void InteractiveItemOnLocation::ResetCommonData() { Common() = PanelTwinCommonData(); }
 
 bool InteractiveItemOnLocation::FindTarget(hgeVector* position, hgeVector* size) const {
-  const std::shared_ptr<InteractiveItem> entry = InteractiveItem::FindById(GetLinkedId());
-  if (!entry) return false;
-  *position = entry->GetPosition();
-  if (hgeSprite* sprite = entry->GetSprite())
-    *size = hgeVector(sprite->GetWidth(), sprite->GetHeight());
-  return true;
+  return FindEntryTarget<InteractiveItem>(position, size);
 }
 
 void InteractiveItemOnLocation::Arrive() {
-  SaveItemRecord("interactive_items_on_location", GetId(), "");
-  if (const std::shared_ptr<InteractiveItem> entry = InteractiveItem::FindById(GetLinkedId())) {
-    entry->SetState(InteractiveItem::kFounded);
-    SaveItemRecord("interactive_items", entry->GetId(), "founded");
-  }
+  FillEntry<InteractiveItem>("interactive_items_on_location", "interactive_items");
 }
 
 void InteractiveItemOnLocation::NotifyDone() {

@@ -5,9 +5,11 @@
 
 #include "core/debug.h"
 #include "core/math_2d.h"
+#include "items/held_item.h"
 #include "items/item_signals.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
+#include "managers/cursor_manager.h"
 
 namespace {
 const float kDefaultSpeed = 320.0f;
@@ -41,6 +43,18 @@ PanelCommonData ReadPanelCommonData(lua_State* L, const PanelKindTexts& texts) {
   if (!(data.speedMoveToPanel > 0.0f)) data.speedMoveToPanel = kDefaultSpeed;
   data.selectClickEffect = lua_get_string(L, "select_click_effect", "");
   return data;
+}
+
+PanelEntrySource ReadPanelEntrySource(lua_State* L, const char* sourceFile) {
+  if (!lua_istable(L, -1)) throw crush_exception(sourceFile, __LINE__, "not table.");
+  PanelEntrySource source;
+  source.id = lua_get_string(L, "id", "");
+  source.contour = lua_get_sprite(L, "contur_sprite", false);
+  source.founded = lua_get_sprite(L, "founded_sprite", false);
+  source.withMouse = lua_get_sprite(L, "with_mouse_sprite", false);
+  source.goodClickEffect = lua_get_string(L, "good_click_eff", "");
+  source.finishMovingEffect = lua_get_string(L, "finish_moving_eff", "");
+  return source;
 }
 
 hgeVector PanelSlot(const PanelCommonData& data, int index) {
@@ -81,7 +95,18 @@ float PanelItem::HeldScale() const {
   return m_foundedSprite->GetWidth() / side;
 }
 
-void PanelItem::Grab(float x, float y) {
+void PanelItem::HideCursor(bool hidden, bool resync) {
+  if (g_cursor_manager) g_cursor_manager->Hide(hidden, resync);
+}
+
+void PanelItem::PlaceInSlot(const hgeVector& slot) {
+  SetPosition(slot.x, slot.y);
+  SetPanelPosition(slot);
+}
+
+void PanelItem::Grab(const char* heldType, float x, float y) {
+  if (!HeldItem::Type().empty() && !HeldItem::Id().empty()) HeldItem::ReturnToPanel();
+  HeldItem::Set(heldType, GetId());
   m_grabOffset = GetPosition() - hgeVector(x, y);
   m_flightTime = 0.0f;
   m_elapsed = 0.0f;

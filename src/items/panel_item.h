@@ -41,6 +41,20 @@ PanelCommonData ReadPanelCommonData(lua_State* L, const PanelKindTexts& texts);
 // (index - 1) div P. P must not be 0.
 hgeVector PanelSlot(const PanelCommonData& data, int index);
 
+// The keys every panel entry's table has.
+struct PanelEntrySource {
+  std::string id;
+  hgeSprite* contour = nullptr;
+  hgeSprite* founded = nullptr;
+  hgeSprite* withMouse = nullptr;
+  std::string goodClickEffect;
+  std::string finishMovingEffect;
+};
+
+// Reads them from the entry on top of the stack (kept); one that is no table
+// throws "not table." from sourceFile.
+PanelEntrySource ReadPanelEntrySource(lua_State* L, const char* sourceFile);
+
 class PanelItem : public ItemEntity {
  public:
   // Time a picked-up entry takes to settle on the mouse.
@@ -67,8 +81,9 @@ class PanelItem : public ItemEntity {
             hgeSprite* withMouse, const std::string& goodClickEffect,
             const std::string& finishMovingEffect);
 
-  // Common part of a pick-up at (x, y), before the kind's SetState.
-  void Grab(float x, float y);
+  // Common part of a pick-up at (x, y), before the kind's SetState: an entry
+  // already on the mouse goes back, and this one becomes the held entry.
+  void Grab(const char* heldType, float x, float y);
   // Settling onto the mouse and the swing (the held state's update).
   void UpdateHeld(float dt);
   // Remembers the pose the flight back starts from; speed in px/s.
@@ -78,6 +93,10 @@ class PanelItem : public ItemEntity {
   // founded width / max(with-mouse width, height); 1 for an empty picture.
   float HeldScale() const;
   hgeVector MousePosition() const;
+  // Nothing without a cursor manager.
+  static void HideCursor(bool hidden, bool resync);
+  // The entry's place and the slot it flies back to.
+  void PlaceInSlot(const hgeVector& slot);
 
   hgeSprite* m_contourSprite;
   hgeSprite* m_foundedSprite;

@@ -80,6 +80,7 @@ bool PanelItemOnLocation::OnClick(float x, float y, int key) {
 
 bool PanelItemOnLocation::Update(float dt) {
   Entity::Update(dt);
+  // Unlike a slot item's flight: toward a moving entry, turning and scaling on the way.
   if (m_state == kFlying) {
     m_elapsed += dt;
     if (m_elapsed < m_flightTime) {
@@ -108,20 +109,13 @@ bool PanelItemOnLocation::Update(float dt) {
     } else {
       Land();
     }
-  } else if (m_state == kLanded) {
-    if (!m_particles.IsInitialized()) {
-      Finish();
-    } else {
-      m_particles.Update(dt);
-      if (m_particles.GetState() == 0) {
-        m_particles.Reset();
-        Finish();
-      }
-    }
+  } else if (m_state == kLanded && FadeLandingBurst(&m_particles, dt)) {
+    Finish();
   }
   return false;
 }
 
+// Unlike a slot item, the entry is filled before the finish event fires.
 void PanelItemOnLocation::Land() {
   if (m_particles.IsInitialized()) m_particles.StopEmission();
   SetNoneStrategy();

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <lua.hpp>
+#include <memory>
 #include <string>
 
 #include "hgesprite.h"
 #include "hgevector.h"
 #include "items/item.h"
+#include "items/item_records.h"
 #include "particles/magic/magic_particles.h"
 
 // Class-wide settings of one twin kind.
@@ -64,6 +66,28 @@ class PanelItemOnLocation : public ItemEntity {
   virtual void Arrive() = 0;
   // Tells the location the twin is done.
   virtual void NotifyDone() = 0;
+
+  // FindTarget for a twin of an Entry panel kind.
+  template <class Entry>
+  bool FindEntryTarget(hgeVector* position, hgeVector* size) const {
+    const std::shared_ptr<Entry> entry = Entry::FindById(GetLinkedId());
+    if (!entry) return false;
+    *position = entry->GetPosition();
+    if (hgeSprite* sprite = entry->GetSprite())
+      *size = hgeVector(sprite->GetWidth(), sprite->GetHeight());
+    return true;
+  }
+
+  // Arrive for a twin of an Entry panel kind: the twin recorded under
+  // twinCategory, its entry found and recorded under entryCategory.
+  template <class Entry>
+  void FillEntry(const char* twinCategory, const char* entryCategory) {
+    SaveItemRecord(twinCategory, GetId(), "");
+    if (const std::shared_ptr<Entry> entry = Entry::FindById(GetLinkedId())) {
+      entry->SetState(Entry::kFounded);
+      SaveItemRecord(entryCategory, entry->GetId(), "founded");
+    }
+  }
 
  private:
   void Land();

@@ -114,16 +114,8 @@ bool SlotItem::Update(float dt) {
     } else {
       Land();
     }
-  } else if (m_state == kLanded) {
-    if (!m_particles.IsInitialized()) {
-      Finish();
-    } else {
-      m_particles.Update(dt);
-      if (m_particles.GetState() == 0) {
-        m_particles.Reset();
-        Finish();
-      }
-    }
+  } else if (m_state == kLanded && FadeLandingBurst(&m_particles, dt)) {
+    Finish();
   }
   return false;
 }

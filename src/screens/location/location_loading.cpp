@@ -46,6 +46,16 @@ bool PushArray(lua_State* L, int table, const char* key) {
   return lua_istable(L, -1);
 }
 
+// Pushes the location table, the kind's class-wide table (read by Kind) and
+// the kind's array; false when one is no table. The caller's guard drops them.
+template <class Kind>
+bool PushKind(lua_State* L, const char* screenId, const char* commonKey, const char* arrayKey) {
+  if (!PushKindTable(L, screenId, commonKey)) return false;
+  const int table = lua_gettop(L) - 1;
+  Kind::LoadCommonData(L);
+  return PushArray(L, table, arrayKey);
+}
+
 int ArrayLength(lua_State* L) { return static_cast<int>(lua_objlen(L, -1)); }
 
 // Whole numbers of "sequences"; elements that are no whole number in the int
@@ -109,84 +119,57 @@ void PushEntry(lua_State* L, int i, const char* list, const char* screenId) {
 
 }  // namespace
 
-void LocationScreen::LoadMarks(lua_State* L, const char* screenId) {
+// Marks and coins are read alike; only coins have "enable" and "sequences".
+template <class Slot>
+static void LoadSlotItems(lua_State* L, const char* screenId, const char* commonKey,
+                          const char* arrayKey, const char* kindName, bool readsEnabled,
+                          std::vector<std::shared_ptr<Slot>>* list,
+                          LocationScreen::DrawList* drawList) {
   LuaStackTopGuard guard(L);
   try {
-    if (!PushKindTable(L, screenId, "mark_common_data")) return;
-    const int table = lua_gettop(L) - 1;
-    MarkItem::LoadCommonData(L);
-    if (!PushArray(L, table, "marks")) return;
-    const hgeVector offset = MarkItem::GetCommonData().fieldOffset;
+    if (!PushKind<Slot>(L, screenId, commonKey, arrayKey)) return;
+    const hgeVector offset = Slot::GetCommonData().fieldOffset;
     const int n = ArrayLength(L);
     for (int i = 1; i <= n; ++i) {
       try {
-        PushEntry(L, i, "marks", screenId);
+        PushEntry(L, i, arrayKey, screenId);
         const int price = lua_get_int_field(L, "price", 0);
         const std::string onClick = lua_get_string(L, "on_click", "");
-        auto mark = std::make_shared<MarkItem>();
-        mark->SetIndex(i);
-        mark->LoadFromLuaTable(L, screenId);
-        mark->SetPrice(price);
-        mark->SetClickHandler(onClick);
-        Shift(*mark, offset);
-        m_marks.push_back(mark);
+        if (!readsEnabled || ReadEnabled(L)) {
+          auto item = std::make_shared<Slot>();
+          item->SetIndex(i);
+          item->LoadFromLuaTable(L, screenId);
+          item->SetPrice(price);
+          item->SetClickHandler(onClick);
+          Shift(*item, offset);
+          list->push_back(item);
+        }
       } catch (const std::exception& e) {
         throw crush_exception(kFile, __LINE__,
-                              "can't load Mark with index:" + IntToString(i) + " couse:" + Cause(e));
+                              std::string("can't load ") + kindName + " with index:" +
+                                  IntToString(i) + " couse:" + Cause(e));
       }
       lua_pop(L, 1);
     }
-    for (const auto& mark : m_marks) m_drawList.push_back(mark);
+    for (const auto& item : *list) drawList->push_back(item);
   } catch (const std::exception& e) {
     throw crush_exception(kFile, __LINE__,
-                          std::string("can't load Marks on location: ") + screenId +
+                          std::string("can't load ") + kindName + "s on location: " + screenId +
                               " couse: " + Cause(e));
   }
 }
 
+void LocationScreen::LoadMarks(lua_State* L, const char* screenId) {
+  LoadSlotItems(L, screenId, "mark_common_data", "marks", "Mark", false, &m_marks, &m_drawList);
+}
+
 void LocationScreen::LoadCoins(lua_State* L, const char* screenId) {
-  LuaStackTopGuard guard(L);
-  try {
-    if (!PushKindTable(L, screenId, "coin_common_data")) return;
-    const int table = lua_gettop(L) - 1;
-    CoinItem::LoadCommonData(L);
-    if (!PushArray(L, table, "coins")) return;
-    const hgeVector offset = CoinItem::GetCommonData().fieldOffset;
-    const int n = ArrayLength(L);
-    for (int i = 1; i <= n; ++i) {
-      try {
-        PushEntry(L, i, "coins", screenId);
-        const int price = lua_get_int_field(L, "price", 0);
-        const std::string onClick = lua_get_string(L, "on_click", "");
-        if (ReadEnabled(L)) {
-          auto coin = std::make_shared<CoinItem>();
-          coin->SetIndex(i);
-          coin->LoadFromLuaTable(L, screenId);
-          coin->SetPrice(price);
-          coin->SetClickHandler(onClick);
-          Shift(*coin, offset);
-          m_coins.push_back(coin);
-        }
-      } catch (const std::exception& e) {
-        throw crush_exception(kFile, __LINE__,
-                              "can't load Coin with index:" + IntToString(i) + " couse:" + Cause(e));
-      }
-      lua_pop(L, 1);
-    }
-    for (const auto& coin : m_coins) m_drawList.push_back(coin);
-  } catch (const std::exception& e) {
-    throw crush_exception(kFile, __LINE__,
-                          std::string("can't load Coins on location: ") + screenId +
-                              " couse: " + Cause(e));
-  }
+  LoadSlotItems(L, screenId, "coin_common_data", "coins", "Coin", true, &m_coins, &m_drawList);
 }
 
 void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
   LuaStackTopGuard guard(L);
-  if (!PushKindTable(L, screenId, "search_items_common_data")) return;
-  const int table = lua_gettop(L) - 1;
-  SearchItem::LoadCommonData(L);
-  if (!PushArray(L, table, "search_items")) return;
+  if (!PushKind<SearchItem>(L, screenId, "search_items_common_data", "search_items")) return;
   const hgeVector markOffset = MarkItem::GetCommonData().fieldOffset;
   const hgeVector freeSpace = SearchItem::GetCommonData().freeSpace;
   hgeVector p = PanelCorner();
@@ -286,10 +269,7 @@ static void LoadTwins(lua_State* L, const char* screenId, const char* commonKey,
                       const char* arrayKey, std::vector<std::shared_ptr<Twin>>* list,
                       LocationScreen::DrawList* drawList) {
   LuaStackTopGuard guard(L);
-  if (!PushKindTable(L, screenId, commonKey)) return;
-  const int table = lua_gettop(L) - 1;
-  Twin::LoadCommonData(L);
-  if (!PushArray(L, table, arrayKey)) return;
+  if (!PushKind<Twin>(L, screenId, commonKey, arrayKey)) return;
   const hgeVector offset = MarkItem::GetCommonData().fieldOffset;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
@@ -329,10 +309,7 @@ static void LoadOpenables(lua_State* L, const char* screenId, const char* common
                           const char* arrayKey, std::vector<std::shared_ptr<Openable>>* list,
                           LocationScreen::DrawList* drawList) {
   LuaStackTopGuard guard(L);
-  if (!PushKindTable(L, screenId, commonKey)) return;
-  const int table = lua_gettop(L) - 1;
-  Openable::LoadCommonData(L);
-  if (!PushArray(L, table, arrayKey)) return;
+  if (!PushKind<Openable>(L, screenId, commonKey, arrayKey)) return;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
     PushEntry(L, i, arrayKey, screenId);
@@ -376,10 +353,7 @@ void LocationScreen::LoadBonusItems(lua_State* L, const char* screenId) {
 
 void LocationScreen::LoadBandits(lua_State* L, const char* screenId) {
   LuaStackTopGuard guard(L);
-  if (!PushKindTable(L, screenId, "bandit_common_data")) return;
-  const int table = lua_gettop(L) - 1;
-  Bandit::LoadCommonData(L);
-  if (!PushArray(L, table, "bandits")) return;
+  if (!PushKind<Bandit>(L, screenId, "bandit_common_data", "bandits")) return;
   const hgeVector offset = Bandit::GetCommonData().fieldOffset;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
@@ -394,10 +368,7 @@ void LocationScreen::LoadBandits(lua_State* L, const char* screenId) {
 
 void LocationScreen::LoadCasualItems(lua_State* L, const char* screenId) {
   LuaStackTopGuard guard(L);
-  if (!PushKindTable(L, screenId, "casual_common_data")) return;
-  const int table = lua_gettop(L) - 1;
-  CasualItem::LoadCommonData(L);
-  if (!PushArray(L, table, "casual_items")) return;
+  if (!PushKind<CasualItem>(L, screenId, "casual_common_data", "casual_items")) return;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
     PushEntry(L, i, "casual_items", screenId);
