@@ -174,13 +174,6 @@ Picture LoadPicture(const std::string& path) {
   return picture;
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 bool NearColor(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {
   for (int shift : {16, 8, 0}) {
     const int a = static_cast<int>((pixel >> shift) & 0xFF);

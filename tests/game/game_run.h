@@ -62,8 +62,6 @@ std::size_t Count(const std::string& text, const std::string& part);
 void WriteFile(const std::string& path, const std::string& text);
 void AppendFile(const std::string& path, const std::string& text);
 bool Exists(const std::string& path);
-// How often part occurs in text (overlaps counted).
-std::size_t Count(const std::string& text, const std::string& part);
 
 // A PNG snapshot as 0xAARRGGBB pixels.
 struct Picture {
