@@ -1,7 +1,9 @@
 // Linked into every program of a sanitizer build. Leaks and races inside the
-// system's libraries (the GL driver, SDL, OpenAL, X and what they load) are
-// not ours to fix; they are named here by library so that every leak or race
-// of our own still fails the run.
+// system's libraries are not ours to fix, but a suppression names a library or
+// function found anywhere in the allocation's stack, and ASan's fast unwinder
+// stops in the first library built without frame pointers (SDL, OpenAL, X):
+// a whole-library leak suppression of SDL would hide every surface we leak.
+// So leaks are suppressed only in libraries our code never calls.
 extern "C" {
 
 // A library unloaded before the leak check leaves its leaks without a name
@@ -10,19 +12,19 @@ extern "C" {
 __attribute__((visibility("default"), used)) int dlclose(void*) { return 0; }
 
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libGL.so\n"
-         "leak:libGLX\n"
+  // The GL driver stack below the GL calls, loaded by SDL and the GL loader:
+  // what we create through GL is held by the context, never a heap block of
+  // ours, and drivers differ from machine to machine in what they keep.
+  return "leak:libGLX\n"
          "leak:libGLdispatch\n"
          "leak:libEGL\n"
+         "leak:libglapi\n"
          "leak:_dri.so\n"
          "leak:libgallium\n"
          "leak:libLLVM\n"
-         "leak:libglapi\n"
-         "leak:libSDL2\n"
-         "leak:libopenal\n"
-         "leak:libX11\n"
-         "leak:libxcb\n"
-         "leak:libdbus\n";
+         // SDL's D-Bus use (under X11, full screen) leaves a string buffer of
+         // libdbus's own; the stripped library's frames have no function name.
+         "leak:libdbus-1.so\n";
 }
 
 __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions() {

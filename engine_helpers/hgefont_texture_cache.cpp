@@ -13,9 +13,12 @@ struct CachedTexture {
 // Ordered by the mipmap flag first, then by the path.
 using CacheKey = std::pair<bool, std::string>;
 
+// Never destroyed: a font held by a static object (the system font) releases
+// its texture in that object's destructor, which exit() may run after this
+// cache's own would have run.
 std::map<CacheKey, CachedTexture>& Cache() {
-  static std::map<CacheKey, CachedTexture> cache;
-  return cache;
+  static auto* const cache = new std::map<CacheKey, CachedTexture>;
+  return *cache;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ jobs=$(nproc)
 started=$SECONDS
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-# Leaks of the system's libraries are suppressed by the build itself
+# What the system libraries that our code never calls leak is suppressed by the build itself
 # (cmake/sanitizer_defaults.cpp); every other leak fails its test.
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"

@@ -32,7 +32,9 @@ std::vector<std::string> ParticleFolders(const std::string& temp) {
 
 struct ExitCase {
   const char* name;
-  const char* script;  // appended to the first script
+  const char* script;  // under assets/data/scripts/
+  const char* appended;
+  int frames;
   int status;
 };
 
@@ -40,15 +42,18 @@ struct ExitCase {
 
 TEST(ParticleFolder, GoneAfterEveryEndTheProgramReaches) {
   const ExitCase cases[] = {
-      {"normal end", "", 0},
-      {"fatal error", "\nerror(\"stop here\")\n", 1},
-      {"os.exit from a script", "\nos.exit(3)\n", 3},
+      {"normal end", "system/g_user_data.lua", "", 3, 0},
+      {"fatal error", "system/g_user_data.lua", "\nerror(\"stop here\")\n", 3, 1},
+      {"os.exit from the first script", "system/g_user_data.lua", "\nos.exit(3)\n", 3, 3},
+      // Fonts, sounds, particles and the screens are all loaded by then.
+      {"os.exit from the main menu", "screen_main.lua",
+       "\nfunction MainScreen_OnFadeIn() os.exit(4) end\n", 83, 4},
   };
   for (const ExitCase& c : cases) {
     GameRun game;
     ScratchFolder temp;
-    AppendFile(game.FirstScript(), c.script);
-    EXPECT_EQ(game.Run(3, {{"TEMP", temp.Path("")}}), c.status) << c.name << game.Stderr();
+    AppendFile(game.GameFolder() + "assets/data/scripts/" + c.script, c.appended);
+    EXPECT_EQ(game.Run(c.frames, {{"TEMP", temp.Path("")}}), c.status) << c.name << game.Stderr();
     EXPECT_EQ(ParticleFolders(temp.Path("")), std::vector<std::string>{}) << c.name;
   }
 }
