@@ -11,6 +11,18 @@ extern "C" {
 // SDL and the GL loader close at shutdown stays mapped in these builds.
 __attribute__((visibility("default"), used)) int dlclose(void*) { return 0; }
 
+// The leak check's record of a library's dynamic TLS block, taken when the
+// block is first reached, guesses the block's bounds from a header when the
+// block sits 16 bytes past a page start; glibc's blocks have no such header
+// now, so now and then (the layout moves with the environment's size) it
+// records a bogus range and the leak check's scan of it crashes ("Tracer
+// caught signal 11"). Without the record the blocks of the libraries loaded
+// later (the GL driver's, suppressed below) are not scanned; the libraries
+// linked in, and our own code, keep their TLS in the static block, which is.
+__attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   // The GL driver stack below the GL calls, loaded by SDL and the GL loader:
   // what we create through GL is held by the context, never a heap block of
