@@ -89,6 +89,25 @@ function OnChangeScreenCallback(from_id, to_id)
 end
 )";
 
+// Appended to loc_demo.lua (after a function `note(text)` of the test's own):
+// the location's field, inventory and all-found handlers note each call
+// ("field FOUND X Y KIND", "inventory CLICKED", "all found KIND") and go on.
+inline constexpr char kLocationHandlerNotes[] = R"(
+local field, inventory, all_found = Loc_OnFieldClick, Loc_OnInvClick, Loc_OnAllFound
+function Loc_OnFieldClick(screen_id, found, x, y, kind)
+  note("field " .. tostring(found) .. " " .. x .. " " .. y .. " " .. kind)
+  field(screen_id, found, x, y, kind)
+end
+function Loc_OnInvClick(screen_id, clicked, x, y, kind)
+  note("inventory " .. tostring(clicked))
+  inventory(screen_id, clicked, x, y, kind)
+end
+function Loc_OnAllFound(kind)
+  note("all found " .. kind)
+  all_found(kind)
+end
+)";
+
 // Appended to screen_main.lua and screen_selector.lua: the main menu presses
 // Play, and the selector opens the mini-game the first time it comes in,
 // each a moment after its screen came in.

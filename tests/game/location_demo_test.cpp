@@ -18,25 +18,13 @@
 namespace {
 
 // What the location tells its scripts.
-const char kLocationRecords[] = R"(
+const std::string kLocationRecords = R"(
 local function note(text)
   local file = io.open(hge.get_path_to_user_data() .. "location", "ab")
   file:write(text, "\n")
   file:close()
 end
-local field, inventory, all_found = Loc_OnFieldClick, Loc_OnInvClick, Loc_OnAllFound
-function Loc_OnFieldClick(screen_id, found, x, y, kind)
-  note("field " .. tostring(found) .. " " .. x .. " " .. y .. " " .. kind)
-  field(screen_id, found, x, y, kind)
-end
-function Loc_OnInvClick(screen_id, clicked, x, y, kind)
-  note("inventory " .. tostring(clicked))
-  inventory(screen_id, clicked, x, y, kind)
-end
-function Loc_OnAllFound(kind)
-  note("all found " .. kind)
-  all_found(kind)
-end
+)" + std::string(kLocationHandlerNotes) + R"(
 function Test_BanditShot() note("bandit shot") end
 local fire = FireParticlesForPiece
 function FireParticlesForPiece(effect, x, y)

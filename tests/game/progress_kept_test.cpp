@@ -108,20 +108,9 @@ function f10_button_push() hold(true) end
 
 // Added to the location's script: what it tells the scripts, and when a
 // twin lands in the inventory or the evidence list.
-const char kLocationRecords[] = R"(
-local field, inventory, all_found = Loc_OnFieldClick, Loc_OnInvClick, Loc_OnAllFound
-function Loc_OnFieldClick(screen_id, found, x, y, kind)
-  Test_Note("field " .. tostring(found) .. " " .. x .. " " .. y .. " " .. kind)
-  field(screen_id, found, x, y, kind)
-end
-function Loc_OnInvClick(screen_id, clicked, x, y, kind)
-  Test_Note("inventory " .. tostring(clicked))
-  inventory(screen_id, clicked, x, y, kind)
-end
-function Loc_OnAllFound(kind)
-  Test_Note("all found " .. kind)
-  all_found(kind)
-end
+const std::string kLocationRecords = R"(
+local function note(text) Test_Note(text) end
+)" + std::string(kLocationHandlerNotes) + R"(
 function Test_Landed(event, sender) Test_Note("landed " .. sender) end
 loc_demo.interactive_items_comon_data.finish_moving_event_name = "TEST_LANDED"
 loc_demo.evidence_items_common_data.finish_moving_event_name = "TEST_LANDED"
