@@ -5,6 +5,12 @@
 // The figure is the worst frame against the median frame, the location's
 // first frame left out: goal at most 3x. A stall that hits one frame in a
 // thousand shows here and in no median.
+//
+// Beside it runs a probe: the same amount of fixed work a frame does, timed
+// the same way, with the frame's pause between. What its worst costs against
+// its median is what the machine alone (other programs, a host that takes
+// the processor away) does to such a frame: where that is over the goal, the
+// goal cannot be judged on that machine.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -12,8 +18,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,9 +124,105 @@ struct Frame {
   double wallMs = 0.0;
 };
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Work that takes as long every time: a walk over a frame's worth of memory.
+class FixedWork {
+ public:
+  FixedWork() : m_memory(256 * 1024, 1) {}
+
+  void Run(long steps) {
+    std::uint64_t x = m_seed++;
+    for (long i = 0; i < steps; ++i)
+      x = x * 6364136223846793005ULL +
+          static_cast<unsigned char>(m_memory[(x >> 20) % m_memory.size()]);
+    m_sink = x;
+  }
+
+  // The steps that take about `ms` of processor time here.
+  long StepsFor(double ms) {
+    long steps = 1000;
+    for (;;) {
+      std::vector<double> times;
+      for (int i = 0; i < 9; ++i) {
+        const double start = ThreadMilliseconds();
+        Run(steps);
+        times.push_back(ThreadMilliseconds() - start);
+      }
+      const double median = Median(times);
+      if (median >= ms / 4) return std::max(1L, static_cast<long>(steps * ms / median));
+      steps *= 4;
+    }
+  }
+
+ private:
+  std::vector<char> m_memory;
+  std::uint64_t m_seed = 1;
+  volatile std::uint64_t m_sink = 0;
+};
+
+// The probe, on its own thread while the program runs.
+class NoiseProbe {
+ public:
+  ~NoiseProbe() { Stop(); }
+
+  void Start(double workMs, double pauseMs) {
+    m_thread = std::thread([this, workMs, pauseMs] {
+      FixedWork work;
+      const long steps = work.StepsFor(workMs);
+      const auto pause = std::chrono::duration<double, std::milli>(pauseMs);
+      while (!m_stop) {
+        const double start = ThreadMilliseconds();
+        work.Run(steps);
+        m_times.push_back(ThreadMilliseconds() - start);
+        std::this_thread::sleep_for(pause);
+      }
+    });
+  }
+
+  // The times of the runs so far.
+  std::vector<double> Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    return m_times;
+  }
+
+ private:
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::vector<double> m_times;
+};
+
+struct Runs {
+  std::vector<Frame> frames;  // from the arrival on
+  std::vector<double> probe;
+};
+
+std::vector<Frame> ParseFrames(const std::string& text, long first) {
+  std::istringstream lines(text);
+  long number = 0;
+  Frame frame;
+  std::vector<Frame> frames;
+  while (lines >> number >> frame.mainMs >> frame.wallMs)
+    if (number >= first) frames.push_back(frame);
+  return frames;
+}
+
 // The frames from the arrival on, once there are enough of them (the
-// program is then stopped), or none when the run ends before that.
-std::vector<Frame> RunToTheLocation(const ScratchGame& game, std::string* error) {
+// program is then stopped), or none when the run ends before that. The probe
+// starts once the location's first frames show what a frame takes.
+constexpr int kFramesBeforeTheProbe = 100;
+
+Runs RunToTheLocation(const ScratchGame& game, std::string* error) {
   std::error_code ec;
   fs::remove(game.stats, ec);
   fs::remove(game.arrival, ec);
@@ -126,28 +231,37 @@ std::vector<Frame> RunToTheLocation(const ScratchGame& game, std::string* error)
     *error = "can't start the program";
     return {};
   }
-  std::vector<Frame> frames;
+  NoiseProbe probe;
+  bool probing = false;
   for (;;) {
     int status = 0;
     const bool ended = waitpid(pid, &status, WNOHANG) == pid;
     const std::string arrival = ReadWholeFile(game.arrival);
     const std::string text = arrival.empty() ? std::string() : ReadWholeFile(game.stats);
     const long first = std::strtol(arrival.c_str(), nullptr, 10);
-    // Parsed once there is enough (the bench must not take the program's time).
-    if (!arrival.empty() && std::count(text.begin(), text.end(), '\n') > first + kFrames) {
-      std::istringstream lines(text);
-      long number = 0;
-      Frame frame;
-      frames.clear();
-      while (lines >> number >> frame.mainMs >> frame.wallMs)
-        if (number >= first) frames.push_back(frame);
-      if (frames.size() > kFrames) {
-        frames.resize(kFrames + 1);
+    const long lines = std::count(text.begin(), text.end(), '\n');
+    // Parsed only when needed (the bench must not take the program's time).
+    if (!arrival.empty() && !probing && lines > first + kFramesBeforeTheProbe) {
+      const std::vector<Frame> frames = ParseFrames(text, first + 1);
+      std::vector<double> main, wall;
+      for (const Frame& frame : frames) {
+        main.push_back(frame.mainMs);
+        wall.push_back(frame.wallMs);
+      }
+      const double work = Median(main);
+      probe.Start(work, std::max(0.0, Median(wall) - work));
+      probing = true;
+    }
+    if (!arrival.empty() && lines > first + kFrames) {
+      Runs runs{ParseFrames(text, first), {}};
+      if (runs.frames.size() > kFrames) {
+        runs.frames.resize(kFrames + 1);
+        runs.probe = probe.Stop();
         if (!ended) {
           kill(pid, SIGKILL);
           waitpid(pid, &status, 0);
         }
-        return frames;
+        return runs;
       }
     }
     if (ended) {
@@ -159,16 +273,12 @@ std::vector<Frame> RunToTheLocation(const ScratchGame& game, std::string* error)
   }
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void BM_DemoLocation(benchmark::State& state) {
   ScratchGame game;
   for (auto _ : state) {
     std::string error;
-    const std::vector<Frame> frames = RunToTheLocation(game, &error);
+    const Runs runs = RunToTheLocation(game, &error);
+    const std::vector<Frame>& frames = runs.frames;
     if (frames.empty()) {
       state.SkipWithError(error.c_str());
       return;
@@ -188,6 +298,15 @@ void BM_DemoLocation(benchmark::State& state) {
     state.counters["worst_wall_ms"] = worstWall;
     state.counters["x_median"] = worstMain / medianMain;
     state.counters["x_median_wall"] = worstWall / medianWall;
+    // The probe's first run is left out as the frames' first is.
+    if (runs.probe.size() > 1) {
+      const std::vector<double> probe(runs.probe.begin() + 1, runs.probe.end());
+      const double medianProbe = Median(probe);
+      state.counters["probe_runs"] = static_cast<double>(probe.size());
+      state.counters["probe_median_ms"] = medianProbe;
+      state.counters["probe_x_median"] =
+          *std::max_element(probe.begin(), probe.end()) / medianProbe;
+    }
   }
 }
 BENCHMARK(BM_DemoLocation)->Iterations(1)->Unit(benchmark::kSecond);
@@ -195,6 +314,9 @@ BENCHMARK(BM_DemoLocation)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithCounterRatios(argc, argv, {"BM_DemoLocation/iterations:1"}, "x_median",
-                              "worst frame / median frame (main thread)", "goal at most 3x");
+  return RunWithCounterRatios(
+      argc, argv, {"BM_DemoLocation/iterations:1"},
+      {{"x_median", "worst frame / median frame (main thread)", "goal at most 3x"},
+       {"probe_x_median", "the same for fixed work of a median frame's size beside it",
+        "what this machine alone gives: the goal holds only where it is under 3x"}});
 }

@@ -70,16 +70,25 @@ inline int RunWithRatios(int argc, char** argv, const char* floorName,
   return 0;
 }
 
-// For benchmarks that measure their own ratio: prints the median over the
-// repetitions of each one's counter.
+// A ratio a benchmark measures itself, as one of its counters.
+struct CounterRatio {
+  const char* counter;
+  const char* what;
+  const char* goal;
+};
+
+// For benchmarks that measure their own ratios: prints the median over the
+// repetitions of each one's counters.
 inline int RunWithCounterRatios(int argc, char** argv, std::initializer_list<const char*> names,
-                                const char* counter, const char* what, const char* goal) {
+                                std::initializer_list<CounterRatio> ratios) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* name : names) {
-    const double ratio = reporter.CounterMedian(name, counter);
-    if (ratio > 0) std::printf("%s %s: %.2fx (%s)\n", name, what, ratio, goal);
+    for (const CounterRatio& ratio : ratios) {
+      const double value = reporter.CounterMedian(name, ratio.counter);
+      if (value > 0) std::printf("%s %s: %.2fx (%s)\n", name, ratio.what, value, ratio.goal);
+    }
   }
   benchmark::Shutdown();
   return 0;

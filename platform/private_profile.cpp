@@ -19,7 +19,9 @@ void ScanProfile(const std::string& path, OnSection onSection, OnLine onLine) {
   std::string raw;
   std::string section;
   bool inSection = false;
-  while (std::getline(file, raw)) {
+  for (bool first = true; std::getline(file, raw); first = false) {
+    // Editors that save as UTF-8 may put a byte-order mark before the first line.
+    if (first && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
     const IniLine line = ReadIniLine(raw, kProfileRules);
     if (line.kind == IniLine::kSection) {
       section = line.name;

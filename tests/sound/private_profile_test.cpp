@@ -34,3 +34,10 @@ TEST(PrivateProfile, SectionsInFileOrderAndKeysByProfileRules) {
   EXPECT_TRUE(GetPrivateProfileSectionNames(folder.Path("missing.ini")).empty());
   EXPECT_EQ(GetPrivateProfileString("a", "b", "d", folder.Path("missing.ini")), "d");
 }
+
+TEST(PrivateProfile, AByteOrderMarkBeforeTheFirstHeaderIsNotPartOfIt) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("set.ini", "\xEF\xBB\xBF[Wind]\r\nvolume = 0.5\r\n");
+  EXPECT_EQ(GetPrivateProfileSectionNames(path), (std::vector<std::string>{"Wind"}));
+  EXPECT_EQ(GetPrivateProfileString("wind", "volume", "d", path), "0.5");
+}
