@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Draws the pictures of the demo's splash and menu screens.
 
-Writes under demo/assets/images/screens/: the splash picture (a gold diamond
-on deep blue; stretched over the whole screen), the loading step's picture
+Writes under demo/assets/images/screens/: the splash picture (the game's
+title over the mere at night, scene_parts.py), the loading step's picture
 and its progress bar, the full-screen picture that holds the finished loading
 step in view, and the 1024 x 768 backdrops: the plain one (the comics pages),
 the main menu's (with its welcome panel) and the menu pages' (with one large
@@ -10,8 +10,11 @@ panel for a page's controls). Run from anywhere; needs python3-pil and the
 DejaVu fonts (fonts-dejavu-core).
 """
 import os
+import random
 
 from PIL import Image, ImageDraw, ImageFont
+
+from scene_parts import SERIF, Painter, mere_view, save as save_palette
 
 DEMO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT_DIR = os.path.join(DEMO_DIR, "assets", "images", "screens")
@@ -34,12 +37,24 @@ def save(image, name):
 
 
 def splash():
-    """256 x 192, shown stretched to 1024 x 768: blue with a gold diamond."""
-    image = Image.new("RGBA", (256, 192), DEEP_BLUE)
-    draw = ImageDraw.Draw(image)
-    draw.polygon([(128, 36), (200, 96), (128, 156), (56, 96)], fill=GOLD)
-    draw.rectangle([0, 0, 255, 191], outline=GOLD, width=4)
-    save(image, "splash.png")
+    """1024 x 768: the game's title over the mere at night, Harrowmere's
+    lights on the far shore and the manor's window glowing."""
+    p = Painter(1024, 768, (0, 0, 0, 255))
+    mere_view(p, (0, 0, 1024, 768), 540, moon=(800, 140, 46), seed=2)
+    # Reeds in the foreground, dark against the water.
+    rng = random.Random(4)
+    for _ in range(70):
+        x = rng.uniform(-20, 1044)
+        if 300 < x < 720:
+            continue
+        h = rng.uniform(60, 170)
+        lean = rng.uniform(-18, 18)
+        p.polygon([(x - 3, 768), (x + lean, 768 - h), (x + 3, 768)], fill=(14, 16, 26))
+    p.text((512, 240), "Harrowmere", 112, GOLD, shadow=((10, 8, 24, 255), 5, 5))
+    p.rect((312, 310, 712, 314), fill=GOLD)
+    p.text((512, 346), "The secrets of the mere", 30, (245, 230, 200, 255), font=SERIF,
+           shadow=((10, 8, 24, 255), 2, 2))
+    save_palette(p.result().convert("RGB"), os.path.join(OUT_DIR, "splash.png"), colours=256)
 
 
 def loading_plate():

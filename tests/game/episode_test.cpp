@@ -80,25 +80,25 @@ const char kEpisodeInput[] = R"(# The intro.
 155 click left 512 440
 185 click left 512 400
 # Mark, coin, the cup's and the key's pieces, vase, bonus star, the bandit.
-205 click left 150 230
-210 click left 332 452
-215 click left 532 332
+205 click left 172 279
+210 click left 182 588
+215 click left 580 270
 220 click left 732 532
-225 click left 432 592
-230 click left 92 112
-240 click left 632 182
-# The key from the inventory to the box; once open, the gem's piece.
+225 click left 795 362
+230 click left 82 167
+240 click left 364 270
+# The key from the inventory to the chest; once open, the gem's piece in it.
 255 click left 860 705
-260 click left 212 400
-280 click left 250 445
+260 click left 350 440
+280 click left 350 450
 # All found: Stay here, Back to the selector; Location again, then the door.
 315 click left 602 400
 327 click left 162 730
 350 click left 512 400
-380 click left 912 182
+380 click left 940 320
 # The mini-game's search: the note onto the safe.
 410 click left 876 716
-415 click left 482 282
+415 click left 800 490
 )";
 constexpr int kEpisodeFrames = 500;
 
@@ -205,7 +205,7 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
   EXPECT_TRUE(MiniGameMarked(picture)) << Pixel(picture, 610, 464);
 
   // Started again: straight to the menu, the selector marks both, and the
-  // location shows its finds gone, the box open and the mark on its counter.
+  // location shows its finds gone, the chest open and the mark on its counter.
   const std::string again_shot = game.Home() + "/again.png";
   Play(kAgainInput, kAgainFrames, again_shot);
   EXPECT_EQ(ReadFile(folder + "screens"),
@@ -217,11 +217,11 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
             "location all found search_item\n");
   picture = LoadPicture(again_shot);
   ASSERT_EQ(picture.width, 1024);
-  EXPECT_FALSE(NearColor(picture.At(532, 332), 0xDCDCEB, 40)) << Pixel(picture, 532, 332);
-  EXPECT_FALSE(NearColor(picture.At(432, 600), 0x3C64C8, 60)) << Pixel(picture, 432, 600);
-  EXPECT_FALSE(NearColor(picture.At(92, 112), 0xFFE650, 60)) << Pixel(picture, 92, 112);
+  EXPECT_FALSE(NearColor(picture.At(580, 270), 0xDCDCEB, 40)) << Pixel(picture, 580, 270);
+  EXPECT_FALSE(NearColor(picture.At(795, 362), 0x3C64C8, 60)) << Pixel(picture, 795, 362);
+  EXPECT_FALSE(NearColor(picture.At(82, 167), 0xFFE650, 60)) << Pixel(picture, 82, 167);
   EXPECT_TRUE(NearColor(picture.At(32, 692), 0xF0503C, 40)) << Pixel(picture, 32, 692);
-  EXPECT_TRUE(NearColor(picture.At(212, 395), 0xA06932, 40)) << Pixel(picture, 212, 395);
+  EXPECT_TRUE(NearColor(picture.At(330, 418), 0x78182C, 30)) << Pixel(picture, 330, 418);
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 

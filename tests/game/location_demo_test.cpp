@@ -53,35 +53,35 @@ const char kInput[] = R"(# Play, then the selector's Location.
 90 click left 512 440
 120 click left 512 400
 # Mark, coin, the cup's and the key's pieces, vase, bonus star, the bandit.
-140 click left 150 230
-145 click left 332 452
-150 click left 532 332
+140 click left 172 279
+145 click left 182 588
+150 click left 580 270
 155 click left 732 532
-160 click left 432 592
-165 click left 92 112
-175 click left 632 182
-# The key from the inventory to the box; once open, the gem's piece.
+160 click left 795 362
+165 click left 82 167
+175 click left 364 270
+# The key from the inventory to the chest; once open, the gem's piece in it.
 190 click left 860 705
-195 click left 212 400
-215 click left 250 445
+195 click left 350 440
+215 click left 350 450
 # All found: Stay here, then Back; Location again, then the door.
 250 click left 602 400
 262 click left 162 730
 285 click left 512 400
-315 click left 912 182
+315 click left 940 320
 )";
 
 const char kExpectedClicks[] =
-    "field true 150 230 \n"
-    "field true 332 452 \n"
-    "field true 532 332 piece\n"
+    "field true 172 279 \n"
+    "field true 182 588 \n"
+    "field true 580 270 piece\n"
     "field true 732 532 piece\n"
-    "field true 432 592 \n"
-    "field true 92 112 \n"
+    "field true 795 362 \n"
+    "field true 82 167 \n"
     "bandit shot\n"
     "inventory true\n"
-    "field true 212 400 \n"
-    "field true 250 445 piece\n"
+    "field true 350 440 \n"
+    "field true 350 450 piece\n"
     "all found search_item\n";
 
 // The list's lines of names: their tops, from x 240, 22 pixels high; a found
@@ -139,18 +139,19 @@ TEST_F(DemoLocationGame, EveryFindIsClickedAndKeptWhenTheLocationIsEnteredAgain)
         "[\"casual_vase\"] = \"\"", "[\"bonus_star\"] = \"\"", "[\"loc_demo_done\"] = true"})
     EXPECT_NE(save.find(record), std::string::npos) << record << "\n" << save;
 
-  // Entered again: the finds stay gone, the box stays open, the mark sits on
-  // its counter and every name of the list is struck out.
+  // Entered again: the finds stay gone, the chest stays open (its velvet
+  // lining shows), the mark sits on its counter and every name of the list is
+  // struck out.
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  EXPECT_FALSE(NearColor(picture.At(532, 332), 0xDCDCEB, 40)) << Pixel(picture, 532, 332);
-  EXPECT_FALSE(NearColor(picture.At(432, 600), 0x3C64C8, 60)) << Pixel(picture, 432, 600);
+  EXPECT_FALSE(NearColor(picture.At(580, 270), 0xDCDCEB, 40)) << Pixel(picture, 580, 270);
+  EXPECT_FALSE(NearColor(picture.At(795, 362), 0x3C64C8, 60)) << Pixel(picture, 795, 362);
   for (int line = 0; line < 3; ++line)
     EXPECT_TRUE(NearColor(picture.At(250, kNameLine[line] + 10), kStrike))
         << Pixel(picture, 250, kNameLine[line] + 10);
-  EXPECT_FALSE(NearColor(picture.At(92, 112), 0xFFE650, 60)) << Pixel(picture, 92, 112);
+  EXPECT_FALSE(NearColor(picture.At(82, 167), 0xFFE650, 60)) << Pixel(picture, 82, 167);
   EXPECT_TRUE(NearColor(picture.At(32, 692), 0xF0503C, 40)) << Pixel(picture, 32, 692);
-  EXPECT_TRUE(NearColor(picture.At(212, 395), 0xA06932, 40)) << Pixel(picture, 212, 395);
+  EXPECT_TRUE(NearColor(picture.At(330, 418), 0x78182C, 30)) << Pixel(picture, 330, 418);
 }
 
 TEST_F(DemoLocationGame, TheOpenedDoorLeadsOnToTheMiniGame) {
@@ -167,7 +168,7 @@ TEST_F(DemoLocationGame, TheHintButtonMarksAFindablePiece) {
   WriteFile(input, "90 click left 512 440\n120 click left 512 400\n145 click left 55 745\n");
   Play(150, game.Home() + "/hint.png");
   const std::string records = ReadFile(game.UserFolder() + "location");
-  EXPECT_TRUE(records == "hint spark_found 532 332\n" || records == "hint spark_found 732 532\n")
+  EXPECT_TRUE(records == "hint spark_found 580 280\n" || records == "hint spark_found 732 532\n")
       << records;
 }
 
@@ -223,7 +224,6 @@ TEST_F(DemoLocationGame, ThePlateTellsHowHotTheMouseIs) {
 }
 
 // The last find ends in a burst over the middle of the scene, played once.
-// The bandit, out at that moment, stands clear of the plate at the top.
 TEST_F(DemoLocationGame, TheCompletedLocationCelebratesWithABurst) {
   const std::string shot = game.Home() + "/burst.png";
   Play(232, shot);
@@ -231,9 +231,22 @@ TEST_F(DemoLocationGame, TheCompletedLocationCelebratesWithABurst) {
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   EXPECT_TRUE(NearColor(picture.At(512, 400), 0xFF6ED2)) << Pixel(picture, 512, 400);
-  EXPECT_TRUE(NearColor(picture.At(632, 200), 0x961E1E, 30)) << Pixel(picture, 632, 200);
-  EXPECT_TRUE(NearColor(picture.At(632, 56), 0xE6B428, 30)) << Pixel(picture, 632, 56);
-  EXPECT_FALSE(NearColor(picture.At(632, 40), 0x961E1E, 60)) << Pixel(picture, 632, 40);
+}
+
+// The bandit, out a moment after the location comes in, looks in at the
+// window, clear of the plate at the top; the mouse on him is a gun sight.
+TEST_F(DemoLocationGame, TheBanditAtTheWindowIsAimedAtWithAGunSight) {
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n160 move 364 270\n");
+  const std::string shot = game.Home() + "/bandit.png";
+  Play(165, shot);
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_TRUE(NearColor(picture.At(346, 294), 0x961E1E, 30)) << Pixel(picture, 346, 294);
+  EXPECT_TRUE(NearColor(picture.At(364, 56), 0xE6B428, 30)) << Pixel(picture, 364, 56);
+  EXPECT_FALSE(NearColor(picture.At(364, 40), 0x961E1E, 60)) << Pixel(picture, 364, 40);
+  // The sight's red ring and cross around the mouse, and no coin there.
+  EXPECT_GT(CountNear(picture, 340, 246, 389, 295, 0xE62828, 40), 40);
+  EXPECT_EQ(CountNear(picture, 340, 246, 389, 295, 0xEBBE32, 30), 0);
 }
 
 // Completing the location does not end it: the coin, the mark, the bonus,
@@ -265,8 +278,8 @@ TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
   EXPECT_TRUE(NearColor(picture.At(330, 300), 0x321E0F, 20)) << Pixel(picture, 330, 300);
   EXPECT_TRUE(NearColor(picture.At(314, 360), 0xE6B428, 40)) << Pixel(picture, 314, 360);
   EXPECT_GT(CountNear(picture, 332, 292, 692, 368, 0xFFFFFF, 40), 200);
-  EXPECT_FALSE(NearColor(picture.At(332, 452), 0xEBBE32, 60)) << Pixel(picture, 332, 452);
-  EXPECT_GT((picture.At(332, 452) >> 16) & 0xFF, 60u) << Pixel(picture, 332, 452);
+  EXPECT_FALSE(NearColor(picture.At(182, 588), 0xEBBE32, 60)) << Pixel(picture, 182, 588);
+  EXPECT_GT((picture.At(182, 588) >> 16) & 0xFF, 60u) << Pixel(picture, 182, 588);
 
   AppendFile(input, "300 click left 422 400\n");
   Play(320, game.Home() + "/go_on.png");
@@ -274,32 +287,51 @@ TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
             std::string::npos);
 }
 
-// The gem lies in the closed box: a click on it finds nothing, but is
-// answered: the plate says what opens the box, and a padlock shows a moment
-// over the click.
+// The gem lies in the closed chest, out of sight: a click where it lies finds
+// nothing, but is answered: the plate says what opens the chest, and a
+// padlock shows a moment over the click.
 TEST_F(DemoLocationGame, AClickOnTheLockedGemIsAnswered) {
-  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n139 click left 244 444\n");
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n139 click left 350 450\n");
   const std::string shot = game.Home() + "/locked.png";
   Play(141, shot);
   const std::string records = ReadFile(game.UserFolder() + "location");
-  EXPECT_EQ(records.rfind("field false 244 444", 0), 0u) << records;
+  EXPECT_EQ(records.rfind("field false 350 450", 0), 0u) << records;
   const std::string plate = ReadFile(game.UserFolder() + "temperature");
   EXPECT_NE(plate.find("Locked in the box. Find its key!\n"), std::string::npos) << plate;
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  EXPECT_TRUE(NearColor(picture.At(232, 425), 0xC83C28, 20)) << Pixel(picture, 232, 425);
+  EXPECT_TRUE(NearColor(picture.At(338, 431), 0xC83C28, 20)) << Pixel(picture, 338, 431);
   EXPECT_GT(CountNear(picture, 340, 18, 684, 54, 0xFFFFFF, 40), 150);
 
   // Gone a moment later; the plate goes back to hot and cold.
   Play(170, shot);
   const Picture later = LoadPicture(shot);
   ASSERT_EQ(later.width, 1024);
-  EXPECT_FALSE(NearColor(later.At(232, 425), 0xC83C28, 40)) << Pixel(later, 232, 425);
+  EXPECT_FALSE(NearColor(later.At(338, 431), 0xC83C28, 40)) << Pixel(later, 338, 431);
   const std::string plate_later = ReadFile(game.UserFolder() + "temperature");
   EXPECT_EQ(plate_later.substr(plate_later.rfind('\n', plate_later.size() - 2) + 1)
                 .find("Locked"),
             std::string::npos)
       << plate_later;
+}
+
+// The gem lies in the chest, out of sight while the chest is closed; the key
+// opens it, and the gem shows inside.
+TEST_F(DemoLocationGame, TheGemLiesHiddenInTheChestUntilTheKeyOpensIt) {
+  WriteFile(input,
+            "90 click left 512 440\n120 click left 512 400\n155 click left 732 532\n"
+            "190 click left 860 705\n195 click left 350 440\n");
+  const std::uint32_t gem = 0x28AA64;
+  const std::string closed = game.Home() + "/closed.png";
+  Play(185, closed);
+  const Picture before = LoadPicture(closed);
+  ASSERT_EQ(before.width, 1024);
+  EXPECT_EQ(CountNear(before, 0, 0, 1024, 660, gem, 30), 0);
+  const std::string open = game.Home() + "/open.png";
+  Play(212, open);
+  const Picture after = LoadPicture(open);
+  ASSERT_EQ(after.width, 1024);
+  EXPECT_GT(CountNear(after, 286, 400, 414, 496, gem, 30), 60);
 }
 
 // The bar's counters: a taken coin flies to its counter, which turns from
@@ -315,7 +347,7 @@ function Loc_ShowCounters()
   file:close()
 end
 )");
-  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n145 click left 332 452\n");
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n145 click left 182 588\n");
   const std::string before = game.Home() + "/before.png";
   Play(144, before);
   std::remove((game.UserFolder() + "counters").c_str());

@@ -60,23 +60,23 @@ function Mg_OnFinish(n, name) note("finish:" .. name) finish(n, name) end
 }
 
 // Where the item search's things are, in window points (the demo's safe is a
-// 64 x 64 picture at (450, 250); the note's slot is at (860, 700)), and the
+// 128 x 144 picture at (736, 424); the note's slot is at (860, 700)), and the
 // colours of their pictures (demo/tools/make_minigame_pictures.py).
 struct Point {
   int x, y;
   std::string Text() const { return std::to_string(x) + " " + std::to_string(y); }
 };
 struct SearchPlaces {
-  Point overSafe{500, 300};   // the mouse over the safe
+  Point overSafe{800, 490};   // the mouse over the safe
   Point slot{876, 716};       // the note in the panel
-  Point carry{480, 280};      // the note carried onto the safe
+  Point carry{790, 480};      // the note carried onto the safe
   Point away{150, 600};       // the mouse off the safe
-  Point body{458, 258};       // the safe's grey body, up-left of every mouse point
-  Point rim{455, 280};        // the safe's dark rim
-  Point note{470, 290};       // the carried note, over the safe's body
-  Point inside{482, 282};     // the open safe's dark inside
-  std::uint32_t bodyColour = 0x5A5A64, rimColour = 0x1E1E1E, noteColour = 0xF5EBC8,
-                insideColour = 0x141414;
+  Point body{758, 450};       // the safe's door, up-left of every mouse point
+  Point rim{800, 437};        // the band along the safe's top, open or closed
+  Point note{780, 490};       // the carried note, over the safe's door
+  Point inside{762, 454};     // the open safe's dark inside
+  std::uint32_t bodyColour = 0x686C78, rimColour = 0x969CAA, noteColour = 0xF5EBC8,
+                insideColour = 0x18161A;
   // Frames of 0.1 s: over the safe, the note taken, carried, used on the safe
   // (the mouse leaves a frame later; the open picture shows from 0.4 s on).
   int hoverFrame = 40, takeFrame = 45, carryFrame = 48, useFrame = 56;

@@ -36,11 +36,11 @@ constexpr int kEntering = 20;
 constexpr int kReentry = 50;
 
 // Window points to click: a point inside each picture.
-constexpr Point kCupPiece{532, 332};
+constexpr Point kCupPiece{580, 270};
 constexpr Point kKeyPiece{732, 532};
-constexpr Point kGemPiece{250, 445};
-constexpr Point kBox{212, 400};
-constexpr Point kCoin{332, 452};
+constexpr Point kGemPiece{350, 450};
+constexpr Point kBox{350, 440};
+constexpr Point kCoin{182, 588};
 constexpr Point kEmptyField{300, 250};
 constexpr Point kBackButton{162, 730};
 // The top slots of the inventory's two columns.

@@ -180,7 +180,7 @@ end
 // again and Back (the second save).
 const char kMarkAndTwoLeaves[] = R"(90 click left 512 440
 120 click left 512 400
-140 click left 150 230
+140 click left 172 279
 150 click left 155 745
 185 click left 512 400
 225 click left 155 745
@@ -242,9 +242,9 @@ TEST(SaveData, ASaveThatFailsDuringPlayIsToldAndTheNextSaveKeepsTheProgress) {
 
     // After a restart the mark cannot be found again: it is in its slot.
     std::remove((folder + "field").c_str());
-    WriteFile(input, "90 click left 512 440\n120 click left 512 400\n140 click left 150 230\n");
+    WriteFile(input, "90 click left 512 440\n120 click left 512 400\n140 click left 172 279\n");
     ASSERT_EQ(game.Run(145, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
-    EXPECT_EQ(ReadFile(folder + "field"), "false 150 230\n");
+    EXPECT_EQ(ReadFile(folder + "field"), "false 172 279\n");
   }
 }
 
@@ -276,7 +276,7 @@ end
 // The note in the evidence list and the safe it opens in the mini-game's
 // search part: the note's slot and the safe's dial.
 const int kNoteSlot[] = {876, 716};
-const int kSafe[] = {482, 282};
+const int kSafe[] = {800, 490};
 const std::uint32_t kNoteColour = 0xF5EBC8;
 
 }  // namespace

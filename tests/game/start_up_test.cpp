@@ -62,9 +62,12 @@ TEST(GameStartUp, SplashPictureIsDrawnOverTheWholeScreen) {
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   ASSERT_EQ(picture.height, 768);
-  EXPECT_TRUE(NearColor(picture.At(512, 384), 0xE6B428)) << std::hex << picture.At(512, 384);
-  EXPECT_TRUE(NearColor(picture.At(100, 100), 0x141E5A)) << std::hex << picture.At(100, 100);
-  EXPECT_TRUE(NearColor(picture.At(900, 650), 0x141E5A)) << std::hex << picture.At(900, 650);
+  // The title in gold over the night sky, the moon at the top right and the
+  // mere below.
+  EXPECT_TRUE(NearColor(picture.At(150, 240), 0xE6B428)) << Pixel(picture, 150, 240);
+  EXPECT_TRUE(NearColor(picture.At(800, 140), 0xFAF0CD)) << Pixel(picture, 800, 140);
+  EXPECT_TRUE(NearColor(picture.At(100, 100), 0x362846)) << Pixel(picture, 100, 100);
+  EXPECT_TRUE(NearColor(picture.At(900, 650), 0x2D294E)) << Pixel(picture, 900, 650);
 }
 
 TEST(GameStartUp, SplashFadesInFromBlack) {

@@ -8,13 +8,14 @@ TEST(GameSplashVideo, TheVideoPlaysAfterThePicture) {
   GameRun game;
   const std::string shot = game.Home() + "/video.png";
   // The picture takes 1.5 s (15 frames); the video then shows one picture
-  // per frame.
-  ASSERT_EQ(game.Run(22, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  // per frame, its title whole from the fourth on.
+  ASSERT_EQ(game.Run(24, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  // The night sky, and the white bar of the colour bars at the bottom.
-  EXPECT_TRUE(NearColor(picture.At(900, 100), 0x091442, 16)) << std::hex << picture.At(900, 100);
-  EXPECT_TRUE(NearColor(picture.At(40, 740), 0xBEBEBE, 16)) << std::hex << picture.At(40, 740);
+  // The night sky, the gold title over it and the dark water at the bottom.
+  EXPECT_TRUE(NearColor(picture.At(900, 100), 0x191435, 16)) << Pixel(picture, 900, 100);
+  EXPECT_TRUE(NearColor(picture.At(54, 170), 0xE2B42D, 24)) << Pixel(picture, 54, 170);
+  EXPECT_TRUE(NearColor(picture.At(40, 740), 0x141839, 16)) << Pixel(picture, 40, 740);
 }
 
 TEST(GameConsole, TheGraveKeyOpensTheConsoleWhichRunsATypedCommand) {

@@ -5,7 +5,7 @@
 local search_game = {
   game_type = "search", round_time = 60,
   usable_items = {
-    { id = "mg_safe", interact_on_id = "note", position = {450, 250}, layer = 1,
+    { id = "mg_safe", interact_on_id = "note", position = {736, 424}, layer = 1,
       front_anim = "anim_safe_open", highlight = "spr_safe_hl" },
   },
 }
@@ -14,9 +14,9 @@ local fire_game = {
   game_type = "fire", round_time = 30, appere_time = 1.0, show_star = true,
   gun_rect = {0, 0, 1024, 660},
   bandits = {
-    { id = "b1", sprite = "spr_bandit", position = {200, 200}, highlight = "spr_bandit" },
-    { id = "b2", sprite = "spr_bandit", position = {600, 220}, highlight = "spr_bandit" },
-    { id = "c1", sprite = "spr_citizen", position = {400, 300}, highlight = "spr_citizen",
+    { id = "b1", sprite = "spr_bandit", position = {150, 218}, highlight = "spr_bandit" },
+    { id = "b2", sprite = "spr_bandit", position = {794, 218}, highlight = "spr_bandit" },
+    { id = "c1", sprite = "spr_citizen", position = {472, 328}, highlight = "spr_citizen",
       is_citizen = true },
   },
 }
