@@ -79,11 +79,14 @@ class PanelItemOnLocation : public ItemEntity {
   }
 
   // Arrive for a twin of an Entry panel kind: the twin recorded under
-  // twinCategory, its entry found and recorded under entryCategory.
+  // twinCategory, its entry found and recorded under entryCategory. An entry
+  // the player has already used up (on another screen, before its twin here
+  // was collected) stays used: found again, it would undo what it opened.
   template <class Entry>
   void FillEntry(const char* twinCategory, const char* entryCategory) {
     SaveItemRecord(twinCategory, GetId(), "");
-    if (const std::shared_ptr<Entry> entry = Entry::FindById(GetLinkedId())) {
+    const std::shared_ptr<Entry> entry = Entry::FindById(GetLinkedId());
+    if (entry && entry->GetItemState() != Entry::kDeleted) {
       entry->SetState(Entry::kFounded);
       SaveItemRecord(entryCategory, entry->GetId(), "founded");
     }

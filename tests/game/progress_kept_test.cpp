@@ -40,6 +40,7 @@ constexpr Point kCupPiece{580, 270};
 constexpr Point kKeyPiece{732, 532};
 constexpr Point kGemPiece{350, 450};
 constexpr Point kBox{350, 440};
+constexpr Point kDoor{940, 320};
 constexpr Point kCoin{182, 588};
 constexpr Point kEmptyField{300, 250};
 constexpr Point kBackButton{162, 730};
@@ -162,6 +163,49 @@ end
 )";
 }
 
+// The box's script takes its time: it answers 1 (the box waits, its key
+// already used up) and opens the box itself 6 s of location time later.
+const char kBoxWaitsForItsScript[] = R"(
+for _, item in ipairs(loc_demo.usable_items) do
+  if item.id == "ui_box" then item.on_click_handler = "Test_BoxClicked" end
+end
+function Test_BoxClicked(item_id, screen_id)
+  Test_Note("box waits")
+  hge.schedule(6000, "Test_OpenBox")
+  return 1
+end
+function Test_OpenBox()
+  Test_Note("box opens")
+  hge.location_open_usable_item("ui_box")
+end
+)";
+
+// The same for the door, which now opens with the key (the box with an empty
+// hand). The mini-game behind it is not reached in these runs, and a click on
+// the open door is only noted: the player stays to finish the location.
+const char kDoorWaitsForItsScript[] = R"(
+for _, item in ipairs(loc_demo.usable_items) do
+  if item.id == "ui_box" then item.interact_on_id = nil end
+end
+for _, door in ipairs(loc_demo.door_items) do
+  if door.id == "door_exit" then
+    door.interact_on_id = "key"
+    door.on_click_handler = "Test_DoorClicked"
+  end
+end
+function Test_DoorClicked(item_id, screen_id)
+  Test_Note("door waits")
+  hge.schedule(6000, "Test_OpenDoor")
+  return 1
+end
+function Test_OpenDoor()
+  Test_Note("door opens")
+  hge.location_open_waiting_door("door_exit")
+end
+function Door_IsLocationComplete(location) return false end
+function Door_FadeToLocation(location) Test_Note("door leads to " .. location) end
+)";
+
 // The four entries in the inventory, the cup and the key found before.
 const char kFourEntriesSave[] = R"(g_user_data = { intro_seen = true,
   [""] = { interactive_items = { key = "founded", e2 = "founded", e3 = "founded",
@@ -181,9 +225,10 @@ struct Step {
 Step Click(int frame, const Point& at) {
   return {frame, "click left " + std::to_string(at.x) + " " + std::to_string(at.y)};
 }
-// The end of a first run: the window's close request, or a kill just after a
-// save, in the frame after the last step.
-enum class End { kRunsOut, kClose, kKillAfterSave };
+// The end of a first run: the window's close request, a kill just after a
+// save, or a kill with no save of the test's own, in the frame after the
+// last step.
+enum class End { kRunsOut, kClose, kKillAfterSave, kKill };
 
 struct ProgressCase {
   const char* name;
@@ -194,6 +239,11 @@ struct ProgressCase {
   std::vector<Step> second;  // after the restart
   // Records of the last run that must come in this order.
   std::vector<std::string> expected;
+  // Where the first run must have got before it ended: records in this order,
+  // one record it must not have reached, and a screen change it made.
+  std::vector<std::string> firstExpected = {};
+  const char* firstAbsent = nullptr;
+  const char* firstScreens = nullptr;
 };
 
 // Test names say which case it is; no need to print the whole case.
@@ -305,6 +355,51 @@ std::vector<ProgressCase> Cases() {
        {"inventory true", Field(true, kBox), "inventory true", Field(true, kBoxes[1]),
         "inventory true", Field(true, kBoxes[0]), "inventory true", Field(true, kBoxes[2]),
         Field(true, kGemPiece, "piece"), "all found search_item"}},
+      // The key used on a box or door whose script opens it later; the game
+      // ends during that wait, closed, or killed after leaving the location
+      // (which saves). Started again, the box or door is open.
+      {"BoxWaitingForItsScriptClosed",
+       kBoxWaitsForItsScript,
+       nullptr,
+       {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kBox), {70, "key F9"}},
+       End::kClose,
+       {Click(0, kCupPiece), Click(5, kGemPiece)},
+       {Field(true, kCupPiece, "piece"), Field(true, kGemPiece, "piece"), "all found search_item"},
+       {"inventory true", "box waits", Field(true, kBox)},
+       "box opens"},
+      {"BoxWaitingForItsScriptLeftAndKilled",
+       kBoxWaitsForItsScript,
+       nullptr,
+       {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kBox), Click(70, kBackButton),
+        {100, "key F9"}},
+       End::kKill,
+       {Click(0, kCupPiece), Click(5, kGemPiece)},
+       {Field(true, kCupPiece, "piece"), Field(true, kGemPiece, "piece"), "all found search_item"},
+       {"inventory true", "box waits", Field(true, kBox)},
+       "box opens",
+       "loc_demo -> g_selector_screen"},
+      {"DoorWaitingForItsScriptClosed",
+       kDoorWaitsForItsScript,
+       nullptr,
+       {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kDoor), {70, "key F9"}},
+       End::kClose,
+       {Click(0, kDoor), Click(5, kCupPiece), Click(10, kBox), Click(30, kGemPiece)},
+       {"door leads to g_minigame_screen", Field(true, kDoor), Field(true, kCupPiece, "piece"),
+        Field(true, kBox), Field(true, kGemPiece, "piece"), "all found search_item"},
+       {"inventory true", "door waits", Field(true, kDoor)},
+       "door opens"},
+      {"DoorWaitingForItsScriptLeftAndKilled",
+       kDoorWaitsForItsScript,
+       nullptr,
+       {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kDoor), Click(70, kBackButton),
+        {100, "key F9"}},
+       End::kKill,
+       {Click(0, kDoor), Click(5, kCupPiece), Click(10, kBox), Click(30, kGemPiece)},
+       {"door leads to g_minigame_screen", Field(true, kDoor), Field(true, kCupPiece, "piece"),
+        Field(true, kBox), Field(true, kGemPiece, "piece"), "all found search_item"},
+       {"inventory true", "door waits", Field(true, kDoor)},
+       "door opens",
+       "loc_demo -> g_selector_screen"},
       {"NamesWithoutAStrikeBurst",
        kNoStrikeBurst,
        nullptr,
@@ -368,6 +463,22 @@ class ProgressKept : public ::testing::TestWithParam<ProgressCase> {
         << "the location comes later now: raise kLocationReady\n" << screens;
   }
 
+  // The first run reached the moment the case ends it at.
+  void ExpectFirstRunGotThere() {
+    const ProgressCase& c = GetParam();
+    const std::string records = ReadFile(game.UserFolder() + "records");
+    std::string missing;
+    EXPECT_TRUE(InOrder(records, c.firstExpected, &missing))
+        << "first run, missing: " << missing << "\n" << records;
+    if (c.firstAbsent)
+      EXPECT_EQ(records.find(std::string(c.firstAbsent) + "\n"), std::string::npos)
+          << "first run went on too far\n" << records;
+    if (c.firstScreens) {
+      const std::string screens = ReadFile(game.UserFolder() + "screens");
+      EXPECT_NE(screens.find(c.firstScreens), std::string::npos) << screens;
+    }
+  }
+
   // Polls until the running game holds at its chosen frame; false (and the
   // game ended) when it never does. A sanitizer build on a busy machine may
   // take minutes to get there.
@@ -403,6 +514,7 @@ TEST_P(ProgressKept, TheLocationCanStillBeCompleted) {
     const int status = game.WaitAtMost(pid, 300.0);
     EXPECT_EQ(status, c.end == End::kClose ? 0 : 128 + SIGKILL) << game.Stderr();
     ExpectLocationReadyInTime();
+    ExpectFirstRunGotThere();
     std::remove((folder + "go").c_str());
     std::remove((folder + "records").c_str());
     std::remove((folder + "screens").c_str());

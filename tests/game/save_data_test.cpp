@@ -319,9 +319,11 @@ TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
 
     const std::string shot = game.Home() + "/again.png";
     ASSERT_EQ(game.Run(140, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
-    // Nothing left to do in the search part: it is over as it starts.
+    // Nothing left to do in the search part: it is over as it starts, told
+    // once.
     const std::string notes = ReadFile(folder + "minigame");
-    EXPECT_EQ(notes.rfind("finish search\n", 0), 0u) << notes;
+    EXPECT_EQ(notes.rfind("started search\nfinish search\n", 0), 0u) << notes;
+    EXPECT_EQ(Count(notes, "finish search"), 1u) << notes;
     const Picture picture = LoadPicture(shot);
     ASSERT_EQ(picture.width, 1024);
     EXPECT_FALSE(NearColor(picture.At(kNoteSlot[0], kNoteSlot[1]), kNoteColour, 40))

@@ -90,6 +90,8 @@ const StateNumber kStates[] = {
     {"EvidenceItem", "contour", 1, EvidenceItem::kContour},
     {"EvidenceItem", "contour, owned elsewhere", 2, EvidenceItem::kContourAlt},
     {"EvidenceItem", "founded", 3, EvidenceItem::kFounded},
+    {"EvidenceItem", "appearing (mini-game)", 4, EvidenceItem::kAppearing},
+    {"EvidenceItem", "waiting to appear (mini-game)", 5, EvidenceItem::kWaiting},
     {"EvidenceItem", "held by the mouse", 6, EvidenceItem::kHeld},
     {"EvidenceItem", "moving to menu", 7, EvidenceItem::kFlyingBack},
     {"EvidenceItem", "deleted", 8, EvidenceItem::kDeleted},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/math_2d.h"
 #include "items/panel_fixture.h"
 #include "support/crush_text.h"
@@ -124,6 +126,41 @@ TEST_F(TwinTest, EvidenceTwinFillsItsEntryAndReportsOnceWithTheInteractiveWord) 
                             "loc_a|evidence_items|clue|founded"}));
   EXPECT_EQ(events.events, Strings{"CLUE_LANDED clue_loc"});
   EXPECT_EQ(location->notices, Strings{"clue_loc interactive_item_on_location"});
+}
+
+// The note was used on the safe in the mini-game before its twin here was
+// collected: the twin lands and records itself, and the entry stays used
+// (states by number: an inventory entry 6, an evidence entry 8).
+TEST_F(TwinTest, ATwinLandingOnAUsedEntryLeavesItUsed) {
+  InteractiveItem::FindById("key")->SetItemState(6);
+  EvidenceItem::FindById("clue")->SetItemState(8);
+  InteractiveItemOnLocation key("key_loc", "key", hgeVector(100, 500), sprite.get(), nullptr,
+                                1.0f, 1.0f, 0.0f, 2);
+  EvidenceItemOnLocation clue("clue_loc", "clue", hgeVector(300, 300), sprite.get(), nullptr,
+                              1.0f, 1.0f, 0.0f, 2);
+  const struct {
+    const char* name;
+    PanelItemOnLocation* twin;
+    std::function<int()> entryState;
+    int used;
+    Strings log;
+    Strings events;
+  } cases[] = {
+      {"inventory", &key, [] { return InteractiveItem::FindById("key")->GetItemState(); }, 6,
+       {"loc_a|interactive_items_on_location|key_loc|"}, {"KEY_LANDED key_loc"}},
+      {"evidence", &clue, [] { return EvidenceItem::FindById("clue")->GetItemState(); }, 8,
+       {"loc_a|evidence_items_on_location|clue_loc|"}, {"CLUE_LANDED clue_loc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.events.clear();
+    ASSERT_TRUE(c.twin->OnClick(-1, -1, 1));
+    FlyToTheEnd(*c.twin);
+    EXPECT_EQ(c.twin->GetItemState(), PanelItemOnLocation::kDone);
+    EXPECT_EQ(c.entryState(), c.used);
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_EQ(events.events, c.events);
+  }
 }
 
 TEST_F(TwinTest, TwinSettingsAndPicturesAreRequired) {

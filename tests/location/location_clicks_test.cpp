@@ -283,3 +283,28 @@ TEST_F(LocationClickTest, LeavingWithACarriedEntryLandsItAndFreesTheMouse) {
   EXPECT_EQ(key->GetItemState(), InteractiveItem::kFounded);
   EXPECT_EQ(HeldItem::Type() + "/" + HeldItem::Id(), "/");
 }
+
+// An entry so slow that its flight back would outlast any leave: leaving
+// puts it in its slot, found (state 3) and recorded so, and says which one.
+TEST_F(LocationClickTest, LeavingPutsAnEntryWhoseFlightBackNeverEndsInItsSlot) {
+  PushTable(
+      "{ position_columns_pairs = { {853, 220}, {928, 220} }, back_sprite = 'pic', "
+      "speed_move_to_panel = 0.000001 }");
+  InteractiveItem::InitStaticResources(L);
+  lua_settop(L, 0);
+  Run("loc_slow = location {}");
+  auto screen = Make("loc_slow");
+  const auto key = InteractiveItem::FindById("key");
+  key->SetState(InteractiveItem::kFounded);
+  ASSERT_TRUE(key->OnClick(860.0f, 230.0f, 1));
+  key->SetPosition(100.0f, 500.0f);
+  Run("log = {}");
+  screen->FinishPendingAnimations(0.0f);
+  EXPECT_EQ(key->GetItemState(), 3);
+  EXPECT_EQ(key->GetPosition(), key->GetPanelPosition());
+  EXPECT_EQ(HeldItem::Type() + "/" + HeldItem::Id(), "/");
+  EXPECT_THAT(Log(), ElementsAre("|interactive_items|key|moving to menu",
+                                 "|interactive_items|key|founded"));
+  EXPECT_THAT(engine.log,
+              Contains("location: key did not finish its animation in 10000 steps"));
+}

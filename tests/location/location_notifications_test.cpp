@@ -122,7 +122,19 @@ struct AnyItemCase {
   std::vector<std::pair<std::string, int>> inventory;
   const char* setup;
   const char* event;
+  // What the player did, where a script cannot do it.
+  std::function<void(LocationScreen&)> act = nullptr;
 };
+
+// A door that opens with the inventory entry "key", and nothing else.
+const char* const kKeyedDoor =
+    "door_items = { { id = 'door', location = 'b', highlight_opened = 'pic', "
+    "front_anim = 'anim', highlight = 'pic', interact_on_id = 'key' } }";
+// A piece behind a usable item that does not exist, and an inventory twin.
+const char* const kStuckPieceAndTwin =
+    "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
+    "usable_item_id = 'gone' } } }) }, interactive_items = { { id = 'key_twin', "
+    "id_for_episode = 'key', full_sprite = 'pic', position = {300, 300} } }";
 
 TEST_F(LocationStateTest, TheAnyItemTestRaisesARestEventOnlyWhenNothingIsLeft) {
   const AnyItemCase cases[] = {
@@ -163,6 +175,21 @@ TEST_F(LocationStateTest, TheAnyItemTestRaisesARestEventOnlyWhenNothingIsLeft) {
        "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
        "usable_item_id = 'gone' } } }) }",
        {}, "hge.letter_continue_moving('cup')", ""},
+      // Adventures: the closed door keeps the location from being complete.
+      {"a closed door whose key is in the inventory", kKeyedDoor, {{"key", 3}},
+       "g_user_data.game_mode = 'adventures'", ""},
+      {"a closed door whose key is carried", kKeyedDoor, {{"key", 4}},
+       "g_user_data.game_mode = 'adventures'", ""},
+      {"a closed door whose key is used up (R3)", kKeyedDoor, {{"key", 6}},
+       "g_user_data.game_mode = 'adventures'", "UI_REST"},
+      {"a closed door whose key is still to be found here", kKeyedDoor, {{"key", 1}},
+       "g_user_data.game_mode = 'adventures'", ""},
+      {"a closed door whose key is to be found elsewhere", kKeyedDoor, {{"key", 2}},
+       "g_user_data.game_mode = 'adventures'", "UI_REST"},
+      {"an inventory twin still flying", kStuckPieceAndTwin, {}, "", "",
+       [](LocationScreen& screen) { screen.InteractiveItems()[0]->OnClick(-1.0f, -1.0f, 1); }},
+      {"an inventory twin landed", kStuckPieceAndTwin, {}, "", "UI_REST",
+       [](LocationScreen& screen) { screen.InteractiveItems()[0]->SetItemState(2); }},
   };
   for (const AnyItemCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,6 +200,7 @@ TEST_F(LocationStateTest, TheAnyItemTestRaisesARestEventOnlyWhenNothingIsLeft) {
     if (!c.inventory.empty()) Inventory(c.inventory);
     auto screen = Enter("loc_case");
     Run(c.setup);
+    if (c.act) c.act(*screen);
     events.events.clear();
     screen->CanUserFindAnyItem();
     if (*c.event)

@@ -359,3 +359,81 @@ TEST_F(LocationStateTest, EnteringClearsHeldKeysThatNameNoHeldEntry) {
   ASSERT_TRUE(screen->Load(0.0f));
   EXPECT_EQ(HeldItem::Type() + "/" + HeldItem::Id(), "InteractiveItem/key");
 }
+
+// A box or door uses its key up at the click, and its script may put off
+// the opening: it is recorded only once it opens. A game that ended during
+// that wait kept the key used and the item unrecorded. Entered again, such an
+// item is open and now recorded; an item the script still holds, or whose
+// key the player still has, is left as it is. States by number: a box 0
+// closed, 2 open, 4 waiting; a door 0 closed, 2 open, 3 waiting, 4 open with
+// its location complete.
+TEST_F(LocationStateTest, AClosedItemWhoseKeyWasUsedUpComesBackOpen) {
+  Run(kKeptRecords);
+  Run("function IsComplete(location) return location == 'loc_done' end");
+  const std::string box =
+      "usable_items = { { id = 'box', front_anim = 'anim', highlight = 'pic', "
+      "interact_on_id = 'key'";
+  const std::string door =
+      "door_items_common_data = { is_location_complete = 'IsComplete' }, "
+      "door_items = { { id = 'door', highlight_opened = 'pic', front_anim = 'anim', "
+      "highlight = 'pic', interact_on_id = 'key'";
+  const char* const usedKey = "{ interactive_items = { key = 'deleted' } }";
+  const char* const boxRecord = "loc_keyed|founded_usable_items|box|";
+  const char* const doorRecord = "loc_keyed|founded_door_items|door|";
+  const struct {
+    const char* name;
+    std::string items;
+    const char* records;
+    bool door;
+    int state;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"a box whose inventory key was used up", box + " } }", usedKey, false, 2, {boxRecord}},
+      {"a box whose evidence key was used up", box + " } }",
+       "{ evidence_items = { key = 'deleted' } }", false, 2, {boxRecord}},
+      {"a box whose key is in the inventory", box + " } }",
+       "{ interactive_items = { key = 'founded' } }", false, 0, {}},
+      {"a box whose key was flying back to its slot", box + " } }",
+       "{ interactive_items = { key = 'moving to menu' } }", false, 0, {}},
+      {"a box whose key was never found", box + " } }", "{}", false, 0, {}},
+      {"a box its script still holds", box + ", state = 4 } }", usedKey, false, 4, {}},
+      {"a box recorded open", box + " } }",
+       "{ interactive_items = { key = 'deleted' }, founded_usable_items = { box = true } }",
+       false, 2, {}},
+      {"a box that needs no key",
+       "usable_items = { { id = 'box', front_anim = 'anim', highlight = 'pic' } }",
+       "{ interactive_items = { [''] = 'deleted' } }", false, 0, {}},
+      {"a door whose key was used up", door + ", location = 'loc_open' } }", usedKey, true, 2,
+       {doorRecord}},
+      {"a door whose key was used up, its location complete",
+       door + ", location = 'loc_done' } }", usedKey, true, 4, {doorRecord}},
+      {"a door whose evidence key was used up", door + ", location = 'loc_open' } }",
+       "{ evidence_items = { key = 'deleted' } }", true, 2, {doorRecord}},
+      {"a door whose key is in the inventory", door + ", location = 'loc_open' } }",
+       "{ interactive_items = { key = 'founded' } }", true, 0, {}},
+      {"a door its script still holds", door + ", location = 'loc_open', state = 3 } }",
+       usedKey, true, 3, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run("loc_keyed = location { " + c.items + " }");
+    Run(std::string("records = ") + c.records);
+    auto screen = Enter("loc_keyed");
+    Run("log = {}");
+    screen->RestoreFoundState();
+    const int state = c.door ? screen->DoorItems()[0]->GetItemState()
+                             : screen->UsableItems()[0]->GetItemState();
+    EXPECT_EQ(state, c.state);
+    EXPECT_EQ(Log(), c.log);
+    // Entered again, it is found by its record, and nothing more is written.
+    Run("log = {}");
+    AGameWindow::GetScreens().clear();
+    auto again = Enter("loc_keyed");
+    again->RestoreFoundState();
+    EXPECT_EQ(c.door ? again->DoorItems()[0]->GetItemState()
+                     : again->UsableItems()[0]->GetItemState(),
+              c.state);
+    EXPECT_EQ(Log(), std::vector<std::string>());
+    AGameWindow::GetScreens().clear();
+  }
+}

@@ -1,6 +1,7 @@
 // Locations whose found state comes from a table of save records the test
-// fills (records[category][id]), with the rest events and the inventory
-// entries at hand, and the "hge" table registered for scripts.
+// fills (records[category][id]: a value word, or true for "founded"), with
+// the rest events and the inventory entries at hand, and the "hge" table
+// registered for scripts.
 #pragma once
 
 #include <functional>
@@ -22,7 +23,9 @@ class LocationStateTest : public LocationTest {
       records = {}
       function IsObjectIdPrecentInUserData(screen, category, id)
         local kept = records[category]
-        if kept and kept[id] then return 1, "founded" end
+        if kept and kept[id] then
+          return 1, type(kept[id]) == "string" and kept[id] or "founded"
+        end
         return 0, ""
       end
       rest = { event_usable_item_rest = 'UI_REST', event_sublocation_rest = 'SUB_REST' }

@@ -84,6 +84,53 @@ TEST_F(MiniGameScreenTest, FinishIsReportedOnceAndCompleteSuppressesTheRunsRepor
   EXPECT_EQ(Reports(), (Lines{"appeared|1|search", "finish|1|search"}));
 }
 
+// The safe was opened with the note on an earlier visit: the search part is
+// finished as soon as it has appeared. Begun as the scripts begin a part (the
+// round time set, the entries straight into their slots) and started from
+// its appeared report, a frame later or at once, it tells its finish once,
+// after it started.
+TEST_F(MiniGameScreenTest, APartRestoredFinishedTellsItsFinishOnceAfterItStarted) {
+  const struct {
+    const char* name;
+    const char* appeared;  // the appeared handler
+  } cases[] = {
+      {"started a frame later",
+       "function MgAppeared(...) reports[#reports + 1] = 'appeared' start_next = true end"},
+      {"started from the report",
+       "function MgAppeared(...) reports[#reports + 1] = 'appeared' "
+       "hge.start_current_subgame() end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(std::string("start_next = false ") + c.appeared);
+    Run("records = { evidence_items = { note = 'deleted' } }");
+    LoadEvidence("{ " + Entry("note") + " }");
+    BuildWith(kSearchEntry);
+    screen->Load(0.0f);
+    screen->RestoreFoundState();
+    screen->SetCurrentSubGameIndex(0);
+    screen->SetStateValue("timeleft", 10.0f);
+    screen->StartCurrentSubGameAppear();
+    screen->SetStateValue("appeared", 1.0f);
+    Lines reports;
+    for (int frame = 0; frame < 5; ++frame) {
+      Frame(0.1f);
+      lua_getglobal(L, "start_next");
+      const bool start = lua_toboolean(L, -1);
+      lua_pop(L, 1);
+      if (start) {
+        Run("start_next = false");
+        screen->StartCurrentSubGame();
+      }
+    }
+    for (const std::string& line : Reports())
+      if (line.rfind("time|", 0) != 0 && line.rfind("change|", 0) != 0) reports.push_back(line);
+    EXPECT_EQ(reports, (Lines{"appeared", "started|1|search", "finish|1|search"}));
+    AGameWindow::ClearScreenState();
+    screen.reset();
+  }
+}
+
 TEST_F(MiniGameScreenTest, TheTimeReportRoundsByTwoDecimalsAndSkipsSmallDrops) {
   BuildBoth();
   StartSearch();

@@ -12,6 +12,7 @@
 #include "items/interactive_item_on_location.h"
 #include "items/item_records.h"
 #include "items/mark_item.h"
+#include "items/openable_item.h"
 #include "items/piece.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
@@ -23,6 +24,33 @@ namespace {
 
 bool IsRecorded(const std::string& screenId, const char* category, const std::string& id) {
   return FindItemRecord(screenId, category, id).present;
+}
+
+// A box or door uses its inventory entry up at the click, and is recorded
+// only once it opens, which its script may put off; a game that ended in
+// between kept the entry used and the item shut, for good. Such an item, still
+// closed and unrecorded, comes back open as one recorded in time: the entry
+// cannot come back to open it again (a used evidence entry is not even
+// rebuilt), and opening it here would play the opening and, for a door, lead
+// away from the location the player is entering.
+bool IsKeySpent(const OpenableItem& item) {
+  const std::string& key = item.GetLinkedId();
+  if (key.empty()) return false;
+  for (const char* category : {"interactive_items", "evidence_items"}) {
+    const ItemRecord record = FindItemRecord("", category, key);
+    if (record.present && record.value == "deleted") return true;
+  }
+  return false;
+}
+
+// Recorded open, or left shut by a game that ended while it waited for its
+// script (then recorded now).
+bool IsFoundOrSpent(const std::string& screenId, const char* category, const OpenableItem& item,
+                    int closed) {
+  if (IsRecorded(screenId, category, item.GetId())) return true;
+  if (item.GetItemState() != closed || !IsKeySpent(item)) return false;
+  SaveItemRecordOn(screenId, category, item.GetId(), "");
+  return true;
 }
 
 }  // namespace
@@ -63,7 +91,7 @@ void LocationScreen::RestoreFoundState() {
 
   const std::shared_ptr<LuaHandler> isComplete = DoorItem::GetCommonData().isLocationComplete;
   for (const auto& door : m_doorItems) {
-    if (!IsRecorded(id, "founded_door_items", door->GetId())) continue;
+    if (!IsFoundOrSpent(id, "founded_door_items", *door, DoorItem::kClosed)) continue;
     bool complete = false;
     // An unbound handler leaves the door open but not complete.
     if (isComplete && isComplete->Call("s>b", door->GetLocation(), &complete))
@@ -72,7 +100,7 @@ void LocationScreen::RestoreFoundState() {
   }
 
   for (const auto& usable : m_usableItems)
-    if (IsRecorded(id, "founded_usable_items", usable->GetId()))
+    if (IsFoundOrSpent(id, "founded_usable_items", *usable, UsableItem::kClosed))
       usable->SetState(UsableItem::kOpen);
 
   dropFound(m_interactiveItems, "interactive_items_on_location");

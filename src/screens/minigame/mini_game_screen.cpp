@@ -187,7 +187,9 @@ void MiniGameScreen::UpdateSubGames(float dt) {
       game = GetCurrentSubGame();
     }
     if (game->IsAppeared()) {
-      if (game->IsFinished() && !m_finishReported) {
+      // A part finished before it started (its objects restored open) is
+      // told once the script has started it, not before and then again.
+      if (game->IsFinished() && !m_finishReported && m_started) {
         m_finishReported = true;
         CallHandler(m_onFinish, game->GetNumber(), game->GetName());
       } else if (!game->HasTimeLeft() && !m_timeEndReported) {
