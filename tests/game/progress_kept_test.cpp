@@ -470,9 +470,10 @@ class ProgressKept : public ::testing::TestWithParam<ProgressCase> {
     std::string missing;
     EXPECT_TRUE(InOrder(records, c.firstExpected, &missing))
         << "first run, missing: " << missing << "\n" << records;
-    if (c.firstAbsent)
+    if (c.firstAbsent) {
       EXPECT_EQ(records.find(std::string(c.firstAbsent) + "\n"), std::string::npos)
           << "first run went on too far\n" << records;
+    }
     if (c.firstScreens) {
       const std::string screens = ReadFile(game.UserFolder() + "screens");
       EXPECT_NE(screens.find(c.firstScreens), std::string::npos) << screens;
