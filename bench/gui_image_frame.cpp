@@ -2,8 +2,8 @@
 // with two children, each child with one more) on a recording engine: one frame
 // is the GUI's update plus its render submit. Reported in us per frame and as
 // a ratio against the floor: the same quads submitted straight to the engine
-// (x_floor), and against the sprites drawing them without the GUI
-// (x_stretch_floor).
+// (x_floor, goal at most 1.5x), and against the sprites drawing them without
+// the GUI (x_stretch_floor).
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -17,6 +17,7 @@
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
 #include "lua/lua_state.h"
+#include "ratio_reporter.h"
 #include "support/null_engine.h"
 
 namespace {
@@ -134,3 +135,9 @@ void BM_GuiImageFrame(benchmark::State& state) {
 BENCHMARK(BM_GuiImageFrame);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithCounterRatios(argc, argv, {"BM_GuiImageFrame"},
+                              {{"x_floor", "GUI frame / the same quads submitted straight",
+                                "goal at most 1.5x"}});
+}

@@ -1,7 +1,7 @@
 // Decoding and converting a generated 1024 x 768 Theora stream (30 pictures
 // of a scrolling textured gradient, detailed enough to cost like film). Reported as pictures per second and as a ratio
 // against the floor, decoding alone over the same file: x_floor is the
-// conversion's share on top (goal: at most 1.25).
+// conversion's share on top (goal: at most 1.15).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "controls/video/ogg_theora_reader.h"
 #include "controls/video/yuv_to_argb.h"
+#include "ratio_reporter.h"
 #include "support/null_engine.h"
 #include "support/theora_test_video.h"
 
@@ -88,3 +89,9 @@ void BM_DecodeAndConvert(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DecodeAndConvert)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+  return RunWithCounterRatios(argc, argv, {"BM_DecodeAndConvert/min_time:2.000"},
+                              {{"x_floor", "decode and conversion / decode alone",
+                                "goal at most 1.15x"}});
+}
