@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,23 @@ BENCHMARK(BM_StartToTheFirstFrame)->Iterations(9)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithCounterRatios(
-      argc, argv, {"BM_StartToTheFirstFrame/iterations:9"},
-      {{"x_empty", "demo / empty game, start to the first shown frame (wall)",
-        "goal at most 1.15x: the demo's content costs its first frame little"},
-       {"x_empty_cpu", "the same in processor time",
-        "the wall figure's yardstick where other programs share the machine"}});
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const std::string name = "BM_StartToTheFirstFrame/iterations:9";
+  const double demo = reporter.CounterMedian(name, "demo_ms");
+  if (demo > 0) {
+    std::printf("start to the first shown frame: demo %.0f ms (%.0f ms processor), empty game "
+                "%.0f ms (%.0f ms processor) (goal: each at most 0.8 of LOVE 11.4's empty "
+                "window, timed beside it the same way)\n",
+                demo, reporter.CounterMedian(name, "demo_cpu_ms"),
+                reporter.CounterMedian(name, "empty_ms"),
+                reporter.CounterMedian(name, "empty_cpu_ms"));
+    std::printf("%s demo / empty game: %.2fx wall, %.2fx processor (what the demo's content "
+                "adds before its first frame, its first draw included)\n",
+                name.c_str(), reporter.CounterMedian(name, "x_empty"),
+                reporter.CounterMedian(name, "x_empty_cpu"));
+  }
+  benchmark::Shutdown();
+  return 0;
 }
