@@ -28,9 +28,9 @@ class BackGround : public Object, public IBackGround, public IScreenBackground {
   void Update(float dt) override;
   void Render() override;
   IBackGround* GetBackGround() override { return this; }
-  // Fetches the main sprite the table names, once: its picture may be large,
-  // and the screen is built a frame the player sees (a click's) while it
-  // loads faded out.
+  // Fetches the main sprite the table names, once. A screen is built in a
+  // frame the player sees (a click's) but loads faded out, and this sprite's
+  // picture may be the largest it has.
   void LoadResources() override;
 
   void SetSprite(hgeSprite* sprite) override {
