@@ -2,13 +2,14 @@
 // with two children, each child with one more) on a recording engine: one frame
 // is the GUI's update plus its render submit. Reported in us per frame and as
 // a ratio against the floor: the same quads submitted straight to the engine
-// (x_floor), and against the sprites drawing them without the GUI
-// (x_stretch_floor).
+// (x_floor, goal at most 1.5x), and against the sprites drawing them without
+// the GUI (x_stretch_floor).
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,25 @@
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
 #include "lua/lua_state.h"
+#include "ratio_reporter.h"
 #include "support/null_engine.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: on a machine others share, time spent
+// waiting for a core says nothing of the code and would blur both sides.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+  }
+};
 
 // Serves one 32 x 32 picture and records the quads drawn, as a test engine
 // would, without the test support library.
@@ -134,3 +149,9 @@ void BM_GuiImageFrame(benchmark::State& state) {
 BENCHMARK(BM_GuiImageFrame);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithCounterRatios(argc, argv, {"BM_GuiImageFrame"},
+                              {{"x_floor", "GUI frame / the same quads submitted straight",
+                                "goal at most 1.5x"}});
+}

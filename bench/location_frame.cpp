@@ -2,12 +2,14 @@
 // each, 50 coins, 25 usable items, 25 bandits) on an engine that records the
 // quads: the screen's update and both of its render passes, against the floor
 // of submitting the quads of such a frame straight to the engine. The figure
-// is the ratio.
+// is the ratio, the two timed in turn (goal at most 3x).
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -153,8 +155,54 @@ void BM_LocationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LocationFrame);
 
+double ThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The figure: the floor and the frame in turn, each on the thread's own
+// processor clock, and the median of the pairs' ratios. Timed apart, a busy
+// moment of the machine that meets one side only moves the ratio by more than
+// the room the goal leaves.
+void BM_LocationFrameAgainstTheFloor(benchmark::State& state) {
+  constexpr int kRepeats = 20;  // of each side, long enough to time
+  Location& location = TheLocation();
+  RecordingEngine& engine = location.engine;
+  engine.quads.clear();
+  location.Frame();
+  const std::vector<hgeQuad> quads = engine.quads;
+  engine.quads.clear();
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double start = ThreadMs();
+    for (int r = 0; r < kRepeats; ++r) {
+      for (const hgeQuad& quad : quads) engine.Gfx_RenderQuad(&quad);
+      benchmark::DoNotOptimize(engine.quads.data());
+      engine.quads.clear();
+    }
+    const double floorDone = ThreadMs();
+    for (int r = 0; r < kRepeats; ++r) {
+      location.Frame();
+      benchmark::DoNotOptimize(engine.quads.data());
+      engine.quads.clear();
+    }
+    const double frameDone = ThreadMs();
+    if (floorDone > start) ratios.push_back((frameDone - floorDone) / (floorDone - start));
+  }
+  if (!ratios.empty()) state.counters["x_floor"] = Median(ratios);
+}
+BENCHMARK(BM_LocationFrameAgainstTheFloor)->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, "BM_SubmitQuads", {"BM_LocationFrame"}, "goal at most 3x");
+  return RunWithCounterRatios(argc, argv, {"BM_LocationFrameAgainstTheFloor/min_time:2.000"},
+                              {{"x_floor", "location frame / its quads submitted straight",
+                                "goal at most 3x"}});
 }

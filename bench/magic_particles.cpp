@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "hgesprite.h"
+#include "ratio_reporter.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "support/null_engine.h"
 
@@ -178,4 +180,53 @@ void BM_UpdateAndRender50Effects(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateAndRender50Effects)->Unit(benchmark::kMillisecond);
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The figure: the floor and the effects in turn, on the thread's own clock,
+// and the median of the pairs' ratios; a floor taken once, as its best run,
+// against the effects' average meets the machine's busy moments on one side
+// only.
+void BM_EffectsAgainstTheFloor(benchmark::State& state) {
+  BenchEngine engine;
+  hgeInstall(&engine);
+  {
+    MagicParticlesManager manager(&engine, "bench/");
+    std::vector<MagicParticles> effects;
+    for (int i = 0; i < kEffects; ++i) {
+      effects.push_back(manager.CreateEffect("bench_loop", 20.0f * i, 300.0f, true, ""));
+      for (int warm = 0; warm < 90; ++warm) effects.back().Update(1.0f / 60.0f);
+    }
+    hgeSprite sprite(2, 0, 0, 8, 8);
+    std::vector<double> ratios;
+    for (auto _ : state) {
+      const auto start = Clock::now();
+      long drawn = 0;
+      for (MagicParticles& e : effects) e.Update(1.0f / 60.0f);
+      for (MagicParticles& e : effects) drawn += e.Render();
+      const auto effectsDone = Clock::now();
+      for (long i = 0; i < drawn; ++i) {
+        const float x = static_cast<float>(i % 1024);
+        sprite.SetColor(0xFFFFFFFFu - static_cast<std::uint32_t>(i));
+        sprite.Render4V(x, 0, x + 8, 0, x + 8, 8, x, 8);
+      }
+      const auto floorDone = Clock::now();
+      if (floorDone > effectsDone && drawn > 0)
+        ratios.push_back(std::chrono::duration<double>(effectsDone - start).count() /
+                         std::chrono::duration<double>(floorDone - effectsDone).count());
+    }
+    if (!ratios.empty()) state.counters["x_floor"] = Median(ratios);
+  }
+  hgeInstall(nullptr);
+}
+BENCHMARK(BM_EffectsAgainstTheFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithCounterRatios(argc, argv, {"BM_EffectsAgainstTheFloor/min_time:2.000"},
+                              {{"x_floor", "50 effects / their quads drawn through a sprite",
+                                "goal at most 5x"}});
+}

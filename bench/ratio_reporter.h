@@ -1,6 +1,8 @@
 // Runs the benchmarks of a program as usual, then prints each measured one's
 // time as a ratio against the floor's: the median of each one's repetitions
 // (--benchmark_repetitions), so one noisy repetition does not make the figure.
+// The times are the benchmark thread's processor time: on a machine others
+// share, time spent waiting for a core says nothing of the code.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,12 +20,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration) {
-        repetitions[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+        repetitions[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
         for (const auto& [counter, value] : run.counters)
           counters[run.benchmark_name() + " " + counter].push_back(value.value);
       }
       else if (run.aggregate_name == "median")  // all there is with aggregates only
-        medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        medians[run.run_name.str()] = run.GetAdjustedCPUTime();
     }
   }
 

@@ -64,5 +64,5 @@ BENCHMARK(BM_HgeFunction);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, "BM_BareFunction", {"BM_HgeFunction"}, "goal at most 1.5x");
+  return RunWithRatios(argc, argv, "BM_BareFunction", {"BM_HgeFunction"}, "goal at most 1.3x");
 }

@@ -1,11 +1,12 @@
 // Decoding and converting a generated 1024 x 768 Theora stream (30 pictures
 // of a scrolling textured gradient, detailed enough to cost like film). Reported as pictures per second and as a ratio
 // against the floor, decoding alone over the same file: x_floor is the
-// conversion's share on top (goal: at most 1.25).
+// conversion's share on top (goal: at most 1.15).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "controls/video/ogg_theora_reader.h"
 #include "controls/video/yuv_to_argb.h"
+#include "ratio_reporter.h"
 #include "support/null_engine.h"
 #include "support/theora_test_video.h"
 
@@ -50,7 +52,20 @@ const std::string& VideoFile() {
   return path;
 }
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: on a machine others share, time spent
+// waiting for a core says nothing of the code and would blur both sides.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+  }
+};
 
 // Seconds for one pass over the file; with convert, every picture is
 // converted into an ARGB buffer as the video control does.
@@ -88,3 +103,9 @@ void BM_DecodeAndConvert(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DecodeAndConvert)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+  return RunWithCounterRatios(argc, argv, {"BM_DecodeAndConvert/min_time:2.000"},
+                              {{"x_floor", "decode and conversion / decode alone",
+                                "goal at most 1.15x"}});
+}

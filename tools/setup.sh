@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   liblua5.1-0-dev libboost-dev
-  libsdl2-dev libsdl2-image-dev libx11-dev libzip-dev zip
+  libsdl2-dev libsdl2-image-dev libpng-dev libx11-dev libzip-dev zip
   libopenal-dev libsndfile1-dev libogg-dev libtheora-dev libvorbis-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -279,6 +279,10 @@ class HGE {
   // p' = R(rot) * S(hscale, vscale) * (p - (x, y)) + (x + dx, y + dy); all 0 resets.
   virtual void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0,
                                 float rot = 0, float hscale = 0, float vscale = 0) = 0;
+  // Hands the graphics device every texture loaded or changed since its last
+  // draw now, rather than at that draw: for a step where a wait is expected
+  // (the loading step), so that the first frames after it do not pay for it.
+  virtual void Gfx_UploadTextures() {}
 
   virtual HTARGET Target_Create(int width, int height, bool zbuffer) = 0;
   virtual void Target_Free(HTARGET target) = 0;
@@ -286,6 +290,11 @@ class HGE {
 
   // Zeroed (transparent) texels.
   virtual HTEXTURE Texture_Create(int width, int height) = 0;
+  // For a maker that writes every texel of the picture before the first draw
+  // (a video's pictures): the same texture without the clearing pass.
+  virtual HTEXTURE Texture_CreateUncleared(int width, int height) {
+    return Texture_Create(width, height);
+  }
   virtual HTEXTURE Texture_Load(const char* filename, std::uint32_t size = 0,
                                 bool bMipmap = false) = 0;
   virtual void Texture_Free(HTEXTURE tex) = 0;

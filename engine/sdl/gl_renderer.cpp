@@ -192,6 +192,7 @@ void GlRenderer::Prepare(Texture* t) {
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     t->glFilter = !m_linear;  // forces the filter below
     t->dirtyRight = t->dirtyLeft;
+    ++m_stats.uploads;
   }
   if (t->Dirty()) {
     if (m_batchTexture == t->glName) Flush();
@@ -203,6 +204,7 @@ void GlRenderer::Prepare(Texture* t) {
                                   t->dirtyLeft]);
     m_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     t->dirtyRight = t->dirtyLeft;
+    ++m_stats.uploads;
   }
   if (t->glFilter != m_linear) {
     if (m_batchTexture == t->glName) Flush();

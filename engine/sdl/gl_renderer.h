@@ -21,6 +21,7 @@ struct RenderStats {
   int drawCalls = 0;
   int quads = 0;
   int lines = 0;
+  int uploads = 0;  // textures made or refreshed on the device
 };
 
 class GlRenderer {
@@ -57,6 +58,10 @@ class GlRenderer {
   // frames ahead of the driver (whose queued frames would otherwise pile up
   // in memory where the buffer swap does not block, and lag the input).
   void EndFrame();
+  // Makes or refreshes the texture's GL copy now rather than at its next draw.
+  void Upload(Texture* texture) {
+    if (m_program) Prepare(texture);
+  }
   // Deletes a GL texture, flushing first when the batch uses it.
   void ReleaseTexture(unsigned int name);
 

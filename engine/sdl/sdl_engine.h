@@ -145,6 +145,7 @@ class SdlEngine : public HGE {
   void Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color = 0xFFFFFFFF,
                       float z = 0.5f) override;
   void Gfx_RenderQuad(const hgeQuad* quad) override;
+  void Gfx_UploadTextures() override;
   void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0,
                         float hscale = 0, float vscale = 0) override;
 
@@ -153,6 +154,7 @@ class SdlEngine : public HGE {
   HTEXTURE Target_GetTexture(HTARGET target) override;
 
   HTEXTURE Texture_Create(int width, int height) override;
+  HTEXTURE Texture_CreateUncleared(int width, int height) override;
   HTEXTURE Texture_Load(const char* filename, std::uint32_t size = 0,
                         bool bMipmap = false) override;
   void Texture_Free(HTEXTURE tex) override;

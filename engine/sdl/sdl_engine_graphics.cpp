@@ -54,6 +54,12 @@ void SdlEngine::Gfx_RenderQuad(const hgeQuad* quad) {
   m_renderer.Quad(*quad, texture);
 }
 
+void SdlEngine::Gfx_UploadTextures() {
+  m_textures.ForEach([this](Texture& texture) {
+    if (!texture.locked && (!texture.glName || texture.Dirty())) m_renderer.Upload(&texture);
+  });
+}
+
 void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
                                  float vscale) {
   m_renderer.SetTransform(x, y, dx, dy, rot, hscale, vscale);
@@ -84,6 +90,12 @@ HTEXTURE SdlEngine::Target_GetTexture(HTARGET target) {
 // whole; loaded pictures keep repeating, for the bars that tile theirs.
 HTEXTURE SdlEngine::Texture_Create(int width, int height) {
   const HTEXTURE texture = m_textures.Create(width, height, "created");
+  if (texture) m_textures.Find(texture)->clampToEdge = true;
+  return texture;
+}
+
+HTEXTURE SdlEngine::Texture_CreateUncleared(int width, int height) {
+  const HTEXTURE texture = m_textures.Create(width, height, "created", false);
   if (texture) m_textures.Find(texture)->clampToEdge = true;
   return texture;
 }

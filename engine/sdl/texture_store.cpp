@@ -1,12 +1,8 @@
 #include "sdl/texture_store.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 
-#include "sdl/resource_paths.h"
 
 namespace engine {
 
@@ -31,14 +27,23 @@ int TextureStore::Allocated(int size) const {
   return p;
 }
 
-HTEXTURE TextureStore::Create(int width, int height, const std::string& name) {
+HTEXTURE TextureStore::Create(int width, int height, const std::string& name, bool cleared) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
   Texture t;
   t.imageWidth = width;
   t.imageHeight = height;
   t.width = Allocated(width);
   t.height = Allocated(height);
-  t.texels.assign(static_cast<std::size_t>(t.width) * t.height, 0u);
+  const std::size_t count = static_cast<std::size_t>(t.width) * t.height;
+  if (cleared) {
+    t.texels.assign(count, 0u);
+  } else {
+    t.texels.resize(count);
+    for (int y = 0; y < height && t.width > width; ++y)
+      std::fill_n(&t.texels[static_cast<std::size_t>(y) * t.width + width], t.width - width, 0u);
+    std::fill(t.texels.begin() + static_cast<std::ptrdiff_t>(height) * t.width, t.texels.end(),
+              0u);
+  }
   t.name = name;
   t.MarkDirty(0, 0, t.width, t.height);
   const HTEXTURE id = m_nextId++;
@@ -47,42 +52,25 @@ HTEXTURE TextureStore::Create(int width, int height, const std::string& name) {
 }
 
 HTEXTURE TextureStore::Decode(const void* data, std::size_t size, const std::string& name) {
+  return Adopt(DecodeImage(data, size, name, m_pad), name);
+}
+
+HTEXTURE TextureStore::Adopt(DecodedImage image, const std::string& name) {
   m_decodeError.clear();
-  if (!data || size == 0 || size > 0x7FFFFFFF) {
-    m_decodeError = size == 0 ? "empty file" : "file too large";
+  if (!image.ok()) {
+    m_decodeError = image.error;
     return 0;
   }
-  const bool tga = ToLowerAscii(name).size() >= 4 &&
-                   ToLowerAscii(name).compare(name.size() - 4, 4, ".tga") == 0;
-  SDL_Surface* surface = nullptr;
-  if (!tga) {
-    surface = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
-    // The TGA attempt below would hide why the picture's own format failed.
-    if (!surface) m_decodeError = IMG_GetError();
-  }
-  if (!surface) {
-    surface = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, "TGA");
-    if (!surface && m_decodeError.empty()) m_decodeError = IMG_GetError();
-  }
-  if (!surface) return 0;
-  SDL_SetColorKey(surface, SDL_FALSE, 0);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(surface);
-  if (!argb) {
-    m_decodeError = SDL_GetError();
-    return 0;
-  }
-  const HTEXTURE id = Create(argb->w, argb->h, name);
-  if (Texture* t = Find(id)) {
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-      std::memcpy(&t->texels[static_cast<std::size_t>(y) * t->width],
-                  static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch,
-                  static_cast<std::size_t>(argb->w) * 4);
-    }
-    SDL_UnlockSurface(argb);
-  }
-  SDL_FreeSurface(argb);
+  Texture t;
+  t.width = image.width;
+  t.height = image.height;
+  t.imageWidth = image.imageWidth;
+  t.imageHeight = image.imageHeight;
+  t.texels = std::move(image.texels);
+  t.name = name;
+  t.MarkDirty(0, 0, t.width, t.height);
+  const HTEXTURE id = m_nextId++;
+  m_textures.emplace(id, std::move(t));
   return id;
 }
 

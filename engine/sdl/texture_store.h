@@ -12,12 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sdl/image_decode.h"
+
 namespace engine {
 
 struct Texture {
   int width = 0, height = 0;                  // allocated size
   int imageWidth = 0, imageHeight = 0;        // the image's own size
-  std::vector<std::uint32_t> texels;          // width * height, row pitch = width
+  TexelBuffer texels;                         // width * height, row pitch = width
   std::string name;
   unsigned int glName = 0;
   bool glFilter = false;                      // the filter glName was set up with
@@ -46,13 +48,24 @@ class TextureStore {
   // Called for the GL name of each texture freed while a context is up.
   void SetGlRelease(GlRelease release) { m_glRelease = std::move(release); }
 
-  HTEXTURE Create(int width, int height, const std::string& name = {});
+  // Transparent texels; with cleared false the picture's own texels are left
+  // for a maker that writes every one of them before the first draw (the
+  // padding is cleared all the same).
+  HTEXTURE Create(int width, int height, const std::string& name = {}, bool cleared = true);
   // Decodes PNG, JPEG, BMP or TGA; the name's extension picks TGA, which has
   // no signature. 0 when the bytes are no image; DecodeError then says why.
   HTEXTURE Decode(const void* data, std::size_t size, const std::string& name);
+  // A picture decoded elsewhere (DecodeImage with this store's padding), its
+  // texels taken over as they are; 0 when it failed, DecodeError saying why.
+  HTEXTURE Adopt(DecodedImage image, const std::string& name);
+  bool PowerOfTwoPadding() const { return m_pad; }
   const std::string& DecodeError() const { return m_decodeError; }
   void Free(HTEXTURE tex);
   Texture* Find(HTEXTURE tex);
+  template <class Visit>
+  void ForEach(Visit visit) {
+    for (auto& entry : m_textures) visit(entry.second);
+  }
 
   int Width(HTEXTURE tex, bool original);
   int Height(HTEXTURE tex, bool original);

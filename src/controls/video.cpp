@@ -103,7 +103,8 @@ void Video::ShowPicture() {
   const int width = m_reader.GetPictureWidth();
   const int height = m_reader.GetPictureHeight();
   if (!m_texture && !m_sprite) {
-    m_texture = m_hge->Texture_Create(width, height);
+    // Every picture is written whole before it is drawn.
+    m_texture = m_hge->Texture_CreateUncleared(width, height);
     if (m_texture) {
       m_sprite = std::make_unique<hgeSprite>(m_texture, 0.0f, 0.0f, static_cast<float>(width),
                                              static_cast<float>(height));

@@ -50,6 +50,9 @@ class IScreenBackground {
   virtual void Render() = 0;
   // The part that scripts and screens use.
   virtual IBackGround* GetBackGround() = 0;
+  // Called as its screen loads (the screen change's load step, the screen
+  // faded out): fetches what it draws, so building a screen decodes nothing.
+  virtual void LoadResources() {}
 };
 
 // One element of a screen table's "complex_animations".

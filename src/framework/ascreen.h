@@ -94,6 +94,9 @@ class AScreen : public Object, public IScreen {
 
   void SetType(const std::string& type) { m_type = type; }
   HGE* GetEngine() const { return m_engine; }
+  // What the background draws, fetched as the screen loads; a screen shown
+  // without the load step (the first one) asks for it itself.
+  void LoadBackgroundResources();
 
  private:
   void LoadScreenTable(lua_State* L);

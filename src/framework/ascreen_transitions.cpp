@@ -35,8 +35,13 @@ std::vector<hgeGUIObject*> AScreen::RegisteredControls() {
   return controls;
 }
 
+void AScreen::LoadBackgroundResources() {
+  if (m_background) m_background->LoadResources();
+}
+
 bool AScreen::Load(float dt) {
   ScreenServices& services = GetScreenServices();
+  LoadBackgroundResources();
   m_freed = false;
   m_gui.Reset();
   m_gui.Enter();

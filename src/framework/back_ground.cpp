@@ -34,7 +34,7 @@ BackGround::BackGround(HGE* engine, lua_State* L, const std::string& key,
 BackGround::~BackGround() = default;
 
 void BackGround::Load(lua_State* L, const std::string& screenId) {
-  m_sprite = lua_get_sprite(L, "sprite", false);
+  m_spriteId = lua_get_sprite_id(L, "sprite");
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
   m_x = position.x;
   m_y = position.y;
@@ -77,6 +77,13 @@ void BackGround::Load(lua_State* L, const std::string& screenId) {
                               screenId);
   m_sprites.push_back(m_sprites.front());
   SetCurrentSpritesIndex(0.0f);
+}
+
+void BackGround::LoadResources() {
+  if (m_spriteId.empty()) return;
+  const std::string id = std::move(m_spriteId);
+  m_spriteId.clear();
+  m_sprite = lua_find_sprite(id);
 }
 
 void BackGround::Update(float dt) {

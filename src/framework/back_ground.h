@@ -28,8 +28,15 @@ class BackGround : public Object, public IBackGround, public IScreenBackground {
   void Update(float dt) override;
   void Render() override;
   IBackGround* GetBackGround() override { return this; }
+  // Fetches the main sprite the table names, once. A screen is built in a
+  // frame the player sees (a click's) but loads faded out, and this sprite's
+  // picture may be the largest it has.
+  void LoadResources() override;
 
-  void SetSprite(hgeSprite* sprite) override { m_sprite = sprite; }
+  void SetSprite(hgeSprite* sprite) override {
+    m_sprite = sprite;
+    m_spriteId.clear();
+  }
   // Kept for scripts to read back; drawing does not use it.
   void SetColor(float a, float r, float g, float b) override;
   hgeColorRGB GetColor() override;
@@ -38,7 +45,11 @@ class BackGround : public Object, public IBackGround, public IScreenBackground {
   void SetCurrentSpritesIndex(float index) override;
   float GetCurrentSpritesIndex() override { return m_currentIndex; }
 
-  hgeSprite* GetSprite() const { return m_sprite; }
+  // The main sprite; fetched first when the screen has not loaded yet.
+  hgeSprite* GetSprite() {
+    LoadResources();
+    return m_sprite;
+  }
   const std::vector<std::shared_ptr<Entity>>& GetParts() const { return m_parts; }
   // The named sprites, then the first one again.
   const std::vector<hgeSprite*>& GetInterpolationSprites() const { return m_sprites; }
@@ -48,6 +59,7 @@ class BackGround : public Object, public IBackGround, public IScreenBackground {
 
   std::vector<std::shared_ptr<Entity>> m_parts;
   hgeSprite* m_sprite = nullptr;
+  std::string m_spriteId;  // named by the table, not fetched yet
   std::vector<hgeSprite*> m_sprites;
   float m_currentIndex = 0.0f;
   float m_x = 0.0f;

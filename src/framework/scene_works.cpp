@@ -52,6 +52,8 @@ bool SceneWorkLoadResources::Execute(float dt) {
   if (done) {
     if (HGE* hge = hgeCreate(HGE_VERSION)) {
       hge->System_SetState(HGE_CACHEHINT, 25);
+      // While the screen is faded out: its first frames then draw at once.
+      hge->Gfx_UploadTextures();
       hge->Release();
     }
   }

@@ -208,17 +208,25 @@ std::any lua_get_any(lua_State* L, const char* key) {
                         std::string("Error param '") + key + "' have unsuported type.");
 }
 
-hgeSprite* lua_get_sprite(lua_State* L, const char* key, bool copy) {
+std::string lua_get_sprite_id(lua_State* L, const char* key) {
   std::string id;
-  if (!IdOf(L, "lua_get_sprite", key, id) || id.empty()) return nullptr;
-  hgeSprite* sprite = nullptr;
+  IdOf(L, "lua_get_sprite", key, id);
+  return id;
+}
+
+hgeSprite* lua_find_sprite(const std::string& id) {
+  if (id.empty()) return nullptr;
   try {
     ILuaResourceLookup* lookup = GetLuaResourceLookup();
     if (!lookup) throw std::runtime_error("no resource sets");
-    sprite = lookup->GetSprite(id);
+    return lookup->GetSprite(id);
   } catch (...) {
     throw crush_exception("lua_get_sprite", __LINE__, "Can't load sprite with id " + id);
   }
+}
+
+hgeSprite* lua_get_sprite(lua_State* L, const char* key, bool copy) {
+  hgeSprite* sprite = lua_find_sprite(lua_get_sprite_id(L, key));
   if (copy && sprite) return new hgeSprite(*sprite);
   return sprite;
 }

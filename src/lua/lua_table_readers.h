@@ -64,6 +64,11 @@ void lua_push_table_element(lua_State* L, int index, const char* file, int line,
 // null. With `copy`, a found sprite is copied and the copy belongs to the
 // caller.
 hgeSprite* lua_get_sprite(lua_State* L, const char* key, bool copy);
+// lua_get_sprite in two steps, for a reader that fetches the sprite later
+// than it reads the table: the id (empty for a nil field), then the sprite of
+// that id (null for an empty one), each failing as lua_get_sprite does.
+std::string lua_get_sprite_id(lua_State* L, const char* key);
+hgeSprite* lua_find_sprite(const std::string& id);
 hgeAnimation* lua_get_anim(lua_State* L, const char* key);
 // Falls back to the debug font (useDebugFont) or null when none is found.
 hgeFont* lua_get_font(lua_State* L, const char* key, bool useDebugFont);

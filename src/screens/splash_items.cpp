@@ -74,17 +74,26 @@ void SplashItemVideo::Skip() {
 SplashItemPicture::SplashItemPicture(HGE* engine, const std::string& back, float wait,
                                      float fadeIn, float fadeOut, bool skip)
     : m_hge(engine),
+      m_back(back),
       m_wait(wait),
       m_fadeInLeft(fadeIn),
       m_fadeOutLeft(fadeOut),
       m_fadeIn(fadeIn),
       m_fadeOut(fadeOut),
       m_skip(skip) {
-  m_texture = engine->Texture_Load(back.c_str());
-  if (!m_texture) throw crush_exception(kFile, 48, "can't load texture: " + back);
+  // A missing file still stops the start before anything shows.
+  void* file = engine->Resource_Load(back.c_str(), nullptr);
+  if (!file) throw crush_exception(kFile, 48, "can't load texture: " + back);
+  engine->Resource_Free(file);
+}
+
+void SplashItemPicture::Prepare() {
+  if (m_texture) return;
+  m_texture = m_hge->Texture_Load(m_back.c_str());
+  if (!m_texture) throw crush_exception(kFile, 48, "can't load texture: " + m_back);
   m_sprite = std::make_unique<hgeSprite>(
-      m_texture, 0.0f, 0.0f, static_cast<float>(engine->Texture_GetWidth(m_texture, true)),
-      static_cast<float>(engine->Texture_GetHeight(m_texture, true)));
+      m_texture, 0.0f, 0.0f, static_cast<float>(m_hge->Texture_GetWidth(m_texture, true)),
+      static_cast<float>(m_hge->Texture_GetHeight(m_texture, true)));
 }
 
 SplashItemPicture::~SplashItemPicture() {
@@ -93,6 +102,7 @@ SplashItemPicture::~SplashItemPicture() {
 }
 
 bool SplashItemPicture::Update(float dt) {
+  Prepare();
   if (m_fadeInLeft > 0.0f) {
     m_fadeInLeft = std::max(0.0f, m_fadeInLeft - dt);
     m_color = WhiteWithAlpha(1.0f - m_fadeInLeft / m_fadeIn);
@@ -109,6 +119,7 @@ bool SplashItemPicture::Update(float dt) {
 }
 
 void SplashItemPicture::Render() {
+  if (!m_sprite) return;
   m_sprite->SetColor(m_color);
   m_sprite->RenderStretch(0.0f, 0.0f, static_cast<float>(m_hge->System_GetState(HGE_SCREENWIDTH)),
                           static_cast<float>(m_hge->System_GetState(HGE_SCREENHEIGHT)));
@@ -179,6 +190,8 @@ bool SplashItemLoading::Update(float) {
   if (m_counter <= kPrecacheSteps) {
     if (ResourseManager* resources = ResourseManager::Instance())
       resources->PrecacheStatic(m_counter);
+    // While the wait is expected: the menu's first frames then draw at once.
+    m_hge->Gfx_UploadTextures();
     ++m_counter;
     return false;
   }

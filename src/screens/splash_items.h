@@ -23,11 +23,17 @@ class ISplashItem {
   virtual bool Update(float dt) = 0;
   virtual void Render() = 0;
   virtual void Skip() = 0;
+  // Readies what the step shows, at the latest just before its first update;
+  // a step's heavy loading waits for this rather than for the splash's start.
+  virtual void Prepare() {}
 };
 
+// The picture is decoded when the step is prepared: a long splash does not
+// hold up its first frame with pictures shown only later.
 class SplashItemPicture : public ISplashItem {
  public:
-  // Throws crush_exception "can't load texture: " + path.
+  // Throws crush_exception "can't load texture: " + path when there is no
+  // such file; one that is there but no picture throws the same from Prepare.
   SplashItemPicture(HGE* engine, const std::string& back, float wait, float fadeIn, float fadeOut,
                     bool skip);
   ~SplashItemPicture() override;
@@ -35,11 +41,14 @@ class SplashItemPicture : public ISplashItem {
   bool Update(float dt) override;
   void Render() override;
   void Skip() override;
+  void Prepare() override;
+  bool Prepared() const { return m_texture != 0; }
 
   std::uint32_t GetColor() const { return m_color; }
 
  private:
   HGE* m_hge;
+  std::string m_back;
   float m_wait;
   float m_fadeInLeft;
   float m_fadeOutLeft;

@@ -29,6 +29,8 @@ SplashScreen::SplashScreen(HGE* engine, const std::string& luaFile, const std::s
                            const std::string& firstScreenId)
     : AScreen(engine, luaFile, tableName, !luaFile.empty() && !tableName.empty()),
       m_firstScreenId(firstScreenId) {
+  // The first screen is shown without a load step.
+  LoadBackgroundResources();
   if (luaFile.empty() || tableName.empty()) {
     engine->System_Log("WARNING: splash screen not set in config.ini");
     return;
@@ -112,7 +114,13 @@ bool SplashScreen::Update(float dt) {
   AScreen::Update(dt);
   if (m_stepDone && !m_steps.empty()) m_steps.erase(m_steps.begin());
   m_stepDone = false;
-  if (!m_steps.empty()) m_stepDone = m_steps.front()->Update(dt);
+  if (!m_steps.empty()) {
+    m_steps.front()->Prepare();
+    m_stepDone = m_steps.front()->Update(dt);
+    // The next step shows from the next frame on: readied in this one, the
+    // last of a step that may have kept the player waiting anyway.
+    if (m_stepDone && m_steps.size() > 1) m_steps[1]->Prepare();
+  }
   if (m_steps.empty()) Finish();
   return false;
 }

@@ -25,6 +25,8 @@ class SplashScreen : public AScreen {
 
   std::size_t GetStepCount() const { return m_steps.size(); }
   ISplashItem* GetFrontStep() const { return m_steps.empty() ? nullptr : m_steps.front().get(); }
+  // Step i of those left (0 the running one), null past the end.
+  ISplashItem* GetStep(std::size_t i) const { return i < m_steps.size() ? m_steps[i].get() : nullptr; }
 
  private:
   void LoadSteps(lua_State* L, const std::string& tableName);

@@ -187,6 +187,52 @@ TEST_F(RendererTest, TexelsUploadAfterUnlock) {
   s_engine->Texture_Free(tex);
 }
 
+// The loading step hands every texture loaded or changed so far to the
+// device: the frames after it draw them without an upload of their own.
+TEST_F(RendererTest, TexturesUploadedAheadDrawWithoutAnUploadOfTheirOwn) {
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "uploaded ahead" : "uploaded at the draw");
+    const HTEXTURE made = SolidTexture(s_engine, 0xFF00FF00);
+    const HTEXTURE changed = SolidTexture(s_engine, 0xFF0000FF);
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    const hgeQuad first = Rect(0, 0, 4, 4, ~0u, changed);
+    s_engine->Gfx_RenderQuad(&first);
+    s_engine->Gfx_EndScene();
+    *s_engine->Texture_Lock(changed, false, 0, 0, 1, 1) = 0xFFFF0000;
+    s_engine->Texture_Unlock(changed);
+
+    if (ahead) s_engine->Gfx_UploadTextures();
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    s_engine->Gfx_Clear(0);
+    const hgeQuad a = Rect(0, 0, 4, 4, ~0u, made), b = Rect(4, 0, 8, 4, ~0u, changed);
+    s_engine->Gfx_RenderQuad(&a);
+    s_engine->Gfx_RenderQuad(&b);
+    EXPECT_EQ(Pixel(1, 1) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(4, 0) & 0xFFFFFF, 0xFF0000u);  // the change is on show either way
+    EXPECT_EQ(s_engine->Gfx_GetStats().uploads, ahead ? 0 : 2);
+    s_engine->Gfx_EndScene();
+    s_engine->Texture_Free(made);
+    s_engine->Texture_Free(changed);
+  }
+}
+
+// A made texture left uncleared for a maker that writes it whole is the
+// same size and kind as a cleared one; what padding it has is transparent.
+TEST_F(RendererTest, AnUnclearedTextureHasTransparentPadding) {
+  s_engine->Texture_SetPowerOfTwoPadding(true);
+  const HTEXTURE tex = s_engine->Texture_CreateUncleared(3, 2);
+  s_engine->Texture_SetPowerOfTwoPadding(false);
+  ASSERT_NE(tex, 0u);
+  EXPECT_EQ(s_engine->Texture_GetWidth(tex), 4);
+  EXPECT_EQ(s_engine->Texture_GetHeight(tex, true), 2);
+  const std::uint32_t* p = s_engine->Texture_Lock(tex, true);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p[3], 0u);
+  EXPECT_EQ(p[4 + 3], 0u);
+  s_engine->Texture_Unlock(tex);
+  s_engine->Texture_Free(tex);
+}
+
 // A loaded picture repeats beyond 1 (the wide-screen bars tile theirs); a
 // picture the program makes (a video frame) is drawn whole and stretched: its
 // edge rows must not blend with the opposite edge.

@@ -16,11 +16,13 @@ class BackGroundTest : public EntityTest {
     }
   }
 
-  // Builds a background from a screen table holding `background`.
+  // Builds a background from a screen table holding `background`, and loads
+  // it as its screen does before showing it.
   std::unique_ptr<BackGround> Build(const std::string& background) {
     PushTable("{background = " + background + "}");
     auto result = std::make_unique<BackGround>(&engine, L, "background", "main");
     lua_pop(L, 1);
+    result->LoadResources();
     return result;
   }
   std::string BuildError(const std::string& background) {
@@ -125,4 +127,56 @@ TEST_F(BackGroundTest, TheScreenServiceBuildsIt) {
   auto* bg = dynamic_cast<BackGround*>(built->GetBackGround());
   ASSERT_NE(bg, nullptr);
   EXPECT_EQ(bg->GetSprite(), named["P"].get());
+}
+
+namespace {
+
+// Counts the sprites asked of the resource sets.
+class CountingLookup : public FixtureLookup {
+ public:
+  hgeSprite* GetSprite(const std::string& id) override {
+    asked.push_back(id);
+    return FixtureLookup::GetSprite(id);
+  }
+  std::vector<std::string> asked;
+};
+
+}  // namespace
+
+// Building a screen happens in a frame the player sees (a click's); its
+// background's picture may be the largest it has, so the main sprite is
+// fetched when the screen loads, faded out, and only once.
+TEST_F(BackGroundTest, TheMainSpriteIsFetchedWhenTheScreenLoadsNotWhenItIsBuilt) {
+  CountingLookup counting;
+  counting.sprites = lookup.sprites;
+  SetLuaResourceLookup(&counting);
+  PushTable("{background = {sprite = 'P', position = {7, 0}}}");
+  BackGround bg(&engine, L, "background", "main");
+  lua_pop(L, 1);
+  EXPECT_TRUE(counting.asked.empty());
+  bg.LoadResources();
+  bg.LoadResources();
+  EXPECT_EQ(counting.asked, std::vector<std::string>{"P"});
+  engine.ClearRecords();
+  bg.Render();
+  const auto quads = PictureQuads();
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].v[0].x, 7.0f);
+
+  // A sprite a script set before the load stays.
+  PushTable("{background = {sprite = 'P'}}");
+  BackGround replaced(&engine, L, "background", "main");
+  lua_pop(L, 1);
+  replaced.SetSprite(named["Q"].get());
+  replaced.LoadResources();
+  EXPECT_EQ(replaced.GetSprite(), named["Q"].get());
+  EXPECT_EQ(counting.asked.size(), 1u);
+
+  // An id the resource sets cannot serve fails as the table readers do, at the load.
+  PushTable("{background = {sprite = 'P'}}");
+  BackGround unserved(&engine, L, "background", "main");
+  lua_pop(L, 1);
+  SetLuaResourceLookup(nullptr);
+  EXPECT_EQ(CrushText([&] { unserved.LoadResources(); }), "Can't load sprite with id P");
+  SetLuaResourceLookup(&lookup);
 }

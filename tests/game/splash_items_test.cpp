@@ -1,8 +1,10 @@
 // The splash picture's phases and skip, against the fake engine.
 #include <gtest/gtest.h>
 
+#include "support/crush_text.h"
 #include "support/fake_engine.h"
 #include "controls/video.h"
+#include "managers/resource_manager.h"
 #include "screens/splash_items.h"
 
 namespace {
@@ -64,6 +66,42 @@ TEST_F(SplashPicture, DrawsStretchedOverTheScreenInItsColour) {
   EXPECT_EQ(q.v[2].x, 1024.0f);
   EXPECT_EQ(q.v[2].y, 768.0f);
   for (const hgeVertex& v : q.v) EXPECT_EQ(v.col, item.GetColor());
+}
+
+// A splash is built before its first frame: a picture shown later must not
+// hold that frame up. It is decoded when its step is readied; a missing file
+// still stops the start at once.
+TEST_F(SplashPicture, ThePictureIsDecodedWhenTheStepIsReadied) {
+  const int before = m_engine.LiveTextures();
+  SplashItemPicture item(&m_engine, "splash.png", 1.0f, 1.0f, 1.0f, false);
+  EXPECT_EQ(m_engine.LiveTextures(), before);
+  EXPECT_FALSE(item.Prepared());
+  m_engine.ClearRecords();
+  item.Render();
+  EXPECT_TRUE(m_engine.quads.empty());
+
+  item.Prepare();
+  EXPECT_TRUE(item.Prepared());
+  EXPECT_EQ(m_engine.LiveTextures(), before + 1);
+  item.Prepare();
+  EXPECT_EQ(m_engine.LiveTextures(), before + 1);
+
+  // An update readies it too: the first frame that shows it has it.
+  SplashItemPicture unprepared(&m_engine, "splash.png", 1.0f, 1.0f, 1.0f, false);
+  unprepared.Update(0.5f);
+  EXPECT_TRUE(unprepared.Prepared());
+  m_engine.ClearRecords();
+  unprepared.Render();
+  EXPECT_EQ(m_engine.quads.size(), 1u);
+}
+
+TEST_F(SplashPicture, AFileThatIsNoPictureFailsWithTheSameTextWhenReadied) {
+  m_engine.AddFile("broken.png", "not a picture");
+  SplashItemPicture item(&m_engine, "broken.png", 1.0f, 1.0f, 1.0f, false);
+  EXPECT_EQ(CrushWholeText([&] { item.Prepare(); }),
+            "src\\screens\\splash_screen(48):can't load texture: broken.png\n");
+  SplashItemPicture updated(&m_engine, "broken.png", 1.0f, 1.0f, 1.0f, false);
+  EXPECT_EQ(CrushText([&] { updated.Update(0.1f); }), "can't load texture: broken.png");
 }
 
 TEST_F(SplashPicture, MissingPictureThrowsItsText) {
@@ -129,4 +167,30 @@ TEST_F(SplashVideo, TheAudioStreamPlaysBesideAndIsFreedAtTheEnd) {
   EXPECT_TRUE(item.Update(0.1f));
   EXPECT_EQ(item.GetAudioStream(), 0u);
   EXPECT_EQ(m_engine.SoundCallsOf("Stream_Free").size(), 1u);
+}
+
+namespace {
+
+class SplashLoading : public testing::Test {
+ protected:
+  void TearDown() override { ResourseManager::Shutdown(); }
+
+  FakeEngine m_engine;
+  FakeEngine::Scope m_scope{m_engine};
+};
+
+}  // namespace
+
+// While the loading step shows, where a wait is expected, each precache hands
+// what it loaded to the device: the menu's first frames then draw at once.
+TEST_F(SplashLoading, EachPrecacheStepUploadsWhatItLoaded) {
+  SplashItemLoading item(&m_engine, nullptr, nullptr, nullptr, SplashLoadingLayout());
+  EXPECT_FALSE(item.Update(0.1f));  // the resource sets and the console
+  EXPECT_EQ(m_engine.textureUploads, 0);
+  for (int step = 1; step <= 16; ++step) {
+    EXPECT_FALSE(item.Update(0.1f));
+    EXPECT_EQ(m_engine.textureUploads, step);
+  }
+  EXPECT_TRUE(item.Update(0.1f));
+  EXPECT_EQ(m_engine.textureUploads, 16);
 }

@@ -57,6 +57,22 @@ TEST_F(PipelineTest, ALoadThatTakesFramesStaysCurrentUntilDone) {
   EXPECT_EQ(engine.System_GetState(HGE_CACHEHINT), 25);
 }
 
+// The screen is faded out when its load ends: what it loaded goes to the
+// device then, and its first frames draw without an upload of their own.
+TEST_F(PipelineTest, TexturesGoToTheDeviceWhenTheLoadEnds) {
+  Stub("a");
+  auto b = Stub("b");
+  b->frames["Load"] = 2;
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", false, "");
+  EXPECT_EQ(Run(4), (Steps{"a Leave", "a FadeOut", "a Free", "b Load"}));
+  EXPECT_EQ(engine.textureUploads, 0);
+  EXPECT_EQ(Run(1), Steps{"b Load"});
+  EXPECT_EQ(engine.textureUploads, 1);
+  Run(3);
+  EXPECT_EQ(engine.textureUploads, 1);
+}
+
 TEST_F(PipelineTest, ASecondChangeDuringATransitionRunsFirstAndTheFramePopsTheWorkThatRan) {
   auto a = Stub("a");
   Stub("b");

@@ -71,7 +71,7 @@ void FakeEngine::ClearRecords() {
   snapshots.clear();
   attachedPacks.clear();
   mouseWarps.clear();
-  beginScenes = endScenes = 0;
+  beginScenes = endScenes = textureUploads = 0;
 }
 
 bool FakeEngine::LogContains(const std::string& text) const {
@@ -780,6 +780,18 @@ HTEXTURE FakeEngine::AddTextureObject(const std::string& name, int width, int he
 
 HTEXTURE FakeEngine::Texture_Create(int width, int height) {
   return AddTextureObject("", width, height);
+}
+
+HTEXTURE FakeEngine::Texture_CreateUncleared(int width, int height) {
+  ++unclearedTextures;
+  const HTEXTURE tex = AddTextureObject("", width, height);
+  if (tex) {
+    Texture& t = m_textures[tex];
+    for (int y = 0; y < t.height; ++y)
+      std::fill_n(t.texels.begin() + static_cast<std::ptrdiff_t>(y) * t.allocWidth, t.width,
+                  kUnclearedTexel);
+  }
+  return tex;
 }
 
 bool FakeEngine::DecodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name,

@@ -39,6 +39,8 @@
 // textures created from then on pad to powers of two, so
 // Texture_GetWidth(tex) differs from Texture_GetWidth(tex, true). Lock/Unlock
 // work on CPU texels (0xAARRGGBB, pitch = padded width); Texel() reads one.
+// Texture_CreateUncleared fills the picture with kUnclearedTexel, as stale
+// memory would show through, so a texel its maker leaves unwritten shows.
 //
 // Random: QueueRandomInts / QueueRandomFloats are returned in order (as
 // given, not clamped); after that a seeded generator within [min, max].
@@ -126,6 +128,8 @@ class FakeEngine : public NullEngine {
   std::vector<std::pair<std::string, std::string>> attachedPacks;  // name, password
   int beginScenes = 0;
   int endScenes = 0;
+  int textureUploads = 0;     // Gfx_UploadTextures calls
+  int unclearedTextures = 0;  // Texture_CreateUncleared calls
   void ClearRecords();
   bool LogContains(const std::string& text) const;
   std::vector<SoundCall> SoundCallsOf(const std::string& op) const;
@@ -286,6 +290,9 @@ class FakeEngine : public NullEngine {
   HTEXTURE Target_GetTexture(HTARGET target) override;
 
   HTEXTURE Texture_Create(int width, int height) override;
+  static constexpr std::uint32_t kUnclearedTexel = 0xDEADBEEFu;
+  HTEXTURE Texture_CreateUncleared(int width, int height) override;
+  void Gfx_UploadTextures() override { ++textureUploads; }
   HTEXTURE Texture_Load(const char* filename, std::uint32_t size, bool bMipmap) override;
   void Texture_Free(HTEXTURE tex) override;
   int Texture_GetWidth(HTEXTURE tex, bool bOriginal) override;

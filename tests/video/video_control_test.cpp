@@ -208,3 +208,33 @@ TEST_F(VideoControlTest, FlipsLoadingDumpAndReplay) {
             "cannot open ogg-file " + folder.Path("none.ogg") + ": No such file or directory");
   EXPECT_FALSE(video.IsOpen());
 }
+
+// The picture's texture is made without clearing: the first picture is
+// written over all of it, so no texel of what the memory held shows, also
+// where the video's size is padded for the device.
+TEST_F(VideoControlTest, TheFirstPictureCoversTheWholeUnclearedTexture) {
+  for (const bool pad : {false, true}) {
+    engine.SetPadTextures(pad);
+    Video video("intro", -1, 0, 0, 320, 240);
+    video.Play(Write(NumberedFrames(2)), nullptr, -1);
+    video.Update(0.0f);
+    const HTEXTURE texture = video.GetTexture();
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(engine.unclearedTextures, pad ? 2 : 1);
+    const int width = engine.Texture_GetWidth(texture, false);
+    const int height = engine.Texture_GetHeight(texture, false);
+    const int pictureTexels =
+        engine.Texture_GetWidth(texture, true) * engine.Texture_GetHeight(texture, true);
+    EXPECT_EQ(width * height > pictureTexels, pad);
+    int stale = 0, transparent = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t texel = engine.Texel(texture, x, y);
+        if (texel == FakeEngine::kUnclearedTexel) ++stale;
+        if (texel == 0) ++transparent;
+      }
+    EXPECT_EQ(stale, 0) << "padded: " << pad;
+    // Only the padding is transparent; the picture is opaque grey.
+    EXPECT_EQ(transparent, width * height - pictureTexels) << "padded: " << pad;
+  }
+}
