@@ -34,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     engine::ParseIniInt(value);
     engine::ParseIniFloat(value);
   }
-  const std::string changed = engine::SetIniValue(text, section, key, "new \"value\"");
-  // A plain name that was just written must read back.
-  if (IsPlainName(section) && IsPlainName(key) &&
+  std::string refusal;
+  const std::string changed =
+      engine::SetIniValue(text, section, key, "new \"value\"", &refusal);
+  // A name that was written must read back; a plain name is always written.
+  if ((refusal.empty() || (IsPlainName(section) && IsPlainName(key))) &&
       (!engine::FindIniValue(changed, section, key, &value) || value != "new \"value\""))
     __builtin_trap();
   engine::SetIniValue(changed, "fresh section", key, "");

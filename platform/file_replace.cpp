@@ -1,6 +1,7 @@
 #include "file_replace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +10,8 @@
 
 namespace {
 
-bool Fail(std::string* reason, const std::string& what, int error) {
-  if (reason) *reason = what + ": " + std::strerror(error);
+bool Fail(std::string* reason, const std::string& file, int error) {
+  if (reason) *reason = file + ": " + std::strerror(error);
   return false;
 }
 
@@ -43,23 +44,29 @@ void SyncFolderOf(const std::string& path) {
 bool ReplaceFileContents(const std::string& path, const void* data, std::size_t size,
                          std::string* reason) {
   const std::string temp = path + ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(reason, "can't create " + temp, errno);
-  if (!WriteAll(fd, static_cast<const char*>(data), size) || fsync(fd) != 0) {
-    const int error = errno;
-    close(fd);
-    unlink(temp.c_str());
-    return Fail(reason, "can't write " + temp, error);
+  // A temporary file left by a crash goes first, and a link in its place is
+  // never written through: the new file is always a file of its own.
+  unlink(temp.c_str());
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(reason, temp, errno);
+  bool ok = WriteAll(fd, static_cast<const char*>(data), size);
+  // A file the player or the system made private stays so.
+  struct stat old;
+  if (ok && stat(path.c_str(), &old) == 0) ok = fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
   }
-  if (close(fd) != 0) {
-    const int error = errno;
+  if (!ok) {
     unlink(temp.c_str());
-    return Fail(reason, "can't write " + temp, error);
+    return Fail(reason, temp, error);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
+    error = errno;
     unlink(temp.c_str());
-    return Fail(reason, "can't replace " + path, error);
+    return Fail(reason, path, error);
   }
   SyncFolderOf(path);
   return true;

@@ -29,3 +29,7 @@ std::string TrimIni(const std::string& text, const char* blanks);
 
 // Letter case ignored, byte by byte.
 bool SameIniName(const std::string& a, const std::string& b);
+
+// An ini file larger than this is no settings file (a real one is a few
+// kilobytes): it is not read.
+constexpr unsigned long kMaxIniFileBytes = 1ul << 20;

@@ -203,6 +203,10 @@ class HGE {
   virtual const char* Resource_EnumFiles(const char* wildcard = nullptr) = 0;
   virtual const char* Resource_EnumFolders(const char* wildcard = nullptr) = 0;
 
+  // The ini file named by HGE_INIFILE is read once and kept parsed (read
+  // again only when another program replaced it); every set writes the whole
+  // kept file, and what was set stays in force even when the disk takes no
+  // write (logged).
   virtual void Ini_SetInt(const char* section, const char* name, int value) = 0;
   virtual int Ini_GetInt(const char* section, const char* name, int def_val) = 0;
   virtual void Ini_SetFloat(const char* section, const char* name, float value) = 0;
@@ -210,6 +214,9 @@ class HGE {
   virtual void Ini_SetString(const char* section, const char* name, const char* value) = 0;
   virtual std::string Ini_GetString(const char* section, const char* name,
                                     const char* def_val) = 0;
+  // Writes the kept ini file whole to its place again (its folder made anew
+  // after it went); false when it could not be written (logged).
+  virtual bool Ini_WriteFile() = 0;
 
   virtual void Random_Seed(int seed = 0) = 0;
   // Both ends included.

@@ -4,9 +4,6 @@
 #include <locale>
 #include <sstream>
 #include <utility>
-#include <vector>
-
-#include "ini_line.h"
 
 namespace engine {
 namespace {
@@ -14,19 +11,40 @@ namespace {
 // As the engine's ini always read: any C blank, an unclosed header still
 // names its section, and only double quotes frame a value.
 const IniLineRules kEngineRules = {" \t\n\v\f\r", "\"", false};
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& s) { return TrimIni(s, kEngineRules.blanks); }
 
-// The text of the line is kept, so that a rewrite changes only its own line.
-struct Line : IniLine {
-  std::string raw;  // without the line break
-};
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
-std::vector<Line> SplitLines(const std::string& text) {
-  std::vector<Line> lines;
+// Why the reader would not find the section "[section]" names again, or null.
+const char* SectionRefusal(const std::string& section) {
+  if (HasLineBreak(section)) return "a line break in the section name";
+  if (Trim(section) != section) return "blanks at an end of the section name";
+  if (section.find(']') != std::string::npos) return "']' in the section name";
+  return nullptr;
+}
+
+// The same for the key of the line "key=value".
+const char* KeyRefusal(const std::string& key) {
+  if (HasLineBreak(key)) return "a line break in the key name";
+  if (Trim(key) != key) return "blanks at an end of the key name";
+  if (key.find('=') != std::string::npos) return "'=' in the key name";
+  if (!key.empty() && key[0] == ';') return "a key name starting with ';'";
+  if (!key.empty() && key[0] == '[') return "a key name starting with '['";
+  return nullptr;
+}
+
+}  // namespace
+
+IniDocument::IniDocument(const std::string& text) {
   std::size_t pos = 0;
   // A byte-order mark from a Windows editor is not part of the first line.
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  if (text.compare(0, 3, kByteOrderMark) == 0) {
+    m_byteOrderMark = true;
+    pos = 3;
+  }
+  if (text.find("\r\n") != std::string::npos) m_eol = "\r\n";
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
@@ -35,87 +53,89 @@ std::vector<Line> SplitLines(const std::string& text) {
     Line line;
     static_cast<IniLine&>(line) = ReadIniLine(raw, kEngineRules);
     line.raw = std::move(raw);
-    lines.push_back(std::move(line));
+    m_lines.push_back(std::move(line));
     pos = end + 1;
   }
-  return lines;
 }
 
 // Index of the first header of the name, or -1; unlike the profile reads,
 // later sections of that name are not joined to it.
-int FindSection(const std::vector<Line>& lines, const std::string& section) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == Line::kSection && SameIniName(lines[i].name, section))
+int IniDocument::FindSection(const std::string& section) const {
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    if (m_lines[i].kind == Line::kSection && SameIniName(m_lines[i].name, section))
       return static_cast<int>(i);
   }
   return -1;
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
-}  // namespace
-
-bool FindIniValue(const std::string& text, const std::string& section, const std::string& key,
-                  std::string* value) {
-  const std::vector<Line> lines = SplitLines(text);
-  const int s = FindSection(lines, section);
+bool IniDocument::Find(const std::string& section, const std::string& key,
+                       std::string* value) const {
+  const int s = FindSection(section);
   if (s < 0) return false;
-  for (std::size_t i = s + 1; i < lines.size() && lines[i].kind != Line::kSection; ++i) {
-    if (lines[i].kind == Line::kEntry && SameIniName(lines[i].name, key)) {
-      *value = lines[i].value;
+  for (std::size_t i = s + 1; i < m_lines.size() && m_lines[i].kind != Line::kSection; ++i) {
+    if (m_lines[i].kind == Line::kEntry && SameIniName(m_lines[i].name, key)) {
+      *value = m_lines[i].value;
       return true;
     }
   }
   return false;
 }
 
+bool IniDocument::Set(const std::string& section, const std::string& key,
+                      const std::string& value, std::string* refusal) {
+  const char* refused = SectionRefusal(section);
+  if (!refused) refused = KeyRefusal(key);
+  if (!refused && HasLineBreak(value)) refused = "a line break in the value";
+  if (refused) {
+    if (refusal) *refusal = refused;
+    return false;
+  }
+  const auto make = [](const std::string& raw) {
+    Line line;
+    static_cast<IniLine&>(line) = ReadIniLine(raw, kEngineRules);
+    line.raw = raw;
+    return line;
+  };
+  const int s = FindSection(section);
+  if (s < 0) {
+    if (!m_lines.empty() && !Trim(m_lines.back().raw).empty()) m_lines.push_back(Line{});
+    m_lines.push_back(make("[" + section + "]"));
+    m_lines.push_back(make(key + "=" + value));
+    return true;
+  }
+  std::size_t insertAt = s + 1;
+  for (std::size_t i = s + 1; i < m_lines.size() && m_lines[i].kind != Line::kSection; ++i) {
+    if (m_lines[i].kind == Line::kEntry && SameIniName(m_lines[i].name, key)) {
+      m_lines[i] = make(m_lines[i].name + "=" + value);
+      return true;
+    }
+    if (!Trim(m_lines[i].raw).empty()) insertAt = i + 1;
+  }
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), make(key + "=" + value));
+  return true;
+}
+
+std::string IniDocument::Text() const {
+  std::string out;
+  if (m_byteOrderMark) out = kByteOrderMark;
+  for (const Line& line : m_lines) {
+    out += line.raw;
+    out += m_eol;
+  }
+  return out;
+}
+
+bool FindIniValue(const std::string& text, const std::string& section, const std::string& key,
+                  std::string* value) {
+  return IniDocument(text).Find(section, key, value);
+}
+
 std::string SetIniValue(const std::string& text, const std::string& section,
                         const std::string& key, const std::string& value,
                         std::string* refusal) {
-  const char* refused = HasLineBreak(section) ? "section name"
-                        : HasLineBreak(key)   ? "key name"
-                        : HasLineBreak(value) ? "value"
-                                              : nullptr;
-  if (refused) {
-    if (refusal) *refusal = std::string("a line break in the ") + refused;
-    return text;
-  }
-  const char* eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  std::vector<Line> lines = SplitLines(text);
-  const std::string entry = key + "=" + value;
-  const int s = FindSection(lines, section);
-  if (s < 0) {
-    if (!lines.empty() && !Trim(lines.back().raw).empty()) lines.push_back(Line{});
-    Line header;
-    header.raw = "[" + section + "]";
-    lines.push_back(header);
-    Line added;
-    added.raw = entry;
-    lines.push_back(added);
-  } else {
-    std::size_t insertAt = s + 1;
-    bool replaced = false;
-    for (std::size_t i = s + 1; i < lines.size() && lines[i].kind != Line::kSection; ++i) {
-      if (lines[i].kind == Line::kEntry && SameIniName(lines[i].name, key)) {
-        lines[i].raw = lines[i].name + "=" + value;
-        replaced = true;
-        break;
-      }
-      if (!Trim(lines[i].raw).empty()) insertAt = i + 1;
-    }
-    if (!replaced) {
-      Line added;
-      added.raw = entry;
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added);
-    }
-  }
-  std::string out;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) out = "\xEF\xBB\xBF";
-  for (const Line& line : lines) {
-    out += line.raw;
-    out += eol;
-  }
-  return out;
+  IniDocument document(text);
+  if (!document.Set(section, key, value, refusal)) return text;
+  return document.Text();
 }
 
 int ParseIniInt(const std::string& value) {

@@ -15,7 +15,15 @@ int ClampVolume(int v) { return std::clamp(v, 0, 100); }
 
 SdlEngine::SdlEngine()
     : m_files([this](const std::string& line) { System_LogText(line); }),
-      m_textures([this](const std::string& line) { System_LogText(line); }) {
+      m_textures([this](const std::string& line) { System_LogText(line); }),
+      m_ini(
+          [this](const std::string& path, std::string* text) {
+            std::vector<std::uint8_t> bytes;
+            if (!m_files.LoadBytes(path.c_str(), bytes)) return false;
+            text->assign(bytes.begin(), bytes.end());
+            return true;
+          },
+          [this](const std::string& line) { System_LogText(line); }) {
   m_bools = {{HGE_WINDOWED, true},         {HGE_ZBUFFER, false},     {HGE_TEXTUREFILTER, true},
              {HGE_USESOUND, true},         {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},
              {HGE_SHOWSPLASH, false}};

@@ -19,6 +19,7 @@
 #include "sdl/frame_stats.h"
 #include "sdl/frame_timer.h"
 #include "sdl/gl_renderer.h"
+#include "sdl/ini_store.h"
 #include "sdl/input_state.h"
 #include "sdl/resource_files.h"
 #include "sdl/scripted_input_player.h"
@@ -87,6 +88,7 @@ class SdlEngine : public HGE {
   void Ini_SetFloat(const char* section, const char* name, float value) override;
   float Ini_GetFloat(const char* section, const char* name, float def_val) override;
   void Ini_SetString(const char* section, const char* name, const char* value) override;
+  bool Ini_WriteFile() override;
   std::string Ini_GetString(const char* section, const char* name,
                             const char* def_val) override;
 
@@ -176,7 +178,6 @@ class SdlEngine : public HGE {
   // One frame without drawing while the window is inactive; true when it ends the loop.
   bool RunInactiveFrame();
   bool RunCallback(hgeFuncState state);
-  std::string ReadIniText(bool* found);
   // True and the value when the ini file has the key.
   bool IniValue(const char* section, const char* name, std::string* value);
   std::string IniPath() const;
@@ -193,6 +194,7 @@ class SdlEngine : public HGE {
   std::mt19937 m_random;
   ResourceFiles m_files;
   TextureStore m_textures;
+  IniStore m_ini;
   GlRenderer m_renderer;
   InputState m_input;
   std::unique_ptr<SoundSystem> m_sound;

@@ -6,30 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "file_replace.h"
 #include "sdl/ini_text.h"
 #include "sdl/key_codes.h"
 #include "sdl/resource_paths.h"
 #include "sdl/sdl_engine.h"
 
 namespace engine {
-namespace {
-
-// A name for the log that stays on its line.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  return out;
-}
-
-}  // namespace
 
 // Why a pack failed is left in System_GetErrorMessage for the caller to log.
 bool SdlEngine::Resource_AttachPack(const char* filename, const char* password) {
@@ -59,29 +41,10 @@ std::string SdlEngine::IniPath() const {
   return disk ? *disk : name;
 }
 
-std::string SdlEngine::ReadIniText(bool* found) {
-  *found = false;
-  const std::string path = IniPath();
-  if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    *found = true;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  // The initial configuration may lie in a pack.
-  std::vector<std::uint8_t> bytes;
-  if (!m_files.LoadBytes(path.c_str(), bytes)) return {};
-  *found = true;
-  return std::string(bytes.begin(), bytes.end());
-}
-
 bool SdlEngine::IniValue(const char* section, const char* name, std::string* value) {
   if (!section || !name) return false;
-  bool found = false;
-  const std::string text = ReadIniText(&found);
-  return found && FindIniValue(text, section, name, value);
+  const std::string path = IniPath();
+  return !path.empty() && m_ini.Find(path, section, name, value);
 }
 
 std::string SdlEngine::Ini_GetString(const char* section, const char* name,
@@ -105,26 +68,12 @@ float SdlEngine::Ini_GetFloat(const char* section, const char* name, float def_v
 void SdlEngine::Ini_SetString(const char* section, const char* name, const char* value) {
   if (!section || !name) return;
   const std::string path = IniPath();
-  if (path.empty()) return;
-  std::string text;
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      text = buffer.str();
-    }
-  }
-  std::string refusal;
-  const std::string changed = SetIniValue(text, section, name, value ? value : "", &refusal);
-  if (!refusal.empty()) {
-    System_LogText("Ini value not written: [" + Escaped(section) + "] " + Escaped(name) + ": " +
-                   refusal);
-    return;
-  }
-  std::string reason;
-  if (!ReplaceFileContents(path, changed.data(), changed.size(), &reason))
-    System_LogText("Can't write ini file " + path + " (" + reason + ")");
+  if (!path.empty()) m_ini.Set(path, section, name, value ? value : "");
+}
+
+bool SdlEngine::Ini_WriteFile() {
+  const std::string path = IniPath();
+  return !path.empty() && m_ini.Write(path);
 }
 
 void SdlEngine::Ini_SetInt(const char* section, const char* name, int value) {

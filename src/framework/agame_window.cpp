@@ -2,6 +2,7 @@
 
 #include <hge.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "core/debug.h"
 #include "framework/fade_overlay.h"
 #include "framework/window_console.h"
+#include "ini_line.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
 #include "single_instance.h"
@@ -38,13 +40,30 @@ bool PathExists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
-// A working copy whose version cannot be read (an empty file, a cut one, one
-// without its [game] section) while the initial one names a version.
-bool IsDamagedConfig(HGE* hge, const std::string& userConfig) {
+// A version as a config names one: a short line of printable text. A cut
+// file ends inside the quotes ("\"1" or "\""); a zero byte is no text.
+bool IsPlainVersion(const std::string& version) {
+  if (version.empty() || version.size() > 64) return false;
+  return std::all_of(version.begin(), version.end(),
+                     [](char c) { return c >= 0x20 && c <= 0x7e && c != '"'; });
+}
+
+// Why the working copy is damaged (its version cannot be read, it is too
+// big to be a config) while the initial one names a version; "" when it is
+// not. A version that differs but reads as a version is an older config.
+std::string WhyDamagedConfig(HGE* hge, const std::string& userConfig) {
   hge->System_SetState(HGE_INIFILE, AGameWindow::kInitialConfig);
   const std::string initial = hge->Ini_GetString("game", "version", "");
   hge->System_SetState(HGE_INIFILE, userConfig.c_str());
-  return !initial.empty() && hge->Ini_GetString("game", "version", "").empty();
+  if (initial.empty()) return "";
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(userConfig, ec);
+  if (!ec && size > kMaxIniFileBytes)
+    return "larger than " + std::to_string(kMaxIniFileBytes) + " bytes";
+  const std::string version = hge->Ini_GetString("game", "version", "");
+  if (version.empty()) return "no version in section [game]";
+  if (version != initial && !IsPlainVersion(version)) return "its version is no plain text";
+  return "";
 }
 
 }  // namespace
@@ -129,10 +148,9 @@ void AGameWindow::Run(const std::string& title) {
   const std::string config = g_user_folder + "config.ini";
   if (!PathExists(config) || !PathExists(g_user_folder + "save.tbl")) {
     WriteWorkingConfig(g_user_folder);
-  } else if (IsDamagedConfig(hge, config)) {
-    hge->System_Log("%s is damaged (no version in section [game]): replaced by the initial "
-                    "one, the saves are kept",
-                    config.c_str());
+  } else if (const std::string why = WhyDamagedConfig(hge, config); !why.empty()) {
+    hge->System_Log("%s is damaged (%s): replaced by the initial one, the saves are kept",
+                    config.c_str(), why.c_str());
     WriteWorkingConfig(g_user_folder);
   }
 

@@ -19,6 +19,7 @@
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
+#include "move_aside.h"
 #include "particles/particle_managers.h"
 #include "core/player.h"
 #include "framework/scene_works.h"
@@ -30,6 +31,8 @@ namespace {
 const char* const kFile = "src\\harrowmere_game.cpp";
 const char* const kBuildTag = "harrowmere/linux rev.1057";
 const char* const kBuildTime = "12:01:47/Jul 26 2011 Debug";
+// Tables of older config versions kept aside: the newest and two before it.
+const int kOldTablesKept = 3;
 
 }  // namespace
 
@@ -115,24 +118,25 @@ void Game::ResetConfigOnVersionChange() {
   m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
   if (userVersion != version) {
     // The folder start-up built, whatever the window caption says. The old
-    // tables go aside, not away: a player can still take them back by hand.
-    // They go first, so a crash before the new config is written finds the
-    // old version again and finishes the step.
+    // tables go aside, not away, numbered as damaged saves are (the newest
+    // three): a player can still take them back by hand, and a second change
+    // soon after keeps the first one's too. They go first, so a crash before
+    // the new config is written finds the old version again and finishes
+    // the step.
     const std::string folder = GetUserDataFolder();
     std::error_code ec;
     std::vector<std::filesystem::path> tables;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
       if (entry.path().extension() == ".tbl") tables.push_back(entry.path());
     for (const std::filesystem::path& table : tables) {
-      std::filesystem::path aside = table;
-      aside += ".old";
-      std::filesystem::rename(table, aside, ec);
-      if (ec)
-        m_hge->System_Log("Config version changed: can't keep %s as %s: %s", table.c_str(),
-                          aside.filename().c_str(), ec.message().c_str());
+      std::string reason;
+      const std::string aside = MoveFileAside(table.string(), ".old", kOldTablesKept, &reason);
+      if (aside.empty())
+        m_hge->System_Log("Config version changed: can't keep %s aside: %s",
+                          table.filename().c_str(), reason.c_str());
       else
         m_hge->System_Log("Config version changed: %s kept as %s", table.filename().c_str(),
-                          aside.filename().c_str());
+                          std::filesystem::path(aside).filename().c_str());
     }
     try {
       WriteWorkingConfig(folder);

@@ -2,25 +2,26 @@
 
 #include <hge.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
-#include <unordered_map>
-#include <vector>
 
 #include "core/debug.h"
 #include "error_box.h"
+#include "file_replace.h"
 #include "lua/lua_call.h"
 #include "lua/lua_exception_bridge.h"
+#include "lua/user_data_text.h"
+#include "move_aside.h"
 
 namespace {
 
 const int kHookEvery = 1000;
 // Damaged saves kept: the newest and two before it.
 const int kDamagedKept = 3;
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The one read in progress: its allocator ceiling and step count.
 struct LimitedRun {
@@ -104,84 +105,25 @@ bool ReadBytes(const std::string& path, std::size_t maxBytes, std::string* bytes
   return true;
 }
 
-std::string KeyLabel(lua_State* L, int index) {
-  if (lua_type(L, index) == LUA_TSTRING) return std::string(".") + lua_tostring(L, index);
-  lua_pushvalue(L, index);  // lua_tostring would turn a number key into a string
-  const std::string text = std::string("[") + (lua_isnumber(L, -1) ? lua_tostring(L, -1)
-                                               : lua_toboolean(L, -1) ? "true" : "false") + "]";
-  lua_pop(L, 1);
-  return text;
-}
-
-// Every table met so far, with where: a save's data is a tree, each table in
-// one place (the scripts copy and write it back recursively, so a table in
-// two places would be copied twice, one inside itself for ever).
-using Seen = std::unordered_map<const void*, std::string>;
-
-// The table at index holds data only; otherwise *problem names where.
-bool IsData(lua_State* L, int index, const std::string& where, int depth, int maxDepth,
-            Seen& seen, std::string* problem) {
-  const std::string here = where.empty() ? "its globals" : where;
-  if (depth > maxDepth) {
-    *problem = here + " lies deeper than " + std::to_string(maxDepth) + " tables";
-    return false;
-  }
-  const auto [met, first] = seen.emplace(lua_topointer(L, index), where);
-  if (!first) {
-    *problem = here + " is " + (met->second.empty() ? "its globals" : met->second) + " again";
-    return false;
-  }
-  if (!lua_checkstack(L, 4)) {
-    *problem = here + " lies too deep";
-    return false;
-  }
-  lua_pushnil(L);
-  while (lua_next(L, index)) {
-    const int key = lua_type(L, -2);
-    if (key != LUA_TSTRING && key != LUA_TNUMBER && key != LUA_TBOOLEAN) {
-      *problem = here + " has a " + lua_typename(L, key) + " as a key";
-      lua_pop(L, 2);
-      return false;
-    }
-    const std::string label = KeyLabel(L, -2);
-    const std::string at = where.empty() ? label.substr(label[0] == '.' ? 1 : 0) : where + label;
-    const int value = lua_type(L, -1);
-    const bool ok = value == LUA_TTABLE
-                        ? IsData(L, lua_gettop(L), at, depth + 1, maxDepth, seen, problem)
-                        : value == LUA_TBOOLEAN || value == LUA_TNUMBER || value == LUA_TSTRING;
-    if (!ok) {
-      if (value != LUA_TTABLE) *problem = at + " is a " + lua_typename(L, value);
-      lua_pop(L, 2);
-      return false;
-    }
-    lua_pop(L, 1);
-  }
-  return true;
-}
-
-bool SameBytes(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (!std::filesystem::exists(b, ec) ||
-      std::filesystem::file_size(a, ec) != std::filesystem::file_size(b, ec) || ec)
-    return false;
-  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
-  std::vector<char> x(1 << 16), y(1 << 16);
-  while (first && second) {
-    first.read(x.data(), static_cast<std::streamsize>(x.size()));
-    second.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (first.gcount() != second.gcount() ||
-        !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
-      return false;
-  }
-  return first.eof() && second.eof();
-}
-
 // The scripts' side of the module.
 
 int lua_read(lua_State* L) {
   const std::string path = luaL_checkstring(L, 1);
   std::string reason;
   if (ReadUserDataFile(L, path, &reason)) return 1;
+  lua_pushnil(L);
+  lua_pushstring(L, reason.c_str());
+  return 2;
+}
+
+int lua_write(lua_State* L) {
+  const std::string path = luaL_checkstring(L, 1);
+  luaL_checktype(L, 2, LUA_TTABLE);
+  std::string reason;
+  if (WriteUserDataFile(L, 2, path, &reason)) {
+    lua_pushboolean(L, 1);
+    return 1;
+  }
   lua_pushnil(L);
   lua_pushstring(L, reason.c_str());
   return 2;
@@ -207,6 +149,7 @@ int lua_report(lua_State* L) {
 
 int luaopen_user_data_file(lua_State* L) {
   static const luaL_Reg kFunctions[] = {{"read", lua_guarded<lua_read>},
+                                        {"write", lua_guarded<lua_write>},
                                         {"keep_damaged", lua_guarded<lua_keep_damaged>},
                                         {"report", lua_guarded<lua_report>},
                                         {nullptr, nullptr}};
@@ -221,6 +164,15 @@ bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason
                       const UserDataFileLimits& limits) {
   std::string bytes;
   if (!ReadBytes(path, limits.maxBytes, &bytes, reason)) return false;
+  return ReadUserDataText(L, bytes, path, reason, limits);
+}
+
+bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
+                      std::string* reason, const UserDataFileLimits& limits) {
+  if (bytes.size() > limits.maxBytes)
+    return Fail(reason, path + ": larger than " + std::to_string(limits.maxBytes) + " bytes");
+  // Editors that save as UTF-8 may put a byte-order mark before the text.
+  if (bytes.compare(0, 3, kByteOrderMark) == 0) bytes.erase(0, 3);
   // Lua reads precompiled chunks without checking them: no save holds one.
   if (!bytes.empty() && bytes[0] == LUA_SIGNATURE[0])
     return Fail(reason, path + ": precompiled code, no save data");
@@ -258,8 +210,10 @@ bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason
   std::string error;
   if (status != 0) {
     const char* text = lua_tostring(L, -1);
-    error = text ? text : path + ": (error object is not a string)";
-    if (error.compare(0, 5, "save:") == 0) error = path + error.substr(4);
+    // Errors of the parser's limits ("constant table overflow") come
+    // without the chunk's name: every reason names the file.
+    error = text ? text : "(error object is not a string)";
+    error = error.compare(0, 5, "save:") == 0 ? path + error.substr(4) : path + ": " + error;
     lua_pop(L, 1);
   }
   if (stringMethods) {
@@ -275,41 +229,35 @@ bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason
     if (run.refused)
       return Fail(reason, path + ": needs more than " + std::to_string(limits.maxMemory) +
                               " bytes of memory");
-    return Fail(reason, status == LUA_ERRMEM ? path + ": " + error : error);
+    return Fail(reason, error);
   }
-  Seen seen;
   std::string problem;
-  if (!IsData(L, globals, "", 0, limits.maxDepth, seen, &problem)) {
+  if (!CheckUserData(L, globals, limits.maxDepth, &problem)) {
     lua_settop(L, base);
     return Fail(reason, path + ": " + problem + ", no save data");
   }
   return true;
 }
 
+bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::string* reason,
+                       const UserDataFileLimits& limits) {
+  index = index < 0 ? lua_gettop(L) + index + 1 : index;
+  std::string problem;
+  std::string text;
+  if (!CheckUserData(L, index, limits.maxDepth, &problem) ||
+      !UserDataText(L, index, &text, &problem))
+    return Fail(reason, path + ": " + problem);
+  // What the next start would refuse is never written: the save on disk
+  // stays the last one that reads.
+  if (!ReadUserDataText(L, text, path, reason, limits)) return false;
+  lua_pop(L, 1);
+  std::string failure;
+  if (!ReplaceFileContents(path, text.data(), text.size(), &failure)) return Fail(reason, failure);
+  return true;
+}
+
 std::string KeepDamagedUserDataFile(const std::string& path, std::string* reason) {
-  const std::string newest = path + ".damaged";
-  if (SameBytes(path, newest)) return newest;
-  const auto name = [&](int n) { return n == 0 ? newest : newest + "." + std::to_string(n); };
-  std::error_code ec;
-  for (int n = kDamagedKept - 1; n >= 1; --n) {
-    if (!std::filesystem::exists(name(n - 1), ec)) continue;
-    std::filesystem::rename(name(n - 1), name(n), ec);
-    if (ec) {
-      Fail(reason, name(n - 1) + ": " + ec.message());
-      return "";
-    }
-  }
-  // The copy takes its name only once it is whole.
-  const std::string temp = newest + ".tmp";
-  std::filesystem::copy_file(path, temp, std::filesystem::copy_options::overwrite_existing, ec);
-  if (!ec) std::filesystem::rename(temp, newest, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    Fail(reason, newest + ": " + ec.message());
-    return "";
-  }
-  return newest;
+  return MoveFileAside(path, ".damaged", kDamagedKept, reason);
 }
 
 void ReportUserDataFailure(const std::string& text) {

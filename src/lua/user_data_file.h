@@ -1,13 +1,15 @@
 // The scripts' save data on disk. A save is a Lua chunk that sets globals
 // ("g_user_data = { ... }"), but it comes from the user's disk, where anything
 // may have been written into it: it runs with nothing around it and within
-// limits, and a save that cannot be read is kept aside before the next save
-// replaces it. The scripts reach this as the module "user_data_file":
+// limits, and a save that cannot be read is moved aside, so that the game can
+// start anew without losing it. The writer writes only what the reader takes
+// back, as it was. The scripts reach this as the module "user_data_file":
 //
 //   local user_data_file = require("user_data_file")
-//   user_data_file.read(path)          -> globals the save set, or nil, reason
-//   user_data_file.keep_damaged(path)  -> the copy's path, or nil, reason
-//   user_data_file.report(text)        -> logs the text and shows the error box
+//   user_data_file.read(path)            -> globals the save set, or nil, reason
+//   user_data_file.write(path, globals)  -> true, or nil, reason
+//   user_data_file.keep_damaged(path)    -> where it was moved, or nil, reason
+//   user_data_file.report(text)          -> logs the text and shows the error box
 #pragma once
 
 #include <lua.hpp>
@@ -26,18 +28,29 @@ struct UserDataFileLimits {
 };
 
 // Runs the chunk at path in an empty environment: no functions, no string
-// methods, text only (no precompiled chunk). The run is stopped by the limits.
-// What it leaves must be data: booleans, numbers, strings and tables of them
-// (keys too, but tables), each table in one place. On success pushes the table
-// of the globals the chunk set and returns true; otherwise pushes nothing and
-// gives the reason, which names the file, in *reason.
+// methods, text only (no precompiled chunk; a UTF-8 byte-order mark is
+// skipped). The run is stopped by the limits. What it leaves must be data
+// (CheckUserData, user_data_text.h). On success pushes the table of the
+// globals the chunk set and returns true; otherwise pushes nothing and gives
+// the reason, which names the file, in *reason.
 bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason,
                       const UserDataFileLimits& limits = UserDataFileLimits());
+// The same for the bytes of a save; path only names it in the reason.
+bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
+                      std::string* reason,
+                      const UserDataFileLimits& limits = UserDataFileLimits());
 
-// Copies the file beside itself as path + ".damaged"; the copies kept before
-// move on to ".damaged.1" and ".damaged.2", the oldest goes. The same bytes as
-// the newest copy are not kept twice. Returns the copy's path, or "" and the
-// reason in *reason.
+// Writes the globals of the table at index (name -> value) to path as a save,
+// replacing the old one whole and on disk (ReplaceFileContents). Data that is
+// no save data, or whose save the reader would refuse (the limits, Lua's own
+// limits of a chunk), is not written: false, with the reason naming the path,
+// and the old save stays.
+bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::string* reason,
+                       const UserDataFileLimits& limits = UserDataFileLimits());
+
+// Moves the file aside as path + ".damaged"; those kept before move on to
+// ".damaged.1" and ".damaged.2", the oldest goes (MoveFileAside). Returns the
+// new name, or "" and the reason in *reason.
 std::string KeepDamagedUserDataFile(const std::string& path, std::string* reason);
 
 // A failure the player must hear of while the game goes on: the log and the

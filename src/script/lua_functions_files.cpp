@@ -1,12 +1,8 @@
 #include "script/lua_functions_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <hge.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "desktop_launch.h"
 #include "desktop_settings.h"
 #include "executable_path.h"
+#include "file_replace.h"
 #include "framework/agame_window.h"
 #include "script/script_conventions.h"
 #include "script/script_interface_state.h"
@@ -27,31 +24,25 @@ std::string Slashed(std::string path) {
   return path;
 }
 
-// Writes the bytes beside path and renames them over it, so that a failure
-// part way (full disk, crash) leaves the old file whole.
-bool ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  std::size_t written = 0;
-  while (ok && written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n > 0)
-      written += static_cast<std::size_t>(n);
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      ok = false;
-  }
-  ok = ok && fsync(fd) == 0;
-  // The file keeps the old file's permissions when it has some to keep.
-  struct stat info;
-  if (ok && stat(path.c_str(), &info) == 0) fchmod(fd, info.st_mode & 07777);
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+// Names and values go to the engine as C strings, where a zero byte would
+// cut them short: a key set would not be the key asked for, nor read back.
+// Such a set is refused, with the engine's line for a refused set.
+bool RefusedForAZeroByte(const std::string& section, const std::string& key,
+                         const std::string& value) {
+  const char* part = section.find('\0') != std::string::npos ? "section name"
+                     : key.find('\0') != std::string::npos   ? "key name"
+                     : value.find('\0') != std::string::npos ? "value"
+                                                              : nullptr;
+  if (!part) return false;
+  const auto shown = [](const std::string& text) {
+    std::string out;
+    for (const char c : text)
+      out += c == '\0' ? "\\0" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    return out;
+  };
+  ScriptEngine().System_LogText("Ini value not written: [" + shown(section) + "] " + shown(key) +
+                                ": a zero byte in the " + part);
+  return true;
 }
 
 }  // namespace
@@ -78,6 +69,7 @@ int lua_ini_set_string(lua_State* L) {
   const std::string section = ArgString(L, 1, "ini_set_string", __LINE__);
   const std::string key = ArgString(L, 2, "ini_set_string", __LINE__);
   const std::string value = ArgString(L, 3, "ini_set_string", __LINE__);
+  if (RefusedForAZeroByte(section, key, value)) return 0;
   ScriptEngine().Ini_SetString(section.c_str(), key.c_str(), value.c_str());
   return 0;
 }
@@ -92,16 +84,22 @@ int lua_ini_get_int(lua_State* L) {
 int lua_ini_set_int(lua_State* L) {
   const std::string section = ArgString(L, 1, "ini_set_int", __LINE__);
   const std::string key = ArgString(L, 2, "ini_set_int", __LINE__);
-  ScriptEngine().Ini_SetInt(section.c_str(), key.c_str(), ArgNumberAsInt(L, 3));
+  const int value = ArgNumberAsInt(L, 3);
+  if (RefusedForAZeroByte(section, key, "")) return 0;
+  ScriptEngine().Ini_SetInt(section.c_str(), key.c_str(), value);
   return 0;
 }
 
 int get_path_to_user_data(lua_State* L) {
   const std::string& folder = AGameWindow::GetUserDataFolder();
-  // A folder deleted while the game runs is there again for the next save.
+  // A folder deleted while the game runs is there again for the next save,
+  // and with it the player's settings, whole, as the engine keeps them.
   std::string reason;
-  if (!folder.empty() && !FolderExists(folder) && !MakeFolders(folder, &reason))
-    Fail(__LINE__, "Error: can't get user path to application data. " + folder + ": " + reason);
+  if (!folder.empty() && !FolderExists(folder)) {
+    if (!MakeFolders(folder, &reason))
+      Fail(__LINE__, "Error: can't get user path to application data. " + folder + ": " + reason);
+    ScriptEngine().Ini_WriteFile();
+  }
   return PushResults(L, folder);
 }
 
@@ -118,7 +116,8 @@ int lua_crypt_file(lua_State* L) {
   std::vector<std::uint8_t> bytes(begin, begin + size);
   engine.Resource_Free(loaded);
   XorWithKey(bytes, key);
-  if (!ReplaceFileContents(path, bytes)) Fail(__LINE__, "can't open file:" + path + ".");
+  if (!ReplaceFileContents(path, bytes.data(), bytes.size()))
+    Fail(__LINE__, "can't open file:" + path + ".");
   return 0;
 }
 

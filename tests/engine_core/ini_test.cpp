@@ -113,6 +113,105 @@ TEST(IniText, LineBreaksInNamesAndValuesAreRefused) {
   EXPECT_EQ(refusal, "");
 }
 
+// A name the reader could never find again would add a line (or a section)
+// on every set and read back nothing: it is refused, and so is every set of
+// it, with the file as it was.
+TEST(IniText, NamesThatCouldNotBeReadBackAreRefused) {
+  const std::string text = "[probe]\nk=kept\n";
+  const struct {
+    const char* section;
+    const char* key;
+    const char* refusal;
+  } cases[] = {
+      {"probe", " k", "blanks at an end of the key name"},
+      {"probe", "k ", "blanks at an end of the key name"},
+      {"probe", "k\t", "blanks at an end of the key name"},
+      {"probe", "a=b", "'=' in the key name"},
+      {"probe", ";k", "a key name starting with ';'"},
+      {"probe", "[k", "a key name starting with '['"},
+      {" probe", "k", "blanks at an end of the section name"},
+      {"probe\v", "k", "blanks at an end of the section name"},
+      {"pro]be", "k", "']' in the section name"},
+      {"fresh]", "k", "']' in the section name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    std::string changed = text;
+    for (int i = 0; i < 200; ++i) {
+      std::string refusal;
+      changed = SetIniValue(changed, c.section, c.key, "v", &refusal);
+      ASSERT_EQ(refusal, c.refusal);
+    }
+    EXPECT_EQ(changed, text);
+  }
+  // Names the reader finds again, odd as they are, are written.
+  std::string refusal;
+  std::string changed = SetIniValue(text, "[odd;", "k;=", "v", &refusal);
+  EXPECT_EQ(refusal, "'=' in the key name");
+  std::string none;
+  changed = SetIniValue(text, "[odd;", "a b", "v", &none);
+  EXPECT_EQ(none, "");
+  std::string value;
+  EXPECT_TRUE(FindIniValue(changed, "[ODD;", "A B", &value));
+  EXPECT_EQ(value, "v");
+  EXPECT_EQ(SetIniValue(changed, "[odd;", "a b", "w"), "[probe]\nk=kept\n\n[[odd;]\na b=w\n");
+}
+
+// The file is read once: what was read stays in force when the file goes
+// (the user folder deleted during play), a set then writes every key kept,
+// and a set that the disk does not take stays in force too.
+TEST(EngineIni, TheFileIsReadOnceAndWrittenWhole) {
+  TempFolder folder;
+  const std::string path = folder.Write("user/config.ini", "[game]\nversion=1\n[settings]\nvolume=40\n");
+  engine::SdlEngine hge;
+  hge.System_SetState(HGE_LOGFILE, folder.Path("game.log").c_str());
+  hge.System_SetState(HGE_INIFILE, path.c_str());
+  EXPECT_EQ(hge.Ini_GetInt("settings", "volume", 75), 40);
+
+  std::filesystem::remove_all(folder.Path("user"));
+  EXPECT_EQ(hge.Ini_GetInt("settings", "volume", 75), 40);
+  EXPECT_EQ(hge.Ini_GetString("game", "version", ""), "1");
+  hge.Ini_SetInt("settings", "volume", 30);
+  EXPECT_EQ(hge.Ini_GetInt("settings", "volume", 75), 30);
+  EXPECT_NE(TempFolder::Read(folder.Path("game.log"))
+                .find("Can't write ini file " + path + " (" + path +
+                      ".tmp: No such file or directory)"),
+            std::string::npos);
+
+  std::filesystem::create_directories(folder.Path("user"));
+  EXPECT_TRUE(hge.Ini_WriteFile());
+  EXPECT_EQ(TempFolder::Read(path), "[game]\nversion=1\n[settings]\nvolume=30\n");
+  hge.Ini_SetString("settings", "name", "Ada");
+  EXPECT_EQ(TempFolder::Read(path), "[game]\nversion=1\n[settings]\nvolume=30\nname=Ada\n");
+}
+
+// Another program that replaces the file is heard at the next read.
+TEST(EngineIni, AFileReplacedByAnotherProgramIsReadAgain) {
+  TempFolder folder;
+  const std::string path = folder.Write("config.ini", "[game]\nversion=1\n");
+  engine::SdlEngine hge;
+  hge.System_SetState(HGE_INIFILE, path.c_str());
+  EXPECT_EQ(hge.Ini_GetString("game", "version", ""), "1");
+  const std::string other = folder.Write("other.ini", "[game]\nversion=2\n");
+  std::filesystem::rename(other, path);
+  EXPECT_EQ(hge.Ini_GetString("game", "version", ""), "2");
+}
+
+// A file too big to be settings is not read (a start would otherwise parse
+// every byte of it at every read), and the log says so.
+TEST(EngineIni, AFileTooBigForSettingsIsNotRead) {
+  TempFolder folder;
+  const std::string path =
+      folder.Write("config.ini", "[game]\nversion=1\n; " + std::string(1 << 20, 'x') + "\n");
+  engine::SdlEngine hge;
+  hge.System_SetState(HGE_LOGFILE, folder.Path("game.log").c_str());
+  hge.System_SetState(HGE_INIFILE, path.c_str());
+  EXPECT_EQ(hge.Ini_GetString("game", "version", "none"), "none");
+  EXPECT_EQ(hge.Ini_GetString("game", "version", "none"), "none");
+  EXPECT_EQ(TempFolder::Read(folder.Path("game.log")),
+            "Ini file " + path + " not read: larger than 1048576 bytes\n");
+}
+
 TEST(EngineIni, ReadsTheFileNamedAtEachCallAndWritesThrough) {
   TempFolder folder;
   const std::string first = folder.Write("first.ini", "[game]\nvolume=10\nempty=\n");

@@ -140,7 +140,7 @@ TEST_F(UserDataPath, SaveAndCopyFilesCheckTheirResults) {
     SaveDataToFile(bytes, 1, bad.c_str());
     FAIL() << "no exception";
   } catch (const crush_exception& e) {
-    EXPECT_NE(e.text().find("Can't save data to file " + bad + ". (can't create " + bad +
+    EXPECT_NE(e.text().find("Can't save data to file " + bad + ". (" + bad +
                             ".tmp: No such file or directory)"),
               std::string::npos)
         << e.text();

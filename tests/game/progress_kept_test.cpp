@@ -1,7 +1,9 @@
 // A player's progress on the demo location survives leaving, closing the
 // window and a crash at awkward moments: each case plays, may end the game at
-// a chosen frame (the window's close request, or SIGKILL just after a save)
-// and start it again, and checks that the location can still be completed.
+// a chosen frame (the window's close request, or SIGKILL, with or without a
+// save of the test's own just before) and start it again, and checks that
+// the location can still be completed. A save mended by hand with a field of
+// the wrong shape still lets the player finish.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -44,6 +47,8 @@ constexpr Point kDoor{940, 320};
 constexpr Point kCoin{182, 588};
 constexpr Point kEmptyField{300, 250};
 constexpr Point kBackButton{162, 730};
+// The "Well done!" dialog's "Stay here".
+constexpr Point kStayHere{602, 400};
 // The top slots of the inventory's two columns.
 constexpr Point kInventory[] = {{860, 705}, {950, 705}};
 
@@ -225,9 +230,9 @@ struct Step {
 Step Click(int frame, const Point& at) {
   return {frame, "click left " + std::to_string(at.x) + " " + std::to_string(at.y)};
 }
-// The end of a first run: the window's close request, a kill just after a
-// save, or a kill with no save of the test's own, in the frame after the
-// last step.
+// The end of a first run: the window's close request, or a kill (just after
+// a save of the test's own, or with none: what the game saved itself), in
+// the frame after the last step.
 enum class End { kRunsOut, kClose, kKillAfterSave, kKill };
 
 struct ProgressCase {
@@ -244,6 +249,10 @@ struct ProgressCase {
   std::vector<std::string> firstExpected = {};
   const char* firstAbsent = nullptr;
   const char* firstScreens = nullptr;
+  // Texts the save holds after the first run.
+  std::vector<std::string> saved = {};
+  // Lines in the log of the last run.
+  std::vector<std::string> logged = {};
 };
 
 // Test names say which case it is; no need to print the whole case.
@@ -267,6 +276,24 @@ template <class T>
 std::vector<T> Join(std::vector<T> a, const std::vector<T>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// A save of a returning player with the given fields beside intro_seen,
+// played from the start of the location to its end.
+ProgressCase ShapeCase(const char* name, const std::string& fields,
+                       std::vector<std::string> logged) {
+  static std::deque<std::string> saves;  // the cases keep pointers into them
+  saves.push_back("g_user_data = { intro_seen = true, " + fields + " }\n");
+  ProgressCase c{name,
+                 "",
+                 saves.back().c_str(),
+                 Join<Step>({Click(0, kCupPiece), Click(5, kKeyPiece)}, KeyToBoxThenGem(60)),
+                 End::kRunsOut,
+                 {},
+                 Join<std::string>({Field(true, kCupPiece, "piece"), Field(true, kKeyPiece, "piece")},
+                                   KeyToBoxThenGemRecords())};
+  c.logged = std::move(logged);
+  return c;
 }
 
 std::vector<ProgressCase> Cases() {
@@ -400,6 +427,27 @@ std::vector<ProgressCase> Cases() {
        {"inventory true", "door waits", Field(true, kDoor)},
        "door opens",
        "loc_demo -> g_selector_screen"},
+      // No save of the test's own: the game writes its save within about a
+      // second of a find.
+      {"KilledThreeSecondsAfterTheKeyLanded",
+       "",
+       nullptr,
+       Join<Step>(findCupAndKey, {{70, "key F9"}}),
+       End::kKill,
+       KeyToBoxThenGem(0),
+       KeyToBoxThenGemRecords()},
+      {"KilledThreeSecondsAfterTheLocationWasComplete",
+       "",
+       nullptr,
+       Join<Step>(Join<Step>(findCupAndKey, KeyToBoxThenGem(60)), {{125, "key F9"}}),
+       End::kKill,
+       // The "Well done!" dialog, should it show again, is answered first.
+       {Click(20, kStayHere), Click(30, kCupPiece), Click(35, kGemPiece)},
+       {Field(false, kCupPiece), Field(false, kGemPiece)},
+       {},
+       nullptr,
+       nullptr,
+       {"[\"loc_demo_done\"] = true", "[\"si_gem\"] = \"\""}},
       {"NamesWithoutAStrikeBurst",
        kNoStrikeBurst,
        nullptr,
@@ -407,6 +455,46 @@ std::vector<ProgressCase> Cases() {
        End::kRunsOut,
        {},
        Join<std::string>({Field(true, kCupPiece, "piece"), Field(true, kKeyPiece, "piece")},
+                         KeyToBoxThenGemRecords())},
+      // Saves mended by hand, one field of the wrong shape in each: the field
+      // is dropped with a line naming the file and the field, and the
+      // location plays to its end.
+      ShapeCase("ScreenRecordsAsText", "loc_demo = \"x\"",
+                {"save.tbl: g_user_data[\"loc_demo\"] is a string, not a table of records: dropped"}),
+      ShapeCase("PanelRecordsAsANumber", "[\"\"] = 5",
+                {"save.tbl: g_user_data[\"\"] is a number, not a table of records: dropped"}),
+      ShapeCase("ACategoryAsTextAndARecordAsATable",
+                "loc_demo = { founded_search_items = \"x\", founded_coins = { coin_1 = {} } }",
+                {"save.tbl: g_user_data[\"loc_demo\"].founded_search_items is a string, not a "
+                 "table of records: dropped"}),
+      ShapeCase("CountersAsText",
+                "coins_founded = \"many\", marks_founded = {}, money = \"rich\", money_total = {}",
+                {"save.tbl: g_user_data.coins_founded is a string, not a number: dropped",
+                 "save.tbl: g_user_data.marks_founded is a table, not a number: dropped",
+                 "save.tbl: g_user_data.money is a string, not a number: dropped",
+                 "save.tbl: g_user_data.money_total is a table, not a number: dropped"}),
+      ShapeCase("NamesOfTheWrongKind",
+                "game_mode = {}, mouse_selection_type = 5, mouse_selection_id = {}",
+                {"save.tbl: g_user_data.game_mode is a table, not a string: dropped",
+                 "save.tbl: g_user_data.mouse_selection_type is a number, not a string: dropped",
+                 "save.tbl: g_user_data.mouse_selection_id is a table, not a string: dropped"}),
+      ShapeCase("RadiiOfTheWrongKind", "min_radius = \"near\", max_radius = {}",
+                {"save.tbl: g_user_data.min_radius is a string, not a number: dropped",
+                 "save.tbl: g_user_data.max_radius is a table, not a number: dropped"}),
+      ShapeCase("ScriptTablesOfTheWrongKind",
+                "screen_animations = \"x\", player_names = { 1, \"Ann\" }, "
+                "minigame_parts_done = \"x\"",
+                {"save.tbl: g_user_data.screen_animations is a string, not a table: dropped",
+                 "save.tbl: g_user_data.player_names[\"1\"] is a number, not a string: dropped",
+                 "save.tbl: g_user_data.minigame_parts_done is a string, not a table: dropped"}),
+      {"ASaveWithAByteOrderMark",
+       "",
+       "\xEF\xBB\xBFg_user_data = { intro_seen = true, loc_demo = { founded_search_items = "
+       "{ si_cup = \"\" }, evidence_items_on_location = { ev_note_loc = \"\" } } }\n",
+       Join<Step>({Click(0, kCupPiece), Click(5, kKeyPiece)}, KeyToBoxThenGem(60)),
+       End::kRunsOut,
+       {},
+       Join<std::string>({Field(false, kCupPiece), Field(true, kKeyPiece, "piece")},
                          KeyToBoxThenGemRecords())},
   };
 }
@@ -480,6 +568,12 @@ class ProgressKept : public ::testing::TestWithParam<ProgressCase> {
     }
   }
 
+  void ExpectSaved() {
+    const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+    for (const std::string& part : GetParam().saved)
+      EXPECT_NE(save.find(part), std::string::npos) << part << "\n" << save;
+  }
+
   // Polls until the running game holds at its chosen frame; false (and the
   // game ended) when it never does. A sanitizer build on a busy machine may
   // take minutes to get there.
@@ -516,6 +610,7 @@ TEST_P(ProgressKept, TheLocationCanStillBeCompleted) {
     EXPECT_EQ(status, c.end == End::kClose ? 0 : 128 + SIGKILL) << game.Stderr();
     ExpectLocationReadyInTime();
     ExpectFirstRunGotThere();
+    ExpectSaved();
     std::remove((folder + "go").c_str());
     std::remove((folder + "records").c_str());
     std::remove((folder + "screens").c_str());
@@ -523,10 +618,14 @@ TEST_P(ProgressKept, TheLocationCanStillBeCompleted) {
     ASSERT_EQ(game.Run(LastFrame(c.second), {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
   }
   ExpectLocationReadyInTime();
+  if (c.end == End::kRunsOut) ExpectSaved();
   const std::string records = ReadFile(folder + "records");
   std::string missing;
   EXPECT_TRUE(InOrder(records, c.expected, &missing)) << "missing: " << missing << "\n"
                                                       << records;
+  const std::string log = ReadFile(folder + "game.log");
+  for (const std::string& line : c.logged)
+    EXPECT_NE(log.find(folder + line), std::string::npos) << line << "\n" << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoLocation, ProgressKept, ::testing::ValuesIn(Cases()),

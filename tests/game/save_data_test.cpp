@@ -5,7 +5,9 @@
 // evidence list is found again after a restart.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,13 +34,35 @@ std::string WithoutGameSection(std::string config) {
 // and the saves stay, even when the game is killed at once; the returning
 // player goes on to the main menu, not the intro.
 TEST(SaveData, ADamagedConfigIsReplacedAndTheSavesStay) {
+  const std::string noVersion = "no version in section [game]";
+  const std::string noText = "its version is no plain text";
   const struct {
     const char* name;
     std::function<std::string(const GameRun&)> config;
+    std::string why;
   } cases[] = {
-      {"empty", [](const GameRun&) { return std::string(); }},
+      {"empty", [](const GameRun&) { return std::string(); }, noVersion},
       {"without [game]",
-       [](const GameRun& game) { return WithoutGameSection(ReadFile(game.InitialConfig())); }},
+       [](const GameRun& game) { return WithoutGameSection(ReadFile(game.InitialConfig())); },
+       noVersion},
+      {"cut just after the version's quote",
+       [](const GameRun& game) {
+         const std::string config = ReadFile(game.InitialConfig());
+         return config.substr(0, config.find("version = \"") + 11);
+       },
+       noText},
+      {"a zero byte in the version",
+       [](const GameRun& game) {
+         std::string config = ReadFile(game.InitialConfig());
+         config.insert(config.find("version = \"1") + 12, 1, '\0');
+         return config;
+       },
+       noText},
+      {"a line of two megabytes",
+       [](const GameRun& game) {
+         return ReadFile(game.InitialConfig()) + "; " + std::string(2 << 20, 'x') + "\n";
+       },
+       "larger than 1048576 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,10 +85,10 @@ TEST(SaveData, ADamagedConfigIsReplacedAndTheSavesStay) {
     EXPECT_EQ(ReadFile(folder + "save.tbl"), GameRun::kReturningSave);
     const std::string config = ReadFile(folder + "config.ini");
     EXPECT_NE(config.find("version = \"1\""), std::string::npos) << config;
+    EXPECT_LT(config.size(), 1u << 20);
     const std::string log = ReadFile(folder + "game.log");
-    EXPECT_TRUE(HasLine(log, folder +
-                                 "config.ini is damaged (no version in section [game]): replaced "
-                                 "by the initial one, the saves are kept"))
+    EXPECT_TRUE(HasLine(log, folder + "config.ini is damaged (" + c.why +
+                                 "): replaced by the initial one, the saves are kept"))
         << log;
     EXPECT_TRUE(HasLine(log, "Config version: 1")) << log;
     EXPECT_EQ(Count(log, "Config version changed"), 0u) << log;
@@ -73,7 +97,7 @@ TEST(SaveData, ADamagedConfigIsReplacedAndTheSavesStay) {
 
 // A save that runs for ever, builds a huge string or is too big to be a save
 // ends its read at once: the game starts as for a new player, the reason is
-// logged, and the save's bytes are kept aside.
+// logged, and the save is moved aside as it was.
 TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
   const struct {
     const char* name;
@@ -112,25 +136,29 @@ TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
     EXPECT_TRUE(HasLine(log, "the damaged save is kept as " + folder + "save.tbl.damaged "))
         << log;
     EXPECT_EQ(ReadFile(folder + "save.tbl.damaged"), c.save);
-    // A new player's start: the intro follows the splash.
-    EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_intro_screen\n");
+    EXPECT_FALSE(Exists(folder + "save.tbl.damaged.1"));
+    // A new player's start, told first where the save was kept.
+    EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_save_notice_screen\n");
   }
 }
 
-// The damaged save is kept before the first new save replaces it (the end
-// of the intro, which a new player sees); the newest three are kept. The new
-// save is whole, and with it the next start goes to the menu.
+// The damaged save is moved aside at once and a new player's save takes its
+// place; the newest three damaged saves are kept. The player reads where it
+// was kept, sees the intro, and the next start goes to the menu.
 TEST(SaveData, ADamagedSaveIsKeptAsideBeforeTheNextSave) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenLog);
   const std::string folder = game.UserFolder();
+  const std::string input = game.Home() + "/input.txt";
+  WriteFile(input, "100 click left 512 540\n");
   const std::string damaged[] = {"g_user_data = { intro_seen = tr", "g_user_data = 7\n"};
   for (const std::string& save : damaged) {
     std::remove((folder + "screens").c_str());
     WriteFile(folder + "save.tbl", save);
-    ASSERT_EQ(game.Run(200), 0) << game.Stderr();
+    ASSERT_EQ(game.Run(320, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
     EXPECT_EQ(ReadFile(folder + "screens"),
-              "g_splash_screens -> g_intro_screen\ng_intro_screen -> g_main_screen\n");
+              "g_splash_screens -> g_save_notice_screen\ng_save_notice_screen -> g_intro_screen\n"
+              "g_intro_screen -> g_main_screen\n");
     EXPECT_NE(ReadFile(folder + "save.tbl").find("[\"intro_seen\"] = true"), std::string::npos);
   }
   EXPECT_EQ(ReadFile(folder + "save.tbl.damaged"), damaged[1]);
@@ -141,6 +169,63 @@ TEST(SaveData, ADamagedSaveIsKeptAsideBeforeTheNextSave) {
   EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
   const std::string log = ReadFile(folder + "game.log");
   EXPECT_EQ(log.find("can't load user data"), std::string::npos) << log;
+}
+
+// The player is told once, in the game, that the save could not be read and
+// where it is kept: a page after the splash, shown again after a crash until
+// the player has read it (OK, or Escape), then never again.
+TEST(SaveData, ADamagedSaveIsToldInTheGameUntilThePlayerHasReadIt) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_save_notice.lua", R"(
+g_save_notice_screen.on_fade_in = "Test_NoticeIn"
+function Test_NoticeIn()
+  local file = io.open(hge.get_path_to_user_data() .. "notice", "ab")
+  file:write(hge.label_get_string("save_notice_text"), "\n--\n")
+  file:close()
+end
+)");
+  const std::string folder = game.UserFolder();
+  WriteFile(folder + "save.tbl", "g_user_data = { intro_seen = true, loc_demo = {\n");
+  // The path is broken into lines that fit the page.
+  const std::string said = "Your saved game could not be read, so the game starts anew.\n\n"
+                           "The old save is kept, as it was, in\n";
+  const auto expectTold = [&](int times) {
+    std::string notice = ReadFile(folder + "notice");
+    for (int i = 0; i < times; ++i) {
+      const std::size_t end = notice.find("\n--\n");
+      ASSERT_NE(end, std::string::npos) << notice;
+      const std::string text = notice.substr(0, end);
+      notice.erase(0, end + 4);
+      ASSERT_EQ(text.substr(0, said.size()), said);
+      std::string path = text.substr(said.size());
+      path.erase(std::remove(path.begin(), path.end(), '\n'), path.end());
+      EXPECT_EQ(path, folder + "save.tbl.damaged");
+    }
+    EXPECT_EQ(notice, "");
+  };
+
+  // Killed while it shows: shown again at the next start.
+  const pid_t pid = game.Start(100000);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(game.WaitForText(folder + "notice", "--"));
+  kill(pid, SIGKILL);
+  game.Wait(pid);
+  const std::string input = game.Home() + "/input.txt";
+  WriteFile(input, "100 key Escape\n");
+  ASSERT_EQ(game.Run(130, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  expectTold(2);
+  EXPECT_EQ(ReadFile(folder + "screens"),
+            "g_splash_screens -> g_save_notice_screen\ng_splash_screens -> g_save_notice_screen\n"
+            "g_save_notice_screen -> g_intro_screen\n");
+
+  // Read: the next start goes on as for a new player who has not seen the intro.
+  std::remove((folder + "screens").c_str());
+  ASSERT_EQ(game.Run(83), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_intro_screen\n");
+  expectTold(2);
+  EXPECT_EQ(ReadFile(folder + "save.tbl.damaged"),
+            "g_user_data = { intro_seen = true, loc_demo = {\n");
 }
 
 namespace {
@@ -190,15 +275,16 @@ const char kMarkAndTwoLeaves[] = R"(90 click left 512 440
 
 // A save that fails while the player plays on (the user folder cannot be
 // written, or is gone) does not end the game: the player is told, with the
-// path and the reason, plays on, and the next save writes everything; after
-// a restart the mark found before the failed save stays found.
+// path and the reason, plays on, and the next save writes everything (the
+// player's settings too, when the folder went); after a restart the mark
+// found before the failed save stays found.
 TEST(SaveData, ASaveThatFailsDuringPlayIsToldAndTheNextSaveKeepsTheProgress) {
   const struct {
     const char* name;
     bool unwritable;    // save.tbl.tmp is a folder until after the first save
     const char* hooks;  // Lua run around the first save
-    const char* saves;  // how the two saves went
-    const char* screens;  // the changes the user folder saw
+    const char* saves;  // how the first two saves went (the later ones all save)
+    const char* screens;  // the last changes the user folder saw
   } cases[] = {
       {"the save cannot be written", true,
        "function Test_AfterFirstSave()\n"
@@ -213,7 +299,7 @@ TEST(SaveData, ASaveThatFailsDuringPlayIsToldAndTheNextSaveKeepsTheProgress) {
        "  os.execute(\"rm -rf '\" .. hge.get_path_to_user_data() .. \"'\")\n"
        "end\n",
        "true\ntrue\n",
-       // The folder went with the first leave's record.
+       // The folder went with the first save's record.
        "g_selector_screen -> loc_demo\nloc_demo -> g_selector_screen\n"},
   };
   for (const auto& c : cases) {
@@ -225,9 +311,13 @@ TEST(SaveData, ASaveThatFailsDuringPlayIsToldAndTheNextSaveKeepsTheProgress) {
     AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", kFieldClicks);
     WriteFile(input, kMarkAndTwoLeaves);
     if (c.unwritable) std::filesystem::create_directories(folder + "save.tbl.tmp");
+    const std::string settings = ReadFile(game.InitialConfig()) + "\n[mine]\nkey = 1\n";
+    WriteFile(folder + "config.ini", settings);
 
     ASSERT_EQ(game.Run(250, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
-    EXPECT_EQ(ReadFile(folder + "saves"), c.saves);
+    const std::string saves = ReadFile(folder + "saves");
+    EXPECT_EQ(saves.substr(0, std::string(c.saves).size()), c.saves) << saves;
+    EXPECT_EQ(saves.find("false", std::string(c.saves).size()), std::string::npos) << saves;
     const std::string told =
         "can't save user data: " + folder + "save.tbl.tmp: Is a directory";
     const std::string err = game.Stderr();
@@ -236,7 +326,14 @@ TEST(SaveData, ASaveThatFailsDuringPlayIsToldAndTheNextSaveKeepsTheProgress) {
       const std::string log = ReadFile(folder + "game.log");
       EXPECT_TRUE(HasLine(log, told)) << log;
     }
-    EXPECT_EQ(ReadFile(folder + "screens"), c.screens);
+    const std::string screens = ReadFile(folder + "screens");
+    EXPECT_EQ(screens.substr(screens.size() - std::min(screens.size(), std::string(c.screens).size())),
+              c.screens);
+    // The settings are whole again, as the game kept them: the next start
+    // finds no damaged config.
+    const std::string config = ReadFile(folder + "config.ini");
+    EXPECT_NE(config.find("version = \"1\""), std::string::npos) << config;
+    EXPECT_NE(config.find("[mine]\nkey = 1"), std::string::npos) << config;
     const std::string save = ReadFile(folder + "save.tbl");
     EXPECT_NE(save.find("[\"mark_1\"] = \"\""), std::string::npos) << save;
 
@@ -245,6 +342,8 @@ TEST(SaveData, ASaveThatFailsDuringPlayIsToldAndTheNextSaveKeepsTheProgress) {
     WriteFile(input, "90 click left 512 440\n120 click left 512 400\n140 click left 172 279\n");
     ASSERT_EQ(game.Run(145, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
     EXPECT_EQ(ReadFile(folder + "field"), "false 172 279\n");
+    EXPECT_EQ(ReadFile(folder + "game.log").find("is damaged"), std::string::npos);
+    EXPECT_NE(ReadFile(folder + "config.ini").find("[mine]\nkey = 1"), std::string::npos);
   }
 }
 
@@ -273,6 +372,15 @@ end
 )");
 }
 
+// F9 holds the game in the middle of a frame, as a hung or killed game
+// stops, after noting "holding".
+const char kHoldOnF9[] = R"(
+function f9_button_push()
+  io.open(hge.get_path_to_user_data() .. "holding", "wb"):close()
+  while true do end
+end
+)";
+
 // The note in the evidence list and the safe it opens in the mini-game's
 // search part: the note's slot and the safe's dial.
 const int kNoteSlot[] = {876, 716};
@@ -284,16 +392,21 @@ const std::uint32_t kNoteColour = 0xF5EBC8;
 // The evidence list's records are found again whatever screen id they were
 // written with: the note used on the safe stays used and the safe stays
 // open after a restart, so the search part is done at once. A save written
-// before keeps them under the mini-game's id; they are found too.
+// before keeps them under the mini-game's id; they are found too. Killed a
+// few seconds after the search part, with no save of the test's own, the
+// game has kept it all the same.
 TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
   const struct {
     const char* name;
     const char* save;  // "": played to it in a first run
+    bool killed;       // the first run ends with SIGKILL, not the window's close
   } cases[] = {
-      {"played", ""},
+      {"played", "", false},
+      {"played and killed", "", true},
       {"an older save",
        "g_user_data = { intro_seen = true, g_minigame_screen = { evidence_items = "
-       "{ note = \"deleted\" }, founded_usable_items = { mg_safe = \"\" } } }\n"},
+       "{ note = \"deleted\" }, founded_usable_items = { mg_safe = \"\" } } }\n",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,15 +418,29 @@ TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
       WriteFile(folder + "save.tbl", c.save);
     } else {
       // The note picked from the panel and used on the safe, then the window
-      // closed: the close saves.
+      // closed (the close saves), or the game killed three seconds later
+      // while it holds in a frame (F9).
       const std::string input = game.Home() + "/input.txt";
       WriteFile(input, "130 click left " + std::to_string(kNoteSlot[0]) + " " +
                            std::to_string(kNoteSlot[1]) + "\n135 click left " +
-                           std::to_string(kSafe[0]) + " " + std::to_string(kSafe[1]) + "\n");
-      AppendFile(minigame, "\nTest_CloseAfterSearch = true\n");
-      ASSERT_EQ(game.Run(250, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
-      ASSERT_EQ(ReadFile(folder + "minigame"), "started search\nfinish search\n");
-      AppendFile(minigame, "\nTest_CloseAfterSearch = false\n");
+                           std::to_string(kSafe[0]) + " " + std::to_string(kSafe[1]) +
+                           "\n170 key F9\n");
+      if (c.killed) {
+        AppendFile(game.FirstScript(), kHoldOnF9);
+        const pid_t pid = game.Start(100000, {{"HARROWMERE_INPUT", input}});
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(game.WaitForFile(folder + "holding")) << game.Stderr();
+        kill(pid, SIGKILL);
+        game.Wait(pid);
+        AppendFile(game.FirstScript(), "\nfunction f9_button_push() end\n");
+      } else {
+        AppendFile(minigame, "\nTest_CloseAfterSearch = true\n");
+        ASSERT_EQ(game.Run(250, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+        AppendFile(minigame, "\nTest_CloseAfterSearch = false\n");
+      }
+      // Killed, the next part may have started.
+      const std::string played = ReadFile(folder + "minigame");
+      ASSERT_EQ(played.rfind("started search\nfinish search\n", 0), 0u) << played;
       std::remove((folder + "minigame").c_str());
     }
 
@@ -329,4 +456,114 @@ TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
     EXPECT_FALSE(NearColor(picture.At(kNoteSlot[0], kNoteSlot[1]), kNoteColour, 40))
         << Pixel(picture, kNoteSlot[0], kNoteSlot[1]);
   }
+}
+
+// A disk that takes no more bytes (a file size limit stands in for a full
+// disk: the writes fail the same way, "File too large" for "No space left on
+// device"): the returning player still goes from the splash to the menu,
+// which the first script chooses through a config write the disk does not
+// take, and a save that fails names the file.
+TEST(SaveData, OnAFullDiskTheReturningPlayerGoesToTheMenuAndAFailedSaveNamesTheFile) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  AppendFile(game.FirstScript(), std::string(kScreenLog) + R"(
+local menu_in = false
+function Test_SaveOnTheMenu()
+  if menu_in then return end
+  menu_in = true
+  g_user_data.pad = string.rep("x", 4096)
+  SaveUserData()
+end
+)");
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
+             "\nlocal fade_in = MainScreen_OnFadeIn\n"
+             "function MainScreen_OnFadeIn() fade_in() Test_SaveOnTheMenu() end\n");
+  // The config as a new start left it: it names the intro, so the menu needs
+  // the config write that fails.
+  WriteFile(folder + "config.ini", ReadFile(game.InitialConfig()));
+  ASSERT_GT(ReadFile(game.InitialConfig()).size(), 1900u);
+
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit limited = before;
+  limited.rlim_cur = 1900;
+  void (*disposition)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const pid_t pid = game.Start(100);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, disposition);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
+
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+  const std::string err = game.Stderr();
+  EXPECT_EQ(Count(err, "Error: can't save user data: " + folder + "save.tbl.tmp: File too large\n"),
+            1u)
+      << err;
+  EXPECT_EQ(ReadFile(folder + "save.tbl"), GameRun::kReturningSave);
+  EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
+}
+
+// Numbers that no numeral gives (a ratio over zero finds, a best time never
+// set) are written so that the next start reads them back as they were;
+// before, one such number cost the player the whole save.
+TEST(SaveData, NumbersWithoutANumeralComeBackAfterARestart) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  AppendFile(game.FirstScript(), R"(
+function Test_OnTheMenu()
+  if g_user_data.ratio == nil then
+    g_user_data.ratio = 0 / 0
+    g_user_data.best = { [1 / 0] = "never", worst = -1 / 0, big = 2^53 + 2 }
+    SaveUserData()
+    return
+  end
+  local best = g_user_data.best
+  local file = io.open(hge.get_path_to_user_data() .. "numbers", "wb")
+  file:write(tostring(g_user_data.ratio ~= g_user_data.ratio), " ", best[1 / 0], " ",
+             tostring(best.worst), " ", string.format("%.17g", best.big))
+  file:close()
+end
+)");
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
+             "\nlocal fade_in = MainScreen_OnFadeIn\n"
+             "function MainScreen_OnFadeIn() fade_in() Test_OnTheMenu() end\n");
+  ASSERT_EQ(game.Run(90), 0) << game.Stderr();
+  ASSERT_EQ(game.Run(90), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "numbers"), "true never -inf 9007199254740994");
+  const std::string log = ReadFile(folder + "game.log");
+  EXPECT_EQ(log.find("can't load user data"), std::string::npos) << log;
+}
+
+// A burst of finds is written once, about a second after its first record:
+// the mark and the coin found a fifth of a second apart.
+TEST(SaveData, ABurstOfFindsIsWrittenOnceASecondAfterItsFirstRecord) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  AppendFile(game.FirstScript(), R"(
+local function note(text)
+  local file = io.open(hge.get_path_to_user_data() .. "notes", "ab")
+  file:write(text, string.format(" %.1f", hge.clock()), "\n")
+  file:close()
+end
+local record, save = SaveDataToUserData, SaveUserData
+function SaveDataToUserData(...) note("record") return record(...) end
+function SaveUserData() note("save") return save() end
+)");
+  const std::string input = game.Home() + "/input.txt";
+  // Play, the selector's Location, then the mark and the coin.
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n140 click left 172 279\n"
+                   "142 click left 182 588\n");
+  ASSERT_EQ(game.Run(175, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  // From the first record on (the menu's title may have been kept before).
+  const std::string all = ReadFile(folder + "notes");
+  ASSERT_NE(all.find("record "), std::string::npos) << all;
+  const std::string notes = all.substr(all.find("record "));
+  EXPECT_GE(Count(notes, "record "), 2u) << notes;
+  ASSERT_EQ(Count(notes, "save "), 1u) << notes;
+  const double first = std::stod(notes.substr(notes.find("record ") + 7));
+  const double saved = std::stod(notes.substr(notes.find("save ") + 5));
+  EXPECT_GE(saved - first, 0.95) << notes;
+  EXPECT_LE(saved - first, 1.25) << notes;
+  EXPECT_GT(notes.find("save "), notes.rfind("record ")) << notes;
 }

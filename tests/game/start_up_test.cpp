@@ -105,8 +105,9 @@ TEST(GameStartUp, ScriptErrorEndsWithItsTextOnStderrAndFailure) {
   EXPECT_NE(err.find("demo script is broken"), std::string::npos) << err;
 }
 
-// The old version's tables go aside, whole: the player starts anew (the
-// intro comes first) and can still take an old save back by hand.
+// The old version's tables go aside, whole, numbered as damaged saves are:
+// the player starts anew (the intro comes first) and can still take an old
+// save back by hand.
 TEST(GameConfig, VersionChangeKeepsTheOldSavesAsideAndReplacesTheUserConfig) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenLog);
@@ -121,6 +122,7 @@ TEST(GameConfig, VersionChangeKeepsTheOldSavesAsideAndReplacesTheUserConfig) {
   EXPECT_FALSE(Exists(folder + "extra.tbl"));
   EXPECT_EQ(ReadFile(folder + "save.tbl.old"), GameRun::kReturningSave);
   EXPECT_EQ(ReadFile(folder + "extra.tbl.old"), "x = 1\n");
+  EXPECT_EQ(ReadFile(folder + "extra.tbl.old.1"), "x = 0\n");
   EXPECT_EQ(ReadFile(folder + "notes.txt"), "kept\n");
   EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_intro_screen\n");
   const std::string log = ReadFile(folder + "game.log");
@@ -141,6 +143,36 @@ TEST(GameConfig, VersionChangeKeepsTheOldSavesAsideAndReplacesTheUserConfig) {
   EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
 }
 
+// Two version changes with one start between: the first change's tables
+// are still there after the second, and the real progress comes back when
+// the player takes it back by hand.
+TEST(GameConfig, ASecondVersionChangeKeepsTheFirstChangesTables) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string folder = game.UserFolder();
+  const std::string progress = "g_user_data = { intro_seen = true, money = 150 }\n";
+  WriteFile(folder + "save.tbl", progress);
+  for (const char* version : {"0", "0.5"}) {
+    SCOPED_TRACE(version);
+    WriteFile(folder + "config.ini", std::string("[game]\nversion = \"") + version + "\"\n");
+    // Long enough for the new player's intro, whose end saves.
+    ASSERT_EQ(game.Run(200), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
+    EXPECT_NE(ReadFile(folder + "save.tbl").find("[\"intro_seen\"] = true"), std::string::npos);
+  }
+  // The start between the changes wrote a new player's save; the second
+  // change kept it beside the real one.
+  EXPECT_EQ(ReadFile(folder + "save.tbl.old.1"), progress);
+  EXPECT_NE(ReadFile(folder + "save.tbl.old").find("[\"intro_seen\"] = true"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(folder + "save.tbl.old"), progress);
+
+  std::filesystem::rename(folder + "save.tbl.old.1", folder + "save.tbl");
+  std::remove((folder + "screens").c_str());
+  ASSERT_EQ(game.Run(70), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+}
+
 TEST(GameConfig, MissingSaveTableResetsTheUserConfig) {
   GameRun game(GameRun::User::kNew);
   const std::string folder = game.UserFolder();
@@ -155,12 +187,13 @@ TEST(GameConfig, OldSaveFolderIsCopiedWithoutOverwriting) {
   WriteFile(game.InitialConfig(), "[game]\nold_save_folder_copy_from = \"Old Demo\"\n" +
                                       config.substr(config.find("[game]") + 6));
   const std::string old = game.Home() + "/Vorrin/Old Demo/";
-  WriteFile(old + "save.tbl", "old save\n");
+  const std::string oldSave = "g_user_data = { intro_seen = true, money = 7 }\n";
+  WriteFile(old + "save.tbl", oldSave);
   WriteFile(old + "config.ini", "[game]\nversion = \"1\"\n");
   WriteFile(game.UserFolder() + "config.ini",
             ReadFile(game.InitialConfig()) + "\n[mine]\nkey = 1\n");
   ASSERT_EQ(game.Run(3), 0) << game.Stderr();
-  EXPECT_EQ(ReadFile(game.UserFolder() + "save.tbl"), "old save\n");
+  EXPECT_EQ(ReadFile(game.UserFolder() + "save.tbl"), oldSave);
   EXPECT_NE(ReadFile(game.UserFolder() + "config.ini").find("[mine]"), std::string::npos);
 }
 

@@ -192,15 +192,152 @@ TEST_F(UserDataFileTest, TheDefaultLimitsTakeASaveNearItsSizeLimit) {
   ExpectStateAsBefore();
 }
 
-// The scripts' side: require gives read, keep_damaged and report.
+// Lua's own limits of a chunk come without the chunk's name: the reason
+// names the file all the same. 262,144 distinct constants in a save of less
+// than 4 MiB.
+std::string ManyConstants() {
+  std::string text = "g_user_data = {\n";
+  for (int i = 1; i <= 131072; ++i)
+    text += "  [" + std::to_string(i) + "] = " + std::to_string(131072 + i) + ",\n";
+  return text + "}\n";
+}
+
+TEST_F(UserDataFileTest, ASaveBeyondLuasLimitsNamesTheFile) {
+  const std::string text = ManyConstants();
+  ASSERT_LT(text.size(), UserDataFileLimits().maxBytes);
+  EXPECT_EQ(Read(text, UserDataFileLimits()),
+            m_folder.Path("save.tbl") + ": constant table overflow");
+  ExpectStateAsBefore();
+}
+
+// A UTF-8 byte-order mark, as an editor may write it, is no part of the save.
+TEST_F(UserDataFileTest, ASaveWithAByteOrderMarkIsRead) {
+  const std::string path =
+      m_folder.Write("save.tbl", "\xEF\xBB\xBFg_user_data = { intro_seen = true }\n");
+  std::string reason;
+  ASSERT_TRUE(ReadUserDataFile(L, path, &reason)) << reason;
+  lua_getfield(L, -1, "g_user_data");
+  lua_getfield(L, -1, "intro_seen");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 3);
+}
+
+const char kSame[] = R"(
+function same(a, b)
+  if type(a) ~= type(b) then return false end
+  if type(a) == "number" then return a == b or (a ~= a and b ~= b) end
+  if type(a) ~= "table" then return a == b end
+  for k, v in pairs(a) do if not same(v, b[k]) then return false end end
+  for k in pairs(b) do if a[k] == nil then return false end end
+  return true
+end
+every_byte = {}
+for i = 0, 255 do every_byte[#every_byte + 1] = string.char(i) end
+every_byte = table.concat(every_byte)
+function nested(depth)
+  local root = {}
+  local t = root
+  for i = 2, depth do t.x = {} t = t.x end
+  return root
+end
+)";
+
+// Whatever the scripts keep comes back as it was: the values no numeral
+// gives, numbers beyond 10^14 and at the last digit, every byte of text, and
+// tables as deep as a save may hold.
+TEST_F(UserDataFileTest, WhatIsWrittenIsReadBackAsItWas) {
+  Run(kSame);
+  const struct {
+    const char* name;
+    const char* data;
+  } cases[] = {
+      {"not a number", "{ ratio = 0/0, list = { 0/0 } }"},
+      {"infinity as a value", "{ up = 1/0, down = -1/0 }"},
+      {"infinity as a key", "{ [1/0] = 'up', [-1/0] = 'down' }"},
+      {"big and exact numbers",
+       "{ 2^53, 2^53 + 2, -2^63, 123456789012345678, 1e300, 5e-324, 0.1, 1/3, -2.5 }"},
+      {"every byte of text", "{ text = every_byte, [every_byte] = 'key', ['a\"b\\n\\0c'] = '\\\\' }"},
+      {"booleans as keys and values", "{ [true] = false, [false] = true, [1] = true }"},
+      {"empty tables", "{ a = {}, b = { c = {} } }"},
+      {"tables as deep as a save may hold", "nested(100)"},
+  };
+  const std::string path = m_folder.Path("save.tbl");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(std::string("globals = { g_user_data = ") + c.data + " }");
+    lua_getglobal(L, "globals");
+    std::string reason;
+    EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
+    lua_pop(L, 1);
+    ASSERT_TRUE(ReadUserDataFile(L, path, &reason)) << reason << "\n" << ReadFile(path);
+    lua_setglobal(L, "back");
+    Push("same(globals, back)");
+    EXPECT_TRUE(lua_toboolean(L, -1)) << ReadFile(path);
+    lua_pop(L, 1);
+    EXPECT_EQ(lua_gettop(L), 0);
+  }
+  ExpectStateAsBefore();
+}
+
+// What the reader would refuse is refused when it is written, with the path
+// and the reason, and the save written before stays.
+TEST_F(UserDataFileTest, WhatTheReaderWouldRefuseIsNotWritten) {
+  Run(kSame);
+  const std::string path = m_folder.Path("save.tbl");
+  std::string deepest = "g_user_data";
+  for (int i = 0; i < 100; ++i) deepest += ".x";
+  const struct {
+    const char* name;
+    const char* globals;
+    std::string reason;
+  } cases[] = {
+      {"a table too deep", "{ g_user_data = nested(101) }",
+       path + ": " + deepest + " lies deeper than 100 tables"},
+      {"4 MiB of text", "{ g_user_data = { s = string.rep('x', 4 * 1024 * 1024) } }",
+       path + ": larger than 4194304 bytes"},
+      {"262,144 distinct constants",
+       "(function() local t = {} for i = 1, 131072 do t[i] = 131072 + i end "
+       "return { g_user_data = t } end)()",
+       path + ": constant table overflow"},
+      {"a function", "{ g_user_data = { f = print } }", path + ": g_user_data.f is a function"},
+      {"a table in two places", "(function() local s = {} return { g_user_data = { s, s } } end)()",
+       path + ": g_user_data[2] is g_user_data[1] again"},
+      {"a table inside itself",
+       "(function() local t = {} t.me = t return { g_user_data = t } end)()",
+       path + ": g_user_data.me is g_user_data again"},
+      {"a name no save can set", "{ ['not a name'] = 1 }",
+       path + ": \"not a name\" is no name a save can set"},
+  };
+  const std::string previous = "g_user_data = { intro_seen = true }\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_folder.Write("save.tbl", previous);
+    Run(std::string("globals = ") + c.globals);
+    lua_getglobal(L, "globals");
+    std::string reason;
+    EXPECT_FALSE(WriteUserDataFile(L, -1, path, &reason));
+    EXPECT_EQ(reason, c.reason);
+    lua_pop(L, 1);
+    Run("globals = nil");
+    EXPECT_EQ(ReadFile(path), previous);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(lua_gettop(L), 0);
+  }
+  ExpectStateAsBefore();
+}
+
+// The scripts' side: require gives read, write, keep_damaged and report.
 TEST_F(UserDataFileTest, TheModuleAnswersTheScripts) {
   const std::string good = m_folder.Write("good.tbl", "g_user_data = { n = 3 }\n");
   const std::string bad = m_folder.Write("bad.tbl", "g_user_data = {");
+  const std::string written = m_folder.Path("written.tbl");
   Run("local file = require('user_data_file')\n"
       "local saved = file.read('" + good + "')\n"
       "n = saved.g_user_data.n\n"
       "none, reason = file.read('" + bad + "')\n"
-      "kept = file.keep_damaged('" + bad + "')\n");
+      "kept = file.keep_damaged('" + bad + "')\n"
+      "wrote = file.write('" + written + "', { g_user_data = { n = 4, s = 'x' } })\n"
+      "unwritten, why = file.write('" + written + "', { g_user_data = { f = print } })\n");
   Push("n == 3 and none == nil");
   EXPECT_TRUE(lua_toboolean(L, -1));
   lua_pop(L, 1);
@@ -211,9 +348,18 @@ TEST_F(UserDataFileTest, TheModuleAnswersTheScripts) {
   EXPECT_EQ(std::string(lua_tostring(L, -1)), bad + ".damaged");
   lua_pop(L, 1);
   EXPECT_EQ(ReadFile(bad + ".damaged"), "g_user_data = {");
+  EXPECT_FALSE(std::filesystem::exists(bad));
+  Push("wrote == true and unwritten == nil");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 1);
+  Push("why");
+  EXPECT_EQ(std::string(lua_tostring(L, -1)), written + ": g_user_data.f is a function");
+  lua_pop(L, 1);
+  EXPECT_EQ(ReadFile(written), "g_user_data = {\n  [\"n\"] = 4,\n  [\"s\"] = \"x\",\n}\n");
 }
 
-// The newest three damaged saves are kept; the same bytes are kept once.
+// The newest three damaged saves are kept, moved and not copied; the same
+// bytes are kept once.
 TEST(UserDataFileKeep, TheNewestThreeDamagedSavesAreKept) {
   ScratchFolder folder;
   const std::string path = folder.Path("save.tbl");
@@ -227,11 +373,11 @@ TEST(UserDataFileKeep, TheNewestThreeDamagedSavesAreKept) {
   EXPECT_EQ(ReadFile(path + ".damaged.2"), "two");
   EXPECT_FALSE(std::filesystem::exists(path + ".damaged.3"));
   EXPECT_FALSE(std::filesystem::exists(path + ".damaged.tmp"));
-  EXPECT_EQ(ReadFile(path), "four");
+  EXPECT_FALSE(std::filesystem::exists(path));
 
   const std::string missing = folder.Path("none.tbl");
   EXPECT_EQ(KeepDamagedUserDataFile(missing, &reason), "");
-  EXPECT_EQ(reason, missing + ".damaged: No such file or directory");
+  EXPECT_EQ(reason, missing + ": No such file or directory");
 }
 
 class LogEngine : public IniEngine {

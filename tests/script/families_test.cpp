@@ -228,6 +228,44 @@ TEST_F(FileFunctions, IniValueWithALineBreakIsNotWritten) {
             "Ini value not written: [probe] s1: a line break in the value\n");
 }
 
+// Names the config could never give back, zero bytes among them (which the
+// engine's C strings would cut), are refused with a log line: two hundred
+// sets of each leave the file as it was.
+TEST_F(FileFunctions, IniNamesThatCannotBeReadBackLeaveTheFileAsItWas) {
+  const std::string text = "[probe]\nk=kept\n";
+  IniFileEngine file(text);
+  hgeInstall(&file.hge);
+  const struct {
+    const char* section;  // Lua string literals
+    const char* key;
+    const char* line;
+  } cases[] = {
+      {"'probe'", "' k'", "Ini value not written: [probe]  k: blanks at an end of the key name"},
+      {"'probe'", "'a=b'", "Ini value not written: [probe] a=b: '=' in the key name"},
+      {"'probe'", "';k'", "Ini value not written: [probe] ;k: a key name starting with ';'"},
+      {"'probe'", "'[k'", "Ini value not written: [probe] [k: a key name starting with '['"},
+      {"'probe '", "'k'",
+       "Ini value not written: [probe ] k: blanks at an end of the section name"},
+      {"'pro]be'", "'k'", "Ini value not written: [pro]be] k: ']' in the section name"},
+      {"'probe'", "'k\\0x'", "Ini value not written: [probe] k\\0x: a zero byte in the key name"},
+      {"'probe\\0x'", "'k'",
+       "Ini value not written: [probe\\0x] k: a zero byte in the section name"},
+  };
+  std::string errors;
+  std::string expected;
+  for (const auto& c : cases) {
+    errors += run(std::string("for i = 1, 100 do hge.ini_set_string(") + c.section + ", " +
+                  c.key + ", 'v') hge.ini_set_int(" + c.section + ", " + c.key + ", i) end");
+    for (int i = 0; i < 200; ++i) expected += std::string(c.line) + "\n";
+  }
+  errors += run("hge.ini_set_string('probe', 'k', 'v\\0w')");
+  expected += "Ini value not written: [probe] k: a zero byte in the value\n";
+  hgeInstall(&engine);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(file.IniText(), text);
+  EXPECT_EQ(file.LogText(), expected);
+}
+
 TEST_F(FileFunctions, CryptFileTwiceRestoresTheFile) {
   ScratchFolder folder;
   const std::string path = folder.Write("save.dat", "gold=100\n");

@@ -40,6 +40,7 @@ class NullEngine : public HGE {
   float Ini_GetFloat(const char*, const char*, float) override { return 0.0f; }
   void Ini_SetString(const char*, const char*, const char*) override {}
   std::string Ini_GetString(const char*, const char*, const char*) override { return {}; }
+  bool Ini_WriteFile() override { return true; }
   void Random_Seed(int) override {}
   int Random_Int(int, int) override { return 0; }
   float Random_Float(float, float) override { return 0.0f; }

@@ -21,56 +21,77 @@ default("money_total", 0)
 default("min_radius", 30)
 default("max_radius", 300)
 
-local function serialize(value, indent)
-  local kind = type(value)
-  if kind == "string" then return string.format("%q", value) end
-  if kind ~= "table" then return tostring(value) end
-  local lines = {"{"}
-  for key, item in pairs(value) do
-    local name = type(key) == "string" and string.format("[%q]", key) or "[" .. tostring(key) .. "]"
-    lines[#lines + 1] = indent .. "  " .. name .. " = " .. serialize(item, indent .. "  ") .. ","
-  end
-  lines[#lines + 1] = indent .. "}"
-  return table.concat(lines, "\n")
-end
+-- Every field the scripts keep beside the screens' records, with its kind
+-- (and, for a table, the kind of its values). A save that holds another kind
+-- there loses that field, with a log line, not the whole save: the defaults
+-- above or the scripts fill it again. A script that keeps a field of its own
+-- names it here.
+local field_kinds = {
+  intro_seen = "boolean", game_mode = "string", mouse_selection_type = "string",
+  mouse_selection_id = "string", coins_founded = "number", marks_founded = "number",
+  money = "number", money_total = "number", min_radius = "number", max_radius = "number",
+  player_name = "string", player_names = { "string" }, screen_animations = { "string" },
+  loc_demo_done = "boolean", minigame_done = "boolean", minigame_parts_done = { "boolean" },
+  list_pictures = "boolean", damaged_save_kept = "string",
+}
 
 -- The save is written and read by the program's module: read runs it with
--- nothing around it and within limits, keep_damaged keeps a save that cannot
--- be read beside it, report tells the player of a failure.
+-- nothing around it and within limits, write writes only what read takes
+-- back (whole, and on the disk before it returns), keep_damaged moves a save
+-- that cannot be read aside, report tells the player of a failure.
 local user_data_file = require("user_data_file")
 
 local function save_path()
   return hge.get_path_to_user_data() .. "save.tbl"
 end
 
--- The new save takes the old one's name only once it is complete, so a crash
--- while saving leaves the old save whole. A failure is an error: its reason
--- names the file.
+-- A failure is an error whose reason names the file.
 local function write_user_data()
-  local path = save_path()
-  local temp = path .. ".tmp"
-  local file, reason = io.open(temp, "wb")
-  if not file then error("can't save user data: " .. reason, 0) end
-  local written, why = file:write("g_user_data = ", serialize(g_user_data, ""), "\n")
-  if written then written, why = file:close() else file:close() end
-  if written then written, why = os.rename(temp, path) end
-  if not written then
-    os.remove(temp)
-    error("can't save user data: " .. why, 0)
-  end
+  local written, reason = user_data_file.write(save_path(), { g_user_data = g_user_data })
+  if not written then error("can't save user data: " .. reason, 0) end
+end
+
+-- Progress reaches the disk within about a second of any change, so that a
+-- crash loses at most that second: the first change of a burst arms one
+-- save, the later ones ride on it. The program's records come through
+-- SaveDataToUserData; a script that writes g_user_data itself calls
+-- UserData_Changed.
+local autosave = { changed = false, screen = nil, due = 0, told = nil }
+local autosave_delay = 1.0
+
+function UserData_Changed()
+  autosave.changed = true
+  -- With no screen yet nothing counts down: the next save writes it.
+  local shown, screen = pcall(hge.get_current_screen_id)
+  if not shown then return end
+  -- A scheduled call counts down only on its own screen, and a script may
+  -- cancel every call: a pending save elsewhere or overdue is armed again.
+  if autosave.screen == screen and hge.clock() <= autosave.due + autosave_delay then return end
+  autosave.screen, autosave.due = screen, hge.clock() + autosave_delay
+  hge.schedule(autosave_delay * 1000, "UserData_AutoSave")
+end
+
+function UserData_AutoSave()
+  autosave.screen = nil
+  if autosave.changed then SaveUserData() end
 end
 
 -- Every location leave, the intro's end, a new player name, a finished
--- mini-game, and closing the window when no exit handler is set. While the
--- player plays on, a failed save is told (the log and an error box) and the
--- game goes on: the data stay in memory, and the next save writes them (a
--- user folder deleted meanwhile is made again). True when saved.
+-- mini-game, closing the window when no exit handler is set, and a second
+-- after a change. While the player plays on, a failed save is told (the log
+-- and an error box) and the game goes on: the data stay in memory, and the
+-- next save writes them (a user folder deleted meanwhile is made again). The
+-- same failure again is told once. True when saved.
 function SaveUserData()
   local saved, reason = pcall(write_user_data)
-  if saved then return true end
+  if saved then
+    autosave.changed, autosave.told = false, nil
+    return true
+  end
   reason = tostring(reason)
   if not reason:find("^can't save user data: ") then reason = "can't save user data: " .. reason end
-  user_data_file.report(reason)
+  if reason ~= autosave.told then user_data_file.report(reason) end
+  autosave.told = reason
   return false
 end
 
@@ -84,9 +105,36 @@ local function merge(into, from)
   end
 end
 
+-- Drops the declared fields of a kind the scripts do not expect, each with a
+-- log line naming the file and the field.
+local function drop_misshapen(saved, path)
+  local function drop(where, value, expected)
+    hge.log(path .. ": " .. where .. " is a " .. type(value) .. ", not a " .. expected ..
+            ": dropped")
+  end
+  for field, kind in pairs(field_kinds) do
+    local value = saved[field]
+    local table_of = type(kind) == "table" and kind[1]
+    if value == nil then
+    elseif type(value) ~= (table_of and "table" or kind) then
+      drop("g_user_data." .. field, value, table_of and "table" or kind)
+      saved[field] = nil
+    elseif table_of then
+      for key, item in pairs(value) do
+        if type(item) ~= table_of then
+          drop("g_user_data." .. field .. "[" .. string.format("%q", tostring(key)) .. "]",
+               item, table_of)
+          value[key] = nil
+        end
+      end
+    end
+  end
+end
+
 -- The last save goes over the initial data, so a field the save lacks keeps
--- its initial value. A damaged save is logged and kept aside, and the game
--- starts as for a new player; the next save replaces it.
+-- its initial value. A damaged save is logged and moved aside, the game
+-- starts as for a new player, and the player is told where it was kept
+-- (once: the note is kept in the new save until the player has read it).
 function LoadUserData()
   local path = save_path()
   local file = io.open(path, "rb")
@@ -96,11 +144,17 @@ function LoadUserData()
   if saved and type(saved.g_user_data) ~= "table" then
     saved, reason = nil, path .. ": no table g_user_data"
   end
-  if saved then return merge(g_user_data, saved.g_user_data) end
+  if saved then
+    drop_misshapen(saved.g_user_data, path)
+    return merge(g_user_data, saved.g_user_data)
+  end
   hge.log("can't load user data: " .. reason)
   local kept, why = user_data_file.keep_damaged(path)
   if kept then
     hge.log("the damaged save is kept as " .. kept)
+    g_user_data.damaged_save_kept = kept
+    -- At once: with no save at all the next start would reset the settings.
+    SaveUserData()
   else
     hge.log("can't keep the damaged save: " .. why)
   end
@@ -109,10 +163,16 @@ end
 LoadUserData()
 
 -- Until the player has seen the comics intro once, it comes between the
--- splash and the main menu. The splash reads its next screen from the config
--- after this script; the initial config names the intro. A config that names
--- no screen is left for start-up to report.
+-- splash and the main menu; before it, the news of a damaged save. The splash
+-- reads its next screen from the config after this script (the engine keeps
+-- what is set even when the disk takes no write); the initial config names
+-- the intro. A config that names no screen is left for start-up to report.
 local intro_id = "g_intro_screen"
+local save_notice_id = "g_save_notice_screen"
+
+function UserData_ScreenAfterNotice()
+  return g_user_data.intro_seen and "g_main_screen" or intro_id
+end
 
 local function show_after_splash(id)
   local key = "first_screen_id_after_splash_screen"
@@ -122,7 +182,13 @@ local function show_after_splash(id)
   end
 end
 
-show_after_splash(g_user_data.intro_seen and "g_main_screen" or intro_id)
+show_after_splash(g_user_data.damaged_save_kept and save_notice_id or UserData_ScreenAfterNotice())
+
+-- The player has read where the damaged save was kept.
+function UserData_DamagedSaveTold()
+  g_user_data.damaged_save_kept = nil
+  SaveUserData()
+end
 
 -- The intro's end: kept at once, so that a later crash does not show it again.
 function UserData_IntroSeen()
@@ -137,8 +203,10 @@ function CommonInterface_OnGameWindowClose()
   hge.close_window(true)
 end
 
--- Every screen change.
+-- Every screen change: a change pending a save is saved as the screen goes
+-- (its scheduled save would wait for that screen to come back).
 function OnChangeScreenCallback(from_id, to_id)
+  if autosave.changed then SaveUserData() end
 end
 
 -- Switching between window and full screen.
@@ -146,10 +214,13 @@ function ChangeVideoMode(windowed)
 end
 
 -- The demo has one episode: every screen is registered up front, but for
--- the intro, which is asked for only on a new player's first start.
+-- the intro, which is asked for only on a new player's first start, and the
+-- news of a damaged save.
 function LoadNextEpisodeScreens(screen_id)
   if screen_id == intro_id then
     hge.load_screen("assets/data/scripts/screen_intro.lua", intro_id, "common_screen")
+  elseif screen_id == save_notice_id then
+    hge.load_screen("assets/data/scripts/screen_save_notice.lua", save_notice_id, "common_screen")
   end
 end
 
@@ -160,17 +231,33 @@ end
 -- location's id: those are looked for too.
 local panel_categories = { interactive_items = true, evidence_items = true }
 
-function SaveDataToUserData(screen_id, category, object_id, value)
-  if panel_categories[category] then screen_id = "" end
-  g_user_data[screen_id] = g_user_data[screen_id] or {}
-  g_user_data[screen_id][category] = g_user_data[screen_id][category] or {}
-  g_user_data[screen_id][category][object_id] = value
+-- A table of records where the save (mended by hand, say) holds something
+-- else: that is dropped, with a log line naming the file and the field.
+local function records_table(parent, key, where)
+  local value = parent[key]
+  if type(value) == "table" then return value end
+  if value ~= nil then
+    hge.log(save_path() .. ": " .. where .. " is a " .. type(value) ..
+            ", not a table of records: dropped")
+  end
+  parent[key] = {}
+  return parent[key]
 end
 
+function SaveDataToUserData(screen_id, category, object_id, value)
+  if panel_categories[category] then screen_id = "" end
+  local where = "g_user_data[" .. string.format("%q", screen_id) .. "]"
+  local screen = records_table(g_user_data, screen_id, where)
+  records_table(screen, category, where .. "." .. category)[object_id] = value
+  UserData_Changed()
+end
+
+-- A record is a text; anything else there counts as no record.
 local function recorded(screen_id, category, object_id)
   local screen = g_user_data[screen_id]
   local values = type(screen) == "table" and screen[category]
-  if type(values) == "table" then return values[object_id] end
+  local value = type(values) == "table" and values[object_id]
+  if type(value) == "string" or type(value) == "number" then return value end
 end
 
 function IsObjectIdPrecentInUserData(screen_id, category, object_id)
@@ -197,7 +284,10 @@ end
 
 function SetScreenAnimation(screen_id, id, name)
   g_user_data.screen_animations = g_user_data.screen_animations or {}
-  g_user_data.screen_animations[screen_id .. "/" .. id] = name
+  local key = screen_id .. "/" .. id
+  if g_user_data.screen_animations[key] == name then return end
+  g_user_data.screen_animations[key] = name
+  UserData_Changed()
 end
 
 -- Keys are heard in every frame, also while a screen change runs: a key that

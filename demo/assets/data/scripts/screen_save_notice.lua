@@ -1,0 +1,61 @@
+-- The news of a damaged save: shown after the splash when the save could not
+-- be read, until the player has read it (OK or Escape), then on to the
+-- intro, as for a new player. The first script moved the save aside and
+-- keeps where in g_user_data.damaged_save_kept.
+
+-- A path has no blanks to break at: its lines end after a '/', each short
+-- enough for the page.
+local function path_lines(path, width)
+  local lines, line = {}, ""
+  for part in path:gmatch("[^/]*/?") do
+    if #line + #part > width and line ~= "" then
+      lines[#lines + 1] = line
+      line = ""
+    end
+    line = line .. part
+  end
+  if line ~= "" then lines[#lines + 1] = line end
+  return table.concat(lines, "\n")
+end
+
+local NOTICE = table.concat({
+  "Your saved game could not be read, so the game starts anew.",
+  "",
+  "The old save is kept, as it was, in",
+  path_lines(g_user_data.damaged_save_kept or "", 52),
+}, "\n")
+
+g_save_notice_screen = {
+  background = { sprite = "page_back", position = {0, 0} },
+  controls = {
+    { id = "save_notice_plate", kind = "image", sprite = "main_menu_title",
+      rect = {384, 112, 256, 48},
+      controls = {
+        { id = "save_notice_title", kind = "label", rect = {0, 0, 256, 48}, text = "Your save",
+          font = "title_text", shadow_font = "title_shadow", shadow_offset = {2, 2},
+          alignment = "center", alignment_vert = "middle" },
+      } },
+    { id = "save_notice_text", kind = "label", rect = {232, 200, 560, 280}, text = NOTICE,
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {1, 1},
+      alignment = "center", alignment_vert = "top" },
+    { id = "save_notice_ok", kind = "button", rect = {432, 520, 160, 40}, text = "OK",
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {1, 1},
+      sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
+      on_mouse_over_snd = "click", interact_on_up = true,
+      on_mouse_l_button = "SaveNotice_OnOk" },
+  },
+}
+
+-- The player has read it: it is not shown again.
+function SaveNotice_Leave()
+  if hge.get_current_screen_id() ~= "g_save_notice_screen" then return end
+  UserData_DamagedSaveTold()
+  hge.fade(UserData_ScreenAfterNotice())
+end
+
+function SaveNotice_OnOk(id, down)
+  if not down then SaveNotice_Leave() end
+end
+
+g_escape_actions = g_escape_actions or {}
+g_escape_actions.g_save_notice_screen = function() SaveNotice_Leave() end

@@ -1,0 +1,69 @@
+// The engine's ini files, each read once and kept parsed: a read looks at
+// the kept lines, a write changes them and writes the whole file through to
+// the disk. Only a file that another program replaced on the disk is read
+// again; a file that went (its folder deleted during play) keeps what was
+// kept, and the next write puts it back whole. A file larger than
+// kMaxIniFileBytes is no settings file: it is not read.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "sdl/ini_text.h"
+
+namespace engine {
+
+class IniStore {
+ public:
+  // A file that is not on the disk may lie in a pack.
+  using PackReader = std::function<bool(const std::string& path, std::string* text)>;
+  using Log = std::function<void(const std::string& line)>;
+
+  IniStore(PackReader readPack, Log log);
+
+  // True and the value when the file at path has the key.
+  bool Find(const std::string& path, const std::string& section, const std::string& key,
+            std::string* value);
+  // Sets the key and writes the file. A refused name or value, or a failed
+  // write, is logged; the kept value is the new one even when the disk took
+  // no write, so the game goes on with what it set.
+  void Set(const std::string& path, const std::string& section, const std::string& key,
+           const std::string& value);
+  // Writes the kept file whole again; false (logged) when it failed or
+  // nothing is kept for path.
+  bool Write(const std::string& path);
+
+ private:
+  // Which file on the disk a document was read from.
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const Identity& other) const {
+      return device == other.device && inode == other.inode && size == other.size &&
+             modifiedNs == other.modifiedNs;
+    }
+  };
+  static Identity IdentityOf(const struct stat& info);
+  struct Kept {
+    IniDocument document;
+    bool fromDisk = false;
+    Identity identity;
+  };
+
+  // The document of the file at path, null when neither the disk nor a pack
+  // has it and nothing is kept.
+  Kept* Document(const std::string& path);
+  bool WriteKept(const std::string& path, Kept& kept);
+
+  PackReader m_readPack;
+  Log m_log;
+  std::map<std::string, Kept> m_files;
+};
+
+}  // namespace engine
