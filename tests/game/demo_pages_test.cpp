@@ -81,6 +81,15 @@ TEST_F(DemoPages, TheCreditsBackButtonLeadsBack) {
             "g_credits_screen -> g_main_screen\n");
 }
 
+// The menu's Credits button (in its lower right corner) leads there too.
+TEST_F(DemoPages, TheMenusCreditsButtonLeadsToTheCredits) {
+  Play("90 click left 912 724\n130 click left 512 560\n", 160);
+  EXPECT_EQ(Screens(),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_credits_screen\n"
+            "g_credits_screen -> g_main_screen\n");
+}
+
 // Escape goes back from every page of the menu; on the menu itself it asks
 // whether to leave, and asked, it answers No.
 TEST_F(DemoPages, EscapeLeadsBackFromEveryPage) {
