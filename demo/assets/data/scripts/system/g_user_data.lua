@@ -264,8 +264,9 @@ end
 
 -- The hall of fame: the episode's score goes to the address that config.ini
 -- names (section hall_of_fame, keys host and path). The send runs in the
--- background while the current screen polls it; its outcome goes to the log,
--- and a failed send changes nothing else.
+-- background while the current screen polls it; its outcome goes to the log
+-- and to HallOfFame_Told, which tells the player; a failed send changes
+-- nothing else.
 local hall_of_fame_sending = false
 
 function HallOfFame_PostScore(score)
@@ -273,6 +274,7 @@ function HallOfFame_PostScore(score)
   local path = hge.ini_get_string("hall_of_fame", "path")
   if host == "" then
     hge.log("hall of fame: no address, score", score, "not posted")
+    if HallOfFame_Told then HallOfFame_Told("no address") end
     return
   end
   hge.hall_of_fame_data_clear()
@@ -293,6 +295,8 @@ function HallOfFame_Poll()
   if done then
     hall_of_fame_sending = false
     hge.log("hall of fame: " .. code)
+    -- The screens tell the player (screen_minigame.lua).
+    if HallOfFame_Told then HallOfFame_Told(code) end
   else
     hge.schedule(200, "HallOfFame_Poll")
   end
