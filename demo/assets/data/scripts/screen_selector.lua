@@ -17,13 +17,13 @@ g_selector_screen = {
           text = "Where to?", font = "title_text", shadow_font = "title_shadow",
           shadow_offset = {2, 2}, alignment = "center", alignment_vert = "middle" },
       } },
-    { id = "selector_about", kind = "label", rect = {262, 220, 500, 120},
+    { id = "selector_about", kind = "label", rect = {262, 180, 500, 110},
       text = "Search the location for what its list names; its door leads on to the "
         .. "mini-game, whose safe opens with the note found there. A tick shows what is done.",
       font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
       alignment = "center", alignment_vert = "middle" },
     -- What became of the last score sent to the hall of fame.
-    { id = "selector_news", kind = "label", rect = {232, 562, 560, 44}, text = "",
+    { id = "selector_news", kind = "label", rect = {232, 302, 560, 56}, text = "",
       font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
       alignment = "center", alignment_vert = "middle" },
     SelectorButton("selector_back", 520, "Back", "SelectorScreen_OnBack"),
