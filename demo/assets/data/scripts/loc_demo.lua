@@ -87,11 +87,11 @@ loc_demo = {
 
   search_items_common_data = { peace_particles = "spark_found", peace_effect_start = "click",
     peace_effect_finish = "chime", search_item_particles = "spark_found",
-    search_item_on_screen_position = {230, 676, 570, 70}, search_item_free_space = {10, 0},
+    search_item_on_screen_position = {230, 678, 570, 70}, search_item_free_space = {10, 0},
     search_item_render_count = 6,
     -- The names: a column of three lines in the demo font, struck out when found.
     caption_font = "main_font", caption_found_font = "font_caption_found",
-    search_item_on_screen_position_text_offset = {10, 2},
+    search_item_on_screen_position_text_offset = {10, 0},
     search_item_on_screen_position_caption_mode_horizontal_step = 180,
     search_item_on_screen_position_caption_mode_vertical_step = 22,
     search_item_on_screen_position_caption_mode_strike_particles = "spark_found",
