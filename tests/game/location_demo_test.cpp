@@ -374,6 +374,9 @@ end
   const Picture third = LoadPicture(found);
   ASSERT_EQ(third.width, 1024);
   EXPECT_GT(key_pixels(third), 100);
+  // The glow under the found key lies on its slot: between the bar's rule
+  // and the slot's frame (rows 670 to 677) the bar stays bare.
+  EXPECT_EQ(CountNear(third, 834, 670, 890, 678, 0x201309, 6), 56 * 8);
 }
 
 }  // namespace
