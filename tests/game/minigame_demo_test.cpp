@@ -38,8 +38,12 @@ local function note(text)
   file:write(text, "\n")
   file:close()
 end
-local kill, pistols, finish, time_end, appeared, time_update =
-  Mg_OnBanditKill, Mg_OnPistols, Mg_OnFinish, Mg_OnTimeEnd, Mg_OnAppeared, Mg_OnTime
+local kill, pistols, finish, time_end, appeared, time_update, fade_in =
+  Mg_OnBanditKill, Mg_OnPistols, Mg_OnFinish, Mg_OnTimeEnd, Mg_OnAppeared, Mg_OnTime, Mg_OnFadeIn
+function Mg_OnFadeIn()
+  fade_in()
+  if Test_NoteTheFadeIn then note("in: " .. hge.label_get_string("mg_info")) end
+end
 function Mg_OnBanditKill(...) kill(...) note("line " .. hge.label_get_string("mg_status")) end
 function Mg_OnPistols(...) pistols(...) note("line " .. hge.label_get_string("mg_status")) end
 function Mg_OnTime(...) time_update(...) note("line " .. hge.label_get_string("mg_status")) end
@@ -226,7 +230,8 @@ for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 3 end
 // The safe opens with the note found in the location. Until it is found the
 // search waits: the gallery comes first, with the reason on the line, and
 // the note is nowhere in the panel; won, the gallery leads back to the
-// selector with the mini-game still to be won.
+// selector with the mini-game still to be won, and the next visit has
+// nothing to play but says where the note is.
 TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) {
   const std::string shot = game.Home() + "/gallery.png";
   WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
@@ -254,6 +259,11 @@ TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) 
   EXPECT_EQ(save.find("minigame_done"), std::string::npos) << save;
   EXPECT_EQ(ReadFile(game.UserFolder() + "game.log").find("hall of fame: posting"),
             std::string::npos);
+
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_minigame.lua",
+             "\nTest_NoteTheFadeIn = true\n");
+  Play(kToTheMiniGame, 170);
+  EXPECT_EQ(Notes(), "in: The safe opens with a note. Find it in the location first!\n");
 }
 
 namespace {

@@ -107,7 +107,9 @@ local mg = { kills = 0, pistols = PISTOLS, seconds = 0, part = "", failed = fals
 
 local function show_status()
   local time = string.format("Time %d s", mg.seconds)
-  if mg.part == "fire" then
+  if mg.part == "" then
+    status("")
+  elseif mg.part == "fire" then
     local shots = mg.pistols > 0 and string.format("Shots %d/%d", mg.pistols, PISTOLS)
                   or "Reloading"
     status(string.format("Bandits %d/%d    %s    %s", mg.kills, BANDITS_TO_SHOOT, shots, time))
@@ -189,10 +191,12 @@ function Mg_OnFadeIn()
       info("No note for the safe yet. Shoot five bandits!")
     end
   else
-    -- Only the search is left, and the note is still in the location.
+    -- Only the search is left, and the note is still in the location: no
+    -- part is played (the one of an earlier visit stays over).
     mg.part = ""
+    mg.failed = false
     info("The safe opens with a note. Find it in the location first!")
-    status("")
+    show_status()
   end
 end
 
