@@ -19,24 +19,29 @@
 namespace {
 
 // The packs are optional: without them the files come from the folders.
-void AttachPack(HGE* hge, const char* name, const char* password) {
-  if (hge->Resource_AttachPack(name, password)) return;
-  if (!hge->Resource_EnumFiles(name)) {
-    hge->System_Log("pack %s not found: the game's files are read from its folders", name);
-    return;
-  }
-  hge->System_Log("can't load file %s (%s)", name, hge->System_GetErrorMessage().c_str());
+// What became of a pack is the log's: the note is returned (empty when the
+// pack is attached) and logged once this start is known to run.
+std::string AttachPack(HGE* hge, const char* name, const char* password) {
+  if (hge->Resource_AttachPack(name, password)) return "";
+  if (!hge->Resource_EnumFiles(name))
+    return std::string("pack ") + name + " not found: the game's files are read from its folders";
+  return std::string("can't load file ") + name + " (" + hge->System_GetErrorMessage() + ")";
 }
 
 void RunGame(HGE* hge) {
-  AttachPack(hge, "assets.pak", nullptr);
-  AttachPack(hge, "assets.dat", hgeAssetsPackPassword().c_str());
+  // Attached first: the initial config may be inside a pack.
+  const std::string notes[] = {AttachPack(hge, "assets.pak", nullptr),
+                               AttachPack(hge, "assets.dat", hgeAssetsPackPassword().c_str())};
   hge->System_SetState(HGE_INIFILE, AGameWindow::kInitialConfig);
   const std::string title = hge->Ini_GetString("game", "title", "no title");
   AGameWindow::SetTitle(title);
   const std::string window = hge->Ini_GetString("game", "window", "no title");
   SingleInstance instance(window);
+  // A second start only raises the running copy: it has no log of its own
+  // (the running copy's says the same of the packs), and prints nothing.
   if (instance.IsFirst()) {
+    for (const std::string& note : notes)
+      if (!note.empty()) hge->System_Log("%s", note.c_str());
     std::unique_ptr<Game> game = std::make_unique<Game>(hge);
     game->Run(title);
   }

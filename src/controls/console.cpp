@@ -23,6 +23,32 @@ namespace {
 
 const char* const kFile = "src\\console";
 
+// Lua's print and the script log separate their values with tabs, which the
+// font has no glyph for: they become spaces up to the next stop.
+constexpr int kTabStop = 8;
+
+std::string ExpandTabs(const std::string& text) {
+  if (text.find('\t') == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size() + 16);
+  int column = 0;
+  for (const char c : text) {
+    if (c == '\t') {
+      const int spaces = kTabStop - column % kTabStop;
+      out.append(static_cast<std::size_t>(spaces), ' ');
+      column += spaces;
+      continue;
+    }
+    out.push_back(c);
+    if (c == '\n') {
+      column = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;  // a character's first byte
+    }
+  }
+  return out;
+}
+
 std::u32string Wide(const std::string& utf8) {
   std::u32string out;
   DecodeUtf8(utf8.c_str(), out);
@@ -138,7 +164,8 @@ void Console::Refresh(float scroll) {
   SetText(ReadLogTail(m_lineCount, scroll, LogFileName()));
 }
 
-void Console::SetText(const std::string& text) {
+void Console::SetText(const std::string& shown) {
+  const std::string text = ExpandTabs(shown);
   const int lines = CountLineFeeds(text);
   if (lines > m_lineCount) {
     // After the (N + 1)-th line feed from the end.

@@ -97,6 +97,26 @@ TEST_F(ConsoleTest, SetTextKeepsTheLastLinesOrSitsAtTheBottom) {
   }
 }
 
+// The log's tabs (Lua's print separates its values with them) have no glyph:
+// they show as spaces up to the next stop of eight characters.
+TEST_F(ConsoleTest, TabsShowAsSpacesToTheNextStop) {
+  console->InitLayout(1024.0f, 160.0f, 20.0f);  // 3 lines
+  struct Case {
+    const char* in;
+    const char* shown;
+  };
+  for (const Case c : {Case{"a\tb\n\n\n", "a       b\n\n\n"},
+                       Case{"\t\n\n\n", "        \n\n\n"},
+                       Case{"12345678\tx\n\n\n", "12345678        x\n\n\n"},
+                       Case{"ab\tc\tdefghijk\te\n\n\n",
+                            "ab      c       defghijk        e\n\n\n"},
+                       Case{"abcdefg\tx\nab\ty\n\n", "abcdefg x\nab      y\n\n"},
+                       Case{"\xC3\xA9t\xC3\xA9\tx\n\n\n", "\xC3\xA9t\xC3\xA9     x\n\n\n"}}) {
+    console->SetText(c.in);
+    EXPECT_EQ(console->GetText(), c.shown) << c.in;
+  }
+}
+
 TEST_F(ConsoleTest, ReadLogTailWindowsAndAShortLog) {
   const std::string shortLog = folder.Write("short.log", Lines(0, 2));
   EXPECT_EQ(console->ReadLogTail(3, 1.0f, shortLog), Lines(0, 2));  // a log that fits: whole

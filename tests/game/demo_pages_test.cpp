@@ -81,6 +81,27 @@ TEST_F(DemoPages, TheCreditsBackButtonLeadsBack) {
             "g_credits_screen -> g_main_screen\n");
 }
 
+// The selector's title sits inside its plate (384 to 640 wide): the plate's
+// ends show no letters.
+TEST_F(DemoPages, TheSelectorsTitleSitsInsideItsPlate) {
+  const std::string shot = game.Home() + "/selector.png";
+  Play("90 click left 512 440\n", 120, shot);
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_GT(CountNear(picture, 408, 116, 616, 156, 0xF5E6C8, 30), 50);
+  EXPECT_EQ(CountNear(picture, 388, 116, 408, 156, 0xF5E6C8, 30), 0);
+  EXPECT_EQ(CountNear(picture, 616, 116, 636, 156, 0xF5E6C8, 30), 0);
+}
+
+// The menu's Credits button (in its lower right corner) leads there too.
+TEST_F(DemoPages, TheMenusCreditsButtonLeadsToTheCredits) {
+  Play("90 click left 912 724\n130 click left 512 560\n", 160);
+  EXPECT_EQ(Screens(),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_credits_screen\n"
+            "g_credits_screen -> g_main_screen\n");
+}
+
 // Escape goes back from every page of the menu; on the menu itself it asks
 // whether to leave, and asked, it answers No.
 TEST_F(DemoPages, EscapeLeadsBackFromEveryPage) {

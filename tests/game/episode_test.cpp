@@ -38,11 +38,20 @@ function Loc_OnAllFound(kind)
 end
 )";
 
-// The shooting gallery ends by its clock (a run has no aim): a short one.
+// The shooting gallery made predictable: one bandit at (200, 200), always
+// alone, out 0.5 s after the last one for 3 s; clicks on it every half
+// second shoot five.
 const char kMiniGameRecords[] = R"(
 for _, part in ipairs(g_minigame_screen.sub_games) do
-  if part.game_type == "fire" then part.round_time = 3 end
+  if part.game_type == "fire" then
+    part.bandits = { { id = "b1", sprite = "spr_bandit", position = {200, 200},
+                       highlight = "spr_bandit" } }
+  end
 end
+local fire = g_minigame_screen.fire_common_data
+fire.probability = 1
+fire.wait_time_min, fire.wait_time_max = {500, 500}, {500, 500}
+fire.visible_time_min, fire.visible_time_max = {3000, 3000}, {3000, 3000}
 local finish = Mg_OnFinish
 function Mg_OnFinish(n, name)
   Test_Note("mini-game finish " .. name)
@@ -59,14 +68,22 @@ function SelectorScreen_OnFadeIn()
 end
 )";
 
+// Clicks on the gallery's bandit every half second.
+std::string Shooting(int from, int to) {
+  std::string steps = "# The gallery: five bandits shot.\n";
+  for (int frame = from; frame <= to; frame += 5)
+    steps += std::to_string(frame) + " click left 232 248\n";
+  return steps;
+}
+
 // Frames of 0.1 s. The intro comes at frame 60 and the clicks skip it: the
 // menu comes at 123, the selector at 157, the location at 187 (the clicks
 // there are those of the location's own test, 65 frames later). All found,
-// it bursts and its well-done dialog is in by 313: Stay here, Back; Location
-// again, then the door: the mini-game at 386. The note from the evidence
-// panel opens the safe; the gallery's clock runs out at 467 and the selector
-// is back at 478.
-const char kEpisodeInput[] = R"(# The intro.
+// it bursts and its well-done dialog is in by 320: Stay here, Back; Location
+// again, then the door: the mini-game at about 396. The note found in the
+// location opens the safe; the gallery follows, its five bandits are shot
+// and the selector is back well before the run ends.
+const std::string kEpisodeInput = R"(# The intro.
 86 click left 512 400
 89 click left 512 400
 92 click left 512 400
@@ -92,15 +109,15 @@ const char kEpisodeInput[] = R"(# The intro.
 260 click left 350 440
 280 click left 350 450
 # All found: Stay here, Back to the selector; Location again, then the door.
-315 click left 602 400
-327 click left 162 730
-350 click left 512 400
-380 click left 940 320
-# The mini-game's search: the note onto the safe.
-410 click left 876 716
-415 click left 800 490
-)";
-constexpr int kEpisodeFrames = 500;
+325 click left 602 400
+337 click left 162 730
+360 click left 512 400
+390 click left 940 320
+# The mini-game's search: the note found in the location onto the safe.
+425 click left 876 716
+430 click left 800 490
+)" + Shooting(460, 560);
+constexpr int kEpisodeFrames = 600;
 
 // A returning start: Play, then Location (the selector at 92, the location
 // at 122).
@@ -138,7 +155,7 @@ class DemoEpisodeGame : public ::testing::Test {
     text.replace(at, from.size(), to);
   }
 
-  void Play(const char* input, int frames, const std::string& shot) {
+  void Play(const std::string& input, int frames, const std::string& shot) {
     for (const char* name : {"screens", "records"}) std::remove((game.UserFolder() + name).c_str());
     WriteFile(input_file, input);
     ASSERT_EQ(game.Run(frames, {{"HARROWMERE_INPUT", input_file}, {"HARROWMERE_SNAPSHOT", shot}}),
@@ -180,13 +197,13 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
         "[\"search\"] = true", "[\"fire\"] = true", "[\"minigame_done\"] = true"})
     EXPECT_NE(save.find(record), std::string::npos) << record << "\n" << save;
 
-  // The score went out once: the location and both parts, no bandit shot.
+  // The score went out once: the location, both parts and five bandits.
   const std::vector<LocalHttpServer::Request> requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].requestLine, "POST /hall_of_fame/post HTTP/1.1");
   const std::string body = Unscramble(requests[0].body);
   EXPECT_NE(body.find("<GAME id=\"harrowmere_demo\"/>"), std::string::npos) << body;
-  EXPECT_NE(body.find("<TROPHY param0=\"episode\" param1=\"demo\" param4=\"300\"/>"),
+  EXPECT_NE(body.find("<TROPHY param0=\"episode\" param1=\"demo\" param4=\"550\"/>"),
             std::string::npos)
       << body;
   const std::string log = ReadFile(folder + "game.log");
@@ -196,7 +213,7 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
   // list struck out (the strike's red across the middle of each line).
   Picture picture = LoadPicture(folder + "all_found.png");
   ASSERT_EQ(picture.width, 1024);
-  for (const int line : {692, 714, 736})
+  for (const int line : {678, 700, 722})
     EXPECT_TRUE(NearColor(picture.At(250, line + 10), 0xE64632)) << Pixel(picture, 250, line + 10);
 
   picture = LoadPicture(end_shot);

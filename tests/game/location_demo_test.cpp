@@ -8,10 +8,12 @@
 // showing what was found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game_run.h"
 
@@ -31,7 +33,10 @@ function FireParticlesForPiece(effect, x, y)
   note("hint " .. effect .. " " .. x .. " " .. y)
   fire(effect, x, y)
 end
-hge.add_event_listener("BANDIT_SHOT", "Test_BanditShot")
+-- The script runs again when the location is built again.
+if not hge.is_event_listener_added("BANDIT_SHOT", "Test_BanditShot") then
+  hge.add_event_listener("BANDIT_SHOT", "Test_BanditShot")
+end
 local show_temperature = Loc_ShowTemperature
 function Loc_ShowTemperature()
   show_temperature()
@@ -45,10 +50,10 @@ end
 // Frames of 0.1 s: the menu is in by frame 83, the selector by 113, the
 // location by 125, taking clicks from about frame 138. The bandit is out from
 // about frame 142 for three seconds.
-// The last name is struck out, and the location complete, at about frame 228;
-// the burst plays for a second and the well-done dialog is in by frame 248.
+// The last name is struck out, and the location complete, at about frame 233;
+// the burst plays for a second and the well-done dialog is in by frame 255.
 // Its Stay here lets the player go on searching; Back leads to the selector
-// (in by about frame 275).
+// (in by about frame 285).
 const char kInput[] = R"(# Play, then the selector's Location.
 90 click left 512 440
 120 click left 512 400
@@ -65,10 +70,10 @@ const char kInput[] = R"(# Play, then the selector's Location.
 195 click left 350 440
 215 click left 350 450
 # All found: Stay here, then Back; Location again, then the door.
-250 click left 602 400
-262 click left 162 730
-285 click left 512 400
-315 click left 940 320
+260 click left 602 400
+272 click left 162 730
+295 click left 512 400
+325 click left 940 320
 )";
 
 const char kExpectedClicks[] =
@@ -86,7 +91,7 @@ const char kExpectedClicks[] =
 
 // The list's lines of names: their tops, from x 240, 22 pixels high; a found
 // name is struck through its middle.
-const int kNameLine[] = {692, 714, 736};
+const int kNameLine[] = {678, 700, 722};
 const std::uint32_t kStrike = 0xE64632;
 
 // Pixels of the white demo font in a line of the list.
@@ -105,14 +110,26 @@ class DemoLocationGame : public ::testing::Test {
     WriteFile(input, kInput);
   }
 
-  // Runs from a returning player's start; the user folder's records are
-  // those of this run.
-  void Play(int frames, const std::string& shot) {
+  // Runs from a returning player's start (or, when asked, from the save of
+  // the run before); the user folder's records are those of this run.
+  void Play(int frames, const std::string& shot, bool fresh = true) {
     for (const char* name : {"screens", "location", "temperature"})
       std::remove((game.UserFolder() + name).c_str());
-    WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
+    if (fresh) WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
     ASSERT_EQ(game.Run(frames, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
         << game.Stderr();
+  }
+
+  // The lines the plate showed in this run, each once, in order.
+  std::vector<std::string> PlateLines() const {
+    std::vector<std::string> lines;
+    std::istringstream records(ReadFile(game.UserFolder() + "temperature"));
+    std::string line;
+    while (std::getline(records, line)) {
+      const std::string text = line.substr(line.find(' ') + 1);
+      if (lines.empty() || lines.back() != text) lines.push_back(text);
+    }
+    return lines;
   }
 
   GameRun game;
@@ -121,7 +138,7 @@ class DemoLocationGame : public ::testing::Test {
 
 TEST_F(DemoLocationGame, EveryFindIsClickedAndKeptWhenTheLocationIsEnteredAgain) {
   const std::string shot = game.Home() + "/again.png";
-  Play(310, shot);
+  Play(320, shot);
   EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
             "g_splash_screens -> g_main_screen\n"
             "g_main_screen -> g_selector_screen\n"
@@ -155,7 +172,7 @@ TEST_F(DemoLocationGame, EveryFindIsClickedAndKeptWhenTheLocationIsEnteredAgain)
 }
 
 TEST_F(DemoLocationGame, TheOpenedDoorLeadsOnToTheMiniGame) {
-  Play(350, game.Home() + "/door.png");
+  Play(360, game.Home() + "/door.png");
   const std::string screens = ReadFile(game.UserFolder() + "screens");
   EXPECT_NE(screens.find("g_selector_screen -> loc_demo\nloc_demo -> g_minigame_screen\n"),
             std::string::npos)
@@ -174,7 +191,8 @@ TEST_F(DemoLocationGame, TheHintButtonMarksAFindablePiece) {
 
 // The list names what is left to find; found names are struck out. The
 // Pictures button turns the list to pictures a moment later: found items
-// leave it and the gem's picture takes the first place.
+// leave it and the gem's picture takes the first place. The same button,
+// then named Names, turns it back: the location opens again with names.
 TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
   const std::string names = game.Home() + "/names.png";
   Play(185, names);
@@ -198,10 +216,26 @@ TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
     EXPECT_FALSE(NearColor(shown.At(250, kNameLine[line] + 10), kStrike))
         << Pixel(shown, 250, kNameLine[line] + 10);
   EXPECT_EQ(WhiteTextPixels(shown, 2), 0);
+
+  AppendFile(input, "200 click left 959 35\n");
+  const std::string again = game.Home() + "/names_again.png";
+  Play(270, again);
+  const Picture back = LoadPicture(again);
+  ASSERT_EQ(back.width, 1024);
+  EXPECT_NE(ReadFile(game.UserFolder() + "screens")
+                .find("g_selector_screen -> loc_demo\nloc_demo -> g_selector_screen\n"
+                      "g_selector_screen -> loc_demo\n"),
+            std::string::npos);
+  for (int line : {0, 1})
+    EXPECT_TRUE(NearColor(back.At(250, kNameLine[line] + 10), kStrike))
+        << Pixel(back, 250, kNameLine[line] + 10);
+  EXPECT_GT(WhiteTextPixels(back, 2), 20);
+  EXPECT_FALSE(NearColor(back.At(262, 722), 0x3CC878, 40)) << Pixel(back, 262, 722);
 }
 
-// The plate over the scene tells how near the mouse is to a piece that can
-// be found: hot on the key's piece, warm 100 pixels away, cold far off.
+// The plate over the scene tells in words how near the mouse is to a piece
+// that can be found: hot on the key's piece, warm 100 pixels away, cold far
+// off.
 TEST_F(DemoLocationGame, ThePlateTellsHowHotTheMouseIs) {
   WriteFile(input,
             "90 click left 512 440\n120 click left 512 400\n"
@@ -210,11 +244,11 @@ TEST_F(DemoLocationGame, ThePlateTellsHowHotTheMouseIs) {
   Play(150, shot);
   const std::string records = ReadFile(game.UserFolder() + "temperature");
   ASSERT_GT(records.size(), 2u);
-  for (const char* record : {"1.00 Hot +1.00\n", "0.33 Warm +0.33\n", "-1.00 Cold -1.00\n"})
+  for (const char* record : {"1.00 Hot! It is right here.\n", "0.33 Warm\n", "-1.00 Cold\n"})
     EXPECT_NE(records.find(record), std::string::npos) << record << "\n" << records;
-  EXPECT_EQ(records.substr(records.rfind('\n', records.size() - 2) + 1), "-1.00 Cold -1.00\n");
+  EXPECT_EQ(records.substr(records.rfind('\n', records.size() - 2) + 1), "-1.00 Cold\n");
 
-  // "Cold -1.00" in the middle of the plate at the top.
+  // "Cold" in the middle of the plate at the top.
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   int text = 0;
@@ -226,7 +260,7 @@ TEST_F(DemoLocationGame, ThePlateTellsHowHotTheMouseIs) {
 // The last find ends in a burst over the middle of the scene, played once.
 TEST_F(DemoLocationGame, TheCompletedLocationCelebratesWithABurst) {
   const std::string shot = game.Home() + "/burst.png";
-  Play(232, shot);
+  Play(236, shot);
   EXPECT_EQ(ReadFile(game.UserFolder() + "location"), kExpectedClicks);
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
@@ -372,6 +406,132 @@ end
   const Picture third = LoadPicture(found);
   ASSERT_EQ(third.width, 1024);
   EXPECT_GT(key_pixels(third), 100);
+  // The glow under the found key lies on its slot: between the bar's rule
+  // and the slot's frame (rows 670 to 677) the bar stays bare.
+  EXPECT_EQ(CountNear(third, 834, 670, 890, 678, 0x201309, 6), 56 * 8);
 }
 
 }  // namespace
+
+namespace {
+
+// The key's inventory slot: the entry's picture at (830, 680), 64 x 64.
+struct SlotPoint {
+  const char* where;
+  int x, y;
+};
+const SlotPoint kKeySlot[] = {
+    {"upper left", 836, 686}, {"ring's hole", 846, 712}, {"lower right", 888, 740},
+    {"above the shaft", 862, 690}, {"middle", 862, 712}};
+
+const char kToTheLocation[] = "90 click left 512 440\n120 click left 512 400\n";
+
+}  // namespace
+
+// A found key is taken up by a click anywhere on its slot, not only on its
+// thin shaft, and then opens the box.
+TEST_F(DemoLocationGame, TheKeyIsTakenUpByAClickAnywhereOnItsSlot) {
+  for (const SlotPoint& at : kKeySlot) {
+    SCOPED_TRACE(at.where);
+    WriteFile(input, std::string(kToTheLocation) + "155 click left 732 532\n195 click left " +
+                         std::to_string(at.x) + " " + std::to_string(at.y) +
+                         "\n200 click left 350 440\n");
+    Play(205, game.Home() + "/slot.png");
+    const std::string records = ReadFile(game.UserFolder() + "location");
+    EXPECT_NE(records.find("inventory true\nfield true 350 440 \n"), std::string::npos) << records;
+  }
+}
+
+// Once the key is found, a click on the gem in the closed box, or on the box
+// with an empty hand, says how to use the key.
+TEST_F(DemoLocationGame, OnceTheKeyIsFoundTheGemAndTheBoxSayHowToUseIt) {
+  WriteFile(input, std::string(kToTheLocation) +
+                       "140 click left 350 460\n"
+                       "155 click left 732 532\n"
+                       "200 click left 350 460\n"
+                       "240 click left 300 470\n");
+  Play(300, game.Home() + "/texts.png");
+  const std::string gem_before = "Locked in the box. Find its key!";
+  const std::string gem_after = "Locked in the box. Use your key on it!";
+  const std::string box_after = "Click the key in your bag, then the box.";
+  std::vector<std::string> told;
+  for (const std::string& line : PlateLines())
+    if (line == gem_before || line == gem_after || line == box_after) told.push_back(line);
+  EXPECT_EQ(told, (std::vector<std::string>{gem_before, gem_after, box_after}));
+}
+
+// The note the cup gives lands in the bag's second slot and stays in view
+// there; the plate says what it is for. After a restart it is still there.
+TEST_F(DemoLocationGame, TheNoteFoundInTheLocationShowsInTheBag) {
+  const auto note_pixels = [](const Picture& picture) {
+    return CountNear(picture, 936, 696, 968, 728, 0xF5EBC8, 20);
+  };
+  WriteFile(input, std::string(kToTheLocation) + "150 click left 580 270\n");
+  const std::string before = game.Home() + "/before.png";
+  Play(149, before);
+  const std::string after = game.Home() + "/after.png";
+  Play(200, after);
+  const Picture empty = LoadPicture(before), shown = LoadPicture(after);
+  ASSERT_EQ(empty.width, 1024);
+  ASSERT_EQ(shown.width, 1024);
+  EXPECT_EQ(note_pixels(empty), 0);
+  EXPECT_GT(note_pixels(shown), 300);
+  const std::vector<std::string> plate = PlateLines();
+  EXPECT_NE(std::find(plate.begin(), plate.end(),
+                      "A note: it opens the mini-game's safe."),
+            plate.end());
+
+  // Back leaves (and saves); a new start finds the note in the bag.
+  AppendFile(input, "205 click left 162 730\n");
+  Play(240, after);
+  WriteFile(input, kToTheLocation);
+  Play(140, after, false);
+  EXPECT_GT(note_pixels(LoadPicture(after)), 300);
+}
+
+// The door leads on to the mini-game on every visit: used, the mini-game
+// left by its Back, the location entered again and the door used again; and
+// so after a restart. Once the mini-game is won, the open door stands inert.
+TEST_F(DemoLocationGame, TheDoorLeadsOnEveryTimeUntilTheMiniGameIsWon) {
+  const char kDoorTwice[] = R"(90 click left 512 440
+120 click left 512 400
+140 click left 940 320
+# The mini-game's Back, then the selector's Location and the door again.
+185 click left 116 710
+220 click left 512 400
+255 click left 940 320
+)";
+  const std::string shot = game.Home() + "/door.png";
+  WriteFile(input, kDoorTwice);
+  Play(300, shot);
+  const std::string twice =
+      "g_splash_screens -> g_main_screen\n"
+      "g_main_screen -> g_selector_screen\n"
+      "g_selector_screen -> loc_demo\n"
+      "loc_demo -> g_minigame_screen\n"
+      "g_minigame_screen -> g_selector_screen\n"
+      "g_selector_screen -> loc_demo\n"
+      "loc_demo -> g_minigame_screen\n";
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"), twice);
+  EXPECT_NE(ReadFile(game.UserFolder() + "save.tbl").find("[\"door_exit\"] = \"\""),
+            std::string::npos);
+
+  // Started again: the door, found open, still leads on.
+  WriteFile(input, std::string(kToTheLocation) + "140 click left 940 320\n");
+  Play(185, shot, false);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n"
+            "loc_demo -> g_minigame_screen\n");
+
+  // The mini-game won: the door stands open and leads nowhere.
+  std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  save.insert(save.find('{') + 1, " minigame_done = true,");
+  WriteFile(game.UserFolder() + "save.tbl", save);
+  Play(185, shot, false);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+}

@@ -12,12 +12,13 @@ namespace {
 // Pixels of the tooltip plate's dark wood in the tooltip's place beside the
 // Play button ((600, 424) to (808, 456)); the hill behind it is close, hence
 // the narrow tolerance.
-int PlateInPlayTooltip(const Picture& picture) {
+int PlateAt(const Picture& picture, int left, int top) {
   int plate = 0;
-  for (int y = 424; y < 456; ++y)
-    for (int x = 600; x < 808; ++x) plate += NearColor(picture.At(x, y), 0x331E10, 8);
+  for (int y = top; y < top + 32; ++y)
+    for (int x = left; x < left + 208; ++x) plate += NearColor(picture.At(x, y), 0x331E10, 8);
   return plate;
 }
+int PlateInPlayTooltip(const Picture& picture) { return PlateAt(picture, 600, 424); }
 
 }  // namespace
 
@@ -77,4 +78,26 @@ TEST(GameMenuPointer, TheTooltipIsGoneWhenTheMenuIsEnteredAgain) {
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   EXPECT_LT(PlateInPlayTooltip(picture), 50);
+}
+
+// Every button of the menu has its tooltip: Player's beside it, and the
+// Credits button's (in the lower right corner) on its left.
+TEST(GameMenuPointer, PlayerAndCreditsShowTheirTooltips) {
+  const struct {
+    const char* button;
+    int x, y;             // the mouse on the button
+    int plateX, plateY;  // the tooltip's top left corner
+  } cases[] = {{"Player", 512, 380, 600, 364}, {"Credits", 912, 724, 616, 708}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    GameRun game;
+    const std::string input = game.Home() + "/input.txt";
+    const std::string shot = game.Home() + "/tip.png";
+    WriteFile(input, "85 move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
+    ASSERT_EQ(game.Run(104, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
+        << game.Stderr();
+    const Picture picture = LoadPicture(shot);
+    ASSERT_EQ(picture.width, 1024);
+    EXPECT_GT(PlateAt(picture, c.plateX, c.plateY), 2000);
+  }
 }

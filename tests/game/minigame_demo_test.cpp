@@ -1,63 +1,272 @@
 // The demo's mini-game, run as the real program: the selector's button opens
-// it, the shooting gallery runs out of time (a headless run has no mouse),
-// the script completes it and the screen goes back to the selector. The
-// score's post to the hall of fame finds nobody listening: that is logged and
-// the game goes on. In the item search the safe stays in sight under the
+// it; the shooting gallery is won by shooting five bandits (its line shows
+// the bandits shot, the shots in the gun and the time left), lost when its
+// clock runs out first (and offered again), and played first while the note
+// that opens the safe is still in the location. Won with the search, it posts
+// the episode's score to the hall of fame and the selector tells the player
+// what became of it. In the item search the safe stays in sight under the
 // mouse, with the note carried onto it, and while it opens.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game_run.h"
 #include "support/local_http_server.h"
 
 namespace {
 
-TEST(DemoMiniGame, TheSelectorsButtonLeadsToTheMiniGameAndBack) {
+// The gallery made predictable for a test: one bandit at (200, 200), 64 x 96,
+// always alone, out 0.5 s after the last one for 3 s. Clicks on it every half
+// second shoot five in about six seconds. Every report and the line under
+// the scene are noted.
+const char kGalleryNotes[] = R"(
+for _, part in ipairs(g_minigame_screen.sub_games) do
+  if part.game_type == "fire" then
+    part.bandits = { { id = "b1", sprite = "spr_bandit", position = {200, 200},
+                       highlight = "spr_bandit" } }
+  end
+end
+local fire = g_minigame_screen.fire_common_data
+fire.probability = 1
+fire.wait_time_min, fire.wait_time_max = {500, 500}, {500, 500}
+fire.visible_time_min, fire.visible_time_max = {3000, 3000}, {3000, 3000}
+local function note(text)
+  local file = io.open(hge.get_path_to_user_data() .. "minigame", "ab")
+  file:write(text, "\n")
+  file:close()
+end
+local kill, pistols, finish, time_end, appeared, time_update, fade_in =
+  Mg_OnBanditKill, Mg_OnPistols, Mg_OnFinish, Mg_OnTimeEnd, Mg_OnAppeared, Mg_OnTime, Mg_OnFadeIn
+function Mg_OnFadeIn()
+  fade_in()
+  if Test_NoteTheFadeIn then note("in: " .. hge.label_get_string("mg_info")) end
+end
+function Mg_OnBanditKill(...) kill(...) note("line " .. hge.label_get_string("mg_status")) end
+function Mg_OnPistols(...) pistols(...) note("line " .. hge.label_get_string("mg_status")) end
+function Mg_OnTime(...) time_update(...) note("line " .. hge.label_get_string("mg_status")) end
+function Mg_OnFinish(n, name) note("finish " .. name) finish(n, name) end
+function Mg_OnTimeEnd(n, name)
+  note("time_end " .. name)
+  time_end(n, name)
+  note("info " .. hge.label_get_string("mg_info"))
+end
+function Mg_OnAppeared(n, name)
+  note("appeared " .. name)
+  appeared(n, name)
+  note("info " .. hge.label_get_string("mg_info"))
+end
+)";
+
+// The selector notes what it tells of the hall of fame, each time it changes.
+const char kSelectorNews[] = R"(
+local told = ""
+function Test_News()
+  local news = hge.label_get_string("selector_news")
+  if news ~= told then
+    told = news
+    local file = io.open(hge.get_path_to_user_data() .. "news", "ab")
+    file:write(news, "\n")
+    file:close()
+  end
+  hge.schedule(100, "Test_News")
+end
+local selector_fade_in = SelectorScreen_OnFadeIn
+function SelectorScreen_OnFadeIn()
+  selector_fade_in()
+  Test_News()
+end
+)";
+
+// The search part won before: the note used, the safe open.
+const char kSearchWon[] = R"(g_user_data = { intro_seen = true, player_name = "%s",
+  [""] = { evidence_items = { note = "deleted" } },
+  g_minigame_screen = { founded_usable_items = { mg_safe = "" } },
+  minigame_parts_done = { search = true } }
+)";
+
+// Frames of 0.1 s: the menu's Play, the selector's Mini-game; the gallery
+// has appeared at about frame 148.
+const char kToTheMiniGame[] = "90 click left 512 440\n120 click left 512 460\n";
+
+std::string ShootingFromFrame(int from, int to) {
+  std::string steps;
+  for (int frame = from; frame <= to; frame += 5)
+    steps += std::to_string(frame) + " click left 232 248\n";
+  return steps;
+}
+
+class DemoMiniGameRun : public ::testing::Test {
+ protected:
+  DemoMiniGameRun() {
+    const std::string scripts = game.GameFolder() + "assets/data/scripts/";
+    AppendFile(game.FirstScript(), kScreenLog);
+    AppendFile(scripts + "screen_minigame.lua", kGalleryNotes);
+    AppendFile(scripts + "screen_selector.lua", kSelectorNews);
+  }
+
+  void Play(const std::string& steps, int frames) {
+    for (const char* name : {"screens", "minigame", "news"})
+      std::remove((game.UserFolder() + name).c_str());
+    WriteFile(input, steps);
+    ASSERT_EQ(game.Run(frames, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  }
+
+  std::string Notes() const { return ReadFile(game.UserFolder() + "minigame"); }
+
   GameRun game;
-  const std::string scripts = game.GameFolder() + "assets/data/scripts/";
-  const std::string address = "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusedPort());
+  const std::string input = game.Home() + "/input.txt";
+};
+
+std::string SaveFor(const char* name) {
+  char text[512];
+  std::snprintf(text, sizeof text, kSearchWon, name);
+  return text;
+}
+
+}  // namespace
+
+// Five bandits shot: the gallery is won, and with the search won before, the
+// mini-game. The line counts the bandits and the shots and shows the time.
+// The score (both parts and five bandits) is posted; with nothing listening
+// the selector says the hall of fame could not be reached, and with a name
+// the hall of fame cannot take, why the score was not sent.
+TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsOfTheScore) {
   std::string config = ReadFile(game.InitialConfig());
   const std::string host = "host = \"http://127.0.0.1:8086\"";
   ASSERT_NE(config.find(host), std::string::npos);
+  const std::string address = "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusedPort());
   config.replace(config.find(host), host.size(), "host = \"" + address + "\"");
   WriteFile(game.InitialConfig(), config);
-  AppendFile(game.FirstScript(), R"(
-function OnChangeScreenCallback(from_id, to_id)
-  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
-  file:write(to_id, " ")
-  file:close()
-end
-)");
-  AppendFile(scripts + "screen_main.lua", kMainMenuPlays);
-  AppendFile(scripts + "screen_selector.lua", kSelectorOpensTheMiniGame);
-  // Short rounds; every report is noted.
-  AppendFile(scripts + "screen_minigame.lua", R"(
-for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 2 end
-local function note(text)
-  local file = io.open(hge.get_path_to_user_data() .. "minigame", "ab")
-  file:write(text, " ")
-  file:close()
-end
-local appeared, finish, time_end = Mg_OnAppeared, Mg_OnFinish, Mg_OnTimeEnd
-function Mg_OnAppeared(n, name) note("appeared:" .. name) appeared(n, name) end
-function Mg_OnTimeEnd(n, name) note("time_end:" .. name) time_end(n, name) end
-function Mg_OnFinish(n, name) note("finish:" .. name) finish(n, name) end
-)");
-  ASSERT_EQ(game.Run(360), 0) << game.Stderr();
-  const std::string notes = ReadFile(game.UserFolder() + "minigame");
-  EXPECT_NE(notes.find("appeared:fire time_end:fire finish:fire "), std::string::npos) << notes;
-  const std::string screens = ReadFile(game.UserFolder() + "screens");
-  EXPECT_NE(screens.find("g_selector_screen g_minigame_screen g_selector_screen"),
-            std::string::npos)
-      << screens;
-  const std::string log = ReadFile(game.UserFolder() + "game.log");
-  const std::size_t posting =
-      log.find("hall of fame: posting score 200 to " + address + "/hall_of_fame/post");
-  EXPECT_NE(posting, std::string::npos) << log;
-  EXPECT_NE(log.find("hall of fame: NOCONNECTION", posting), std::string::npos) << log;
+  const struct {
+    const char* name;
+    const char* news;
+  } cases[] = {
+      {"Ann", "The hall of fame could not be reached: your score was not sent.\n"},
+      {"Zo\xC3\xAB",
+       "The hall of fame takes names in plain letters (A to Z) only: your score was not "
+       "sent.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(game.UserFolder() + "save.tbl", SaveFor(c.name));
+    Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260);
+    const std::string notes = Notes();
+    EXPECT_EQ(notes.rfind("line Bandits 0/5    Shots 3/3    Time 30 s\n", 0), 0u) << notes;
+    std::size_t at = 0;
+    for (const char* line : {"appeared fire\n", "line Bandits 0/5    Shots 2/3    Time 30 s\n",
+                             "line Bandits 1/5    Shots 2/3    Time 30 s\n",
+                             "line Bandits 1/5    Reloading    Time 29 s\n",
+                             "line Bandits 5/5    Shots 1/3    Time 25 s\n", "finish fire\n"}) {
+      at = notes.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << notes;
+    }
+    EXPECT_EQ(Count(notes, "finish"), 1u) << notes;
+    EXPECT_EQ(Count(notes, "time_end"), 0u) << notes;
+    EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+              "g_splash_screens -> g_main_screen\n"
+              "g_main_screen -> g_selector_screen\n"
+              "g_selector_screen -> g_minigame_screen\n"
+              "g_minigame_screen -> g_selector_screen\n");
+    const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+    EXPECT_NE(save.find("[\"minigame_done\"] = true"), std::string::npos) << save;
+    const std::string log = ReadFile(game.UserFolder() + "game.log");
+    const std::size_t posting =
+        log.find("hall of fame: posting score 450 to " + address + "/hall_of_fame/post");
+    EXPECT_NE(posting, std::string::npos) << log;
+    EXPECT_EQ(ReadFile(game.UserFolder() + "news"), c.news);
+  }
 }
+
+// Time runs out before a part is won: it is lost, not won. The line says so
+// and Try again offers it once more, with its whole time (the gallery's
+// bandits go meanwhile; the search's safe stays shut and the note in the
+// panel); nothing is posted and the mini-game stays to be won.
+TEST_F(DemoMiniGameRun, APartWhoseTimeRunsOutIsLostAndOfferedAgain) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_minigame.lua", R"(
+for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 3 end
+)");
+  const struct {
+    const char* part;
+    std::string save;
+    const char* task;   // the line's task once the part is offered again
+    const char* after;  // the line at the part's end
+  } cases[] = {
+      {"fire", SaveFor("Ann"), "Shoot five bandits, spare the citizen!",
+       "line Bandits 1/5    Shots 3/3    Time 0 s\n"},
+      {"search",
+       "g_user_data = { intro_seen = true, [\"\"] = { evidence_items = { note = \"founded\" } } "
+       "}\n",
+       "Open the safe: carry the note from your bag onto it.", "line Time 0 s\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    WriteFile(game.UserFolder() + "save.tbl", c.save);
+    // A bandit shot (or clicks on the empty field), then the clock runs out
+    // at about frame 178; Try again.
+    Play(std::string(kToTheMiniGame) + ShootingFromFrame(150, 160) + "195 click left 512 320\n",
+         230);
+    const std::string notes = Notes();
+    const std::size_t end =
+        notes.find(std::string("time_end ") + c.part + "\ninfo Time is up! Try again?\n");
+    ASSERT_NE(end, std::string::npos) << notes;
+    EXPECT_EQ(Count(notes, "finish"), 0u) << notes;
+    EXPECT_NE(notes.find(c.after), std::string::npos) << notes;
+    // Offered again from its start.
+    EXPECT_NE(notes.find(std::string("appeared ") + c.part + "\ninfo " + c.task + "\n", end),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("Time 3 s\n", end), std::string::npos) << notes;
+    const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+    EXPECT_EQ(save.find("minigame_done"), std::string::npos) << save;
+    EXPECT_EQ(save.find(std::string("[\"") + c.part + "\"]"), std::string::npos) << save;
+    EXPECT_EQ(ReadFile(game.UserFolder() + "game.log").find("hall of fame: posting"),
+              std::string::npos);
+  }
+}
+
+// The safe opens with the note found in the location. Until it is found the
+// search waits: the gallery comes first, with the reason on the line, and
+// the note is nowhere in the panel; won, the gallery leads back to the
+// selector with the mini-game still to be won, and the next visit has
+// nothing to play but says where the note is.
+TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) {
+  const std::string shot = game.Home() + "/gallery.png";
+  WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
+  WriteFile(input, std::string(kToTheMiniGame) + ShootingFromFrame(140, 240));
+  ASSERT_EQ(game.Run(160, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
+      << game.Stderr();
+  const std::string first = Notes();
+  EXPECT_EQ(Count(first, "appeared"), 1u) << first;
+  EXPECT_NE(first.find("appeared fire\ninfo No note for the safe yet. Shoot five bandits!\n"),
+            std::string::npos)
+      << first;
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_EQ(CountNear(picture, 860, 700, 892, 732, 0xF5EBC8, 20), 0);
+
+  WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
+  Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260);
+  const std::string notes = Notes();
+  EXPECT_NE(notes.find("finish fire\n"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("search"), std::string::npos) << notes;
+  EXPECT_NE(ReadFile(game.UserFolder() + "screens").find("g_minigame_screen -> g_selector_screen"),
+            std::string::npos);
+  const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  EXPECT_NE(save.find("[\"fire\"] = true"), std::string::npos) << save;
+  EXPECT_EQ(save.find("minigame_done"), std::string::npos) << save;
+  EXPECT_EQ(ReadFile(game.UserFolder() + "game.log").find("hall of fame: posting"),
+            std::string::npos);
+
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_minigame.lua",
+             "\nTest_NoteTheFadeIn = true\n");
+  Play(kToTheMiniGame, 170);
+  EXPECT_EQ(Notes(), "in: The safe opens with a note. Find it in the location first!\n");
+}
+
+namespace {
 
 // Where the item search's things are, in window points (the demo's safe is a
 // 128 x 144 picture at (736, 424); the note's slot is at (860, 700)), and the
@@ -122,6 +331,10 @@ end
 TEST(DemoMiniGame, TheSafeStaysInSightUnderTheMouseWithTheNoteOnItAndWhileItOpens) {
   GameRun game;
   OpenTheMiniGameFromTheMenu(game);
+  // The note was found in the location: the search comes first.
+  WriteFile(game.UserFolder() + "save.tbl",
+            "g_user_data = { intro_seen = true, [\"\"] = { evidence_items = { note = "
+            "\"founded\" } } }\n");
   const SearchPlaces& at = kSearch;
   const std::string input = game.Home() + "/input.txt";
   const auto step = [](int frame, const char* action, Point point) {

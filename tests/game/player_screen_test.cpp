@@ -29,7 +29,6 @@ function PlayerScreen_OnFadeIn()
   hge.schedule(200, "Test_Type")
 end
 function Test_Type()
-  hge.input_set_string("player_password", "\208\144\208\145")
   hge.input_set_string("player_name", "Ann")
   PlayerScreen_OnKey("player_name", "Ann", 110)
   PlayerScreen_OnKey("player_name", "Ann", 13)
@@ -71,8 +70,14 @@ TEST(DemoPlayer, NameIsSavedIntoTheListAndTheFieldShowsTheCaret) {
 
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  // The name field has the focus: its gold frame.
+  // The name field: its gold frame; the name starts well inside it, over a
+  // dark shadow (not doubled in white).
   EXPECT_TRUE(NearColor(picture.At(400, 220), 0xE6B428, 30)) << std::hex << picture.At(400, 220);
+  int first = 0;
+  for (int x = 394; x < 630 && first == 0; ++x)
+    if (LitInColumn(picture, x, 222, 246) > 0) first = x;
+  EXPECT_GE(first, 402);
+  EXPECT_GT(CountNear(picture, 400, 222, 460, 248, 0x140C06, 16), 10);
   // The caret: after "Ann", the last drawn column of the field is a tall bar.
   int last = 0;
   for (int x = 394; x < 630; ++x)
@@ -97,4 +102,43 @@ TEST(DemoPlayer, NameIsSavedIntoTheListAndTheFieldShowsTheCaret) {
   // The bar's green fill at its left end, its back past the fill.
   EXPECT_TRUE(NearColor(picture.At(400, 446), 0x208C28, 40)) << std::hex << picture.At(400, 446);
   EXPECT_TRUE(NearColor(picture.At(600, 446), 0x1E1E1E, 20)) << std::hex << picture.At(600, 446);
+}
+
+// A name picked from the list is the player's at once: Back keeps it.
+TEST(DemoPlayer, ANamePickedFromTheListIsKeptByBack) {
+  GameRun game;
+  const std::string input = game.Home() + "/input.txt";
+  // The Player button, Mila (the list's second row), Back.
+  WriteFile(input, "90 click left 512 380\n115 click left 420 345\n125 click left 577 500\n");
+  ASSERT_EQ(game.Run(160, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  EXPECT_NE(save.find("[\"player_name\"] = \"Mila\""), std::string::npos) << save;
+}
+
+// The page tells when the hall of fame cannot take the name (letters beyond
+// A to Z), and says nothing for a plain one.
+TEST(DemoPlayer, ANameTheHallOfFameCannotTakeIsToldOnThePage) {
+  GameRun game;
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", kMenuClick);
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", R"(
+local player_fade_in = PlayerScreen_OnFadeIn
+function PlayerScreen_OnFadeIn()
+  player_fade_in()
+  hge.schedule(200, "Test_Type")
+end
+function Test_Type()
+  local file = io.open(hge.get_path_to_user_data() .. "note", "wb")
+  for _, name in ipairs({ "Zo\195\171", "Ann" }) do
+    hge.input_set_string("player_name", name)
+    PlayerScreen_OnKey("player_name", name, 110)
+    file:write(name, ": ", hge.label_get_string("player_name_note"), "\n")
+  end
+  file:close()
+end
+)");
+  ASSERT_EQ(game.Run(107), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "note"),
+            "Zo\xC3\xAB: The hall of fame takes names in plain letters (A to Z) only: it cannot "
+            "take scores under this name.\n"
+            "Ann: \n");
 }

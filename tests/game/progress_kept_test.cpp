@@ -49,8 +49,8 @@ constexpr Point kEmptyField{300, 250};
 constexpr Point kBackButton{162, 730};
 // The "Well done!" dialog's "Stay here".
 constexpr Point kStayHere{602, 400};
-// The top slots of the inventory's two columns.
-constexpr Point kInventory[] = {{860, 705}, {950, 705}};
+// A point on the entry in the top slot of each of the inventory's two columns.
+constexpr Point kInventory[] = {{860, 712}, {950, 712}};
 
 // Added to the test's copy only: a second piece of the cup, and three boxes
 // that open with three more inventory entries (their pictures at the first

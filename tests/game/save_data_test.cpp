@@ -391,22 +391,24 @@ const std::uint32_t kNoteColour = 0xF5EBC8;
 
 // The evidence list's records are found again whatever screen id they were
 // written with: the note used on the safe stays used and the safe stays
-// open after a restart, so the search part is done at once. A save written
-// before keeps them under the mini-game's id; they are found too. Killed a
-// few seconds after the search part, with no save of the test's own, the
-// game has kept it all the same.
+// open after a restart, so the search part, when it comes, is done at once
+// (one won before is not offered again: the gallery comes first). A save
+// written before keeps them under the mini-game's id; they are found too.
+// Killed a few seconds after the search part, with no save of the test's
+// own, the game has kept it all the same.
 TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
   const struct {
     const char* name;
-    const char* save;  // "": played to it in a first run
-    bool killed;       // the first run ends with SIGKILL, not the window's close
+    const char* save;   // "": played to it in a first run
+    bool killed;        // the first run ends with SIGKILL, not the window's close
+    const char* first;  // the first report after the restart
   } cases[] = {
-      {"played", "", false},
-      {"played and killed", "", true},
+      {"played", "", false, "started fire\n"},
+      {"played and killed", "", true, "started fire\n"},
       {"an older save",
        "g_user_data = { intro_seen = true, g_minigame_screen = { evidence_items = "
        "{ note = \"deleted\" }, founded_usable_items = { mg_safe = \"\" } } }\n",
-       false},
+       false, "started search\nfinish search\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -417,9 +419,12 @@ TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
     if (*c.save) {
       WriteFile(folder + "save.tbl", c.save);
     } else {
-      // The note picked from the panel and used on the safe, then the window
-      // closed (the close saves), or the game killed three seconds later
-      // while it holds in a frame (F9).
+      // The note found in the location, picked from the panel and used on
+      // the safe, then the window closed (the close saves), or the game
+      // killed three seconds later while it holds in a frame (F9).
+      WriteFile(folder + "save.tbl",
+                "g_user_data = { intro_seen = true, [\"\"] = { evidence_items = { note = "
+                "\"founded\" } } }\n");
       const std::string input = game.Home() + "/input.txt";
       WriteFile(input, "130 click left " + std::to_string(kNoteSlot[0]) + " " +
                            std::to_string(kNoteSlot[1]) + "\n135 click left " +
@@ -449,8 +454,13 @@ TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
     // Nothing left to do in the search part: it is over as it starts, told
     // once.
     const std::string notes = ReadFile(folder + "minigame");
-    EXPECT_EQ(notes.rfind("started search\nfinish search\n", 0), 0u) << notes;
-    EXPECT_EQ(Count(notes, "finish search"), 1u) << notes;
+    EXPECT_EQ(notes.rfind(c.first, 0), 0u) << notes;
+    EXPECT_LE(Count(notes, "finish search"), 1u) << notes;
+    if (!*c.save) {
+      const std::string save = ReadFile(folder + "save.tbl");
+      EXPECT_NE(save.find("[\"note\"] = \"deleted\""), std::string::npos) << save;
+      EXPECT_NE(save.find("[\"mg_safe\"] = \"\""), std::string::npos) << save;
+    }
     const Picture picture = LoadPicture(shot);
     ASSERT_EQ(picture.width, 1024);
     EXPECT_FALSE(NearColor(picture.At(kNoteSlot[0], kNoteSlot[1]), kNoteColour, 40))

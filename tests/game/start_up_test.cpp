@@ -292,8 +292,10 @@ TEST(GameInstance, SecondStartEndsAtOnceWhileTheFirstRuns) {
   ASSERT_TRUE(game.WaitForEngine());
   const std::string log = ReadFile(game.UserFolder() + "game.log");
   EXPECT_EQ(game.Run(100000), 0);
-  // The second copy built nothing: the first one's log is untouched.
+  // The second copy built nothing: the first one's log is untouched, and it
+  // printed nothing (the packs it runs without are the first one's news).
   EXPECT_EQ(ReadFile(game.UserFolder() + "game.log").substr(0, log.size()), log);
+  EXPECT_EQ(game.Stderr(), "");
   kill(first, SIGTERM);
   EXPECT_EQ(game.Wait(first), 0);
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game_run.h"
 
@@ -62,7 +64,7 @@ TEST(DemoStory, FirstStripShowsItsPictureAndBubble) {
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
   // The page, the day strip's sky and meadow, the first bubble's dark inside,
-  // the sky where the second bubble will come; the night strip still waits,
+  // the sky over the cottage; the night strip still waits,
   // so the page shows there.
   EXPECT_TRUE(NearColor(picture.At(90, 160), 0x2D1E12, 20)) << std::hex << picture.At(90, 160);
   EXPECT_TRUE(NearColor(picture.At(450, 400), 0x6EAAE6, 20)) << std::hex << picture.At(450, 400);
@@ -80,4 +82,37 @@ TEST(DemoStory, ComicsPlaysToItsEndAndTheMenuComesBack) {
   const std::string log = ReadFile(game.UserFolder() + "game.log");
   EXPECT_EQ(ReadFile(game.UserFolder() + "story"), "started complete menu ") << log;
   EXPECT_EQ(log.find("not handled"), std::string::npos) << log;
+}
+
+// With every bubble shown, the strips' sun and moon stay in view: the story
+// (reached by the menu's Story button) and the intro (a new player's first
+// start).
+TEST(DemoStory, TheBubblesLeaveTheSunAndTheMoonInView) {
+  const struct {
+    const char* comics;
+    GameRun::User user;
+    const char* input;
+    int frames;
+    std::vector<std::pair<int, int>> sun, moon;
+  } cases[] = {
+      {"story", GameRun::User::kReturning, "90 click left 512 616\n", 250,
+       {{402, 290}, {380, 285}}, {{603, 283}, {598, 278}}},
+      {"intro", GameRun::User::kNew, "", 150, {{376, 228}, {380, 235}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.comics);
+    GameRun game(c.user);
+    const std::string input = game.Home() + "/input.txt";
+    const std::string shot = game.Home() + "/comics.png";
+    WriteFile(input, c.input);
+    ASSERT_EQ(game.Run(c.frames, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}),
+              0)
+        << game.Stderr();
+    const Picture picture = LoadPicture(shot);
+    ASSERT_EQ(picture.width, 1024);
+    for (const auto& [x, y] : c.sun)
+      EXPECT_TRUE(NearColor(picture.At(x, y), 0xFADC50, 20)) << Pixel(picture, x, y);
+    for (const auto& [x, y] : c.moon)
+      EXPECT_TRUE(NearColor(picture.At(x, y), 0xEBEBD2, 20)) << Pixel(picture, x, y);
+  }
 }

@@ -94,7 +94,7 @@ TEST_F(DemoLocationTest, EveryItemKindLoadsWithoutAComplaint) {
   EXPECT_EQ(screen->GetListMode(), 1);
   std::vector<hgeVector> places;
   for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
-  EXPECT_EQ(places, (std::vector<hgeVector>{{240, 692}, {240, 714}, {240, 736}}));
+  EXPECT_EQ(places, (std::vector<hgeVector>{{240, 678}, {240, 700}, {240, 722}}));
 
   EXPECT_EQ(screen->FindControlId("field"), 10);
   EXPECT_EQ(screen->FindControlId("inv_panel"), 11);
@@ -109,7 +109,7 @@ TEST_F(DemoLocationTest, APlayerWhoChosePicturesSeesThemFromTheStart) {
   EXPECT_EQ(screen->GetListMode(), 0);
   std::vector<hgeVector> places;
   for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
-  EXPECT_EQ(places, (std::vector<hgeVector>{{230, 690}, {304, 690}, {368, 690}}));
+  EXPECT_EQ(places, (std::vector<hgeVector>{{230, 678}, {304, 678}, {368, 678}}));
 }
 
 }  // namespace

@@ -1,35 +1,48 @@
 -- The demo location: one scene with every item kind.
 --
--- Chain: the cup's piece sends the note to the evidence list; the key's piece
--- sends the key to the inventory; the key opens the box, which lets the gem's
--- piece be clicked (a click on it before that is answered: the box blinks
--- and the plate says why); the three search items found complete the
--- location, which a burst over the scene celebrates before a dialog says well
--- done and offers the way on (the mini-game) or to stay. The mark, the coin,
--- the bonus star, the vase and the bandit are finds of their own; the
--- counters in the bar count the marks and coins; the door leads on to the
--- mini-game. The list names what to find until the player asks for pictures;
--- the plate at the top tells how hot the mouse is (near something to find),
--- and now and then something else.
+-- Chain: the cup's piece sends the note to the bag (it opens the safe of the
+-- mini-game); the key's piece sends the key to the bag; the key opens the
+-- box, which lets the gem's piece be clicked (a click on it before that is
+-- answered: the box blinks and the plate says why, and how to use the key
+-- once it is found); the three search items found complete the location,
+-- which a burst over the scene celebrates before a dialog says well done and
+-- offers the way on (the mini-game) or to stay. The mark, the coin, the bonus
+-- star, the vase and the bandit are finds of their own; the counters in the
+-- bar count the marks and coins; the door leads on to the mini-game until it
+-- is won. The list names what to find until the player asks for pictures
+-- (and back); the plate at the top tells how hot the mouse is (near
+-- something to find), and now and then something else.
 
 -- A location needs the save data's game mode; "normal" makes completion
 -- depend on the search items only.
 g_user_data.game_mode = g_user_data.game_mode or "normal"
 
--- The episode's inventory and evidence list: the key and the note (only in
--- the running game: the table alone is also read without the hge functions).
--- An entry shows nothing until its item is found (the slots are painted in
--- the backdrop): the list gives away nothing. A found key glows in its slot.
+-- The bag in the bar: two slots. The inventory holds the key; the evidence
+-- list the note, whose entry the location does not draw: the note's picture
+-- shows in the second slot once it has landed (Loc_ShowBag). The mini-game
+-- lays the evidence list out in its own panel, so each screen lays it out
+-- again as it comes in.
+local NOTE_SLOT = {936, 696}
+
+function Loc_LayOutEvidence()
+  hge.load_evidence_items_common({ position_columns_pairs = { NOTE_SLOT },
+                                   back_sprite = "spr_note_slot" })
+  hge.load_evidence_items({ { id = "note", contur_sprite = "spr_nothing",
+                              founded_sprite = "spr_note", with_mouse_sprite = "spr_note" } })
+end
+
+-- (Only in the running game: the table alone is also read without the hge
+-- functions.) An entry shows nothing until its item is found (the slots are
+-- painted in the backdrop): the bag gives away nothing. A found key lies in
+-- its slot on a plate that fills the slot, so a click anywhere there takes
+-- it up; it glows while it waits there.
 if hge then
   hge.load_interactive_items_common({ position_columns_pairs = { {830, 680}, {920, 680} },
                                       back_sprite = "spr_box_hl" })
   hge.load_interactive_items({ { id = "key", contur_sprite = "spr_nothing",
-                                 founded_sprite = "spr_key", with_mouse_sprite = "spr_key",
+                                 founded_sprite = "spr_key_in_bag", with_mouse_sprite = "spr_key",
                                  loc_id = "loc_demo" } })
-  hge.load_evidence_items_common({ position_columns_pairs = { {860, 700} },
-                                   back_sprite = "spr_note_slot" })
-  hge.load_evidence_items({ { id = "note", contur_sprite = "spr_nothing",
-                              founded_sprite = "spr_note", with_mouse_sprite = "spr_note" } })
+  Loc_LayOutEvidence()
 end
 
 local function LocButton(id, rect, text, handler)
@@ -74,11 +87,11 @@ loc_demo = {
 
   search_items_common_data = { peace_particles = "spark_found", peace_effect_start = "click",
     peace_effect_finish = "chime", search_item_particles = "spark_found",
-    search_item_on_screen_position = {230, 690, 570, 70}, search_item_free_space = {10, 0},
+    search_item_on_screen_position = {230, 678, 570, 70}, search_item_free_space = {10, 0},
     search_item_render_count = 6,
     -- The names: a column of three lines in the demo font, struck out when found.
     caption_font = "main_font", caption_found_font = "font_caption_found",
-    search_item_on_screen_position_text_offset = {10, 2},
+    search_item_on_screen_position_text_offset = {10, 0},
     search_item_on_screen_position_caption_mode_horizontal_step = 180,
     search_item_on_screen_position_caption_mode_vertical_step = 22,
     search_item_on_screen_position_caption_mode_strike_particles = "spark_found",
@@ -131,9 +144,13 @@ loc_demo = {
     { id = "scene", kind = "post_render", rect = {0, 0, 1024, 768} },
     { id = "field", kind = "area", id_in_cpp = 10, rect = {0, 0, 1024, 660},
       on_mouse_l_button = "Loc_FieldLButton" },
-    { id = "si_panel", kind = "search_items_panel", rect = {230, 690, 570, 70} },
+    { id = "si_panel", kind = "search_items_panel", rect = {230, 678, 570, 70} },
+    -- The inventory's entries stand on the panel's top edge: the slots' top.
     { id = "inv_panel", kind = "interactive_items_panel", id_in_cpp = 11,
-      rect = {812, 670, 212, 98} },
+      rect = {812, 680, 212, 88} },
+    -- The note in the bag's second slot, once found.
+    { id = "note_in_bag", kind = "image", rect = {NOTE_SLOT[1], NOTE_SLOT[2], 32, 32},
+      sprite = "" },
     { id = "held_item", kind = "interactive_item_render", rect = {0, 0, 1, 1} },
     LocButton("btn_hint", {22, 714, 88, 32}, "Hint"),
     LocButton("btn_back", {118, 714, 88, 32}, "Back"),
@@ -145,8 +162,7 @@ loc_demo = {
     { id = "well_done", kind = "dialog", back_sprite = "dialog_back", rect = {312, 280, 400, 160},
       on_show_event = {"LOC_DEMO_WELL_DONE"}, on_hide_event = {"LOC_DEMO_STAY"},
       controls = {
-        LocText("well_done_text", {20, 12, 360, 76},
-                "Well done! You found all three.\nThe door leads on to the mini-game.", "center"),
+        LocText("well_done_text", {20, 12, 360, 76}, "", "center"),
         LocButton("well_done_go_on", {40, 100, 140, 40}, "Go on", "Loc_OnWellDone"),
         LocButton("well_done_stay", {220, 100, 140, 40}, "Stay here", "Loc_OnWellDone"),
       } },
@@ -175,22 +191,39 @@ function Loc_Say(text, seconds)
   hge.label_set_string("temperature", text)
 end
 
+-- Where a panel entry is, by its record: nil (not found yet), "founded" or
+-- "moving to menu" (in the bag, or on its way back there), "deleted" (used).
+local function bag_record(category, id)
+  local present, value = IsObjectIdPrecentInUserData("", category, id)
+  if present == 1 then return value end
+end
+
+local function in_bag(category, id)
+  local record = bag_record(category, id)
+  return record == "founded" or record == "moving to menu"
+end
+
 -- A click that found nothing: on the gem while it is still in the closed
 -- box, or on the closed box with an empty hand, the box blinks and the plate
--- says what opens it; a padlock shows a moment just above the click.
+-- says what opens it (once the key is found: how to use it); a padlock shows
+-- a moment just above the click. A key that was carried is back on its way
+-- to the bag by now (a miss drops it).
 local BOX_OPEN = 2
 
 function Loc_AnswerMiss(x, y)
   local box = hge.usable_item_get_state("ui_box")
   if box == BOX_OPEN or box == 1 then return end
+  local have_key = in_bag("interactive_items", "key")
   if hge.location_is_over_si(x, y) then
     hge.location_add_error_click(800, { id = "locked", sprite = "spr_lock",
                                         position = {x, y - 28}, layer = 128 })
     hge.location_usable_blink("ui_box")
-    Loc_Say("Locked in the box. Find its key!")
+    Loc_Say(have_key and "Locked in the box. Use your key on it!"
+            or "Locked in the box. Find its key!", 3)
   elseif hge.location_is_over_ui(x, y) and g_user_data.mouse_selection_id == "" then
     hge.location_usable_blink("ui_box")
-    Loc_Say("The box is locked. Find its key!")
+    Loc_Say(have_key and "Click the key in your bag, then the box." or
+            "The box is locked. Find its key!", 3)
   end
 end
 
@@ -200,6 +233,31 @@ function Loc_ShowCounters()
                                                     #loc_demo.marks))
   hge.label_set_string("coin_count", string.format("%d/%d", g_user_data.coins_founded or 0,
                                                     #loc_demo.coins))
+end
+
+-- The bag: the note shows in its slot while it is there; what has just
+-- landed is told on the plate (the entries land while the location runs; on
+-- entering, what is already there is not told again).
+local bag_told = {}
+
+function Loc_ShowBag(tell)
+  local note = in_bag("evidence_items", "note")
+  local picture = note and "spr_note" or ""
+  if hge.image_get_sprite("note_in_bag") ~= picture then
+    hge.image_set_sprite("note_in_bag", picture)
+  end
+  local key = in_bag("interactive_items", "key")
+  -- One at a time: what lands while the plate shows a message is told after.
+  if tell and hge.clock() < message_until then return end
+  if tell and note and not bag_told.note then
+    Loc_Say("A note: it opens the mini-game's safe.", 3)
+    bag_told.note = true
+  elseif tell and key and not bag_told.key then
+    Loc_Say("A key! It is in your bag now.", 3)
+    bag_told.key = true
+  else
+    bag_told.note, bag_told.key = note, key
+  end
 end
 
 -- A coin or a mark has landed on its counter; the program-wide events also
@@ -221,15 +279,25 @@ if hge then
   end
 end
 
+-- The list's button names what the list can turn to.
+local function show_list_button()
+  hge.button_set_text("btn_pictures", g_user_data.list_pictures and "Names" or "Pictures")
+end
+
 function Loc_OnFadeIn()
   loc_demo_leaving = false
-  -- A tick left from an earlier visit waits for this screen: one is enough;
-  -- a well-done left waiting by an early leave is not shown late.
+  -- A tick left from an earlier visit waits for this screen: one is enough.
   hge.cancel("Loc_ShowTemperature")
   hge.cancel("Loc_ShowWellDone")
   message_until = 0
+  Loc_LayOutEvidence()
   Loc_ShowCounters()
+  Loc_ShowBag(false)
+  show_list_button()
   Loc_ShowTemperature()
+  -- A well-done the player has not answered yet (the game ended before it
+  -- came, or while it showed) comes again.
+  if g_user_data.loc_demo_well_done_due then hge.schedule(1000, "Loc_ShowWellDone") end
 end
 
 -- Names mode asks whether the player prefers pictures in the list.
@@ -237,19 +305,29 @@ function IsImageMode(screen_id)
   return g_user_data.list_pictures == true
 end
 
+-- Words a player reads, from hottest to coldest.
 function Loc_TemperatureText(value)
   if value == 0 then return "" end
-  local word = value >= 0.5 and "Hot" or value > 0 and "Warm" or value > -0.5 and "Cool"
-               or "Cold"
-  return string.format("%s %+.2f", word, value)
+  if value >= 0.9 then return "Hot! It is right here." end
+  if value >= 0.5 then return "Hot" end
+  if value > 0 then return "Warm" end
+  if value > -0.5 then return "Cool" end
+  return "Cold"
+end
+
+local function way_on_text()
+  if g_user_data.minigame_done then return "All found, and the mini-game is won!" end
+  return "All found! The door leads on."
 end
 
 -- How near the mouse is to something to find, on the plate, ten times a
 -- second (unless a message is being shown); once all is found, the way on.
+-- The bag follows what lands in it.
 function Loc_ShowTemperature()
+  Loc_ShowBag(true)
   if hge.clock() >= message_until then
     local text = Loc_TemperatureText(hge.location_get_temperature())
-    if text == "" and g_user_data.loc_demo_done then text = "All found! The door leads on." end
+    if text == "" and g_user_data.loc_demo_done then text = way_on_text() end
     hge.label_set_string("temperature", text)
   end
   hge.schedule(100, "Loc_ShowTemperature")
@@ -257,10 +335,13 @@ end
 
 -- Also called when a complete location is entered again: act once. The
 -- location stays: the coin, the mark, the bonus, the bandit and the door are
--- still there. A dialog says well done and offers the mini-game or to stay.
+-- still there. A dialog says well done and offers the mini-game or to stay;
+-- it is due until the player answers it, and the save says so at once.
 function Loc_OnAllFound(kind)
   if g_user_data.loc_demo_done then return end
   g_user_data.loc_demo_done = true
+  g_user_data.loc_demo_well_done_due = true
+  SaveUserData()
   hge.location_funbox_effect({ id = "well_done", animation = "anim_well_done",
                                position = {512, 400}, scale = 3 })
   Loc_Say("Well done!", 3)
@@ -268,13 +349,25 @@ function Loc_OnAllFound(kind)
 end
 
 function Loc_ShowWellDone()
+  if hge.dialog_get_state("well_done") ~= "hidden" then return end
+  hge.label_set_string("well_done_text", "Well done! You found all three.\n" ..
+    (g_user_data.minigame_done and "The mini-game is won too: play it again?"
+     or "The door leads on to the mini-game."))
   hge.fire_event("LOC_DEMO_WELL_DONE", "loc_demo")
+end
+
+-- The dialog is answered (Go on, Stay here, or Escape): it is not due any
+-- more.
+local function well_done_answered()
+  g_user_data.loc_demo_well_done_due = nil
+  SaveUserData()
 end
 
 -- Go on: through the door's way to the mini-game; Stay here: back to the
 -- scene, whose door still leads on.
 function Loc_OnWellDone(id, down)
   if down then return end
+  well_done_answered()
   if id == "well_done_go_on" then
     Door_FadeToLocation("g_minigame_screen")
   else
@@ -287,10 +380,25 @@ function Loc_OnButton(id, down)
   if id == "btn_hint" then
     hge.location_show_hint()
   elseif id == "btn_pictures" then
-    -- The list turns to pictures a moment later, and stays so.
-    g_user_data.list_pictures = true
-    hge.location_to_image_mode(300)
+    Loc_ToggleList()
   else
+    hge.fade("g_selector_screen")
+  end
+end
+
+-- Pictures: the list turns to pictures a moment later. Names: the list is
+-- chosen when the location is built, so the location is built again with
+-- names (the selector opens it afresh at once: SelectorScreen_ReopenLocation).
+function Loc_ToggleList()
+  if not g_user_data.list_pictures then
+    g_user_data.list_pictures = true
+    UserData_Changed()
+    hge.location_to_image_mode(300)
+    show_list_button()
+  else
+    g_user_data.list_pictures = false
+    UserData_Changed()
+    loc_demo_reopen = true
     hge.fade("g_selector_screen")
   end
 end
@@ -299,13 +407,18 @@ end
 g_escape_actions = g_escape_actions or {}
 g_escape_actions.loc_demo = function()
   local dialog = hge.dialog_get_state("well_done")
-  if dialog == "visible" then hge.fire_event("LOC_DEMO_STAY", "loc_demo") end
+  if dialog == "visible" then
+    well_done_answered()
+    hge.fire_event("LOC_DEMO_STAY", "loc_demo")
+  end
   if dialog ~= "hidden" then return false end
   Loc_OnButton("btn_back", false)
 end
 
+-- The door stands open and inert once the place behind it is complete: the
+-- mini-game won. Until then it leads on, on every visit.
 function Door_IsLocationComplete(location)
-  return true
+  return g_user_data.minigame_done == true
 end
 
 -- Called on every update after the door has opened: leave once.

@@ -1,8 +1,10 @@
 -- The intro: a short comics between the splash and the main menu, shown
 -- until the player has seen it once (the first script picks the screen after
 -- the splash). A click skips the fade, the typing, then the waits.
-local function Bubble(id, x, y, text)
-  return { id = id, kind = "comics_replic", rect = {x, y, 300, 72}, buble = "comics_bubble",
+-- The bubbles keep clear of the sun and the moon.
+local function Bubble(id, x, y, text, width)
+  return { id = id, kind = "comics_replic", rect = {x, y, width or 300, 72},
+    buble = "comics_bubble",
     text = text, shadow_font = "text_shadow", shadow_offset = {1, 1}, alignment = "center",
     alignment_vert = "middle" }
 end
@@ -18,10 +20,10 @@ g_intro_screen = {
       on_comics_complete = "IntroScreen_OnComplete",
       comics = {
         { id = "intro_day", kind = "comics", rect = {24, 24, 400, 432}, sprite = "comics_day",
-          replics = { Bubble("intro_day_1", 16, 16, "Welcome to Harrowmere.") } },
+          replics = { Bubble("intro_day_1", 16, 16, "Welcome to Harrowmere.", 236) } },
         { id = "intro_night", kind = "comics", rect = {456, 24, 400, 432},
           sprite = "comics_night",
-          replics = { Bubble("intro_night_1", 84, 16, "Its secrets wait for you.") } },
+          replics = { Bubble("intro_night_1", 148, 16, "Its secrets wait for you.", 236) } },
       } },
   },
 }

@@ -1,16 +1,18 @@
 -- The main menu.
 
 -- A menu button; its release over it is its click. With a tooltip, the tip
--- shows a second after the mouse comes over the button.
-local function MainMenuButton(id, y, text, tooltip)
-  local button = { id = id, kind = "button", rect = {432, y, 160, 40}, text = text,
+-- shows a second after the mouse comes over the button, on its right (or at
+-- `tip_x`, relative to the button).
+local function MainMenuButton(id, y, text, tooltip, x, tip_x)
+  local button = { id = id, kind = "button", rect = {x or 432, y, 160, 40}, text = text,
     font = "main_font", shadow_font = "text_shadow", shadow_offset = {1, 1},
     sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
     on_mouse_over_snd = "click", interact_on_up = true,
     on_mouse_l_button = "MainScreen_OnButton" }
   if tooltip then
     button.controls = {
-      { id = id .. "_hint", kind = "hint", back_sprite = "hint_back", rect = {168, 4, 208, 32},
+      { id = id .. "_hint", kind = "hint", back_sprite = "hint_back",
+        rect = {tip_x or 168, 4, 208, 32},
         controls = {
           { id = id .. "_hint_text", kind = "label", rect = {0, 0, 208, 32}, font = "main_font",
             shadow_font = "text_shadow", shadow_offset = {1, 1},
@@ -64,10 +66,12 @@ g_main_screen = {
     Line("main_welcome", {322, 132, 380, 36}, "Welcome to Harrowmere!"),
     Line("main_progress", {322, 170, 380, 36}, "Something was lost here. Find it!"),
     MainMenuButton("play", 420, "Play", "Start a game"),
-    MainMenuButton("player", 360, "Player"),
+    MainMenuButton("player", 360, "Player", "Who is playing"),
     MainMenuButton("options", 480, "Options", "Sound and screen"),
     MainMenuButton("quit", 540, "Quit", "Leave the game"),
     MainMenuButton("story", 596, "Story", "How it began"),
+    -- Also F1.
+    MainMenuButton("credits", 704, "Credits", "Who made it (F1)", 832, -216),
     -- A tray of coins under the buttons: one drifts to and fro, fading on the
     -- way, one follows the mouse along the tray's lower row, and a click
     -- brings a coin to the top of the tray.
@@ -195,6 +199,7 @@ function MainScreen_OnButton(id, down)
     hge.fire_event("MAIN_MENU_QUIT_ASK", "g_main_screen")
     return
   end
+  if id == "credits" then return f1_button_push() end
   if id == "play" then hge.fire_event("MAIN_MENU_PLAY", "g_main_screen") end
   MainScreen_Open(id)
 end

@@ -1,7 +1,15 @@
--- The player page: the player's name typed into a field (a second, masked
--- field for a password), the names saved before in a list, and a bar and a
--- counter that show how much of the field the name fills.
+-- The player page: the player's name typed into a field, the names saved
+-- before in a list (a name picked there is the player's at once), and a bar
+-- and a counter that show how many of the field's letters the name takes.
+-- Scores go to the hall of fame under the name, which takes plain letters
+-- only: a name with others is told so here.
 local NAME_MAX = 16
+
+local function PageText(id, rect, text)
+  return { id = id, kind = "label", rect = rect, text = text, font = "main_font",
+    shadow_font = "text_shadow", shadow_offset = {2, 2}, alignment = "left",
+    alignment_vert = "middle" }
+end
 
 g_player_screen = {
   on_fade_in = "PlayerScreen_OnFadeIn",
@@ -13,27 +21,26 @@ g_player_screen = {
           font = "title_text", shadow_font = "title_shadow", shadow_offset = {2, 2},
           alignment = "center", alignment_vert = "middle" },
       } },
-    { id = "player_name_label", kind = "label", rect = {232, 222, 150, 24}, text = "Name",
-      font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
-      alignment = "left" },
-    { id = "player_name", kind = "input", rect = {392, 220, 240, 28}, font = "main_font",
-      back_sprite = "field_back", focus_sprite = "field_focus", size_max = NAME_MAX,
-      shadow_font = "main_font", shadow_offset = {1, 1},
+    PageText("player_name_label", {232, 220, 150, 28}, "Name"),
+    -- The field's frame is a picture of its own: the field draws its text
+    -- from its left edge, so it sits a little inside the frame. It is the
+    -- page's only field and keeps the keyboard.
+    { id = "player_name_frame", kind = "image", sprite = "field_focus",
+      rect = {392, 220, 240, 28} },
+    { id = "player_name", kind = "input", rect = {402, 223, 222, 24}, font = "main_font",
+      size_max = NAME_MAX, shadow_font = "text_shadow", shadow_offset = {1, 1},
       on_key_click = "PlayerScreen_OnKey", on_key_click_snd = "click" },
-    { id = "player_password_label", kind = "label", rect = {232, 266, 150, 24},
-      text = "Password", font = "main_font", shadow_font = "text_shadow",
-      shadow_offset = {2, 2}, alignment = "left" },
-    { id = "player_password", kind = "input", rect = {392, 264, 240, 28}, font = "main_font",
-      back_sprite = "field_back", focus_sprite = "field_focus", is_password = true,
-      size_max = 24, on_key_click_snd = "click" },
+    PageText("player_names_label", {232, 310, 150, 28}, "Players"),
     { id = "saved_names", kind = "list", rect = {392, 310, 240, 110}, font = "main_font",
       back_color = "FF281E14", text_color = "FFE0D0B0", selected_color = "FFE6B428",
       mouse_over_color = "FF5A4020", on_change_selection = "PlayerScreen_OnSelect" },
+    PageText("name_fill_label", {232, 434, 150, 24}, "Letters"),
     { id = "name_fill", kind = "progress", rect = {392, 436, 240, 20},
       back_sprite = "bar_back", middle_sprite = "bar_fill", front_sprite = "bar_frame",
       time_to_fill = 1500, got_max_call_back = "PlayerScreen_OnFull" },
-    { id = "name_letters", kind = "number", rect = {642, 432, 60, 28}, font = "main_font",
+    { id = "name_letters", kind = "number", rect = {642, 432, 22, 28}, font = "main_font",
       align_horz = 0, align_vert = 8, base_speed = 8 },
+    PageText("name_letters_of", {666, 432, 80, 28}, "of " .. NAME_MAX),
     { id = "player_save", kind = "button", rect = {392, 480, 110, 40}, text = "Save",
       font = "main_font", shadow_font = "text_shadow", shadow_offset = {1, 1},
       sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
@@ -44,6 +51,10 @@ g_player_screen = {
       sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
       on_mouse_over_snd = "click", interact_on_up = true,
       on_mouse_l_button = "PlayerScreen_OnButton" },
+    -- Shown while the name has letters the hall of fame cannot take.
+    { id = "player_name_note", kind = "label", rect = {232, 536, 560, 56}, text = "",
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
+      alignment = "center", alignment_vert = "middle" },
   },
 }
 
@@ -56,11 +67,15 @@ local function saved_names()
   return g_user_data.player_names
 end
 
--- The bar and the counter follow the name's length.
+-- The bar and the counter follow the name's length; the note tells when the
+-- hall of fame cannot take the name.
 local function show_fill(name)
   local count = letters(name)
   hge.progress_set_value("name_fill", count / NAME_MAX, true)
   hge.number_set_value("name_letters", count, false)
+  hge.label_set_string("player_name_note", name:find("[\128-\255]") and
+    "The hall of fame takes names in plain letters (A to Z) only: it cannot take scores " ..
+    "under this name." or "")
 end
 
 function PlayerScreen_OnFadeIn()
@@ -87,9 +102,15 @@ function PlayerScreen_OnKey(id, value, chr)
   return value
 end
 
+-- A name picked from the list is the player's at once (Back keeps it).
 function PlayerScreen_OnSelect(old_index, new_index, old_name, new_name)
   hge.input_set_string("player_name", new_name)
   show_fill(new_name)
+  hge.control_set_focus("player_name")
+  if new_name ~= "" and new_name ~= g_user_data.player_name then
+    g_user_data.player_name = new_name
+    SaveUserData()
+  end
 end
 
 function PlayerScreen_OnFull(id, value)
@@ -116,7 +137,10 @@ end
 
 function PlayerScreen_OnButton(id, down)
   if down then return end
-  if id == "player_save" then return PlayerScreen_Save() end
+  if id == "player_save" then
+    hge.control_set_focus("player_name")
+    return PlayerScreen_Save()
+  end
   local back = hge.pop_prev_screen_id()
   if back ~= "" then hge.fade(back) end
 end

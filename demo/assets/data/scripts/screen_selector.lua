@@ -14,12 +14,16 @@ g_selector_screen = {
     { id = "selector_plate", kind = "image", sprite = "main_menu_title", rect = {384, 112, 256, 48},
       controls = {
         { id = "selector_title", kind = "label", rect = {0, 0, 256, 48},
-          text = "Choose a location", font = "title_text", shadow_font = "title_shadow",
+          text = "Where to?", font = "title_text", shadow_font = "title_shadow",
           shadow_offset = {2, 2}, alignment = "center", alignment_vert = "middle" },
       } },
-    { id = "selector_about", kind = "label", rect = {262, 220, 500, 120},
+    { id = "selector_about", kind = "label", rect = {262, 180, 500, 110},
       text = "Search the location for what its list names; its door leads on to the "
-        .. "mini-game. A tick shows what is done.",
+        .. "mini-game, whose safe opens with the note found there. A tick shows what is done.",
+      font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
+      alignment = "center", alignment_vert = "middle" },
+    -- What became of the last score sent to the hall of fame.
+    { id = "selector_news", kind = "label", rect = {232, 302, 560, 56}, text = "",
       font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
       alignment = "center", alignment_vert = "middle" },
     SelectorButton("selector_back", 520, "Back", "SelectorScreen_OnBack"),
@@ -30,11 +34,21 @@ g_selector_screen = {
   },
 }
 
--- Before the screen fades in: the marks follow the save data.
+-- Before the screen fades in: the marks follow the save data; the hall of
+-- fame's news is told. The location asked to be built again (its list turned
+-- back to names): it opens at once.
 function SelectorScreen_OnFadeIn()
   hge.image_set_sprite("selector_location_done", g_user_data.loc_demo_done and "check_mark" or "")
   hge.image_set_sprite("selector_minigame_done", g_user_data.minigame_done and "check_mark" or "")
+  hge.label_set_string("selector_news", hall_of_fame_news or "")
   HallOfFame_Poll()
+  if loc_demo_reopen then hge.schedule(1, "SelectorScreen_ReopenLocation") end
+end
+
+function SelectorScreen_ReopenLocation()
+  loc_demo_reopen = false
+  if hge.is_loaded_screen("loc_demo") then hge.delete_screen_by_id("loc_demo") end
+  SelectorScreen_OnLocation("selector_location", false)
 end
 
 function SelectorScreen_OnBack(id, down)

@@ -1,8 +1,10 @@
 -- The story: a comics of two strips on its own screen, reached with the main
 -- menu's Story button. It starts as the screen comes in; a click skips the
 -- fade, the typing, then the waits. Once it is over the menu comes back.
-local function Bubble(id, x, y, text)
-  return { id = id, kind = "comics_replic", rect = {x, y, 300, 72}, buble = "comics_bubble",
+-- The bubbles keep clear of the sun, the moon, the cottage and the coin.
+local function Bubble(id, x, y, text, width)
+  return { id = id, kind = "comics_replic", rect = {x, y, width or 300, 72},
+    buble = "comics_bubble",
     text = text, shadow_font = "text_shadow", shadow_offset = {1, 1}, alignment = "center",
     alignment_vert = "middle" }
 end
@@ -20,8 +22,8 @@ g_story_screen = {
       comics = {
         { id = "story_day", kind = "comics", rect = {24, 24, 400, 432}, sprite = "comics_day",
           replics = {
-            Bubble("story_day_1", 16, 16, "Harrowmere. A quiet morning."),
-            Bubble("story_day_2", 84, 104, "Someone has lost a coin..."),
+            Bubble("story_day_1", 16, 16, "Harrowmere. A quiet morning.", 236),
+            Bubble("story_day_2", 84, 356, "Someone has lost a coin..."),
           } },
         { id = "story_night", kind = "comics", rect = {456, 24, 400, 432},
           sprite = "comics_night",
@@ -29,8 +31,8 @@ g_story_screen = {
             { id = "story_coin", animation = "coin_spin", position = {300, 370}, scale = 2 },
           },
           replics = {
-            Bubble("story_night_1", 84, 16, "By night a window glows."),
-            Bubble("story_night_2", 16, 104, "Find what was lost!"),
+            Bubble("story_night_1", 148, 16, "By night a window glows.", 236),
+            Bubble("story_night_2", 16, 356, "Find what was lost!", 236),
           } },
       } },
   },

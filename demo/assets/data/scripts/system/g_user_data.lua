@@ -32,7 +32,8 @@ local field_kinds = {
   money = "number", money_total = "number", min_radius = "number", max_radius = "number",
   player_name = "string", player_names = { "string" }, screen_animations = { "string" },
   loc_demo_done = "boolean", minigame_done = "boolean", minigame_parts_done = { "boolean" },
-  list_pictures = "boolean", damaged_save_kept = "string",
+  list_pictures = "boolean", damaged_save_kept = "string", loc_demo_well_done_due = "boolean",
+  minigame_bandits_shot = "number",
 }
 
 -- The save is written and read by the program's module: read runs it with
@@ -354,8 +355,9 @@ end
 
 -- The hall of fame: the episode's score goes to the address that config.ini
 -- names (section hall_of_fame, keys host and path). The send runs in the
--- background while the current screen polls it; its outcome goes to the log,
--- and a failed send changes nothing else.
+-- background while the current screen polls it; its outcome goes to the log
+-- and to HallOfFame_Told, which tells the player; a failed send changes
+-- nothing else.
 local hall_of_fame_sending = false
 
 function HallOfFame_PostScore(score)
@@ -363,6 +365,7 @@ function HallOfFame_PostScore(score)
   local path = hge.ini_get_string("hall_of_fame", "path")
   if host == "" then
     hge.log("hall of fame: no address, score", score, "not posted")
+    if HallOfFame_Told then HallOfFame_Told("no address") end
     return
   end
   hge.hall_of_fame_data_clear()
@@ -383,6 +386,8 @@ function HallOfFame_Poll()
   if done then
     hall_of_fame_sending = false
     hge.log("hall of fame: " .. code)
+    -- The screens tell the player (screen_minigame.lua).
+    if HallOfFame_Told then HallOfFame_Told(code) end
   else
     hge.schedule(200, "HallOfFame_Poll")
   end
