@@ -62,6 +62,8 @@ class SdlEngine : public HGE {
   void System_PumpMessages() override;
   // Queues this frame's scripted test input (HARROWMERE_INPUT and its short forms).
   void PlayTestInput();
+  // Why HARROWMERE_INPUT was refused ("FILE:LINE: reason"); empty when it was not.
+  const std::string& TestInputError() const { return m_testOptions.inputError; }
   void* System_GetWindow() override { return m_window; }
   void System_LogLoadedTextures(bool bySize, bool byUglySize) override;
 
