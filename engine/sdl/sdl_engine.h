@@ -204,6 +204,9 @@ class SdlEngine : public HGE {
   bool m_initiated = false;
   bool m_suspended = false;
   bool m_closeRequested = false;
+  // Another X client destroyed the window (or its connection): nothing is
+  // drawn any more, and the game ends as on a close request.
+  bool m_windowLost = false;
   bool m_inScene = false;
   TestOptions m_testOptions = TestOptions::FromEnvironment();
   int m_framesRun = 0;
