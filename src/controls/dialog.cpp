@@ -151,7 +151,7 @@ void Dialog::ShowSpecialButton(bool shown) {
 void Dialog::SetShown(bool shown) {
   // A queued dialog that comes up under a held press must not take its
   // release as a click, as one shown at once does not.
-  if (shown && m_state == kHidden && gui) gui->ReleaseLock();
+  if (shown && !bVisible && gui) gui->ReleaseLock();
   SetHide(!shown);
   ShowSpecialButton(shown);
   if (shown && !m_showNotified) SendShowNotification();
