@@ -154,7 +154,11 @@ function MainScreen_OnFadeIn()
   io.open(hge.get_path_to_user_data() .. "menu", "wb"):close()
 end
 )");
-    const pid_t pid = game.Start(100000, {{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", "x11"}});
+    // The sanitizer build's note of the suppressions it used (SDL's D-Bus
+    // under X11) is not the program's to say.
+    const pid_t pid = game.Start(100000, {{"DISPLAY", display.Name()},
+                                          {"SDL_VIDEODRIVER", "x11"},
+                                          {"LSAN_OPTIONS", "print_suppressions=0"}});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(game.WaitForFile(game.UserFolder() + "menu"));
     ASSERT_TRUE(c.kill ? display.KillClientOf("Harrowmere Demo")
