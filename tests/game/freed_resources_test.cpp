@@ -76,7 +76,9 @@ TEST(GameFreedResources, FreeingTheShownLocationsGroupOrAllLeavesItAsItWas) {
     SCOPED_TRACE(group);
     const Played freed = Play(group);
     EXPECT_EQ(freed.notes, kept.notes);
-    ASSERT_EQ(freed.picture.width, kept.picture.width);
+    // Each group is played whatever the other gave.
+    EXPECT_EQ(freed.picture.width, kept.picture.width);
+    if (freed.picture.width != kept.picture.width) continue;
     int differing = 0;
     for (std::size_t i = 0; i < kept.picture.pixels.size(); ++i)
       differing += freed.picture.pixels[i] != kept.picture.pixels[i];
