@@ -90,6 +90,8 @@ void hgeGUI::DelCtrl(int id) {
   if (ctrlLock == ctrl) ctrlLock = nullptr;
   if (ctrlFocus == ctrl) ctrlFocus = nullptr;
   if (ctrlOver == ctrl) ctrlOver = nullptr;
+  for (hgeGUIObject*& pressed : pressedBy)
+    if (pressed == ctrl) pressed = nullptr;
   if (!ctrl->IsIdle()) --busy;
   ctrl->gui = nullptr;  // no longer counted, whatever it does while deleted
   ++changes;
@@ -206,6 +208,7 @@ void hgeGUI::Reset() {
 void hgeGUI::ForgetMouse() {
   ctrlLock = ctrlFocus = nullptr;
   releaseLock = false;
+  pressedBy[0] = pressedBy[1] = nullptr;
   // The control under the mouse learns that the mouse left: nothing else
   // would tell it (its tooltip would stay up).
   hgeGUIObject* over = ctrlOver;
@@ -241,16 +244,18 @@ bool hgeGUI::ProcessCtrl(hgeGUIObject* ctrl) {
   bool result = false;
   if (bLPressed) {
     ctrlLock = ctrl;
+    pressedBy[0] = ctrl;
     SetFocus(ctrl->id);
     result = ctrl->MouseLButton(true);
   }
   if (bRPressed) {
     ctrlLock = ctrl;
+    pressedBy[1] = ctrl;
     SetFocus(ctrl->id);
     result = result || ctrl->MouseRButton(true);
   }
-  if (bLReleased) result = result || ctrl->MouseLButton(false);
-  if (bRReleased) result = result || ctrl->MouseRButton(false);
+  if (bLReleased && pressedBy[0] == ctrl) result = result || ctrl->MouseLButton(false);
+  if (bRReleased && pressedBy[1] == ctrl) result = result || ctrl->MouseRButton(false);
   if (nWheel) result = result || ctrl->MouseWheel(nWheel);
   if (!result && (mx != prevMx || my != prevMy))
     result = ctrl->MouseMove(mx - ctrl->rect.x1, my - ctrl->rect.y1);
@@ -279,6 +284,15 @@ int hgeGUI::Update(float dt) {
     bRReleased = hge->Input_KeyUp(HGEK_RBUTTON);
     nWheel = hge->Input_GetMouseWheel();
   }
+  // A release ends its press, whether or not this update gets as far as
+  // giving it to a control.
+  struct PressEnd {
+    hgeGUIObject*& pressed;
+    bool released;
+    ~PressEnd() {
+      if (released) pressed = nullptr;
+    }
+  } endLeft{pressedBy[0], bLReleased}, endRight{pressedBy[1], bRReleased};
 
   if (busy > 0) {
     // Size and slots read anew after each call: an update may add or

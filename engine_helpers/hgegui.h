@@ -153,8 +153,13 @@ class hgeGUI {
 
   void SetBlocked(bool value) { blocked = value; }
   bool IsBlocked() const { return blocked; }
-  // Lets go of the control holding the mouse on the next update.
-  void ReleaseLock() { releaseLock = true; }
+  // Lets go of the control holding the mouse on the next update, and cancels
+  // the presses held now: their releases reach no control (a dialog that
+  // opens under a held press is not clicked by its release).
+  void ReleaseLock() {
+    releaseLock = true;
+    pressedBy[0] = pressedBy[1] = nullptr;
+  }
 
   // The id of a control that acted, 0 when none, -1 once a leave has finished.
   int Update(float dt);
@@ -235,6 +240,11 @@ class hgeGUI {
   bool bRPressed = false, bRReleased = false;
   bool blocked = false;
   bool releaseLock = false;
+  // The control that took the held press of each button (left, right); null
+  // when the press landed on none, was not taken (blocked, entering) or was
+  // cancelled. A release reaches only that control: a click is a press and
+  // its release on one control.
+  hgeGUIObject* pressedBy[2] = {nullptr, nullptr};
 
   static HGE* hge;
 };

@@ -74,9 +74,41 @@ bool hgeResourceManager::Precache(int groupid) {
 }
 
 void hgeResourceManager::Purge(int groupid) {
+  const std::unordered_set<const ResDesc*> held = HeldEntries();
   for (ResourceList& list : m_lists)
     for (auto& res : list.entries)
-      if (!groupid || res->resgroup == groupid) res->Free();
+      if ((!groupid || res->resgroup == groupid) && !held.count(res.get())) res->Free();
+}
+
+std::unordered_set<const ResDesc*> hgeResourceManager::HeldEntries() const {
+  std::unordered_set<const ResDesc*> held;
+  for (const ResourceList& list : m_lists)
+    for (const auto& res : list.entries) {
+      if (!res->handedOut) continue;
+      // A particle system's sprite, and that sprite's texture.
+      for (const ResDesc* at = res.get(); at && held.insert(at).second;) {
+        const ResDesc::Use use = at->Uses();
+        at = use.kind < 0 ? nullptr : Find(use.kind, use.name->c_str());
+      }
+    }
+  return held;
+}
+
+template <class Kind>
+auto hgeResourceManager::HandOut(int kind, const char* name)
+    -> decltype(std::declval<Kind&>().Get(nullptr)) {
+  ResDesc* res = Find(kind, name);
+  if (!res) return nullptr;
+  auto* object = static_cast<Kind*>(res)->Get(this);
+  if (object) res->handedOut = true;
+  return object;
+}
+
+template <class Object>
+Object* hgeResourceManager::MarkHandedOut(int kind, const char* name, Object* object) {
+  if (object)
+    if (ResDesc* res = Find(kind, name)) res->handedOut = true;
+  return object;
 }
 
 template <class Kind, class Handle, class LoadFile>
@@ -95,8 +127,9 @@ Handle hgeResourceManager::GetByFile(int kind, const char* name, int resgroup, L
 }
 
 void* hgeResourceManager::GetResource(const char* name, int resgroup) {
-  return GetByFile<RResource, void*>(RES_RESOURCE, name, resgroup,
-                                     [&] { return m_hge->Resource_Load(name); });
+  return MarkHandedOut(RES_RESOURCE, name,
+                       GetByFile<RResource, void*>(RES_RESOURCE, name, resgroup,
+                                                   [&] { return m_hge->Resource_Load(name); }));
 }
 
 HTEXTURE hgeResourceManager::GetTexture(const char* name, int resgroup) {
@@ -120,9 +153,10 @@ HSTREAM hgeResourceManager::GetStream(const char* name, int resgroup) {
 }
 
 hgeStringTable* hgeResourceManager::GetStringTable(const char* name, int resgroup) {
-  return GetByFile<RStringTable, hgeStringTable*>(RES_STRTABLE, name, resgroup, [&] {
-    return std::make_unique<hgeStringTable>(name);
-  });
+  return MarkHandedOut(RES_STRTABLE, name,
+                       GetByFile<RStringTable, hgeStringTable*>(RES_STRTABLE, name, resgroup, [&] {
+                         return std::make_unique<hgeStringTable>(name);
+                       }));
 }
 
 HTARGET hgeResourceManager::GetTarget(const char* name) {
@@ -131,28 +165,26 @@ HTARGET hgeResourceManager::GetTarget(const char* name) {
 }
 
 hgeSprite* hgeResourceManager::GetSprite(const char* name) {
+  return HandOut<RSprite>(RES_SPRITE, name);
+}
+
+hgeSprite* hgeResourceManager::SpriteFor(const char* name) {
   ResDesc* res = Find(RES_SPRITE, name);
   return res ? static_cast<RSprite*>(res)->Get(this) : nullptr;
 }
 
 hgeAnimation* hgeResourceManager::GetAnimation(const char* name) {
-  ResDesc* res = Find(RES_ANIMATION, name);
-  return res ? static_cast<RAnimation*>(res)->Get(this) : nullptr;
+  return HandOut<RAnimation>(RES_ANIMATION, name);
 }
 
-hgeFont* hgeResourceManager::GetFont(const char* name) {
-  ResDesc* res = Find(RES_FONT, name);
-  return res ? static_cast<RFont*>(res)->Get(this) : nullptr;
-}
+hgeFont* hgeResourceManager::GetFont(const char* name) { return HandOut<RFont>(RES_FONT, name); }
 
 hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name) {
-  ResDesc* res = Find(RES_PARTICLE, name);
-  return res ? static_cast<RParticle*>(res)->Get(this) : nullptr;
+  return HandOut<RParticle>(RES_PARTICLE, name);
 }
 
 hgeDistortionMesh* hgeResourceManager::GetDistortionMesh(const char* name) {
-  ResDesc* res = Find(RES_DISTORT, name);
-  return res ? static_cast<RDistort*>(res)->Get(this) : nullptr;
+  return HandOut<RDistort>(RES_DISTORT, name);
 }
 
 const char* hgeResourceManager::GetStreamFileName(const char* name) {

@@ -1,9 +1,12 @@
 // hgeResourceManager: the resources a resource script (".res") names, handed
 // out by name, each created on first use and kept until purged.
 //
-// The manager owns every object it hands out: callers never delete them, and
-// must not keep them across Purge or ChangeScript (a stale texture handle then
-// draws nothing; a stale helper pointer must simply not be used).
+// The manager owns every object it hands out: callers never delete them. An
+// object handed out as a pointer (a sprite, animation, font, particle system,
+// distortion mesh, string table or raw file) may be kept by its caller, or
+// copied with its texture, so Purge leaves it and what it is made from
+// loaded; ChangeScript and the destructor free everything (a stale texture
+// handle then draws nothing; a stale pointer must simply not be used).
 #pragma once
 
 #include <hge.h>
@@ -14,6 +17,8 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "resource_descriptions.h"
@@ -32,7 +37,8 @@ class hgeResourceManager {
   // Loads every resource of the group (all for 0), stopping at the first that
   // fails; false then. An error thrown while loading becomes std::runtime_error.
   bool Precache(int groupid = 0);
-  // Frees every resource of the group (all for 0); the entries stay defined.
+  // Frees every resource of the group (all for 0) that no getter handed out
+  // as a pointer and no such one is made from; the entries stay defined.
   void Purge(int groupid = 0);
 
   // Names no script defines are loaded as file names and kept under resgroup.
@@ -50,6 +56,10 @@ class hgeResourceManager {
   hgeFont* GetFont(const char* name);
   hgeParticleSystem* GetParticleSystem(const char* name);
   hgeDistortionMesh* GetDistortionMesh(const char* name);
+
+  // For entries made from a sprite (particle systems): the sprite, not
+  // counted as handed out.
+  hgeSprite* SpriteFor(const char* name);
 
   // The file name of a defined stream; null when there is none of that name.
   const char* GetStreamFileName(const char* name);
@@ -81,6 +91,13 @@ class hgeResourceManager {
   ResDesc* Add(int kind, std::unique_ptr<ResDesc> res);
   template <class Kind, class Handle, class LoadFile>
   Handle GetByFile(int kind, const char* name, int resgroup, LoadFile load);
+  // The object of a pointer kind's entry, marked as handed out.
+  template <class Kind>
+  auto HandOut(int kind, const char* name) -> decltype(std::declval<Kind&>().Get(nullptr));
+  template <class Object>
+  Object* MarkHandedOut(int kind, const char* name, Object* object);
+  // The entries Purge must leave: those handed out and what they are made from.
+  std::unordered_set<const ResDesc*> HeldEntries() const;
 
   HGE* m_hge;
   ResourceList m_lists[RES_KIND_COUNT];

@@ -54,7 +54,19 @@ class ResDesc {
   // A new entry with this entry's parameters (group included), nothing loaded.
   virtual std::unique_ptr<ResDesc> Derive(std::string name) const = 0;
 
+  // The entry of the same set that this one's object is made from and keeps
+  // using (a sprite's texture, a particle system's sprite); kind -1 for none.
+  struct Use {
+    int kind = -1;
+    const std::string* name = nullptr;
+  };
+  virtual Use Uses() const { return {}; }
+
   int resgroup = 0;
+  // A getter handed the object out as a pointer. Its holder may keep it, or
+  // copies that draw with its texture, for as long as the set lives: a purge
+  // leaves it, and what it uses, loaded.
+  bool handedOut = false;
 
  protected:
   HGE* m_hge;
@@ -236,6 +248,7 @@ class RSprite : public ResDescOf<RSprite, SpriteParams> {
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
   void Free() override;
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  Use Uses() const override { return {RES_TEXTURE, &params.texture}; }
 
  private:
   std::unique_ptr<hgeSprite> m_sprite;
@@ -249,6 +262,7 @@ class RAnimation : public ResDescOf<RAnimation, AnimationParams> {
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
   void Free() override;
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  Use Uses() const override { return {RES_TEXTURE, &params.texture}; }
 
  private:
   std::unique_ptr<hgeAnimation> m_anim;
@@ -275,6 +289,7 @@ class RParticle : public ResDescOf<RParticle, ParticleParams> {
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
   void Free() override;
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  Use Uses() const override { return {RES_SPRITE, &params.sprite}; }
 
  private:
   std::unique_ptr<hgeParticleSystem> m_system;
@@ -288,6 +303,7 @@ class RDistort : public ResDescOf<RDistort, DistortionParams> {
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
   void Free() override;
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  Use Uses() const override { return {RES_TEXTURE, &params.texture}; }
 
  private:
   std::unique_ptr<hgeDistortionMesh> m_mesh;

@@ -87,7 +87,7 @@ RParticle::RParticle(HGE* hge, std::string name) : ResDescOf(hge, std::move(name
 RParticle::~RParticle() = default;
 
 hgeParticleSystem* RParticle::Get(hgeResourceManager* rm) {
-  hgeSprite* sprite = rm->GetSprite(params.sprite.c_str());
+  hgeSprite* sprite = rm->SpriteFor(params.sprite.c_str());
   if (!m_system) {
     auto system = std::make_unique<hgeParticleSystem>(params.filename.c_str(), sprite);
     // A system without its parameter record must not be used.

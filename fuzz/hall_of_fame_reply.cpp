@@ -1,7 +1,8 @@
 // libFuzzer target: the hall-of-fame service's reply body, read for its code
 // and url, checked against the plain reading (everything after the first line
 // feed, cut to 259 bytes when longer than 260, scanned with
-// "CODE=%d&URL=%s"), and the same body read in pieces through the bounded
+// "CODE=%d&URL=%s"; no code, and then no url, when none is read or it does
+// not fit an int), and the same body read in pieces through the bounded
 // reader must give the same.
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "server_reply.h"
@@ -16,9 +18,8 @@
 namespace {
 
 struct PlainReading {
-  int code = 0;
-  bool codeFitsInt = true;
-  std::string url;
+  std::optional<int> code;  // none when not read, or past int's range
+  std::string url;          // only with a code
 };
 
 PlainReading ReadPlainly(const std::string& body) {
@@ -26,20 +27,23 @@ PlainReading ReadPlainly(const std::string& body) {
   std::string rest = lineEnd == std::string::npos ? body : body.substr(lineEnd + 1);
   if (rest.size() > 260) rest.resize(259);
   PlainReading reading;
+  int code = 0;
   char url[260] = "";
-  std::sscanf(rest.c_str(), "CODE=%d&URL=%259s", &reading.code, url);
-  reading.url = url;
+  if (std::sscanf(rest.c_str(), "CODE=%d&URL=%259s", &code, url) < 1) return reading;
   // The %d conversion of a number past int's range gives no fixed value.
   long long wide = 0;
   errno = 0;
-  if (std::sscanf(rest.c_str(), "CODE=%lld", &wide) == 1)
-    reading.codeFitsInt = errno != ERANGE && wide >= INT_MIN && wide <= INT_MAX;
+  if (std::sscanf(rest.c_str(), "CODE=%lld", &wide) == 1 &&
+      (errno == ERANGE || wide < INT_MIN || wide > INT_MAX))
+    return reading;
+  reading.code = code;
+  reading.url = url;
   return reading;
 }
 
 void ExpectSame(const ServerReply& reply, const PlainReading& plain) {
   if (reply.url != plain.url) std::abort();
-  if (plain.codeFitsInt ? reply.code != plain.code : reply.code != kInvalidReplyCode) std::abort();
+  if (reply.code != plain.code) std::abort();
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ ServerReply ParseServerReply(const std::string& body) {
       value = largest;
     }
   }
-  reply.code = overflow ? kInvalidReplyCode : static_cast<int>(negative ? -value : value);
+  // A code past int's range is no code: scanf's %d gives no fixed value there.
+  if (overflow) return reply;
+  reply.code = static_cast<int>(negative ? -value : value);
 
   if (rest.compare(i, 5, "&URL=") != 0) return reply;
   i += 5;

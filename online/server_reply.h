@@ -2,14 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 struct ServerReply {
-  int code = 0;     // 0 when the reply names none; kInvalidCode when it overflows
-  std::string url;  // "" when the reply names none; at most 259 bytes
+  // None when the reply names no code, or one that does not fit an int: a
+  // page that is not the service's (a portal's, an error page) says nothing.
+  std::optional<int> code;
+  std::string url;  // "" unless a code was read; at most 259 bytes
 };
-
-constexpr int kInvalidReplyCode = -1;
 
 // The reply body's code and url: everything up to and including the first
 // line feed is a free first line; the rest, cut to 259 bytes when longer than

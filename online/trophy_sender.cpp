@@ -135,8 +135,11 @@ void TrophySender::Run() {
       const ServerReply parsed = ParseServerReply(replyBody.Body());
       url = parsed.url;
       // Only a 200 reply's own code counts; a code with no name would make
-      // every later poll of the script fail.
-      code = status == 200 && ResultCodeName(parsed.code) ? parsed.code : kSystemError;
+      // every later poll of the script fail. A reply that names no code is
+      // not the service's (a portal's page, a packed or endless body): the
+      // score was not seen to be posted.
+      code = status == 200 && parsed.code && ResultCodeName(*parsed.code) ? *parsed.code
+                                                                           : kSystemError;
       break;
     }
   }

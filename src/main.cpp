@@ -4,6 +4,7 @@
 #include <hge_pack_password.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,13 @@ void ReportFatal(HGE* hge, const std::string& text) {
 int main() {
   hgeSetFactory(&CreateSdlEngine);
   HGE* hge = hgeCreate(HGE_VERSION);
+  // A test that cannot play its input must not pass as if it had: its line
+  // and reason are all it says, and nothing starts.
+  if (const std::string refused = SdlEngineRefusedInput(hge); !refused.empty()) {
+    std::fprintf(stderr, "%s\n", refused.c_str());
+    hge->Release();
+    return 1;
+  }
   // The data sits next to the program, whatever folder started it.
   const std::string folder = GetExeDirectory();
   if (!folder.empty() && chdir(folder.c_str()) != 0) {

@@ -63,6 +63,8 @@ class SdlEngine : public HGE {
   void System_PumpMessages() override;
   // Queues this frame's scripted test input (HARROWMERE_INPUT and its short forms).
   void PlayTestInput();
+  // Why HARROWMERE_INPUT was refused ("FILE:LINE: reason"); empty when it was not.
+  const std::string& TestInputError() const { return m_testOptions.inputError; }
   void* System_GetWindow() override { return m_window; }
   void System_LogLoadedTextures(bool bySize, bool byUglySize) override;
 
@@ -206,6 +208,9 @@ class SdlEngine : public HGE {
   bool m_initiated = false;
   bool m_suspended = false;
   bool m_closeRequested = false;
+  // Another X client destroyed the window (or its connection): nothing is
+  // drawn any more, and the game ends as on a close request.
+  bool m_windowLost = false;
   bool m_inScene = false;
   TestOptions m_testOptions = TestOptions::FromEnvironment();
   int m_framesRun = 0;

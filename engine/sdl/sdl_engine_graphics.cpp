@@ -28,7 +28,8 @@ void SdlEngine::Gfx_EndScene() {
   }
   for (std::string& path : m_snapshotsAsked) TakeSnapshot(std::move(path));
   m_snapshotsAsked.clear();
-  SDL_GL_SwapWindow(m_window);
+  // A window that another client destroyed takes no picture.
+  if (!m_windowLost) SDL_GL_SwapWindow(m_window);
   m_renderer.EndFrame();
   m_inScene = false;
 }

@@ -10,6 +10,7 @@
 
 #include "sdl/sdl_engine.h"
 #include "sdl/window_size.h"
+#include "sdl/x11_window_watch.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,7 @@ bool SdlEngine::System_Initiate() {
   m_initiated = true;
   m_suspended = false;
   m_closeRequested = false;
+  m_windowLost = false;
   System_LogText(std::string("OpenGL: ") + m_renderer.Version());
 
   SDL_StartTextInput();
@@ -114,6 +116,7 @@ bool SdlEngine::CreateWindowAndContext() {
   // Textures made before the window upload when first drawn.
   m_textures.ForgetGlNames();
   WatchWindowSize(m_window);
+  WatchX11Window(m_window);
   UpdateView();
   return true;
 }
@@ -127,6 +130,7 @@ void SdlEngine::DestroyWindowAndContext() {
   }
   if (m_window) SDL_DestroyWindow(m_window);
   m_window = nullptr;
+  StopWatchingX11Window();
 }
 
 void SdlEngine::System_Shutdown() {
@@ -217,7 +221,7 @@ void SdlEngine::System_HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateView(); break;
         case SDL_WINDOWEVENT_EXPOSED:
-          if (m_suspended) RunCallback(HGE_RENDERFUNC);
+          if (m_suspended && !m_windowLost) RunCallback(HGE_RENDERFUNC);
           break;
         default: break;
       }
@@ -226,6 +230,7 @@ void SdlEngine::System_HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET: RunCallback(HGE_GFXRESTOREFUNC); break;
     default:
       if (IsWindowSizeEvent(event, m_window)) UpdateView();
+      NoteX11WindowEvent(event, m_window);
       break;
   }
   m_input.HandleEvent(event);
@@ -270,6 +275,11 @@ bool SdlEngine::System_Start() {
     m_input.BeginFrame();
     PlayTestInput();
     System_PumpMessages();
+    if (!m_windowLost && X11WindowLost()) {
+      m_windowLost = true;
+      m_closeRequested = true;
+      System_LogText("The window was closed by another program: the game ends as on a close.");
+    }
     if (m_closeRequested) {
       if (HandleCloseRequest()) break;
       // Declined: the program acts on its own answer in a frame (a script
@@ -289,7 +299,7 @@ bool SdlEngine::System_Start() {
     const bool lastFrame =
         m_testOptions.frames > 0 && ++m_framesRun >= m_testOptions.frames;
     m_snapshotPending = lastFrame && !m_testOptions.snapshot.empty();
-    RunCallback(HGE_RENDERFUNC);
+    if (!m_windowLost) RunCallback(HGE_RENDERFUNC);
     m_snapshotPending = false;
     m_frameStats.EndFrame();
     if (lastFrame) break;

@@ -149,6 +149,9 @@ void Dialog::ShowSpecialButton(bool shown) {
 }
 
 void Dialog::SetShown(bool shown) {
+  // A queued dialog that comes up under a held press must not take its
+  // release as a click, as one shown at once does not.
+  if (shown && !bVisible && gui) gui->ReleaseLock();
   SetHide(!shown);
   ShowSpecialButton(shown);
   if (shown && !m_showNotified) SendShowNotification();

@@ -88,6 +88,15 @@ TableAddress ReadTableAddress(lua_State* L, const char* name) {
   return address;
 }
 
+// A rotation or scale that is not a finite number takes the entity off the
+// screen for good (and reads back as nan): refused, as bad times and speeds
+// of transforms are.
+float Finite(float value, const char* what) {
+  if (!std::isfinite(value))
+    Fail(__LINE__, std::string(what) + " is not a number: " + NumberText(value));
+  return value;
+}
+
 [[noreturn]] void CannotRestart(const Address& address) {
   Fail(__LINE__, "can't restart graphics entity with id:'" + address.entity +
                      "' for control with id: " + address.control);
@@ -190,7 +199,7 @@ int lua_control_ge_get_hide(lua_State* L) {
 
 int lua_control_ge_set_scale(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_set_scale");
-  const float scale = ArgFloat(L, 3);
+  const float scale = Finite(ArgFloat(L, 3), "scale");
   Find(address, Missing::kLower).SetScale(scale);
   return 0;
 }
@@ -209,7 +218,7 @@ int lua_control_ge_get_alpha(lua_State* L) {
 
 int lua_control_ge_set_rotation_ex(lua_State* L) {
   const TableAddress address = ReadTableAddress(L, "control_ge_set_rotation_ex");
-  const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
+  const float rotation = Finite(lua_get_number_field(L, "rotation", 0.0f) * kDegToRad, "rotation");
   const hgeVector anchor = lua_get_vector(L, "anchor", hgeVector(0.0f, 0.0f));
   const float radius = lua_get_number_field(L, "radius", 0.0f);
   lua_pop(L, 1);
@@ -221,8 +230,8 @@ int lua_control_ge_set_rotation_ex(lua_State* L) {
 
 int lua_control_ge_set_rotation(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_set_rotation");
-  const float degrees = ArgFloat(L, 3);
-  Find(address, Missing::kLower).SetRotation(degrees * kDegToRad);
+  const float radians = Finite(ArgFloat(L, 3) * kDegToRad, "rotation");
+  Find(address, Missing::kLower).SetRotation(radians);
   return 0;
 }
 
@@ -233,9 +242,9 @@ int lua_control_ge_get_rotation(lua_State* L) {
 
 int lua_control_ge_add_rotation(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_add_rotation");
-  const float degrees = ArgFloat(L, 3);
+  const float delta = Finite(ArgFloat(L, 3) * kDegToRad, "rotation");
   Entity& entity = Find(address, Missing::kLower);
-  entity.SetRotation(entity.GetRotation() + degrees * kDegToRad);
+  entity.SetRotation(Finite(entity.GetRotation() + delta, "rotation"));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "script/lua_transform_tables.h"
 
+#include <cmath>
 #include <string>
 
 #include "lua/lua_stack_guard.h"
@@ -37,5 +38,12 @@ void lua_read_points(lua_State* L, const char* key, std::vector<hgeVector>& poin
 }
 
 void lua_read_time_line(lua_State* L, const char* key, FloatKeyFrames& keyFrames, float scale) {
-  ReadPairs(L, key, [&](float t, float v) { keyFrames.push_back({t, v * scale}); });
+  ReadPairs(L, key, [&](float t, float v) {
+    // An alpha, angle or scale that is not a finite number would take the
+    // entity off the screen for good.
+    const float value = v * scale;
+    if (!std::isfinite(value))
+      Fail(__LINE__, "transform key frame value is not a number: " + NumberText(value));
+    keyFrames.push_back({t, value});
+  });
 }

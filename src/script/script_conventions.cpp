@@ -23,6 +23,8 @@ void Fail(int line, const std::string& message) {
   throw crush_exception(script_errors::kSupportFile, line, message);
 }
 
+std::string NumberText(float value) { return std::isnan(value) ? "nan" : std::to_string(value); }
+
 std::string ArgString(lua_State* L, int position, const char* errorName, int line) {
   std::size_t length = 0;
   const char* text = lua_tolstring(L, position, &length);

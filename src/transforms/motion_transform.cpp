@@ -10,7 +10,7 @@ const char* const kFile = "src\\transforms\\motion_transform.cpp";
 
 // Checked before the key frames are built: their times divide by the speed.
 float CheckedSpeed(float speed) {
-  if (!(speed > 0.0f))
+  if (!(speed > 0.0f) || std::isinf(speed))
     throw crush_exception(kFile, __LINE__,
                           "motion speed must be a positive number: " + std::to_string(speed));
   return speed;

@@ -6,6 +6,7 @@
 #include "controls/interactive_area.h"
 #include "entities/entity.h"
 #include "managers/cursor_manager.h"
+#include "support/crush_text.h"
 
 using ::testing::HasSubstr;
 
@@ -118,6 +119,62 @@ TEST_F(ControlEntityFunctionsTest, MissingEntitiesAndBadArguments) {
        "empty table 'time_line'."},
   };
   for (const Case& c : cases) EXPECT_THAT(LuaError(c.code), HasSubstr(c.text)) << c.code;
+}
+
+// A rotation, scale or move speed that is not a finite number would take the
+// entity off the screen for good: it is refused, with the value, and the
+// entity stays as it was.
+TEST_F(ControlEntityFunctionsTest, RotationScaleAndSpeedThatAreNotFiniteAreRefused) {
+  const std::string script = "src\\lua_support(N):";
+  const std::string motion = "src\\transforms\\motion_transform.cpp(N):";
+  const struct {
+    const char* code;
+    std::string text;
+  } cases[] = {
+      {R"(hge.control_ge_set_rotation("panel", "e", 0/0))", script + "rotation is not a number: nan"},
+      {R"(hge.control_ge_set_rotation("panel", "e", 1/0))", script + "rotation is not a number: inf"},
+      {R"(hge.control_ge_set_rotation("panel", "e", 1e39))", script + "rotation is not a number: inf"},
+      {R"(hge.control_ge_add_rotation("panel", "e", -1/0))",
+       script + "rotation is not a number: -inf"},
+      {R"(hge.control_ge_set_rotation_ex{ control_id = "panel", entity_id = "e",
+                                          rotation = 0/0, radius = 10 })",
+       script + "rotation is not a number: nan"},
+      {R"(hge.control_ge_set_scale("panel", "e", 0/0))", script + "scale is not a number: nan"},
+      {R"(hge.control_ge_set_scale("panel", "e", 1/0))", script + "scale is not a number: inf"},
+      {R"(hge.control_ge_rotate_to{ control_id = "panel", entity_id = "e",
+                                    time_line = {{0, 0}, {1, 1/0}} })",
+       script + "transform key frame value is not a number: inf"},
+      {R"(hge.control_ge_rotate_ex_to{ control_id = "panel", entity_id = "e", radius = 5,
+                                       time_line = {{0, 0/0}} })",
+       script + "transform key frame value is not a number: nan"},
+      {R"(hge.control_ge_scale_to{ control_id = "panel", entity_id = "e",
+                                   time_line = {{0, 1}, {1, 0/0}} })",
+       script + "transform key frame value is not a number: nan"},
+      {R"(hge.control_ge_alpha_to{ control_id = "panel", entity_id = "e",
+                                   time_line = {{0, 0/0}} })",
+       script + "transform key frame value is not a number: nan"},
+      {R"(hge.control_ge_move_to{ control_id = "panel", entity_id = "e",
+                                  points = {{0, 0}, {50, 0}}, speed = 1/0 })",
+       motion + "motion speed must be a positive number: inf"},
+      {R"(hge.control_move_to{ control_id = "panel", points = {{0, 0}, {50, 0}}, speed = 1/0 })",
+       motion + "motion speed must be a positive number: inf"},
+  };
+  Run(R"(hge.control_ge_set_position("panel", "e", 10, 20)
+         hge.control_ge_set_rotation("panel", "e", 30)
+         hge.control_ge_set_scale("panel", "e", 2))");
+  const hgeRect panelAt = panel->rect;
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithoutLineNumbers(LuaError(c.code)), c.text + "\n") << c.code;
+    Run(R"(rotation = hge.control_ge_get_rotation("panel", "e"))");
+    EXPECT_NEAR(std::stod(Global("rotation")), 30.0, 1e-3) << c.code;
+    EXPECT_FLOAT_EQ(e->GetScaleX(), 2.0f) << c.code;
+    EXPECT_FLOAT_EQ(e->GetPosition().x, 10.0f) << c.code;
+    EXPECT_FLOAT_EQ(e->GetPosition().y, 20.0f) << c.code;
+    EXPECT_FLOAT_EQ(e->GetAlpha(), 1.0f) << c.code;
+    EXPECT_FALSE(e->HasTransforms()) << c.code;
+    EXPECT_FALSE(panel->HasTransforms()) << c.code;
+    EXPECT_FLOAT_EQ(panel->rect.x1, panelAt.x1) << c.code;
+  }
 }
 
 TEST_F(ControlEntityFunctionsTest, AttachingRefusesLoopsThroughChildren) {

@@ -411,6 +411,38 @@ TEST_F(DialogTest, APressAfterADialogOpenedByAReleaseKeepsItsButton) {
   EXPECT_EQ(Global("released"), "open;yes;");
 }
 
+// A queued dialog that comes up while a press is held (here when the filter
+// holding it back goes) cancels that press as one shown at once does: its
+// release clicks nothing, not even the button it began on.
+TEST_F(DialogTest, AQueuedDialogComingUpUnderAHeldPressCancelsIt) {
+  Run(R"(
+    released = ""
+    function OnButton(id, down)
+      if not down then released = released .. id .. ";" end
+    end)");
+  Build("{ { id = 'under', kind = 'button', rect = {0, 0, 50, 50}, interact_on_up = true, "
+        "on_mouse_l_button = 'OnButton' }, " +
+        DialogTable("d") + " }");
+  IDialogQueue& queue = *screen->GetDialogQueue();
+  queue.AddFilter("d");
+  Fire("SHOW_d", "queue");
+  ASSERT_TRUE(queue.ContainsFiltered(&D("d")));
+  ASSERT_FALSE(D("d").bVisible);
+  GuiFrame(10, 10);
+  engine.PressKey(HGEK_LBUTTON);
+  GuiFrame(10, 10);
+  queue.RemoveFilter("d", true);
+  ASSERT_TRUE(D("d").bVisible);
+  engine.ReleaseKey(HGEK_LBUTTON);
+  EXPECT_EQ(GuiFrame(10, 10), 0);
+  GuiFrame(10, 10);
+  EXPECT_EQ(Global("released"), "");
+  // A click of its own, once the dialog is gone, is one.
+  Fire("HIDE_d", "now");
+  Click(10, 10);
+  EXPECT_EQ(Global("released"), "under;");
+}
+
 TEST_F(DialogTest, TheDarkeningFadesWithTheDialog) {
   Build("{ " + DialogTable("d", "outside_color = '0x88000000'") + " }");
   Dialog& dialog = D("d");

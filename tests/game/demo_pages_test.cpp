@@ -174,17 +174,18 @@ TEST_F(DemoPages, TheOptionsAreKeptAndShownAfterARestart) {
   EXPECT_TRUE(NearColor(picture.At(659, 372), 0xE6B428, 30)) << Pixel(picture, 659, 372);
 
   // The music knob dragged to a quarter, a click at the middle of the sound
-  // track, full screen ticked, Back.
+  // track, full screen ticked, Back. The page takes input once it has come
+  // in: a press while it comes in is no one's, and its release no click.
   Play(R"(84 click left 512 500
-100 press left 659 312
-101 move 600 312
-102 move 565 312
-103 release left 565 312
-106 click left 612 372
-109 click left 524 432
-112 click left 512 540
+104 press left 659 312
+105 move 600 312
+106 move 565 312
+107 release left 565 312
+110 click left 612 372
+113 click left 524 432
+116 click left 512 540
 )",
-       130);
+       134);
   const std::string config = ReadFile(game.UserFolder() + "config.ini");
   for (const char* line : {"stream_volume=25", "effect_volume=50", "full_screen=true"})
     EXPECT_NE(config.find(line), std::string::npos) << line << "\n" << config;

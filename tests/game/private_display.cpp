@@ -13,6 +13,10 @@
 
 #include "game_run.h"
 
+#ifdef HARROWMERE_X11
+#include <X11/Xlib.h>
+#endif
+
 extern char** environ;
 
 bool OnPath(const std::string& program) {
@@ -56,6 +60,48 @@ std::string PrivateDisplay::WindowTree() const {
   pclose(pipe);
   return text;
 }
+
+#ifdef HARROWMERE_X11
+namespace {
+
+// Calls act(display, window) on the top-level window of that name.
+template <class Act>
+bool OnWindowNamed(const std::string& displayName, const std::string& name, Act act) {
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (!display) return false;
+  bool found = false;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      char* title = nullptr;
+      if (XFetchName(display, children[i], &title) && title) {
+        found = name == title;
+        if (found) act(display, children[i]);
+        XFree(title);
+      }
+    }
+    if (children) XFree(children);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  return found;
+}
+
+}  // namespace
+
+bool PrivateDisplay::DestroyWindow(const std::string& name) const {
+  return OnWindowNamed(m_name, name, [](Display* d, Window w) { XDestroyWindow(d, w); });
+}
+
+bool PrivateDisplay::KillClientOf(const std::string& name) const {
+  return OnWindowNamed(m_name, name, [](Display* d, Window w) { XKillClient(d, w); });
+}
+#else
+bool PrivateDisplay::DestroyWindow(const std::string&) const { return false; }
+bool PrivateDisplay::KillClientOf(const std::string&) const { return false; }
+#endif
 
 void PrivateDisplay::Stop() {
   if (m_pid <= 0) return;

@@ -21,6 +21,11 @@ class PrivateDisplay {
   const std::string& Name() const { return m_name; }
   // The names of the top-level windows, as xwininfo lists them.
   std::string WindowTree() const;
+  // As another X client would: destroys the top-level window of that name, or
+  // kills the connection of the client that made it. False when there is no
+  // such window (or no X library in this build).
+  bool DestroyWindow(const std::string& name) const;
+  bool KillClientOf(const std::string& name) const;
 
  private:
   void Stop();

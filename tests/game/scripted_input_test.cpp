@@ -83,13 +83,15 @@ TEST(GameScriptedInput, EscapeLeavesTheCredits) {
             "g_credits_screen -> g_main_screen\n");
 }
 
+// The bad line's place and reason are the whole message: nothing starts, so
+// no start-up failure follows it.
 TEST(GameScriptedInput, ABadInputFileStopsTheStartWithItsLine) {
   GameRun game;
   const std::string input = game.Home() + "/input.txt";
   WriteFile(input, "90 click left 512 380\n91 jump\n");
-  EXPECT_NE(game.Run(20, {{"HARROWMERE_INPUT", input}}), 0);
-  EXPECT_NE(game.Stderr().find(input + ":2: unknown action 'jump'"), std::string::npos)
-      << game.Stderr();
+  EXPECT_EQ(game.Run(20, {{"HARROWMERE_INPUT", input}}), 1);
+  EXPECT_EQ(game.Stderr(), input + ":2: unknown action 'jump'\n");
+  EXPECT_FALSE(Exists(game.UserFolder() + "game.log"));
 }
 
 }  // namespace

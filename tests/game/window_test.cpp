@@ -124,3 +124,51 @@ end
     }
   EXPECT_LT(differing, 40) << "of " << (1024 / 4) * (768 / 4);
 }
+
+// Another X client may destroy the window, or kill the program's connection
+// to the X server. Either ends the game as a close does: through the exit
+// handler, which saves, with status 0 and never an abort (Xlib's own answer
+// was to end the process from inside the call that met the error, and the
+// sound library's exit code then aborted).
+TEST(GameWindow, AWindowTakenByAnotherClientEndsAsACloseDoes) {
+  if (!OnPath("Xvfb") || !OnPath("xwininfo")) GTEST_SKIP() << "needs Xvfb and xwininfo";
+  const struct {
+    const char* name;
+    bool kill;
+    const char* stderrText;
+  } cases[] = {
+      {"destroyed", false, ""},
+      {"connection killed", true,
+       "The connection to the X server was lost: the game ends as on a close.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrivateDisplay display;
+    ASSERT_TRUE(display.Up());
+    GameRun game;
+    AppendFile(game.FirstScript(), kWindowMarkers);
+    AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", R"(
+local menu_fade_in = MainScreen_OnFadeIn
+function MainScreen_OnFadeIn()
+  menu_fade_in()
+  io.open(hge.get_path_to_user_data() .. "menu", "wb"):close()
+end
+)");
+    // The sanitizer build's note of the suppressions it used (SDL's D-Bus
+    // under X11) is not the program's to say.
+    const pid_t pid = game.Start(100000, {{"DISPLAY", display.Name()},
+                                          {"SDL_VIDEODRIVER", "x11"},
+                                          {"LSAN_OPTIONS", "print_suppressions=0"}});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(game.WaitForFile(game.UserFolder() + "menu"));
+    ASSERT_TRUE(c.kill ? display.KillClientOf("Harrowmere Demo")
+                       : display.DestroyWindow("Harrowmere Demo"));
+    EXPECT_EQ(game.WaitAtMost(pid, 60.0), 0) << game.Stderr();
+    EXPECT_TRUE(Exists(game.UserFolder() + "handler_called"));
+    EXPECT_NE(ReadFile(game.UserFolder() + "save.tbl").find("g_user_data = "), std::string::npos);
+    EXPECT_NE(ReadFile(game.UserFolder() + "game.log")
+                  .find("The window was closed by another program: the game ends as on a close."),
+              std::string::npos);
+    EXPECT_EQ(game.Stderr(), c.stderrText);
+  }
+}

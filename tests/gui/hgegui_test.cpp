@@ -195,6 +195,59 @@ TEST_F(GuiTest, ReleaseLockLastsOneUpdateOnly) {
   EXPECT_EQ(Take(), (Log{"1 out", "2 over"}));
 }
 
+// A click is a press and its release on one control: a release reaches only
+// the control that took its press. A press cancelled by a dialog opening
+// (ReleaseLock), one that landed on no control, or one the GUI did not take
+// (blocked) has no control, and its release clicks nothing, wherever the
+// mouse slid meanwhile. Control 2 acts on a release; each case ends with the
+// left button released over it.
+TEST_F(GuiTest, AReleaseReachesOnlyTheControlThatTookItsPress) {
+  const struct {
+    const char* name;
+    float pressX;  // where the left button goes down
+    bool cancel;   // a dialog opens while it is held
+    bool blocked;  // the GUI is blocked when it goes down
+    int result;    // of the update with the release
+    Log log;       // what the controls got from the press on
+  } cases[] = {
+      {"PressAndReleaseOnIt", 250, false, false, 2,
+       {"2 over", "2 focus", "2 ldown", "2 move 50,10", "2 lup"}},
+      {"PressedElsewhereTheHolderGetsIt", 10, false, false, 0,
+       {"1 over", "1 focus", "1 ldown", "1 move 10,10", "1 lup"}},
+      {"PressCancelledOnAnother", 10, true, false, 0,
+       {"1 over", "1 focus", "1 ldown", "1 move 10,10", "1 move 250,10", "1 out", "2 over"}},
+      {"PressCancelledOnIt", 250, true, false, 0,
+       {"2 over", "2 focus", "2 ldown", "2 move 50,10"}},
+      {"PressOnNoControl", 150, false, false, 0, {"2 over", "2 move 50,10"}},
+      {"PressWhileBlocked", 250, false, true, 0, {"2 over"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    hgeGUI g;
+    g.AddCtrl(new Probe(&log, 1, 0, 0, 100, 100));
+    Probe* target = new Probe(&log, 2, 200, 0, 300, 100);
+    target->actOnClick = true;
+    g.AddCtrl(target);
+    const auto frame = [&] {
+      const int result = g.Update(0.1f);
+      engine.AdvanceFrame(0.1f);
+      return result;
+    };
+    engine.SetMousePos(c.pressX, 10);
+    engine.PressKey(HGEK_LBUTTON);
+    g.SetBlocked(c.blocked);
+    frame();
+    g.SetBlocked(false);
+    if (c.cancel) g.ReleaseLock();
+    engine.SetMousePos(250, 10);
+    frame();
+    engine.ReleaseKey(HGEK_LBUTTON);
+    EXPECT_EQ(frame(), c.result);
+    EXPECT_EQ(log, c.log);
+  }
+}
+
 // A request made while the GUI is blocked or leaving still lets go once.
 TEST_F(GuiTest, ReleaseLockOnAnUpdateThatTakesNoInputLetsGoUnprocessed) {
   AddSideBySide();

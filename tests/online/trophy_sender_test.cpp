@@ -61,22 +61,33 @@ TEST_F(TrophySenderTest, ReplyStatusAndBodyGiveTheResult) {
       {200, "CODE=4&URL=u", TrophySender::kNotAccepted, "u"},
       {200, "x\nCODE=1&URL=" + std::string(300, 'a'), TrophySender::kNeedAuthentication,
        std::string(248, 'a')},
-      {200, "no code here", TrophySender::kSuccess, ""},
+      {200, "x\nCODE=0&URL=u", TrophySender::kSuccess, "u"},
+      // A reply that names no code did not see the score posted: a captive
+      // portal's page, a packed body, a first line longer than is waited for.
+      {200, "no code here", TrophySender::kSystemError, ""},
+      {200, "<!DOCTYPE html>\n<html><body>Sign in to the network</body></html>",
+       TrophySender::kSystemError, ""},
+      {200, std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xf3\xa8\x72\xf7", 14),
+       TrophySender::kSystemError, ""},
+      {200, std::string(kReplyFirstLineLimit + 10, 'a') + "\nCODE=0&URL=u",
+       TrophySender::kSystemError, ""},
       {404, "x\nCODE=0&URL=u", TrophySender::kSystemError, "u"},
       {504, "x\nCODE=0&URL=u", TrophySender::kSystemError, "u"},
       {205, "x\nCODE=0&URL=u", TrophySender::kSystemError, "u"},
       {200, "x\nCODE=42&URL=u", TrophySender::kSystemError, "u"},
       {200, "x\nCODE=-1&URL=u", TrophySender::kSystemError, "u"},
-      {200, "x\nCODE=99999999999&URL=u", TrophySender::kSystemError, "u"},
+      // A code that does not fit its type names nothing, nor its url.
+      {200, "x\nCODE=99999999999&URL=u", TrophySender::kSystemError, ""},
+      {200, "x\nCODE=99999999999999999999&URL=u", TrophySender::kSystemError, ""},
   };
   TrophySender sender;
   for (const auto& c : cases) {
     m_server.Reply(c.status, c.body);
     Start(sender, m_server.Host());
     const TrophySender::Snapshot result = WaitDone(sender);
-    EXPECT_EQ(result.state, TrophySender::kDone) << c.status << " " << c.body;
-    EXPECT_EQ(result.code, c.code) << c.status << " " << c.body;
-    EXPECT_EQ(result.url, c.url) << c.status << " " << c.body;
+    EXPECT_EQ(result.state, TrophySender::kDone) << c.status << " " << c.body.substr(0, 80);
+    EXPECT_EQ(result.code, c.code) << c.status << " " << c.body.substr(0, 80);
+    EXPECT_EQ(result.url, c.url) << c.status << " " << c.body.substr(0, 80);
   }
   EXPECT_NE(m_logger.All().find("server return(status): 404\nserver message(body): x\nCODE=0&URL=u\n"),
             std::string::npos);
@@ -103,7 +114,7 @@ TEST_F(TrophySenderTest, EndlessReplyIsReadOnlyAsFarAsItCounts) {
       {"x\nCODE=4&URL=u", TrophySender::kNotAccepted, "u" + std::string(259 - 12, 'z'), 2 + 261},
       // No line feed in a first line of the whole limit: read whole, and no
       // code at its start.
-      {"", TrophySender::kSuccess, "", kReplyFirstLineLimit},
+      {"", TrophySender::kSystemError, "", kReplyFirstLineLimit},
   };
   TrophySender sender;
   for (const auto& c : cases) {

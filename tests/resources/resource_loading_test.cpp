@@ -11,6 +11,7 @@
 #include "hgeparticle.h"
 #include "hgeresource.h"
 #include "hgesprite.h"
+#include "hgestrings.h"
 #include "support/fake_engine.h"
 
 namespace {
@@ -197,8 +198,80 @@ TEST_F(ResourceLoading, PurgeFreesOnlyItsGroupAndRefetchLoadsAgain) {
   EXPECT_NE(again, first);
   EXPECT_EQ(rm->GetSprite("s")->GetTexture(), again);
 
+  // The sprite is handed out now: its texture stays; the rest goes.
   rm->Purge();
-  EXPECT_EQ(engine.LiveTextures(), 0);
+  EXPECT_TRUE(engine.IsTextureLive(again));
+  EXPECT_FALSE(Loaded("b.png"));
+  EXPECT_EQ(engine.LiveTextures(), 1);
+}
+
+// What a getter handed out as a pointer may still be held (a background's
+// sprite, a label's font, copies of a sprite that draw with its texture), so
+// a purge of its group or of all groups leaves it and what it is made from:
+// it still draws, at the same address. What only a precache loaded goes, and
+// a getter loads it again.
+TEST_F(ResourceLoading, PurgeKeepsWhatAGetterHandedOutAndWhatThatIsMadeFrom) {
+  engine.AddFile("p.psi", std::string(128, '\0'));
+  engine.AddFile("f.fnt", "[HGEFONT]\nBitmap=d.png\nChar=41,0,0,8,10,0,0\n");
+  engine.AddFile("s.txt", "[HGESTRINGTABLE]\nhello = \"world\"\n");
+  engine.AddFile("raw.bin", "raw");
+  auto rm = Load(R"(
+    Texture a { filename = a.png resgroup = 1 }
+    Texture b { filename = b.png resgroup = 1 }
+    Texture c { filename = c.png resgroup = 2 }
+    Sprite held { texture = a rect = 0, 0, 8, 8 resgroup = 1 }
+    Animation walk { texture = a rect = 0, 0, 8, 8 frames = 2 resgroup = 1 }
+    Sprite spare { texture = b rect = 0, 0, 8, 8 resgroup = 1 }
+    Sprite spark { texture = c rect = 0, 0, 4, 4 resgroup = 2 }
+    Particle p { filename = p.psi sprite = spark resgroup = 1 }
+    Font f { filename = f.fnt resgroup = 1 }
+    StringTable t { filename = s.txt resgroup = 1 }
+    Resource raw { filename = raw.bin resgroup = 1 }
+  )");
+  ASSERT_TRUE(rm->Precache());
+  const HTEXTURE a = rm->GetTexture("a");
+  const HTEXTURE b = rm->GetTexture("b");
+  const HTEXTURE c = rm->GetTexture("c");
+  hgeSprite* held = rm->GetSprite("held");
+  hgeAnimation* walk = rm->GetAnimation("walk");
+  hgeParticleSystem* particles = rm->GetParticleSystem("p");
+  hgeFont* font = rm->GetFont("f");
+  hgeStringTable* table = rm->GetStringTable("t");
+  const char* raw = static_cast<const char*>(rm->GetResource("raw"));
+  ASSERT_TRUE(held && walk && particles && font && table && raw);
+  ASSERT_NE(particles->info.sprite, nullptr);
+
+  for (int group : {1, 2, 0}) {
+    SCOPED_TRACE(group);
+    rm->Purge(group);
+    EXPECT_TRUE(engine.IsTextureLive(a));  // the sprite and the animation draw with it
+    EXPECT_TRUE(engine.IsTextureLive(c));  // the particle system's sprite draws with it
+    EXPECT_EQ(rm->GetSprite("held"), held);
+    EXPECT_EQ(rm->GetAnimation("walk"), walk);
+    EXPECT_EQ(rm->GetParticleSystem("p"), particles);
+    EXPECT_EQ(rm->GetFont("f"), font);
+    EXPECT_EQ(rm->GetStringTable("t"), table);
+    EXPECT_EQ(rm->GetResource("raw"), raw);
+    // The holders' objects are whole.
+    engine.quads.clear();
+    held->Render(10, 10);
+    walk->Render(10, 10);
+    particles->info.sprite->Render(10, 10);
+    ASSERT_EQ(engine.quads.size(), 3u);
+    EXPECT_EQ(engine.quads[0].tex, a);
+    EXPECT_EQ(engine.quads[2].tex, c);
+    EXPECT_FLOAT_EQ(font->GetHeight(), 10.0f);
+    EXPECT_STREQ(table->GetString("hello"), "world");
+    EXPECT_EQ(std::string(raw, 3), "raw");
+  }
+
+  // Only the spare sprite, never handed out, drew with b: both went, and a
+  // getter loads them again.
+  EXPECT_FALSE(engine.IsTextureLive(b));
+  hgeSprite* spare = rm->GetSprite("spare");
+  ASSERT_NE(spare, nullptr);
+  EXPECT_TRUE(engine.IsTextureLive(spare->GetTexture()));
+  EXPECT_NE(spare->GetTexture(), b);
 }
 
 TEST_F(ResourceLoading, UndeclaredFilesAreLoadedAndKeptUnderTheirGroup) {
