@@ -5,6 +5,7 @@
 
 #include "controls/control_factory.h"
 #include "controls/gui_settings.h"
+#include "controls/mirrored_back.h"
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/player.h"
@@ -329,21 +330,8 @@ void Dialog::FinishFadeOut() {
 void Dialog::Render() {
   if (IsWaitingInQueue()) return;
   if (!bVisible || !m_back) return;
-  RenderBack();
+  RenderMirroredBack(*m_back, rect, GetOffsetRect(), color);
   AControl::Render();
-}
-
-void Dialog::RenderBack() {
-  const hgeRect& offset = GetOffsetRect();
-  const float half = (rect.x2 - rect.x1) * 0.5f;
-  m_back->SetColor(color);
-  m_back->RenderStretch(rect.x1 + offset.x1, rect.y1 + offset.y1, rect.x2 - half + offset.x2,
-                        rect.y2 + offset.y2);
-  // The picture holds the left half; the right half is its mirror.
-  m_back->SetFlip(true, false, false);
-  m_back->RenderStretch(rect.x1 + half + offset.x1, rect.y1 + offset.y1, rect.x2 + offset.x2,
-                        rect.y2 + offset.y2);
-  m_back->SetFlip(false, false, false);
 }
 
 // ---- the special button ----

@@ -218,13 +218,9 @@ std::string EscapeBackslashes(const std::string& text) {
   return out;
 }
 
-float DegToRad(float degrees) {
-  return static_cast<float>(static_cast<double>(degrees) * 0.01745329238474369);
-}
+float DegToRad(float degrees) { return degrees * kDegToRad; }
 
-float RadToDeg(float radians) {
-  return static_cast<float>(static_cast<double>(radians) * 57.2957763671875);
-}
+float RadToDeg(float radians) { return radians * kRadToDeg; }
 
 void XorWithKey(std::vector<std::uint8_t>& data, const std::string& key) {
   if (key.empty()) return;
