@@ -50,6 +50,16 @@ TEST(Conversions, ColoursAndAngles) {
   EXPECT_EQ(RadToDeg(1.0f), 57.2957763671875f);
 }
 
+// Code that scales by the shared factors (rotations read from scripts, key
+// frames, particle files) gets the very floats DegToRad and RadToDeg give.
+TEST(Conversions, TheSharedAngleFactorsGiveWhatTheConversionsGive) {
+  for (float degrees : {-3600.0f, -90.5f, -0.001f, 0.0f, 1.0f, 45.0f, 123.456f, 359.9f, 720.0f}) {
+    EXPECT_EQ(degrees * kDegToRad, DegToRad(degrees)) << degrees;
+    EXPECT_EQ(degrees * kRadToDeg, RadToDeg(degrees)) << degrees;
+  }
+  EXPECT_EQ(kPi, static_cast<float>(3.14159265358979323846));
+}
+
 TEST(Scrambler, XorWithKeyWrapsTheKeyAndUndoesItself) {
   std::vector<std::uint8_t> data = {1, 2, 3, 4, 5};
   const std::vector<std::uint8_t> original = data;
