@@ -300,7 +300,7 @@ void Dialog::Update(float dt) {
       m_timer -= dt;
       if (m_timer > 0.0f) {
         const float t = (hge ? hge->Timer_GetTime() : 0.0f) - m_shakeStart;
-        const float w = 10.0f * static_cast<float>(M_PI / 2.0) / 0.5f;
+        const float w = 10.0f * (kPi / 2.0f) / 0.5f;
         const float x = 3.0f * std::sin(w * t);
         const float y = std::cos(w * (t + 1.57079f));
         SetRect(hgeRect(x, y, x, y));
