@@ -36,6 +36,9 @@ TEST(Conversions, TextAndNumbers) {
   EXPECT_EQ(FloatToString(1234567.0f), "1.23457e+06");
   EXPECT_EQ(BoolToString(false), "false");
   EXPECT_EQ(LongToString(-7), "-7");
+  EXPECT_EQ(UIntToString(4294967295u), "4294967295");
+  EXPECT_EQ(DoubleToString(0.1), "0.1");
+  EXPECT_EQ(DoubleToString(1234567.0), "1.23457e+06");
   EXPECT_TRUE(IsDecimalString(""));
   EXPECT_FALSE(IsDecimalString("1a"));
   EXPECT_TRUE(IsHexString("0x1aF"));
