@@ -101,6 +101,10 @@ std::shared_ptr<InteractiveItem> InteractiveItem::GetAttachedToMouse() {
   return nullptr;
 }
 
+void InteractiveItem::SetContourById(const std::string& id) {
+  if (const std::shared_ptr<InteractiveItem> item = FindById(id)) item->SetState(kContour);
+}
+
 void InteractiveItem::SortByLayer() {
   List& items = Items();
   std::stable_sort(items.begin(), items.end(),
