@@ -12,6 +12,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,8 +97,9 @@ struct Location {
       std::fprintf(stderr, "%s\n", lua_tostring(g_lua_state, -1));
       std::abort();
     }
-    char name[] = "/tmp/bench_location_XXXXXX";
-    const int fd = mkstemp(name);
+    std::string name =
+        (std::filesystem::temp_directory_path() / "bench_location_XXXXXX").string();
+    const int fd = mkstemp(name.data());
     if (fd < 0) std::abort();
     close(fd);
     script = name;

@@ -38,7 +38,6 @@ class hgeDistortionMesh {
   float GetZ(int col, int row) const;
   std::uint32_t GetColor(int col, int row) const;
   void GetDisplacement(int col, int row, float* dx, float* dy, int ref) const;
-  int GetRows() const { return rows_; }
   int GetCols() const { return cols_; }
 
  private:

@@ -58,7 +58,9 @@ class FuzzEngine : public NullEngine {
 // Writes bytes to a file of this process's scratch folder and returns its path.
 inline std::string WriteScratchFile(const char* name, const std::uint8_t* bytes, std::size_t size) {
   static const std::string folder = [] {
-    static std::string path = "/tmp/harrowmere-fuzz-" + std::to_string(getpid());
+    static std::string path =
+        (std::filesystem::temp_directory_path() / ("harrowmere-fuzz-" + std::to_string(getpid())))
+            .string();
     mkdir(path.c_str(), 0700);
     std::atexit([] {
       std::error_code ignored;

@@ -35,7 +35,6 @@ void RunGame(HGE* hge) {
                                AttachPack(hge, "assets.dat", hgeAssetsPackPassword().c_str())};
   hge->System_SetState(HGE_INIFILE, AGameWindow::kInitialConfig);
   const std::string title = hge->Ini_GetString("game", "title", "no title");
-  AGameWindow::SetTitle(title);
   const std::string window = hge->Ini_GetString("game", "window", "no title");
   SingleInstance instance(window);
   // A second start only raises the running copy: it has no log of its own

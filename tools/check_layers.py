@@ -2,12 +2,11 @@
 """Keeps the code's layers one-way.
 
 Reads the layer table of README.md (section "Layers"): each row names a
-folder (or a single file) and the folders it may include. A folder may
-include its own files, the folders its row names and, through them,
-everything below those. Every #include under the table's top folders that
-reaches a folder it may not use is reported as FILE:LINE, and so is a source
-file that no row holds; either fails the check. The table itself must have no
-circle.
+folder (or a single file) and the folders its files include. Every #include
+under the table's top folders that reaches a folder its row does not name is
+reported as FILE:LINE, and so is a source file that no row holds and a row
+that names a folder none of its files includes; each fails the check. The
+table itself must have no circle.
 """
 import os
 import re
@@ -39,28 +38,23 @@ def read_table(readme):
     return table
 
 
-def closure(table):
-    """Each folder with every folder it may reach; exits on a circle or an unknown name."""
-    reach, done = {}, set()
+def check_one_way(table):
+    """Exits on a circle or an unknown name."""
+    done = set()
 
     def visit(folder, path):
         if folder in done:
-            return reach[folder]
+            return
         if folder in path:
             sys.exit("layer table: a circle: " + " -> ".join(path + [folder]))
         if folder not in table:
             sys.exit("layer table: `%s` is named but has no row of its own" % folder)
-        below = set()
         for name in table[folder]:
-            below.add(name)
-            below |= visit(name, path + [folder])
-        reach[folder] = below
+            visit(name, path + [folder])
         done.add(folder)
-        return below
 
     for folder in table:
         visit(folder, [])
-    return reach
 
 
 def folder_of(path, folders):
@@ -95,8 +89,9 @@ def main():
     table = read_table(os.path.join(ROOT, "README.md"))
     if not table:
         sys.exit("README.md: no layer table under a heading \"Layers\"")
-    reach = closure(table)
+    check_one_way(table)
     folders = list(table)
+    used = {folder: set() for folder in folders}
     faults = 0
     for path in sources(folders):
         own = folder_of(path, folders)
@@ -111,9 +106,18 @@ def main():
                 if not target:
                     continue
                 other = folder_of(target, folders)
-                if other is None or other == own or other in reach[own]:
+                if other is None or other == own:
                     continue
-                print("%s:%d: includes %s, but %s/ may not use %s/" % (path, number, target, own, other))
+                used[own].add(other)
+                if other not in table[own]:
+                    print("%s:%d: includes %s, but the row of %s/ does not name %s/" %
+                          (path, number, target, own, other))
+                    faults += 1
+    for folder in folders:
+        for name in table[folder]:
+            if name not in used[folder]:
+                print("layer table: the row of %s/ names %s/, which none of its files includes" %
+                      (folder, name))
                 faults += 1
     if faults:
         print("%d fault(s) against the layer table of README.md" % faults)

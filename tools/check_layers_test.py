@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layer check on small trees of its own: it passes a tree that keeps its
-table, and fails, naming file and line, on an include added upward, on a file
-no row holds and on a table with a circle."""
+table, and fails, naming file and line, on an include added upward or to a
+folder its row does not name, on a row naming a folder no file of it includes,
+on a file no row holds and on a table with a circle."""
 import os
 import subprocess
 import sys
@@ -13,7 +14,7 @@ TABLE = """# A project
 
 ## Layers
 
-| folder | what it holds | may include |
+| folder | what it holds | includes |
 |---|---|---|
 | `engine/include/` | the interface | |
 | `engine/` | the core | `engine/include/` |
@@ -33,11 +34,22 @@ CASES = [
     ("a tree that keeps its table", TABLE, {}, 0, ""),
     ("an include added upward", TABLE,
      {"src/core/debug.h": '#pragma once\n#include "hge.h"\n#include "game/game.h"\n'}, 1,
-     "src/core/debug.h:3: includes src/game/game.h, but src/core/ may not use src/game/\n"
+     "src/core/debug.h:3: includes src/game/game.h, but the row of src/core/ does not name src/game/\n"
      "1 fault(s) against the layer table of README.md\n"),
-    ("a layer reached only through another", TABLE,
-     {"src/core/debug.h": '#pragma once\n#include "sdl/window.cpp"\n'}, 1,
-     "src/core/debug.h:2: includes engine/sdl/window.cpp, but src/core/ may not use engine/\n"
+    ("a folder below that the row does not name", TABLE,
+     {"src/core/debug.h": '#pragma once\n#include "hge.h"\n#include "sdl/window.cpp"\n'}, 1,
+     "src/core/debug.h:3: includes engine/sdl/window.cpp, but the row of src/core/ does not name "
+     "engine/\n"
+     "1 fault(s) against the layer table of README.md\n"),
+    ("a folder reached only through a named one", TABLE,
+     {"src/game/game.cpp": '#include "core/debug.h"\n#include "hge.h"\n'}, 1,
+     "src/game/game.cpp:2: includes engine/include/hge.h, but the row of src/game/ does not name "
+     "engine/include/\n"
+     "1 fault(s) against the layer table of README.md\n"),
+    ("a row naming a folder none of its files includes",
+     TABLE.replace("| `src/game/` | the top | `src/core/` |",
+                   "| `src/game/` | the top | `engine/include/` `src/core/` |"), {}, 1,
+     "layer table: the row of src/game/ names engine/include/, which none of its files includes\n"
      "1 fault(s) against the layer table of README.md\n"),
     ("a file no row holds", TABLE, {"src/stray.cpp": ""}, 1,
      "src/stray.cpp: no row of the layer table holds it\n"

@@ -34,18 +34,13 @@ echo "== fuzzing (about three minutes in all) =="
 FUZZ_TOTAL=180 tools/fuzz.sh
 
 echo "== thread sanitizer: the tests that start threads =="
+# They carry the CTest label "threads" (tests/CMakeLists.txt names them); the target
+# thread_tests builds their programs and the game they start.
 tsan=build/tsan
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARROWMERE_TSAN=ON \
   -DHARROWMERE_BENCH=OFF > /dev/null
-cmake --build "$tsan" -j "$jobs" --target test_online test_script test_audio test_engine_core test_game harrowmere
-# The hall-of-fame sender's worker, also as the scripts start and poll it; the audio thread; the frame
-# loop, whose engine runs the audio thread; the single-instance signal and closing, in the real program.
-(cd "$tsan/tests" &&
-  timeout 600 ./test_online &&
-  timeout 600 ./test_script --gtest_filter='HallOfFameFunctions.*' &&
-  timeout 600 ./test_audio &&
-  timeout 600 ./test_engine_core --gtest_filter='FrameLoop.*:EngineMisc.*' &&
-  timeout 600 ./test_game --gtest_filter='GameInstance.*:GameExit.*:-GameExit.NormalRunStaysFlat*')
+cmake --build "$tsan" -j "$jobs" --target thread_tests
+ctest --test-dir "$tsan" -L threads -j "$jobs" --output-on-failure --timeout 600
 
 echo "== normal build =="
 run_suite build/release

@@ -17,7 +17,6 @@ class AlOutput {
 
   // The context is process-wide state in OpenAL: callers hold the sound lock.
   void MakeCurrent();
-  bool IsLoopback() const { return m_render != nullptr; }
   int SampleRate() const { return m_sampleRate; }
   // Loopback only: mixes frames of interleaved stereo floats.
   void Render(float* stereo, int frames);

@@ -26,7 +26,6 @@ void EngineLog::SetFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_file) std::fclose(m_file);
   m_file = nullptr;
-  m_path = path;
   if (path.empty()) return;
   m_named = true;
   // A fresh log each run, then appended to: the program's standard output
@@ -37,11 +36,6 @@ void EngineLog::SetFile(const std::string& path) {
   if (!m_file)
     std::fprintf(stderr, "can't open log file %s: %s\n", path.c_str(), std::strerror(errno));
   WriteWaiting(m_file ? m_file : stderr);
-}
-
-std::string EngineLog::File() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_path;
 }
 
 void EngineLog::Write(const std::string& line) {

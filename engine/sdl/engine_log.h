@@ -20,7 +20,6 @@ class EngineLog {
 
   // Creates or truncates the file; an empty path goes back to stderr.
   void SetFile(const std::string& path);
-  std::string File() const;
   // Safe from any thread.
   void Write(const std::string& line);
   // The lines still waiting for a file go to stderr (at the end of a run).
@@ -29,8 +28,7 @@ class EngineLog {
  private:
   void WriteWaiting(std::FILE* out);
 
-  mutable std::mutex m_mutex;
-  std::string m_path;
+  std::mutex m_mutex;
   std::FILE* m_file = nullptr;
   bool m_named = false;  // a file was named once: no more waiting
   std::vector<std::string> m_waiting;

@@ -22,7 +22,6 @@ class FrameStats {
   // Starts the file anew; false with the reason when it cannot be written.
   bool Open(const std::string& path, std::string* error);
   void Close();
-  bool IsOpen() const { return m_file != nullptr; }
 
   // Around each frame that runs; a begun frame that does not end is not counted.
   void BeginFrame();

@@ -99,8 +99,4 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
   return false;
 }
 
-bool HasWildcard(std::string_view pattern) {
-  return pattern.find_first_of("*?") != std::string_view::npos;
-}
-
 }  // namespace engine

@@ -22,6 +22,5 @@ std::optional<std::string> ResolveDiskPath(const std::string& normalised);
 // Windows wildcard rules, ignoring letter case: '*' any run, '?' one
 // character, and a trailing ".*" also matches names without an extension.
 bool MatchWildcard(std::string_view pattern, std::string_view name);
-bool HasWildcard(std::string_view pattern);
 
 }  // namespace engine

@@ -260,8 +260,6 @@ class AControlWithShadow : public AControl {
 
   void SetShadowFont(hgeFont* font) { m_shadowFont = font; }
   hgeFont* GetShadowFont() const { return m_shadowFont; }
-  void SetShadowOffset(const hgeVector& offset) { m_shadowOffset = offset; }
-  const hgeVector& GetShadowOffset() const { return m_shadowOffset; }
 
  protected:
   // Text at a point (font->Render alignment).

@@ -2,6 +2,7 @@
 
 #include "controls/ihint.h"
 #include "controls/stretched_picture.h"
+#include "core/common.h"
 #include "core/debug.h"
 #include "core/math_2d.h"
 #include "hgefont.h"
@@ -249,7 +250,7 @@ bool TransformButton::HitTest(float x, float y) {
 
 void TransformButton::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   Button::LoadFromLuaTableSpecial(L, screenId);
-  m_angle = lua_get_number_field(L, "angle", 0.0f) * 0.01745329238474369f;
+  m_angle = lua_get_number_field(L, "angle", 0.0f) * kDegToRad;
   m_scale = lua_get_number_field(L, "scale", 1.0f);
   m_hotSpotOffset = lua_get_vector(L, "hot_spot_offset", hgeVector(0.0f, 0.0f));
 }

@@ -57,10 +57,7 @@ class Button : public AControlWithShadow {
   int GetPreviousState() const { return m_previousState; }
   void SetText(const std::string& text) { m_text = text; }
   const std::string& GetText() const { return m_text; }
-  void SetFont(hgeFont* font) { m_font = font; }
   bool IsFocused() const { return m_focused; }
-  bool GetInteractOnUp() const { return m_interactOnUp; }
-  bool GetInteractOnDown() const { return m_interactOnDown; }
 
  protected:
   Button(const std::string& id, int guiId, float x, float y, float w, float h,

@@ -46,7 +46,6 @@ class ComicsContainer : public AControl {
   // Every strip finished; none current.
   void ShowAll();
   void SetPaused(bool paused) { m_paused = paused; }
-  bool IsPaused() const { return m_paused; }
   bool IsStarted() const { return m_started; }
   // -1 when no strip is current.
   int GetCurrentComicsIndex() const;
@@ -69,7 +68,6 @@ class ComicsContainer : public AControl {
 
   const std::vector<Comics*>& GetComics() const { return m_comics; }
   const std::vector<std::string>& GetStartEvents() const { return m_startEvents; }
-  float GetComicsTimer() const { return m_comicsTimer; }
 
  private:
   void ReadStartEvents(lua_State* L);
@@ -124,7 +122,6 @@ class ComicsContainer::Comics : public AControl {
   void ShowReplic(int index);
   void ShowAllReplics();
   void SetPaused(bool paused);
-  bool IsPaused() const { return m_paused; }
   void SetFont(hgeFont* font);
 
   void SetAppearTime(float seconds) { m_appearTime = seconds; }
@@ -140,7 +137,6 @@ class ComicsContainer::Comics : public AControl {
   // -1 when no bubble is current.
   int GetCurrentReplicIndex() const;
   const std::vector<ComicsReplic*>& GetReplics() const { return m_replics; }
-  float GetReplicTimer() const { return m_replicTimer; }
 
  private:
   void FinishAppearing();

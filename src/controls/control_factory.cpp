@@ -58,8 +58,6 @@ void RegisterControlKind(const std::string& kind, const ControlFactoryEntry& ent
   Kinds()[kind] = entry;
 }
 
-bool IsControlKindRegistered(const std::string& kind) { return Kinds().count(kind) != 0; }
-
 void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
                               const std::string& screenId, AScreen* screen) {
   LuaStackTopGuard guard(L);

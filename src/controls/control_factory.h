@@ -27,7 +27,6 @@ struct ControlFactoryEntry {
 
 // Adds or replaces a kind.
 void RegisterControlKind(const std::string& kind, const ControlFactoryEntry& entry);
-bool IsControlKindRegistered(const std::string& kind);
 
 // The array table is on top of L's stack and stays there. Each control is
 // added to gui, loaded, attached to parent (may be null) and, with a screen,

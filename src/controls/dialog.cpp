@@ -5,6 +5,7 @@
 
 #include "controls/control_factory.h"
 #include "controls/gui_settings.h"
+#include "controls/mirrored_back.h"
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/player.h"
@@ -302,7 +303,7 @@ void Dialog::Update(float dt) {
       m_timer -= dt;
       if (m_timer > 0.0f) {
         const float t = (hge ? hge->Timer_GetTime() : 0.0f) - m_shakeStart;
-        const float w = 10.0f * static_cast<float>(M_PI / 2.0) / 0.5f;
+        const float w = 10.0f * (kPi / 2.0f) / 0.5f;
         const float x = 3.0f * std::sin(w * t);
         const float y = std::cos(w * (t + 1.57079f));
         SetRect(hgeRect(x, y, x, y));
@@ -332,21 +333,8 @@ void Dialog::FinishFadeOut() {
 void Dialog::Render() {
   if (IsWaitingInQueue()) return;
   if (!bVisible || !m_back) return;
-  RenderBack();
+  RenderMirroredBack(*m_back, rect, GetOffsetRect(), color);
   AControl::Render();
-}
-
-void Dialog::RenderBack() {
-  const hgeRect& offset = GetOffsetRect();
-  const float half = (rect.x2 - rect.x1) * 0.5f;
-  m_back->SetColor(color);
-  m_back->RenderStretch(rect.x1 + offset.x1, rect.y1 + offset.y1, rect.x2 - half + offset.x2,
-                        rect.y2 + offset.y2);
-  // The picture holds the left half; the right half is its mirror.
-  m_back->SetFlip(true, false, false);
-  m_back->RenderStretch(rect.x1 + half + offset.x1, rect.y1 + offset.y1, rect.x2 + offset.x2,
-                        rect.y2 + offset.y2);
-  m_back->SetFlip(false, false, false);
 }
 
 // ---- the special button ----

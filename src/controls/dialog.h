@@ -82,7 +82,6 @@ class Dialog : public AControl, public IQueueControl {
   // closing, whatever path the dialog closes by.
   void CountOpened();
   void CountClosed();
-  void RenderBack();
   void PlaySound(const std::string& name) const;
 
   hgeSprite* m_back = nullptr;

@@ -97,7 +97,6 @@ void ReachEntityHolder::Update(float dt) {
 }
 
 void ReachEntityHolder::MouseOver(bool over) {
-  m_mouseOver = over;
   m_onMouseOver.Call("sb", GetId(), over);
   if (IsDeveloperMode()) AControl::MouseOver(over);
 }

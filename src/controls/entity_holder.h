@@ -48,10 +48,6 @@ class ReachEntityHolder : public EntityHolder {
   void Update(float dt) override;
   void MouseOver(bool over) override;
 
-  bool IsMouseOver() const { return m_mouseOver; }
-  // The entity last reported under the mouse ("" for none).
-  const std::string& GetHoveredId() const { return m_hoveredId; }
-
  private:
   LuaHandler m_onMouseOver;
   LuaHandler m_onMouseGeOver;
@@ -60,5 +56,4 @@ class ReachEntityHolder : public EntityHolder {
   std::weak_ptr<Entity> m_hovered;
   std::string m_hoveredId;
   bool m_hasHovered = false;
-  bool m_mouseOver = false;
 };

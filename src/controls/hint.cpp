@@ -1,6 +1,7 @@
 #include "controls/hint.h"
 
 #include "controls/control_factory.h"
+#include "controls/mirrored_back.h"
 #include "core/debug.h"
 #include "hgecolor.h"
 #include "hgesprite.h"
@@ -114,17 +115,7 @@ void Hint::Update(float dt) {
 
 void Hint::Render() {
   if (!bVisible || m_state == kHidden) return;
-  if (m_back) {
-    const hgeRect& offset = GetOffsetRect();
-    const float half = (rect.x2 - rect.x1) * 0.5f;
-    m_back->SetColor(color);
-    m_back->RenderStretch(rect.x1 + offset.x1, rect.y1 + offset.y1, rect.x2 - half + offset.x2,
-                          rect.y2 + offset.y2);
-    m_back->SetFlip(true, false, false);
-    m_back->RenderStretch(rect.x1 + half + offset.x1, rect.y1 + offset.y1, rect.x2 + offset.x2,
-                          rect.y2 + offset.y2);
-    m_back->SetFlip(false, false, false);
-  }
+  if (m_back) RenderMirroredBack(*m_back, rect, GetOffsetRect(), color);
   AControl::Render();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "core/common.h"
 #include "core/debug.h"
 #include "hgecolor.h"
 #include "lua/lua_call.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const char kFile[] = "src\\controls\\image.cpp";
-const float kPi = 3.14159265358979f;
 
 }  // namespace
 

@@ -45,7 +45,6 @@ class Image : public AControl {
     MarkChanged();
     return m_picture.get();
   }
-  const hgeSprite* GetPicture() const { return m_picture.get(); }
   hgeAnimation* GetAnimation() const { return m_animation; }
   bool IsAnimation() const { return GetAnimation() != nullptr; }
 
@@ -61,7 +60,6 @@ class Image : public AControl {
   void SetBlink(float duration, float count, const std::string& mode);
   void StopBlink();
   bool IsBlinking() const { return m_blinkElapsed != -1.0f; }
-  const std::string& GetOnFinishAnim() const { return m_onFinishAnim; }
   void SetOnFinishAnim(const std::string& handler) { m_onFinishAnim = handler; }
 
  private:

@@ -37,9 +37,6 @@ class Input : public AControlWithShadow {
   // The field holds one line: the text up to its first line break.
   void SetValue(const std::string& value);
   bool IsFocused() const { return m_focused; }
-  bool IsPassword() const { return m_isPassword; }
-  int GetSizeMax() const { return m_sizeMax; }
-  hgeFont* GetFont() const { return m_font; }
   // The text as drawn (stars for a password, the caret while it shows).
   std::string GetShownText() const;
 

@@ -33,7 +33,6 @@ class InteractiveArea : public AControl {
   void SetSprite(const std::string& name);
   const std::string& GetSpriteName() const { return m_spriteName; }
   hgeSprite* GetSprite() const { return m_sprite.get(); }
-  hgeSprite* GetHitSprite() const { return m_hitSprite.get(); }
   void SetState(const std::string& state) { m_state = state; }
   const std::string& GetState() const { return m_state; }
 

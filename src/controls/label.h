@@ -45,7 +45,6 @@ class Label : public AControlWithShadow {
   unsigned GetCharacterCount() const { return m_characterCount; }
   unsigned GetShownCount() const { return m_shownCount; }
   const hgeVector& GetTypingDelay() const { return m_typingDelay; }
-  const std::vector<std::string>& GetTypingSounds() const { return m_typingSounds; }
 
  private:
   void RebuildText();

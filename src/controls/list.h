@@ -46,7 +46,6 @@ class List : public AControl {
   int GetRowCount() const;
   void Clear();
   int GetHoveredRow() const { return m_hovered; }
-  hgeFont* GetFont() const { return m_font; }
 
  private:
   // The font's height of one row in whole pixels, at least 1.

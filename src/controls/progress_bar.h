@@ -41,7 +41,6 @@ class ProgressBar : public AControl {
   float GetTargetValue() const { return m_target; }
   State GetState() const { return m_state; }
   int GetTimeToFill() const { return m_timeToFill; }
-  FillType GetFillType() const { return m_fillType; }
 
  private:
   // The middle of the fill edge.

@@ -38,8 +38,6 @@ class Slider : public AControl {
   void SetValueFromX(float x);
   void SetValueFromY(float y);
   bool IsPressed() const { return m_pressed; }
-  bool IsVertical() const { return m_vertical; }
-  float GetPadding() const { return m_padding; }
 
  private:
   void FreeSprites();

@@ -41,13 +41,10 @@ class Video : public AControl {
   void SetFlipY(bool flip) { m_flipY = flip; }
   bool GetFlipX() const { return m_flipX; }
   bool GetFlipY() const { return m_flipY; }
-  const std::string& GetOnFinish() const { return m_onFinish; }
-  const std::string& GetFileName() const { return m_fileName; }
 
   // Tests: the picture's texture (0 before the first picture).
   HTEXTURE GetTexture() const { return m_texture; }
   HCHANNEL GetChannel() const { return m_channel; }
-  const VideoFrameClock& GetClock() const { return m_clock; }
 
  private:
   void ShowPicture();

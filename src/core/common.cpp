@@ -62,6 +62,14 @@ std::ostringstream OutStream() {
   return out;
 }
 
+// The classic locale's form of a number, as the stream writes it by default.
+template <typename T>
+std::string Formatted(T value) {
+  std::ostringstream out = OutStream();
+  out << value;
+  return out.str();
+}
+
 std::istringstream InStream(const std::string& text) {
   std::istringstream in(text);
   in.imbue(std::locale::classic());
@@ -136,31 +144,15 @@ void CopyTextToClipboard(const std::string& text) { ClipboardSetText(text); }
 
 std::string GetTextFromClipboard() { return ClipboardGetText(); }
 
-std::string IntToString(int value) {
-  std::ostringstream out = OutStream();
-  out << value;
-  return out.str();
-}
+std::string IntToString(int value) { return Formatted(value); }
 
-std::string UIntToString(unsigned value) {
-  std::ostringstream out = OutStream();
-  out << value;
-  return out.str();
-}
+std::string UIntToString(unsigned value) { return Formatted(value); }
 
 std::string LongToString(std::int32_t value) { return IntToString(value); }
 
-std::string FloatToString(float value) {
-  std::ostringstream out = OutStream();
-  out << value;
-  return out.str();
-}
+std::string FloatToString(float value) { return Formatted(value); }
 
-std::string DoubleToString(double value) {
-  std::ostringstream out = OutStream();
-  out << value;
-  return out.str();
-}
+std::string DoubleToString(double value) { return Formatted(value); }
 
 std::string BoolToString(bool value) { return value ? "true" : "false"; }
 
@@ -218,13 +210,9 @@ std::string EscapeBackslashes(const std::string& text) {
   return out;
 }
 
-float DegToRad(float degrees) {
-  return static_cast<float>(static_cast<double>(degrees) * 0.01745329238474369);
-}
+float DegToRad(float degrees) { return degrees * kDegToRad; }
 
-float RadToDeg(float radians) {
-  return static_cast<float>(static_cast<double>(radians) * 57.2957763671875);
-}
+float RadToDeg(float radians) { return radians * kRadToDeg; }
 
 void XorWithKey(std::vector<std::uint8_t>& data, const std::string& key) {
   if (key.empty()) return;

@@ -57,6 +57,11 @@ bool IsHexString(const std::string& text);
 std::string ColorToHexString(const hgeColorRGB& color);
 hgeColorRGB StringToColorRGB(const std::string& text);
 std::string EscapeBackslashes(const std::string& text);
+// The game's single-precision angle constants; DegToRad and RadToDeg multiply
+// by them, so `degrees * kDegToRad` and DegToRad(degrees) are the same float.
+constexpr float kPi = 3.14159265f;
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.295776f;
 float DegToRad(float degrees);
 float RadToDeg(float radians);
 

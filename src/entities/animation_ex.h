@@ -54,7 +54,6 @@ class AnimationEx : public Object, public IEventListener {
 
   int GetState() const { return m_state; }
   const std::string& GetCurrentSequenceName() const;
-  std::size_t GetSequenceCount() const { return m_sequences.size(); }
 
  private:
   struct Sequence {

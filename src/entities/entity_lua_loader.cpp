@@ -1,6 +1,7 @@
 // Entity::LoadFromLuaTable: an entity from the table that content writes.
 #include <cmath>
 
+#include "core/common.h"
 #include "core/debug.h"
 #include "entities/animation_ex.h"
 #include "entities/entity.h"
@@ -14,7 +15,6 @@
 namespace {
 
 const char* const kFile = "src\\entity.cpp";
-const float kDegreeToRadian = 0.017453292f;
 
 hgeSprite* FindSprite(const std::string& name) {
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
@@ -57,7 +57,7 @@ void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
                                 " on screen: " + screenId);
     const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
     const float scale = lua_get_number_field(L, "scale", 1.0f);
-    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegreeToRadian;
+    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
     const int layer = ReadLayer(L);
     hgeVector hot;
     resource->GetHotSpot(&hot.x, &hot.y);
@@ -77,7 +77,7 @@ void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
                                 " on screen: " + screenId + ".");
     const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
     const float scale = lua_get_number_field(L, "scale", 1.0f);
-    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegreeToRadian;
+    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
     const int layer = ReadLayer(L);
     SetAnimation(resource);
     SetPosition(position.x, position.y);

@@ -29,7 +29,6 @@ AGameWindow* g_instance = nullptr;
 int g_instance_count = 0;
 bool g_close_window = false;
 bool g_render_item_over_cursor = false;
-std::string g_title;
 std::string g_user_folder;
 bool g_collectors = false;
 bool g_vorrin = false;
@@ -97,9 +96,6 @@ AGameWindow::~AGameWindow() {
 }
 
 HGE* AGameWindow::GetEngine() { return ms_hge; }
-AGameWindow* AGameWindow::GetInstance() { return g_instance; }
-const std::string& AGameWindow::GetTitle() { return g_title; }
-void AGameWindow::SetTitle(const std::string& title) { g_title = title; }
 const std::string& AGameWindow::GetUserDataFolder() { return g_user_folder; }
 bool AGameWindow::IsCollectors() { return g_collectors; }
 bool AGameWindow::IsVorrin() { return g_vorrin; }

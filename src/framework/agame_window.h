@@ -67,9 +67,6 @@ class AGameWindow : public Object {
 
   // The engine as start-up set it (null before Run).
   static HGE* GetEngine();
-  static AGameWindow* GetInstance();
-  static const std::string& GetTitle();
-  static void SetTitle(const std::string& title);
   // The per-user data folder built by Run, ending with '/'.
   static const std::string& GetUserDataFolder();
   static bool IsCollectors();

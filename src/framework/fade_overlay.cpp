@@ -10,10 +10,7 @@ bool g_on = false;
 }  // namespace
 
 void FadeOverlay::SetFadeTime(float seconds) { g_fadeTime = seconds > 0.0f ? seconds : 0.0f; }
-float FadeOverlay::GetFadeTime() { return g_fadeTime; }
-
 void FadeOverlay::SetClock(float seconds) { g_clock = seconds; }
-float FadeOverlay::GetClock() { return g_clock; }
 
 float FadeOverlay::Advance(float dt) {
   g_clock += dt;

@@ -9,10 +9,7 @@ class FadeOverlay {
  public:
   // Seconds; 0 or less (or not a number) makes every fade immediate.
   static void SetFadeTime(float seconds);
-  static float GetFadeTime();
-
   static void SetClock(float seconds);
-  static float GetClock();
   // Adds dt to the clock; returns clock / fade time, above 1 once the fade
   // is over (at once for a fade time of 0).
   static float Advance(float dt);

@@ -92,7 +92,9 @@ bool Game::Init() {
   SetScreenById(tableName);
 
   CursorManager* cursors = CreateCursorManager();
-  // The setting's negation, as the original passes it.
+  // The key says the opposite of its name: the game's config files set it to
+  // true for the cursor the game draws and false (also the default) for the
+  // system's pointer. Read negated, every config.ini keeps the cursor it has.
   const bool useSystemCursor =
       StringToBool(m_hge->Ini_GetString("settings", "use_system_cursor", "false"));
   cursors->SetSystemCursor(!useSystemCursor, true);

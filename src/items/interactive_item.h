@@ -53,6 +53,7 @@ class InteractiveItem : public PanelItem {
   static bool IsAnyAttachedToMouse();
   // The first entry in state 4, or null.
   static std::shared_ptr<InteractiveItem> GetAttachedToMouse();
+  // Outlines (state 1) the first entry with that id; an unknown id does nothing.
   static void SetContourById(const std::string& id);
   // Ascending; equal layers keep their order, so the slots do not change.
   static void SortByLayer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/common.h"
 #include "core/debug.h"
 #include "core/math_2d.h"
 #include "items/held_item.h"
@@ -142,7 +143,7 @@ void PanelItem::StartFlightBack(float speed) {
   m_startScale = GetScaleX();
   m_startPosition = GetPosition();
   m_startHotSpot = GetHotSpot();
-  m_spin = GetRotation() + 2.0f * static_cast<float>(M_PI);
+  m_spin = GetRotation() + 2.0f * kPi;
   if (m_engine->Random_Int(0, 100) > 49) m_spin = -m_spin;
   m_elapsed = 0.0f;
   m_flightTime = Distance(m_panelPosition, m_startPosition) / speed;

@@ -19,7 +19,6 @@
 namespace {
 // Closer than this the piece has reached its target.
 const float kArrivalDistance = 2.0f;
-const float kPi = 3.14159265358979f;
 
 // Calls a Lua function that answers with one int; the stack is kept.
 template <class... Args>

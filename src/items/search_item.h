@@ -167,7 +167,6 @@ class SearchItem final : public ItemEntity {
   static hgeFont* CaptionFont();
   static hgeFont* FoundFont();
   const std::shared_ptr<hgeSprite>& ChoosePlate() const;
-  void PlaceStrikeLine();
   void RenderPlate(const hgeVector& at);
   // "x" and the pieces in play, when more than one.
   void RenderPieceCount(const hgeVector& at) const;

@@ -5,11 +5,6 @@
 
 namespace lua_call_detail {
 
-void Call(lua_State* L, const Target& target, const char* signature, const Value* values,
-          std::size_t count, bool allowFloat, const Description& describe) {
-  Invoke(L, target, signature, values, count, allowFloat, describe);
-}
-
 void CallGlobal(const char* function, const char* signature, const Value* values,
                 std::size_t count) {
   Target target;

@@ -139,13 +139,6 @@ struct Target {
   int ref = -1;                // kReference
 };
 
-// Checks every value against its letter (before Lua is touched), fetches the
-// function, pushes the arguments, runs the call and checks the results. The
-// stack top is restored before any throw. allowFloat admits the letter 'f'.
-// values[count] must be a default Value (kNone), as the front ends add.
-void Call(lua_State* L, const Target& target, const char* signature, const Value* values,
-          std::size_t count, bool allowFloat, const Description& description);
-
 // Call on g_lua_state with a global function named in messages by its name.
 void CallGlobal(const char* function, const char* signature, const Value* values,
                 std::size_t count);

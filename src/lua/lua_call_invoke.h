@@ -147,6 +147,10 @@ inline Shape CheckValues(const char* signature, const Value* values, std::size_t
   return shape;
 }
 
+// Checks every value against its letter (before Lua is touched), fetches the
+// function, pushes the arguments, runs the call and checks the results. The
+// stack top is restored before any throw. allowFloat admits the letter 'f'.
+// values[count] must be a default Value (kNone), as the front ends add.
 __attribute__((always_inline)) inline void Invoke(lua_State* L, const Target& target,
                                                   const char* signature, const Value* values,
                                                   std::size_t count, bool allowFloat,

@@ -48,9 +48,7 @@ class CursorManager : public Object {
 
   Helpers::Cursor* GetCurrent() const { return m_current.get(); }
   Helpers::Cursor* Find(const std::string& name) const;
-  bool IsSystemCursor() const { return m_systemCursor; }
   bool IsHidden() const { return m_hidden; }
-  bool IsForcedVisible() const { return m_forcedVisible; }
 
  private:
   void ResyncMouse();

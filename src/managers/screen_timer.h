@@ -22,8 +22,6 @@ class AScreenTimer : public IScreenTimer {
   void OnTime() override {}
   void Reset(float time) override;
 
-  float GetTime() const { return m_time; }
-
  private:
   float m_time;
   bool m_fired = false;

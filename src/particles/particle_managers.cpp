@@ -1,11 +1,9 @@
 #include "particles/particle_managers.h"
 
 #include "hgeparticle.h"
-#include "particles/magic/magic_particle_manager.h"
 #include "core/screen_services.h"
 
 hgeParticleManager* g_particle_manager = nullptr;
-MagicParticlesManager* g_magic_particles_manager = nullptr;
 
 namespace {
 

@@ -3,12 +3,12 @@
 // deletes them; screens reach them through their screen services.
 #pragma once
 
+#include "particles/magic/magic_particle_manager.h"
+
 class HGE;
-class MagicParticlesManager;
 class hgeParticleManager;
 
 extern hgeParticleManager* g_particle_manager;
-extern MagicParticlesManager* g_magic_particles_manager;
 
 // Creates each manager that does not exist yet (Magic Particles effects from
 // "assets/particles/") and plugs both into the screen services.

@@ -110,8 +110,6 @@ class SplashItemLoading : public ISplashItem {
   void Render() override;
   void Skip() override {}
 
-  int GetCounter() const { return m_counter; }
-
   // The resource manager and the console controls; the main screen needs
   // them even when the splash table has no loading step.
   static void InitializeResources();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/acontrol.h"
+#include "core/common.h"
 #include "entities/animation_ex.h"
 #include "entities/entity.h"
 #include "hgeanim.h"
@@ -24,9 +25,6 @@
 #include "transforms/sync_transform.h"
 
 namespace {
-
-const float kDegToRad = 0.017453292f;
-const float kRadToDeg = 57.295776f;
 
 // The three texts of a missing entity.
 enum class Missing { kUpper, kLower, kNotNull };

@@ -30,7 +30,6 @@ class ScriptInterfaceState {
   void SetDispatcher(IEventDispatcher* dispatcher) { m_dispatcher = dispatcher; }
 
   // --- developer flag: the screens' own, reset here with Lua ---
-  bool IsDeveloperMode() const { return ::IsDeveloperMode(); }
   void SetDeveloperMode(bool on) { ::SetDeveloperMode(on); }
 
   // --- open-file dialog: the last chosen path ("" after a cancel) ---

@@ -36,6 +36,9 @@ TEST(Conversions, TextAndNumbers) {
   EXPECT_EQ(FloatToString(1234567.0f), "1.23457e+06");
   EXPECT_EQ(BoolToString(false), "false");
   EXPECT_EQ(LongToString(-7), "-7");
+  EXPECT_EQ(UIntToString(4294967295u), "4294967295");
+  EXPECT_EQ(DoubleToString(0.1), "0.1");
+  EXPECT_EQ(DoubleToString(1234567.0), "1.23457e+06");
   EXPECT_TRUE(IsDecimalString(""));
   EXPECT_FALSE(IsDecimalString("1a"));
   EXPECT_TRUE(IsHexString("0x1aF"));
@@ -48,6 +51,16 @@ TEST(Conversions, ColoursAndAngles) {
   EXPECT_EQ(StringToColorRGB("0xFF808080").GetHWColor(), 0xFF808080u);
   EXPECT_EQ(DegToRad(180.0f), static_cast<float>(180.0 * 0.01745329238474369));
   EXPECT_EQ(RadToDeg(1.0f), 57.2957763671875f);
+}
+
+// Code that scales by the shared factors (rotations read from scripts, key
+// frames, particle files) gets the very floats DegToRad and RadToDeg give.
+TEST(Conversions, TheSharedAngleFactorsGiveWhatTheConversionsGive) {
+  for (float degrees : {-3600.0f, -90.5f, -0.001f, 0.0f, 1.0f, 45.0f, 123.456f, 359.9f, 720.0f}) {
+    EXPECT_EQ(degrees * kDegToRad, DegToRad(degrees)) << degrees;
+    EXPECT_EQ(degrees * kRadToDeg, RadToDeg(degrees)) << degrees;
+  }
+  EXPECT_EQ(kPi, static_cast<float>(3.14159265358979323846));
 }
 
 TEST(Scrambler, XorWithKeyWrapsTheKeyAndUndoesItself) {

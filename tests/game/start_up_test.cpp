@@ -245,9 +245,10 @@ TEST(GameExit, NormalRunStaysFlatInMemoryAndEndsPromptlyOnAClose) {
   const long after = ResidentKiB(pid);
   ASSERT_GT(before, 0);
   // Hundreds of frames in between; each queued one would keep about 150 KB.
-  // AddressSanitizer holds freed memory back in quarantine, so resident memory
-  // only says something about the driver in a plain build.
-#ifndef __SANITIZE_ADDRESS__
+  // The sanitizers hold freed memory back (AddressSanitizer's quarantine) or keep
+  // shadow memory of their own, so resident memory only says something about the
+  // driver in a plain build.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   EXPECT_LT(after - before, 16 * 1024) << before << " KiB, then " << after << " KiB";
 #endif
 

@@ -43,6 +43,19 @@ TEST_F(PanelTest, ADeletedEntrySinksToTheEndOfItsColumn) {
   EXPECT_EQ(InteractiveOrder(), (Strings{"C", "D", "E", "B", "A"}));
 }
 
+TEST_F(PanelTest, ContourByIdOutlinesTheNamedEntryOnly) {
+  InitInteractive();
+  LoadInteractive(Entries({"a", "b", "c"}));
+  InteractiveItem::SetContourById("b");
+  InteractiveItem::SetContourById("nobody");
+  const struct {
+    const char* id;
+    int state;
+  } expected[] = {{"a", 0}, {"b", 1}, {"c", 0}};
+  for (const auto& e : expected)
+    EXPECT_EQ(InteractiveItem::FindById(e.id)->GetItemState(), e.state) << e.id;
+}
+
 // Only the top entry of a column is clicked: used entries must give way to
 // live ones below them in every column, whatever the order they were used in.
 TEST_F(PanelTest, UsedEntriesGiveWayInEveryColumnWhateverTheOrder) {

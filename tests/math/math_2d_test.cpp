@@ -5,10 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "core/common.h"
+
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kPi = 3.14159265f;
 
 TEST(WrapAngle360, Table) {
   struct Case {

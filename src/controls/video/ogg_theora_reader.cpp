@@ -22,16 +22,8 @@ constexpr unsigned kMaxFrameSide = 4096;
 
 }  // namespace
 
-OggTheoraReader::OggTheoraReader() {
-  std::memset(&m_sync, 0, sizeof m_sync);
-  std::memset(&m_stream, 0, sizeof m_stream);
-  std::memset(&m_page, 0, sizeof m_page);
-  std::memset(&m_packet, 0, sizeof m_packet);
-  std::memset(&m_comment, 0, sizeof m_comment);
-  std::memset(&m_info, 0, sizeof m_info);
-  std::memset(&m_state, 0, sizeof m_state);
-  std::memset(&m_yuv, 0, sizeof m_yuv);
-}
+// A new reader is a closed one: the libraries' structures zeroed.
+OggTheoraReader::OggTheoraReader() { Close(); }
 
 OggTheoraReader::~OggTheoraReader() { Close(); }
 

@@ -9,9 +9,7 @@ class VideoFrameClock {
   // The number of pictures to decode this update (0: none due).
   unsigned PicturesDue(float dt, bool soundClock);
 
-  float GetFrameTime() const { return m_frameTime; }
   unsigned GetFrameLimit() const { return m_frameLimit; }
-  float GetTimeToNextFrame() const { return m_timeToNext; }
 
  private:
   float m_frameTime = 0.0f;

@@ -3,7 +3,6 @@
 #include "core/debug.h"
 #include "lua/lua_support.h"
 #include "particles/magic/magic_particle_manager.h"
-#include "particles/particle_managers.h"
 
 namespace {
 const char* const kFile = "src\\particles\\magic\\magic_particles.cpp";

@@ -39,10 +39,8 @@ class MP_Manager {
 
   // The atlas of a texture id, created on first use; loads the frame's picture.
   MP_Atlas* GetAtlas(int texture_id, const MAGIC_TEXTURE_INFO* info);
-  int GetFrameListCount() const { return static_cast<int>(m_frameLists.size()); }
   MP_FrameList* GetFrameList(int index) const;
   const MP_String& GetTempFolder() const { return m_tempFolder; }
-  const MP_String& GetAtlasFolder() const { return m_atlasFolder; }
 
   // Emitters it handed out register here, so they can outlive the manager.
   void Track(MP_Emitter* emitter) { m_live.insert(emitter); }

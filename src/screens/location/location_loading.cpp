@@ -28,7 +28,6 @@
 namespace {
 
 const char* const kFile = "src\\screens\\location_screen";
-const float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 // Pushes the location table and its field `key`; false when either is not a
 // table. The caller's stack guard drops both.
@@ -214,7 +213,7 @@ void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
       hgeSprite* cut = lua_get_sprite(L, "cut_sprite", false);
       hgeSprite* stroke = lua_get_sprite(L, "stroke_sprite", false);
       const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + markOffset;
-      const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegreesToRadians;
+      const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
       const float scale = lua_get_number_field(L, "scale", 1.0f);
       const int layer = lua_get_int_field(L, "layer", 0);
       const std::string usableId = lua_get_string(L, "usable_item_id", "");
@@ -281,7 +280,7 @@ static void LoadTwins(lua_State* L, const char* screenId, const char* commonKey,
     const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + offset;
     const float startScale = lua_get_number_field(L, "start_scale", 1.0f);
     const float endScale = lua_get_number_field(L, "end_scale", 1.0f);
-    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegreesToRadians;
+    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
     const int layer = lua_get_int_field(L, "layer", 0);
     const std::string usableId = lua_get_string(L, "usable_item_id", "");
     auto twin = std::make_shared<Twin>(id, linkedId, at, full, cut, startScale, endScale,

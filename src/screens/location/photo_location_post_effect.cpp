@@ -21,7 +21,6 @@
 namespace {
 
 const char* const kFile = "src\\effects\\photo_location_post_effect";
-const float kDegreesToRadians = 3.14159265f / 180.0f;
 
 // A sprite of the resource sets by name, or null.
 hgeSprite* ResourceSprite(const std::string& name) {
@@ -127,8 +126,8 @@ void PhotoLocationPostEffect::ChoosePhotos(LocationScreen& location) {
   if (left <= 0) return;
   const float scaleMin = GetFloatParam("scale_min");
   const float scaleMax = GetFloatParam("scale_max");
-  const float rotationMin = GetFloatParam("rotation_min") * kDegreesToRadians;
-  const float rotationMax = GetFloatParam("rotation_max") * kDegreesToRadians;
+  const float rotationMin = GetFloatParam("rotation_min") * kDegToRad;
+  const float rotationMax = GetFloatParam("rotation_max") * kDegToRad;
   const hgeVector hotSpot(GetFloatParam("photo_hotspot_x"), GetFloatParam("photo_hotspot_y"));
   for (std::size_t index : candidates) {
     if (left == 0) break;

@@ -16,7 +16,6 @@ class MiniGameScreen::BanditControl : public AControl {
 
   // The rectangle takes the bandit's scaled picture.
   void SetBandit(Bandit* bandit);
-  Bandit* GetBandit() const { return m_bandit; }
 
   void OnMoved(float dx, float dy) override;
   // The larger argument picks the axis whose rectangle side sets a uniform

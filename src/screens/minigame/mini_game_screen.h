@@ -42,7 +42,6 @@ class MiniGameScreen : public AScreen {
                            const std::string& command) override;
 
   std::size_t GetSubGameCount() const { return m_subGames.size(); }
-  SubGame* GetSubGame(std::size_t index) const { return m_subGames.at(index).get(); }
   // Null while none is current.
   SubGame* GetCurrentSubGame() const;
 
@@ -110,7 +109,6 @@ class MiniGameScreen::SubGame {
 
   int GetNumber() const { return m_number; }
   const std::string& GetName() const { return m_name; }
-  float GetRoundTime() const { return m_roundTime; }
   float GetTimeLeft() const { return m_timeLeft; }
   void SetFinished() { m_finished = true; }
 

@@ -86,7 +86,6 @@ class MiniGameScreen::SubGameBanditsFire : public MiniGameScreen::SubGame {
   int GetPistols() const { return m_pistols; }
   int GetKillStreak() const { return m_killStreak; }
   int GetLastPicked() const { return m_lastPicked; }
-  const hgeRect& GetGunRect() const { return m_gunRect; }
   bool IsMouseInGunRect() const { return m_mouseInGunRect; }
   bool IsCursorHidden() const { return m_cursorHidden; }
   const std::vector<std::shared_ptr<Bandit>>& GetBandits() const { return m_bandits; }

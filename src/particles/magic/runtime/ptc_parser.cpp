@@ -7,10 +7,11 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "core/common.h"
+
 namespace magic_runtime {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 // Bounds that keep a hostile file from asking for unbounded memory or time.
 constexpr double kMaxTime = 3600000.0;
 constexpr int kMaxParticles = 100000;
