@@ -144,6 +144,20 @@ TEST_F(EventFunctions, AListenerMayRemoveItselfWhileCalled) {
   EXPECT_EQ(ScriptInterfaceState::Get().ListenerCount(), 0u);
 }
 
+// Listeners a listener subscribes while an event is dispatched hear the next
+// one: were they called in the same walk, a listener that subscribes a new
+// function every time would keep the walk going for ever.
+TEST_F(EventFunctions, ListenersSubscribedDuringAnEventHearTheNextOne) {
+  ASSERT_EQ(run("n = 0 function grow() n = n + 1 local name = 'grow_' .. n "
+                "_G[name] = grow hge.add_event_listener('tick', name) end "
+                "hge.add_event_listener('tick', 'grow')"),
+            "");
+  EXPECT_EQ(run("hge.fire_event('tick', 'x')"), "");
+  EXPECT_EQ(eval("n"), "1");
+  EXPECT_EQ(run("hge.fire_event('tick', 'x')"), "");
+  EXPECT_EQ(eval("n"), "3");
+}
+
 TEST_F(EventFunctions, LuaShutdownUnregistersScriptListeners) {
   ASSERT_EQ(run("function on_a() end hge.add_event_listener('e', 'on_a')"), "");
   lua_shutdown();
