@@ -158,6 +158,18 @@ TEST_F(EventFunctions, ListenersSubscribedDuringAnEventHearTheNextOne) {
   EXPECT_EQ(eval("n"), "3");
 }
 
+// A listener that fires its own event calls itself until Lua's limit of
+// nested calls: the failure says so once, with the depth, instead of 200
+// copies of the same words, each ending its own line.
+TEST_F(EventFunctions, AListenerThatFiresItsOwnEventSaysSoOnceWithTheDepth) {
+  ASSERT_EQ(run("function OnE() hge.fire_event('E', 'x') end hge.add_event_listener('E', 'OnE')"),
+            "");
+  const std::string text = WithoutLineNumbers(run("hge.fire_event('E', 'x')"));
+  EXPECT_EQ(text,
+            "src\\lua_support.cpp(N):error running function OnE: C stack overflow (in 199 nested "
+            "calls of OnE)\n");
+}
+
 TEST_F(EventFunctions, LuaShutdownUnregistersScriptListeners) {
   ASSERT_EQ(run("function on_a() end hge.add_event_listener('e', 'on_a')"), "");
   lua_shutdown();
