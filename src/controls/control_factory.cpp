@@ -17,6 +17,27 @@ const char kFile[] = "src\\controls\\control_factory.cpp";
 
 using KindTable = std::map<std::string, ControlFactoryEntry>;
 
+// Controls hold controls; each level takes C++ and Lua stack, so a list
+// nested without end (a slip, or a hostile script) is refused at this depth,
+// naming the control whose list goes too deep.
+constexpr int kMaxNesting = 32;
+// Lists being loaded, one inside the other.
+int g_nesting = 0;
+
+class NestingScope {
+ public:
+  NestingScope() { ++g_nesting; }
+  ~NestingScope() { --g_nesting; }
+  NestingScope(const NestingScope&) = delete;
+  NestingScope& operator=(const NestingScope&) = delete;
+};
+
+// Said once, by the outermost list: the lists between would each wrap it.
+class NestingError : public crush_exception {
+ public:
+  using crush_exception::crush_exception;
+};
+
 KindTable& Kinds() {
   static KindTable kinds;
   static bool builtIn = false;
@@ -62,6 +83,15 @@ void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
                               const std::string& screenId, AScreen* screen) {
   LuaStackTopGuard guard(L);
   if (!gui) throw crush_exception(kFile, __LINE__, "no GUI for the controls of screen: " + screenId);
+  const NestingScope nesting;
+  if (g_nesting > kMaxNesting)
+    throw NestingError(kFile, __LINE__,
+                       "controls nested deeper than " + std::to_string(kMaxNesting) +
+                           " levels, in control \"" + (parent ? parent->GetId() : std::string()) +
+                           "\" on screen: " + screenId + ".");
+  // Each level holds its element and the element's own list on the stack.
+  if (!lua_checkstack(L, 2 + LUA_MINSTACK))
+    throw crush_exception(kFile, __LINE__, "stack overflow, in the controls of screen: " + screenId);
   const int count = lua_istable(L, -1) ? static_cast<int>(lua_objlen(L, -1)) : 0;
   std::string previousKind;
   std::string previousId;
@@ -80,6 +110,7 @@ void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
     try {
       LoadOne(L, gui, parent, screenId, screen, kind);
     } catch (const crush_exception& e) {
+      if (g_nesting > 1 && dynamic_cast<const NestingError*>(&e)) throw;
       throw crush_exception(kFile, __LINE__,
                             "problem loading control \"" + id + "\" kind \"" + kind +
                                 "\" course: " + e.what());

@@ -31,7 +31,10 @@ void RegisterControlKind(const std::string& kind, const ControlFactoryEntry& ent
 // The array table is on top of L's stack and stays there. Each control is
 // added to gui, loaded, attached to parent (may be null) and, with a screen,
 // registered under its text id. Failures of one element are wrapped as
-// "problem loading control "<id>" kind "<kind>" course: <cause>".
+// "problem loading control "<id>" kind "<kind>" course: <cause>". Lists of
+// controls nest at most 32 deep: a deeper one fails with "controls nested
+// deeper than 32 levels, in control "<id>" on screen: <screen>.", wrapped
+// once, by the outermost list.
 void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
                               const std::string& screenId, AScreen* screen);
 

@@ -12,17 +12,17 @@ EventDispatcher::~EventDispatcher() = default;
 void EventDispatcher::AddListener(const std::string& eventName, IEventListener* listener) {
   // Null is the blank mark; a null listener could only crash the next dispatch.
   if (!listener) return;
-  m_listeners.emplace(eventName, listener);
+  m_listeners.emplace(eventName, Registration{listener, m_nextSerial++});
 }
 
 void EventDispatcher::RemoveListener(const std::string& eventName, IEventListener* listener) {
   if (!listener) return;
   auto range = m_listeners.equal_range(eventName);
   for (auto it = range.first; it != range.second;) {
-    if (it->second != listener) {
+    if (it->second.listener != listener) {
       ++it;
     } else if (m_dispatchDepth > 0) {
-      it->second = nullptr;
+      it->second.listener = nullptr;
       m_hasBlanks = true;
       ++it;
     } else {
@@ -40,21 +40,25 @@ void EventDispatcher::Dispatch(const Event& event) {
     }
   } guard(*this);
 
+  // Only the registrations made before the dispatch began receive it: one
+  // made during the walk (a listener that adds listeners) waits for the next
+  // event, so listeners that keep adding others cannot make the walk endless.
   // The walk ends at the first entry of another name rather than at an end
-  // taken up front: a listener added under this name during the walk lands at
-  // the end of the name's range and still receives this event, while one added
-  // under a name that sorts just after could otherwise land inside a stored
-  // end and be called with the wrong event.
+  // taken up front: an entry added under a name that sorts just after could
+  // otherwise land inside a stored end and be called with the wrong event.
+  const std::uint64_t before = m_nextSerial;
   const std::string& name = event.GetName();
   for (auto it = m_listeners.lower_bound(name); it != m_listeners.end() && it->first == name;
        ++it) {
-    if (IEventListener* listener = it->second) listener->OnEvent(event);
+    const Registration& registration = it->second;
+    if (registration.listener && registration.serial < before)
+      registration.listener->OnEvent(event);
   }
 }
 
 void EventDispatcher::EraseBlanks() {
   for (auto it = m_listeners.begin(); it != m_listeners.end();) {
-    it = it->second ? std::next(it) : m_listeners.erase(it);
+    it = it->second.listener ? std::next(it) : m_listeners.erase(it);
   }
   m_hasBlanks = false;
 }

@@ -42,7 +42,8 @@ class IEventDispatcher {
 // twice; RemoveListener drops every registration of it under that name.
 // Listeners may add and remove registrations (their own or others') from
 // inside OnEvent, also in nested dispatches: a listener added under the name
-// being dispatched still receives the current event, a removed one does not.
+// being dispatched receives events from the next dispatch on, a removed one
+// none from then on.
 class EventDispatcher : public IEventDispatcher {
  public:
   EventDispatcher();
@@ -55,7 +56,11 @@ class EventDispatcher : public IEventDispatcher {
   void Dispatch(const Event& event) override;
 
  private:
-  using Listeners = std::multimap<std::string, IEventListener*>;
+  struct Registration {
+    IEventListener* listener;  // null: removed during a dispatch
+    std::uint64_t serial;      // order of making, across all names
+  };
+  using Listeners = std::multimap<std::string, Registration>;
 
   void EraseBlanks();
 
@@ -65,4 +70,5 @@ class EventDispatcher : public IEventDispatcher {
   // erases them when it returns.
   int m_dispatchDepth = 0;
   bool m_hasBlanks = false;
+  std::uint64_t m_nextSerial = 0;
 };

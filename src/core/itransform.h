@@ -10,8 +10,9 @@ class ITransform {
   virtual void Update(float dt) = 0;
   virtual void OnFinish() = 0;
   virtual bool IsFinished() = 0;
-  // Ends it at once, with its finish handling, where running out its time
-  // might never end it (one that follows a looping sound channel); the others
-  // keep it a no-op and run out through Update.
+  // Ends it at once, in one step, with its finish handling, however much time
+  // it had left (an owner that removes its transforms "finished"). Nothing
+  // when it has finished already. A transform that keeps this empty default
+  // is dropped as it stands.
   virtual void Finish() {}
 };

@@ -194,22 +194,27 @@ void Entity::RemoveTransforms(bool finish) {
   if (finish) {
     // End handlers may change the list: walk a copy.
     const std::vector<std::shared_ptr<ITransform>> running = m_transforms;
-    for (const std::shared_ptr<ITransform>& transform : running) {
-      // A sound channel keeps its own time and may loop for ever: a transform
-      // that follows one ends at once.
-      transform->Finish();
-      while (!transform->IsFinished()) transform->Update(0.01f);
-    }
+    // Each ends at once, whatever time it had left: stepped there, a long
+    // time line would take for ever (and past 2^18 s a float step adds
+    // nothing), and one that follows a looping sound never ends.
+    for (const std::shared_ptr<ITransform>& transform : running) transform->Finish();
   }
   m_transforms.clear();
   m_transformFinished = false;
+  ++m_transformRemovals;
 }
 
-void Entity::UpdateTransforms(float dt, bool fixedCount) {
+void Entity::UpdateTransforms(float dt) {
+  // Only the transforms there when the pass starts run in it: one added
+  // meanwhile (a finish handler starting the next move) starts next frame.
+  // Run at once, a transform that ends within the frame and starts the next
+  // would go on for ever inside one frame.
   const std::size_t count = m_transforms.size();
-  for (std::size_t i = 0; i < (fixedCount ? std::min(count, m_transforms.size())
-                                          : m_transforms.size());
-       ++i) {
+  const std::uint32_t removals = m_transformRemovals;
+  for (std::size_t i = 0; i < count; ++i) {
+    // A handler that removed transforms (and maybe added others in their
+    // place) ends the pass: the places no longer hold what was counted.
+    if (removals != m_transformRemovals) break;
     // A handler may erase the transform while it runs: keep it alive.
     const std::shared_ptr<ITransform> transform = m_transforms[i];
     transform->Update(dt);
@@ -220,6 +225,7 @@ void Entity::UpdateTransforms(float dt, bool fixedCount) {
                        [](const std::shared_ptr<ITransform>& t) { return t->IsFinished(); }),
         m_transforms.end());
     m_transformFinished = false;
+    ++m_transformRemovals;
   }
 }
 
@@ -234,7 +240,7 @@ SyncEntity::SyncEntity() = default;
 SyncEntity::~SyncEntity() = default;
 
 bool SyncEntity::Update(float) {
-  UpdateTransforms(0.0f, true);
+  UpdateTransforms(0.0f);
   return false;
 }
 

@@ -165,9 +165,10 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // The control that held the entity is gone.
   bool IsHolderGone() const { return m_holderGone; }
 
-  // Runs from the next Update.
+  // Runs from the next Update (also when added during one).
   void AddTransform(const std::shared_ptr<ITransform>& transform);
-  // finish: each transform is first driven to its end (its end handling runs).
+  // finish: each transform first ends at once (ITransform::Finish), its end
+  // handling included.
   void RemoveTransforms(bool finish);
   bool HasTransforms() const { return !m_transforms.empty(); }
   // Entity::Update would advance nothing: hidden, or a still picture (or
@@ -214,9 +215,9 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // Installs `next`, giving it the position, rotation, layer (and with
   // keepScale the scale) of the current strategy.
   void SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool keepScale);
-  // Runs every transform once; the count is re-read each step unless
-  // fixedCount, then sweeps finished ones when one has run out.
-  void UpdateTransforms(float dt, bool fixedCount);
+  // Runs once each transform that is there when it starts, then sweeps
+  // finished ones when one has run out.
+  void UpdateTransforms(float dt);
 
  private:
   static int s_onTopLayer;
@@ -239,6 +240,8 @@ class Entity : public Object, public IEventListener, public ITransformable {
   bool m_hidden = false;
   bool m_transformFinished = false;
   std::vector<std::shared_ptr<ITransform>> m_transforms;
+  // Moves whenever transforms leave the list, so a pass over it can tell.
+  std::uint32_t m_transformRemovals = 0;
   IObject* m_holder = nullptr;
   bool m_holderGone = false;
   std::shared_ptr<Entity> m_attached;
@@ -347,7 +350,7 @@ inline bool Entity::Update(float dt) {
   // Nothing and a still sprite have nothing to advance.
   if (m_strategyType != kNone && m_strategyType != kSprite) m_strategy->Update(dt);
   // Most entities run no transform: skip the walk.
-  if (!m_transforms.empty() || m_transformFinished) UpdateTransforms(dt, false);
+  if (!m_transforms.empty() || m_transformFinished) UpdateTransforms(dt);
   return false;
 }
 

@@ -195,9 +195,14 @@ void AGameWindow::CopyOldSaveFolder(const std::string& oldFolder, const std::str
   }
 }
 
+float AGameWindow::BoundFrameTime(float dt) {
+  if (!(dt > 0.0f)) return 0.0f;
+  return dt < kMaxFrameTime ? dt : kMaxFrameTime;
+}
+
 bool AGameWindow::FrameFunc() {
   HGE* hge = ms_hge;
-  const float dt = hge->Timer_GetDelta();
+  const float dt = BoundFrameTime(hge->Timer_GetDelta());
   if (SingleInstance::TakeRaiseRequest()) RaiseSdlWindow(hge->System_GetWindow());
   AGameWindow* window = g_instance;
   if (!window) return true;

@@ -24,6 +24,13 @@ class AGameWindow : public Object {
 
   // The initial configuration, read through the engine (a pack may hold it).
   static const char* const kInitialConfig;
+  // The most time one frame hands the game: after a stall (a busy machine, a
+  // stopped process) the game goes on from where it was instead of leaping
+  // ahead by the whole pause, as time lines and countdowns would.
+  static constexpr float kMaxFrameTime = 0.25f;
+  // The engine's frame time as the game sees it: at most kMaxFrameTime, and 0
+  // for one that is not a time at all (negative or not a number).
+  static float BoundFrameTime(float dt);
 
   // Stores the engine and this window in the statics.
   AGameWindow(HGE* engine, const std::string& id);
@@ -46,7 +53,8 @@ class AGameWindow : public Object {
   // Copies the files of an older user folder that the current one lacks.
   static void CopyOldSaveFolder(const std::string& oldFolder, const std::string& title);
 
-  // The engine callbacks.
+  // The engine callbacks. The frame callback hands on BoundFrameTime of the
+  // engine's delta.
   static bool FrameFunc();
   static bool RenderFunc();
   static bool ExitFunc();

@@ -39,7 +39,16 @@ AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& 
   lua_getglobal(L, id.c_str());
   if (!lua_istable(L, -1))
     throw crush_exception("src\\common.cpp", __LINE__, id + " - is not a valid screen table");
-  LoadScreenTable(L);
+  try {
+    LoadScreenTable(L);
+  } catch (...) {
+    // No destructor runs for a screen that failed to load, and the members
+    // go in reverse order: the controls built so far go now, as there.
+    m_dialogQueue.Clear();
+    while (hgeGUIObject* ctrl = m_gui.GetFirstCtrl()) m_gui.DelCtrl(ctrl->id);
+    m_dialogs.clear();
+    throw;
+  }
   if (m_engine) m_engine->Input_GetMousePos(&m_mousePos.x, &m_mousePos.y);
 }
 

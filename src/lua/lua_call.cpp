@@ -3,6 +3,14 @@
 #include "lua/lua_call_invoke.h"
 #include "lua/lua_state.h"
 
+std::string lua_call_error::Text(const std::string& function, int depth,
+                                 const std::string& cause) {
+  std::string text = "error running function " + function + ": " + cause;
+  if (depth > 1)
+    text += " (in " + std::to_string(depth) + " nested calls of " + function + ")";
+  return text;
+}
+
 namespace lua_call_detail {
 
 void CallGlobal(const char* function, const char* signature, const Value* values,

@@ -16,6 +16,37 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/debug.h"
+
+// What a Lua function that failed while called through call_va, LuaFunction
+// or LuaHandler ends with: "error running function " + function + ": " +
+// cause. When the cause is that the same function failed inside it (a
+// listener that fires its own event, over and over until Lua's limit of
+// nested calls), the text says so once, with the depth, rather than once a
+// level: "error running function F: C stack overflow (in 200 nested calls of
+// F)". A handler's wrapping keeps what it wraps.
+class lua_call_error : public crush_exception {
+ public:
+  // The text of a failed call of `function` nested `depth` deep.
+  static std::string Text(const std::string& function, int depth, const std::string& cause);
+
+  lua_call_error(const char* file, int line, const std::string& message, std::string function,
+                 int depth, std::string cause)
+      : crush_exception(file, line, message),
+        m_function(std::move(function)),
+        m_depth(depth),
+        m_cause(std::move(cause)) {}
+
+  const std::string& function() const { return m_function; }
+  int depth() const { return m_depth; }
+  const std::string& cause() const { return m_cause; }
+
+ private:
+  std::string m_function;
+  int m_depth;
+  std::string m_cause;
+};
+
 namespace lua_call_detail {
 
 struct Value {

@@ -8,6 +8,7 @@
 
 #include "core/debug.h"
 #include "lua/lua_call.h"
+#include "lua/lua_exception_bridge.h"
 
 namespace lua_call_detail {
 
@@ -95,10 +96,27 @@ int ClampToInt(double v) {
 
 [[noreturn]] __attribute__((noinline, cold)) void FailRun(lua_State* L, int base,
                                                           const Description& describe) {
-  const char* error = lua_tostring(L, -1);
-  Fail(L, base,
-       error ? "error running function " + describe.Text() + ": " + error
-             : std::string("Nil value occure"));
+  std::string error;
+  if (!lua_error_text(L, -1, &error)) Fail(L, base, "Nil value occure");
+  const std::string function = describe.Text();
+  int depth = 1;
+  std::string cause = error;
+  // The same function's failure, raised inside this call by a native
+  // function (a listener firing its own event): one text for all levels.
+  if (const std::exception_ptr native = lua_native_error_for(error)) {
+    try {
+      std::rethrow_exception(native);
+    } catch (const lua_call_error& inner) {
+      if (inner.function() == function) {
+        depth = inner.depth() + 1;
+        cause = inner.cause();
+      }
+    } catch (...) {
+    }
+  }
+  lua_settop(L, base);
+  throw lua_call_error(kFile, __LINE__, lua_call_error::Text(function, depth, cause), function,
+                       depth, cause);
 }
 
 [[noreturn]] __attribute__((noinline, cold)) void FailResult(lua_State* L, int base,
@@ -158,22 +176,21 @@ __attribute__((always_inline)) inline void Invoke(lua_State* L, const Target& ta
   const Shape shape = CheckValues(signature, values, count, allowFloat, describe);
 
   const int base = lua_gettop(L);
+  // One check for the function and every argument, before the first push:
+  // the same failures as a check after each. Lua keeps LUA_MINSTACK slots
+  // above the base of every C frame (and of a new state), so a call that
+  // stays within them needs no check; otherwise lua_checkstack tests. A full
+  // stack is our error, not a Lua error: raised on L it would skip the C++
+  // frames above (and, under a coroutine, unwind the wrong thread).
+  const int needed = shape.arguments + 1;
+  if (base + needed > LUA_MINSTACK && __builtin_expect(!lua_checkstack(L, needed), 0))
+    Fail(L, base, "too many arguments");
   if (target.lookup == Target::kReference)
     lua_rawgeti(L, LUA_REGISTRYINDEX, target.ref);
   else
     lua_getfield(L, LUA_GLOBALSINDEX, target.name);
   if (__builtin_expect(lua_type(L, -1) != LUA_TFUNCTION, 0)) FailNotFunction(L, base, target);
 
-  // One check for every argument: the same failures as a check after each
-  // push. Lua keeps LUA_MINSTACK slots above the base of every C frame (and of
-  // a new state), so a call that stays within them needs no check; otherwise
-  // lua_checkstack tests. A full stack is our error, not a Lua error: raised on
-  // L it would skip the C++ frames above (and, under a coroutine, unwind the
-  // wrong thread).
-  const int needed = shape.arguments + 1;
-  if (shape.arguments > 0 && base + 1 + needed > LUA_MINSTACK &&
-      __builtin_expect(!lua_checkstack(L, needed), 0))
-    Fail(L, base, "too many arguments");
   for (int i = 0; i < shape.arguments; ++i) {
     const Value& v = values[i];
     switch (signature[i]) {

@@ -27,19 +27,38 @@ void lua_forget_native_error() {
   g_native_text.clear();
 }
 
-void lua_rethrow_native_error(const char* message) {
-  if (!g_native_error || !message || g_native_text != message) return;
-  std::exception_ptr error = g_native_error;
+bool lua_error_text(lua_State* L, int index, std::string* text) {
+  std::size_t length = 0;
+  const char* value = lua_tolstring(L, index, &length);
+  if (!value) return false;
+  text->clear();
+  text->reserve(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (value[i] == '\0')
+      text->append("\\0");
+    else
+      text->push_back(value[i]);
+  }
+  return true;
+}
+
+std::exception_ptr lua_native_error_for(const std::string& message) {
+  if (!g_native_error || g_native_text != message) return nullptr;
+  return g_native_error;
+}
+
+void lua_rethrow_native_error(const std::string& message) {
+  std::exception_ptr error = lua_native_error_for(message);
+  if (!error) return;
   lua_forget_native_error();
   std::rethrow_exception(error);
 }
 
 void lua_throw_call_error(lua_State* L, const char* file, int line, const std::string& function) {
-  const char* text = lua_tostring(L, -1);
-  const bool isText = text != nullptr;
-  const std::string message = isText ? text : "";
+  std::string message;
+  const bool isText = lua_error_text(L, -1, &message);
   lua_pop(L, 1);
-  if (isText) lua_rethrow_native_error(message.c_str());
+  if (isText) lua_rethrow_native_error(message);
   throw crush_exception(file, line,
                         isText ? "error running function " + function + ": " + message
                                : std::string("Nil value occure"));

@@ -28,10 +28,17 @@ class lua_script_error : public std::exception {
   std::string m_text;
 };
 
+// The error value at `index` as text (a number as Lua writes it), each zero
+// byte written as the two characters \0, so that no C string later cuts the
+// text there; false, and text untouched, for any other value.
+bool lua_error_text(lua_State* L, int index, std::string* text);
+
 // The last exception lua_guarded turned into a Lua error is kept, so that a
 // protected call standing in for an unprotected one can raise the native
 // exception itself. Rethrows it when its text is `message`; returns otherwise.
-void lua_rethrow_native_error(const char* message);
+void lua_rethrow_native_error(const std::string& message);
+// The kept exception when its text is `message`, else null; it stays kept.
+std::exception_ptr lua_native_error_for(const std::string& message);
 void lua_forget_native_error();
 void lua_remember_native_error(std::exception_ptr error, const std::string& text);
 

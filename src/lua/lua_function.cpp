@@ -94,6 +94,13 @@ __attribute__((flatten)) bool LuaHandler::CallValues(const char* signature,
                                                      std::size_t count) {
   try {
     return m_function.Call_va(signature, values, count);
+  } catch (const lua_call_error& e) {
+    // Still the call's failure: a call of the same function round this one
+    // tells the depth once.
+    throw lua_call_error(kFile, __LINE__,
+                         "error in call lua function: " + m_function.ToString() +
+                             " cause: " + e.what(),
+                         e.function(), e.depth(), e.cause());
   } catch (const std::exception& e) {
     throw crush_exception(kFile, __LINE__,
                           "error in call lua function: " + m_function.ToString() +

@@ -7,6 +7,7 @@
 #include "core/debug.h"
 #include "executable_path.h"
 #include "core/logger.h"
+#include "lua/lua_exception_bridge.h"
 #include "lua/user_data_file.h"
 #include "trophy_sender.h"
 
@@ -54,11 +55,12 @@ void lua_open_state(const luaL_Reg* hgeFunctions) {
   const bool entered = !folder.empty() && chdir(folder.c_str()) == 0;
   static_cast<void>(entered);
   if (luaL_loadfile(L, path.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
-    const char* error = lua_tostring(L, -1);
+    std::string error;
     const std::string message =
-        error ? "can't find file: '" + path + "'.\n lua error: " + error +
-                    " current workind dir: " + ExecutableDirectory()
-              : std::string("Nil value occure");
+        lua_error_text(L, -1, &error)
+            ? "can't find file: '" + path + "'.\n lua error: " + error +
+                  " current workind dir: " + ExecutableDirectory()
+            : std::string("Nil value occure");
     lua_pop(L, 1);
     throw crush_exception(kFile, __LINE__, message);
   }
@@ -84,9 +86,9 @@ std::string ScheduleCallbackSuffix(const std::string& name) {
 }
 
 int PanicFunction(lua_State* L) {
-  const char* message = lua_tostring(L, -1);
-  if (!message) throw crush_exception(kFile, __LINE__, "Nil value occure");
-  std::string text = std::string("lua panic function: ") + message;
+  std::string message;
+  std::string text = lua_error_text(L, -1, &message) ? "lua panic function: " + message
+                                                     : std::string("Nil value occure");
   if (!g_schedule_callback_name.empty())
     text += ScheduleCallbackSuffix(g_schedule_callback_name);
   throw crush_exception(kFile, __LINE__, text);
@@ -107,10 +109,8 @@ bool lua_stack_at_baseline() {
 }
 
 void lua_check_stack_baseline() {
-#ifndef NDEBUG
   if (!lua_stack_at_baseline())
     throw crush_exception(kFile, __LINE__,
                           "Lua stack not balanced: top " + std::to_string(lua_gettop(g_lua_state)) +
                               ", expected " + std::to_string(g_stack_baseline));
-#endif
 }

@@ -27,7 +27,9 @@ std::string ScheduleCallbackSuffix(const std::string& name);
 void lua_open_state(const luaL_Reg* hgeFunctions);
 // Deletes the trophy sender and the logger and closes the state.
 void lua_close_state();
-// Installed with lua_atpanic: throws crush_exception "lua panic function: ...".
+// Installed with lua_atpanic: throws crush_exception "lua panic function: ..."
+// ("Nil value occure" for an error value that is no text), followed, while a
+// scheduled callback runs, by ScheduleCallbackSuffix of its name.
 int PanicFunction(lua_State* L);
 // Every "hge." + name that contains text, in registration order; none while
 // the state is closed.
@@ -35,6 +37,8 @@ std::vector<std::string> lua_get_registered_names(const std::string& text);
 
 // True when the stack top of g_lua_state is where opening left it.
 bool lua_stack_at_baseline();
-// Once per frame: in debug builds, throws when the stack top of g_lua_state
+// Once per frame, in every build: throws when the stack top of g_lua_state
 // is not back where opening left it (a caller forgot to pop its results).
+// Left alone, such a leak grows by a frame's worth each frame until pushes
+// run past the stack's room.
 void lua_check_stack_baseline();

@@ -17,6 +17,16 @@ std::string KeyText(const char* key) { return std::string(" key: '") + key + "'"
 std::string IndexText(int index) { return " index: " + std::to_string(index); }
 std::string ElementText(int element) { return " element: " + std::to_string(element); }
 
+// The slots a reader may push: the field and a rectangle's four numbers.
+constexpr int kReaderRoom = 5;
+
+// Room for `slots` more values on the stack, or crush_exception "stack
+// overflow." + what. A loader deep in nested tables may have used up the
+// slots Lua keeps free, and a push beyond the stack writes past its end.
+void NeedRoom(lua_State* L, int slots, const char* reader, const std::string& what) {
+  if (!lua_checkstack(L, slots)) throw crush_exception(reader, __LINE__, "stack overflow." + what);
+}
+
 // Fetches one field of the table on top; the destructor pops it again. A
 // value on top that is no table is refused before Lua is asked: indexing it
 // would raise a Lua error, which skips the callers' own wrapping of the
@@ -26,11 +36,13 @@ class Field {
   Field(lua_State* L, const char* reader, const char* key) : m_L(L), m_top(lua_gettop(L)) {
     if (!lua_istable(L, -1))
       throw crush_exception(reader, __LINE__, "not table on top of stack." + KeyText(key));
+    NeedRoom(L, kReaderRoom, reader, KeyText(key));
     lua_getfield(L, -1, key);
   }
   Field(lua_State* L, const char* reader, int index) : m_L(L), m_top(lua_gettop(L)) {
     if (!lua_istable(L, -1))
       throw crush_exception(reader, __LINE__, "not table on top of stack." + IndexText(index));
+    NeedRoom(L, kReaderRoom, reader, IndexText(index));
     lua_rawgeti(L, -1, index);
   }
   ~Field() { lua_restore_top(m_L, m_top, m_mark); }
@@ -154,6 +166,8 @@ void lua_push_table_element(lua_State* L, int index, const char* file, int line,
                             const std::string& list, const std::string& where) {
   if (!lua_istable(L, -1))
     throw crush_exception(file, line, list + " not table on top of stack." + where);
+  if (!lua_checkstack(L, 1 + kReaderRoom))
+    throw crush_exception(file, line, list + " stack overflow." + where);
   lua_rawgeti(L, -1, index);
   if (lua_istable(L, -1)) return;
   lua_pop(L, 1);

@@ -4,7 +4,8 @@
 // reader's name in the file place and the key after the message:
 //   lua_get_vector(line):ERROR: not table. key: 'offset'
 // A value on top that is no table fails with "not table on top of stack."
-// before Lua is asked to index it.
+// before Lua is asked to index it; a stack without room for what the reader
+// pushes (a loader deep in nested tables) with "stack overflow.".
 #pragma once
 
 #include <lua.hpp>
@@ -52,7 +53,8 @@ hgeRect lua_get_rect_xywh(lua_State* L, const char* key, const hgeRect& def);
 // A std::string (Lua strings only, numeric ones included), a float or a bool.
 std::any lua_get_any(lua_State* L, const char* key);
 
-// Pushes element `index` of the array on top of the stack for reading. An
+// Pushes element `index` of the array on top of the stack for reading, with
+// room for a reader of it ("stack overflow." otherwise). An
 // element that is no table is popped again and refused with
 // crush_exception(file, line, list + " element not table. index: " + index +
 // where): read field by field it would fail in some reader that cannot say

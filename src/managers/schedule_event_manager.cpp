@@ -89,6 +89,14 @@ void ScheduleEventManager::Update(float dt) {
 void ScheduleEventManager::Fire(ScheduleEvent& event) {
   lua_State* L = g_lua_state;
   const int top = lua_gettop(L);
+  // The script decides how many params there are: room for them and the
+  // function is made first, or the pushes would run past the stack.
+  const std::size_t count = event.params.size();
+  if (count >= LUAI_MAXCSTACK || !lua_checkstack(L, static_cast<int>(count) + 1))
+    throw crush_exception(kFile, __LINE__,
+                          "stack overflow (" + std::to_string(count) +
+                              " params for hge.schedule event function)" +
+                              ScheduleCallbackSuffix(event.function));
   lua_getfield(L, LUA_GLOBALSINDEX, event.function.c_str());
   if (!lua_isfunction(L, -1)) {
     lua_settop(L, top);
@@ -111,14 +119,18 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
   }
   FiringScope scope(L, top, event.function);
   // Protected, so that a failing native call ends with its own exception
-  // rather than a panic wrapped round its text; any other error reads as the
-  // panic of an unprotected call. Either names the callback.
+  // rather than a panic wrapped round its text; any other error (a text, or
+  // a value that is none) reads as the panic of an unprotected call. Either
+  // names the callback.
   lua_forget_native_error();
-  if (lua_pcall(L, static_cast<int>(event.params.size()), 0, 0) != 0) {
-    try {
-      lua_rethrow_native_error(lua_tostring(L, -1));
-    } catch (const crush_exception& native) {
-      throw native.WithAddedText(ScheduleCallbackSuffix(event.function));
+  if (lua_pcall(L, static_cast<int>(count), 0, 0) != 0) {
+    std::string message;
+    if (lua_error_text(L, -1, &message)) {
+      try {
+        lua_rethrow_native_error(message);
+      } catch (const crush_exception& native) {
+        throw native.WithAddedText(ScheduleCallbackSuffix(event.function));
+      }
     }
     PanicFunction(L);
   }

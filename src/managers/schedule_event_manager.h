@@ -39,8 +39,9 @@ class ScheduleEventManager : public Object {
   // order. A callback may schedule or cancel: a cancelled due event does not
   // fire, a new one waits for the next update.
   void Update(float dt);
-  // Calls the event's function unprotected: a Lua error ends in the panic
-  // function, which names the callback.
+  // Calls the event's function with its params. A Lua error ends as in the
+  // panic function, naming the callback; so do params more than the Lua
+  // stack can take ("stack overflow (N params ...)").
   void Fire(ScheduleEvent& event);
 
   std::size_t Count() const { return m_events.size(); }

@@ -19,8 +19,14 @@ class KeyFrameTransform : public ITransform {
   void Update(float dt) override {
     if (m_finished) return;
     m_elapsed += dt;
-    Apply(SampleKeyFrames(m_keyFrames, m_elapsed, &m_finished));
-    if (m_finished) OnFinish();
+    Step();
+  }
+  // Jumps to the end of the time line in one step, however long it is.
+  void Finish() override {
+    if (m_finished) return;
+    const float end = Duration();
+    if (!(m_elapsed >= end)) m_elapsed = end;
+    Step();
   }
   bool IsFinished() override { return m_finished; }
 
@@ -34,6 +40,15 @@ class KeyFrameTransform : public ITransform {
   }
 
   virtual void Apply(const T& value) = 0;
+  // The elapsed time at which Step finishes: the time of the last key frame
+  // (from there on it is the frame sampled, whatever the order of times).
+  virtual float Duration() const { return m_keyFrames.back().m_time; }
+  // Applies the value at the elapsed time; the finish handling follows on
+  // the step that reaches the end.
+  virtual void Step() {
+    Apply(SampleKeyFrames(m_keyFrames, m_elapsed, &m_finished));
+    if (m_finished) OnFinish();
+  }
 
   std::vector<KeyFrame<T>> m_keyFrames;
   std::string m_onFinish;

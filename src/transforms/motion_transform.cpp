@@ -47,14 +47,17 @@ void MotionTransform::Reset() {
   m_finished = false;
 }
 
-void MotionTransform::Update(float dt) {
+float MotionTransform::Duration() const {
+  if (m_typeOfMotion != kCurve) return KeyFrameTransform::Duration();
+  return m_curve.GetLength() / m_speed;
+}
+
+void MotionTransform::Step() {
   if (m_typeOfMotion != kCurve) {
-    KeyFrameTransform::Update(dt);
+    KeyFrameTransform::Step();
     return;
   }
-  if (m_finished) return;
-  m_elapsed += dt;
-  const float duration = m_curve.GetLength() / m_speed;
+  const float duration = Duration();
   // A curve without length (one point, or all points alike) is there at once.
   float u = 1.0f;
   if (duration > 0.0f) u = std::min(std::max(m_elapsed / duration, 0.0f), 1.0f);

@@ -20,11 +20,12 @@ class MotionTransform : public KeyFrameTransform<hgeVector> {
                   float speed, const std::string& onFinish);
 
   void Reset() override;
-  void Update(float dt) override;
   void OnFinish() override;
 
  private:
   void Apply(const hgeVector& position) override;
+  float Duration() const override;
+  void Step() override;
 
   ITransformable* m_target;
   int m_typeOfMotion;

@@ -240,6 +240,49 @@ TEST_F(ControlEntityFunctionsTest, TransformsRunAndOnFinishStartsTheNextMove) {
   EXPECT_NEAR(e->GetPosition().x, 100.0f, 1e-3);
 }
 
+// A zero-length fade whose finish handler fades again starts each new fade in
+// the next frame: run in the same pass, the chain never ended within a frame.
+// The same for a control's own transforms.
+TEST_F(ControlEntityFunctionsTest, AZeroLengthTransformThatRestartsItselfRunsOnceAFrame) {
+  Run(R"(
+    entity_runs, control_runs = 0, 0
+    function Again()
+      entity_runs = entity_runs + 1
+      hge.control_ge_alpha_to{ control_id = "panel", entity_id = "e", time_line = {{0, 1}},
+                               on_finish = "Again" }
+    end
+    function ControlAgain()
+      control_runs = control_runs + 1
+      hge.control_alpha_to{ control_id = "panel", time_line = {{0, 1}}, on_finish = "ControlAgain" }
+    end
+    Again()
+    ControlAgain())");
+  for (int frame = 1; frame <= 3; ++frame) {
+    panel->Update(0.1f);
+    EXPECT_EQ(Global("entity_runs"), std::to_string(1 + frame));
+    EXPECT_EQ(Global("control_runs"), std::to_string(1 + frame));
+  }
+}
+
+// Removing a transform "finished" jumps to the end of its time line, however
+// long: stepped there it never returned.
+TEST_F(ControlEntityFunctionsTest, RemovingATransformFinishedJumpsToItsEnd) {
+  Run(R"(
+    ends = 0
+    function Ended(control, entity) ends = ends + 1 end)");
+  for (const char* end : {"3e5", "1e30"}) {
+    SCOPED_TRACE(end);
+    Run(std::string(R"(hge.control_ge_alpha_to{ control_id = "panel", entity_id = "e",
+                                               time_line = {{0, 0}, {)") +
+        end + R"(, 1}}, on_finish = "Ended" })");
+    panel->Update(0.5f);
+    Run(R"(hge.control_ge_remove_transform("panel", "e", true))");
+    EXPECT_FLOAT_EQ(e->GetAlpha(), 1.0f);
+    EXPECT_FALSE(e->HasTransforms());
+  }
+  EXPECT_EQ(Global("ends"), "2");
+}
+
 TEST_F(ControlEntityFunctionsTest, SpriteAndCursor) {
   Run(R"(hge.control_ge_set_sprite("panel", "e", "pic2"))");
   ASSERT_NE(e->GetSprite(), nullptr);

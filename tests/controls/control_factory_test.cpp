@@ -135,6 +135,28 @@ TEST_F(ControlFactoryTest, ANestedFailureCarriesOnePrefixPerLevel) {
   EXPECT_THAT(text, HasSubstr("unknown kind of control - 'Image' on screen: screen_a."));
 }
 
+// Lists of controls nest at most 32 deep: each level takes C++ and Lua stack,
+// and a table nested thousands deep ran past both. A deeper list is refused
+// in one text, naming the control that holds it.
+TEST_F(ControlFactoryTest, ControlsNestAtMost32Deep) {
+  const auto nested = [](int depth) {
+    return "(function() local top = { id = 'c1', kind = 'image' } local at = top "
+           "for i = 2, " +
+           std::to_string(depth) +
+           " do local c = { id = 'c' .. i, kind = 'image' } at.controls = { c } at = c end "
+           "return { top } end)()";
+  };
+  EXPECT_EQ(BuildError(nested(32)), "<none>");
+  const std::string refused =
+      "problem loading control \"c1\" kind \"image\" course: "
+      "src\\controls\\control_factory.cpp(N):controls nested deeper than 32 levels, in "
+      "control \"c32\" on screen: screen_a.\n";
+  for (const int depth : {33, 3000}) {
+    SCOPED_TRACE(depth);
+    EXPECT_EQ(WithoutLineNumbers(BuildError(nested(depth))), refused);
+  }
+}
+
 TEST_F(ControlFactoryTest, AnEmptyTableBuildsNothingAndNoScreenRegistersNothing) {
   Build("{}");
   EXPECT_EQ(screen->GetGui()->GetFirstCtrl(), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,50 @@ TEST_F(EventDispatcherTest, EventCarriesSenderAndPointerWideParameter) {
   EXPECT_EQ(journal.size(), 1u);
 }
 
-TEST_F(EventDispatcherTest, ListenerAddedDuringTheWalkReceivesTheCurrentEvent) {
-  a.action = [&](const Event&) { dispatcher.AddListener("E", &b); };
+TEST_F(EventDispatcherTest, ListenerAddedDuringTheWalkWaitsForTheNextEvent) {
+  a.action = [&](const Event&) {
+    dispatcher.RemoveListener("E", &a);
+    dispatcher.AddListener("E", &b);
+    dispatcher.AddListener("E", &a);  // again, behind b
+  };
   dispatcher.AddListener("E", &a);
   Fire("E");
-  EXPECT_EQ(journal, (std::vector<std::string>{"a:E", "b:E"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:E"}));
+  a.action = nullptr;
+  journal.clear();
+  Fire("E");
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:E", "a:E"}));
+}
+
+// A listener that adds another listener every time it is called (a script
+// subscribing a new function from its handler) ends each dispatch: were the
+// new ones called in the same walk, it would never end.
+TEST_F(EventDispatcherTest, ListenersThatKeepAddingListenersEndEachDispatch) {
+  std::vector<std::unique_ptr<Recorder>> added;
+  std::function<void(const Event&)> addAnother = [&](const Event&) {
+    added.push_back(std::make_unique<Recorder>(&journal, "n"));
+    added.back()->action = addAnother;
+    dispatcher.AddListener("E", added.back().get());
+  };
+  a.action = addAnother;
+  dispatcher.AddListener("E", &a);
+  Fire("E");
+  EXPECT_EQ(added.size(), 1u);
+  Fire("E");
+  EXPECT_EQ(added.size(), 3u);  // a and the one it added, each adding one
+
+  // A dispatch inside a listener counts from its own start: what was added
+  // before it began receives it.
+  a.action = [&](const Event& e) {
+    if (e.GetName() != "E") return;
+    dispatcher.AddListener("INNER", &b);
+    Fire("INNER");
+  };
+  journal.clear();
+  Fire("E");
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[0], "a:E");
+  EXPECT_EQ(journal[1], "b:INNER");
 }
 
 TEST_F(EventDispatcherTest, ListenerAddedUnderANeighbouringNameIsNotCalled) {

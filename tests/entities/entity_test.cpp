@@ -23,6 +23,11 @@ class ScriptedTransform : public ITransform {
     if (onStep) onStep();
     if (m_steps >= 0 && updates >= m_steps) OnFinish();
   }
+  void Finish() override {
+    if (m_finished) return;
+    ++finishedAtOnce;
+    OnFinish();
+  }
   void OnFinish() override {
     m_finished = true;
     ++finishes;
@@ -32,6 +37,7 @@ class ScriptedTransform : public ITransform {
 
   int updates = 0;
   int finishes = 0;
+  int finishedAtOnce = 0;
   float elapsed = 0.0f;
   std::function<void()> onStep;
 
@@ -240,18 +246,59 @@ TEST_F(EntityTest, AttachedChildFollowsAtTheSamePointOrAtTheVisualCentre) {
   EXPECT_NEAR(child->GetPosition().y, 100.0f, 1e-4f);
 }
 
-TEST_F(EntityTest, TransformsAddedDuringAnUpdateRunInTheSamePassAndFinishedOnesAreSwept) {
+TEST_F(EntityTest, TransformsAddedDuringAnUpdateStartInTheNextFrameAndFinishedOnesAreSwept) {
   Entity e;
   auto first = std::make_shared<ScriptedTransform>(&e, 1);
   auto added = std::make_shared<ScriptedTransform>(&e, 2);
   first->onStep = [&] { e.AddTransform(added); };
   e.AddTransform(first);
   e.Update(0.1f);
-  EXPECT_EQ(added->updates, 1);
   EXPECT_EQ(first->finishes, 1);
+  EXPECT_EQ(added->updates, 0);
+  EXPECT_TRUE(e.HasTransforms());
   e.Update(0.1f);
   EXPECT_EQ(first->updates, 1);  // swept after it finished
+  EXPECT_EQ(added->updates, 1);
+  e.Update(0.1f);
+  EXPECT_EQ(added->updates, 2);
   EXPECT_FALSE(e.HasTransforms());
+}
+
+// A transform that ends within its first update and starts its successor from
+// its end (a zero-length fade whose finish handler fades again) runs once a
+// frame: run at once, each successor would end and start the next for ever
+// inside one frame. The same when the handler empties the list first.
+TEST_F(EntityTest, ATransformThatEndsAtOnceAndStartsTheNextRunsOnceAFrame) {
+  for (const bool clearFirst : {false, true}) {
+    SCOPED_TRACE(clearFirst ? "the handler clears the list first" : "the handler adds");
+    Entity e;
+    int started = 0;
+    std::function<void()> start = [&] {
+      if (clearFirst) e.RemoveTransforms(false);
+      auto next = std::make_shared<ScriptedTransform>(&e, 1);
+      next->onStep = start;
+      ++started;
+      e.AddTransform(next);
+    };
+    start();
+    SyncEntity synced;  // runs its transforms the same way
+    auto syncedFirst = std::make_shared<ScriptedTransform>(&synced, 1);
+    int syncedStarted = 0;
+    std::function<void()> syncedStart = [&] {
+      auto next = std::make_shared<ScriptedTransform>(&synced, 1);
+      next->onStep = syncedStart;
+      ++syncedStarted;
+      synced.AddTransform(next);
+    };
+    syncedFirst->onStep = syncedStart;
+    synced.AddTransform(syncedFirst);
+    for (int frame = 1; frame <= 3; ++frame) {
+      e.Update(0.1f);
+      synced.Update(0.1f);
+      EXPECT_EQ(started, 1 + frame);
+      EXPECT_EQ(syncedStarted, frame);
+    }
+  }
 }
 
 TEST_F(EntityTest, ATransformRemovedByItsOwnStepStaysAliveUntilItReturns) {
@@ -266,16 +313,17 @@ TEST_F(EntityTest, ATransformRemovedByItsOwnStepStaysAliveUntilItReturns) {
   (void)raw;
 }
 
-TEST_F(EntityTest, RemovingTransformsWithFinishRunsEachToItsEnd) {
+TEST_F(EntityTest, RemovingTransformsWithFinishEndsEachAtOnce) {
   Entity e;
   auto a = std::make_shared<ScriptedTransform>(&e, 3);
-  auto b = std::make_shared<ScriptedTransform>(&e, 5);
+  auto b = std::make_shared<ScriptedTransform>(&e, -1);  // never runs out by itself
   e.AddTransform(a);
   e.AddTransform(b);
   e.RemoveTransforms(true);
-  EXPECT_EQ(a->finishes, 1);
-  EXPECT_EQ(b->finishes, 1);
-  EXPECT_EQ(b->updates, 5);
+  EXPECT_EQ(a->finishedAtOnce, 1);
+  EXPECT_EQ(b->finishedAtOnce, 1);
+  EXPECT_EQ(a->finishes + b->finishes, 2);
+  EXPECT_EQ(a->updates + b->updates, 0);  // no stepping towards the end
   EXPECT_FALSE(e.HasTransforms());
 }
 

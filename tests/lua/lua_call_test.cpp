@@ -138,6 +138,9 @@ TEST_F(CallVaTest, FailuresKeepTheirMessagesAndRestoreTheStack) {
   EXPECT_EQ(CrushText([] { call_va("fail", "s", "oops"); }), "error running function fail: oops");
   Run("function fail_table() error({}) end");
   EXPECT_EQ(CrushText([] { call_va("fail_table", ""); }), "Nil value occure");
+  Run("function fail_zero() error('before\\0after', 0) end");
+  EXPECT_EQ(CrushText([] { call_va("fail_zero", ""); }),
+            "error running function fail_zero: before\\0after");
   int i = 0;
   EXPECT_EQ(CrushText([&] { call_va("add", "ix>i", 1, 2, &i); }),
             "invalid option 'x' in cpp before call: add");

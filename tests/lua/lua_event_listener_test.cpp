@@ -26,6 +26,51 @@ TEST_F(LuaTest, ListenerCallsItsFunctionWithTheEventNameAndText) {
             "Can't find Lua function:'undefined'.");
 }
 
+namespace {
+
+EventDispatcher* g_bus = nullptr;
+LuaHandler* g_handler = nullptr;
+
+int FireE(lua_State*) {
+  g_bus->Dispatch(Event("E", "", 0));
+  return 0;
+}
+
+int CallHandler(lua_State*) {
+  g_handler->Call("");
+  return 0;
+}
+
+}  // namespace
+
+// A listener whose function fires its own event, and a handler whose function
+// calls it again, run until Lua's limit of nested calls: the failure tells the
+// depth once rather than repeating itself, line after line, at every level.
+TEST_F(LuaTest, CallsNestedInThemselvesFailWithOneTextAndTheDepth) {
+  EventDispatcher bus;
+  g_bus = &bus;
+  lua_register(L, "fire", lua_guarded<FireE>);
+  Run("function on_e() fire() end");
+  LuaEventListener listener("on_e", "E");
+  bus.AddListener("E", &listener);
+  EXPECT_EQ(CrushWhole([&] { bus.Dispatch(Event("E", "", 0)); }),
+            "src\\lua_support.cpp(N):error running function on_e: C stack overflow (in 200 "
+            "nested calls of on_e)\n");
+  EXPECT_EQ(lua_gettop(L), 0);
+
+  LuaHandler handler(L, "on_h");
+  g_handler = &handler;
+  lua_register(L, "call_handler", lua_guarded<CallHandler>);
+  Run("function on_h() call_handler() end");
+  EXPECT_EQ(CrushWhole([&] { handler.Call(""); }),
+            "src\\lua_support.cpp(N):error in call lua function: Lua function (func)=on_h cause: "
+            "src\\lua_support.cpp(N):error running function Lua function (func)=on_h: C stack "
+            "overflow (in 200 nested calls of Lua function (func)=on_h)\n\n");
+  EXPECT_EQ(lua_gettop(L), 0);
+  g_bus = nullptr;
+  g_handler = nullptr;
+}
+
 namespace Controls {
 struct Button {};
 }  // namespace Controls

@@ -108,6 +108,26 @@ TEST_F(LuaTest, ExceptionInANativeFunctionReachesTheCallerWithItsText) {
   lua_settop(L, 0);
 }
 
+// The per-frame check that the stack is back where opening left it runs in
+// every build, the optimised ones CI tests included (a leak of a value a
+// frame would otherwise grow until pushes ran past the stack's room).
+TEST_F(LuaTest, TheFramesStackBalanceCheckRunsInEveryBuild) {
+  lua_settop(L, 2);  // where opening left it: the first script's two results
+  EXPECT_EQ(CrushWhole([] { lua_check_stack_baseline(); }), "<none>");
+  lua_pushnil(L);
+  EXPECT_EQ(CrushWhole([] { lua_check_stack_baseline(); }),
+            "src\\lua_support.cpp(N):Lua stack not balanced: top 3, expected 2\n");
+  lua_settop(L, 0);
+}
+
+// A text with a zero byte is shown whole, the byte written \0: cut there, what
+// follows would be lost (and with it, often, the reason).
+TEST_F(LuaTest, PanicTextsKeepWhatFollowsAZeroByte) {
+  lua_pushlstring(L, "before\0after", 12);
+  EXPECT_EQ(CrushText([this] { lua_error(L); }), "lua panic function: before\\0after");
+  lua_settop(L, 0);
+}
+
 // The names are those of the table the open state registered.
 TEST_F(LuaTest, RegisteredNamesMatchSubstringsWithThePrefixInTableOrder) {
   const std::vector<std::string> all = lua_get_registered_names("");

@@ -224,6 +224,27 @@ TEST_F(ReaderTest, AValueOnTopThatIsNoTableIsRefusedBeforeLuaIndexesIt) {
   }
 }
 
+// A loader deep in nested tables may have used up the room Lua keeps free: a
+// reader makes room for what it pushes, and where the stack cannot grow any
+// more it fails by name instead of writing past the stack's end.
+TEST_F(ReaderTest, AReaderOnAFullStackFailsInsteadOfPushingPastIt) {
+  ASSERT_TRUE(lua_checkstack(L, 7997));
+  for (int i = 0; i < 7996; ++i) lua_pushnil(L);
+  lua_pushvalue(L, 1);
+  const int top = lua_gettop(L);
+  EXPECT_EQ(CrushWhole([this] { lua_get_rect_xywh(L, "rect", hgeRect()); }),
+            "lua_get_rect_xywh(N):stack overflow. key: 'rect'\n");
+  EXPECT_EQ(CrushWhole([this] { lua_get_vector_by_index(L, 1, hgeVector()); }),
+            "lua_get_vector_by_index(N):stack overflow. index: 1\n");
+  EXPECT_EQ(CrushWhole([this] {
+              lua_push_table_element(L, 1, "src\\loader.cpp", 7, "points", " in test");
+            }),
+            "src\\loader.cpp(N):points stack overflow. in test\n");
+  EXPECT_EQ(lua_gettop(L), top);
+  lua_settop(L, 1);
+  EXPECT_EQ(lua_get_rect_xywh(L, "rect", hgeRect()).x2, 40.0f);  // with room, as ever
+}
+
 namespace {
 
 // A native function that reads a table whose field access fails in Lua.

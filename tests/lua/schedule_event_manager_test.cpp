@@ -179,8 +179,50 @@ TEST_F(ScheduleTest, FailuresOfACallback) {
             "bad_argument\n");
   EXPECT_EQ(lua_gettop(L), 0);
   EXPECT_TRUE(g_schedule_callback_name.empty());
+  // An error value that is no text names the callback too; a text with a
+  // zero byte is shown whole.
+  Run("function table_error() error({}) end "
+      "function zero_byte() error('before\\0after', 0) end");
+  Schedule(0.0f, "table_error");
+  EXPECT_EQ(CrushWhole([this] { manager->Update(0.1f); }),
+            "src\\lua_support.cpp(N):Nil value occure. in schedule event manager with callback = "
+            "table_error\n");
+  Schedule(0.0f, "zero_byte");
+  EXPECT_EQ(CrushWhole([this] { manager->Update(0.1f); }),
+            "src\\lua_support.cpp(N):lua panic function: before\\0after. in schedule event "
+            "manager with callback = zero_byte\n");
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_TRUE(g_schedule_callback_name.empty());
   // A later, unrelated panic carries no stale callback name.
   lua_pushstring(L, "later");
   EXPECT_EQ(CrushText([this] { lua_error(L); }), "lua panic function: later");
   lua_settop(L, 0);
+}
+
+// A callback's params are pushed all at once when it fires: room is made for
+// them first. 7,000 made from a coroutine (whose own stack took them, while
+// the main one stayed small) all arrive; more than the stack can ever take
+// end with a clear error naming the callback, and nothing is pushed.
+TEST_F(ScheduleTest, ManyParamsGetRoomOrAClearError) {
+  Run("function count(...) got = select('#', ...) last = got > 0 and select(got, ...) end "
+      "local params = {} for i = 1, 7000 do params[i] = i end "
+      "coroutine.wrap(function() hge.schedule(0, 'count', unpack(params)) end)()");
+  manager->Update(0.1f);
+  Push("got .. ' ' .. last");
+  EXPECT_STREQ(lua_tostring(L, -1), "7000 7000");
+  lua_pop(L, 1);
+
+  ScheduleEvent event(0.0f, "count");
+  event.params.assign(9000, std::any(1.5f));
+  manager->Schedule(event);
+  EXPECT_EQ(CrushWhole([this] { manager->Update(0.1f); }),
+            "src\\schedule_event_manager.cpp(N):stack overflow (9000 params for hge.schedule "
+            "event function). in schedule event manager with callback = count\n");
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_EQ(manager->Count(), 0u);
+  Schedule(0.0f, "count");
+  manager->Update(0.1f);
+  Push("got");
+  EXPECT_STREQ(lua_tostring(L, -1), "0");
+  lua_pop(L, 1);
 }

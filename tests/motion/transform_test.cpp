@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "entities/entity.h"
@@ -207,6 +208,66 @@ TEST_F(EntityTransformTest, AFinishHandlerMayReplaceTheTransformList) {
   entity.Update(0.1f);
   EXPECT_FLOAT_EQ(entity.GetScaleX(), 5.0f);
   EXPECT_FLOAT_EQ(entity.GetRotation(), 1.0f);
+}
+
+// Removing an entity's transforms "finished" ends each at the end of its time
+// line in one step, however long the line: stepped there a hundredth of a
+// second at a time, one of 1e30 s would never end (past 2^18 s a float step
+// adds nothing at all). Each applies its last value and calls its handler once.
+TEST_F(EntityTransformTest, FinishingJumpsToTheEndOfAnyTimeLineInOneStep) {
+  const float kLong = 1e30f;
+  using Make = std::function<std::shared_ptr<ITransform>(Entity*)>;
+  using Check = std::function<void(Entity&)>;
+  struct Case {
+    const char* what;
+    Make make;
+    Check check;
+  };
+  const std::vector<hgeVector> points{hgeVector(0, 0), hgeVector(100, 0)};
+  const Case cases[] = {
+      {"fade", [&](Entity* e) {
+         return std::make_shared<AlphaTransform>(e, 0, FloatKeyFrames{{0, 0}, {kLong, 1}},
+                                                 "finished");
+       },
+       [](Entity& e) { EXPECT_FLOAT_EQ(e.GetAlpha(), 1.0f); }},
+      {"scale", [&](Entity* e) {
+         return std::make_shared<ScaleTransform>(e, FloatKeyFrames{{0, 1}, {kLong, 3}},
+                                                 "finished");
+       },
+       [](Entity& e) { EXPECT_FLOAT_EQ(e.GetScaleX(), 3.0f); }},
+      {"rotation", [&](Entity* e) {
+         return std::make_shared<RotationTransform>(e, FloatKeyFrames{{0, 0}, {kLong, 2}},
+                                                    "finished");
+       },
+       [](Entity& e) { EXPECT_FLOAT_EQ(e.GetRotation(), 2.0f); }},
+      {"orbit", [&](Entity* e) {
+         return std::make_shared<RotationTransformEx>(
+             e, FloatKeyFrames{{0, 0}, {kLong, kPi / 2}}, 100.0f, 100.0f, 10.0f, "finished");
+       },
+       [](Entity& e) { ExpectNear(e.GetPosition(), 110.0f, 100.0f); }},
+      {"line", [&](Entity* e) {
+         return std::make_shared<MotionTransform>(e, MotionTransform::kLine, points, 1e-28f,
+                                                  "finished");
+       },
+       [](Entity& e) { ExpectNear(e.GetPosition(), 100.0f, 0.0f); }},
+      {"curve", [&](Entity* e) {
+         return std::make_shared<MotionTransform>(e, MotionTransform::kCurve, points, 1e-28f,
+                                                  "finished");
+       },
+       [](Entity& e) { ExpectNear(e.GetPosition(), 100.0f, 0.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entity e;
+    e.SetId("ball");
+    e.SetHolder(&holder);
+    e.AddTransform(c.make(&e));
+    e.Update(1.0f);
+    e.RemoveTransforms(true);
+    c.check(e);
+    EXPECT_EQ(TakeCalls(), Calls{"finished panel ball"});
+    EXPECT_FALSE(e.HasTransforms());
+  }
 }
 
 // Records what the channel fed it.

@@ -144,6 +144,32 @@ TEST_F(EventFunctions, AListenerMayRemoveItselfWhileCalled) {
   EXPECT_EQ(ScriptInterfaceState::Get().ListenerCount(), 0u);
 }
 
+// Listeners a listener subscribes while an event is dispatched hear the next
+// one: were they called in the same walk, a listener that subscribes a new
+// function every time would keep the walk going for ever.
+TEST_F(EventFunctions, ListenersSubscribedDuringAnEventHearTheNextOne) {
+  ASSERT_EQ(run("n = 0 function grow() n = n + 1 local name = 'grow_' .. n "
+                "_G[name] = grow hge.add_event_listener('tick', name) end "
+                "hge.add_event_listener('tick', 'grow')"),
+            "");
+  EXPECT_EQ(run("hge.fire_event('tick', 'x')"), "");
+  EXPECT_EQ(eval("n"), "1");
+  EXPECT_EQ(run("hge.fire_event('tick', 'x')"), "");
+  EXPECT_EQ(eval("n"), "3");
+}
+
+// A listener that fires its own event calls itself until Lua's limit of
+// nested calls: the failure says so once, with the depth, instead of 200
+// copies of the same words, each ending its own line.
+TEST_F(EventFunctions, AListenerThatFiresItsOwnEventSaysSoOnceWithTheDepth) {
+  ASSERT_EQ(run("function OnE() hge.fire_event('E', 'x') end hge.add_event_listener('E', 'OnE')"),
+            "");
+  const std::string text = WithoutLineNumbers(run("hge.fire_event('E', 'x')"));
+  EXPECT_EQ(text,
+            "src\\lua_support.cpp(N):error running function OnE: C stack overflow (in 199 nested "
+            "calls of OnE)\n");
+}
+
 TEST_F(EventFunctions, LuaShutdownUnregistersScriptListeners) {
   ASSERT_EQ(run("function on_a() end hge.add_event_listener('e', 'on_a')"), "");
   lua_shutdown();
