@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
 

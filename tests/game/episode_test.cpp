@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "game_scripts.h"
 #include "support/local_http_server.h"
 #include "support/substitution_test_table.h"
 
@@ -38,20 +39,9 @@ function Loc_OnAllFound(kind)
 end
 )";
 
-// The shooting gallery made predictable: one bandit at (200, 200), always
-// alone, out 0.5 s after the last one for 3 s; clicks on it every half
+// The shooting gallery made predictable; clicks on its bandit every half
 // second shoot five.
-const char kMiniGameRecords[] = R"(
-for _, part in ipairs(g_minigame_screen.sub_games) do
-  if part.game_type == "fire" then
-    part.bandits = { { id = "b1", sprite = "spr_bandit", position = {200, 200},
-                       highlight = "spr_bandit" } }
-  end
-end
-local fire = g_minigame_screen.fire_common_data
-fire.probability = 1
-fire.wait_time_min, fire.wait_time_max = {500, 500}, {500, 500}
-fire.visible_time_min, fire.visible_time_max = {3000, 3000}, {3000, 3000}
+const std::string kMiniGameRecords = std::string(kPredictableGallery) + R"(
 local finish = Mg_OnFinish
 function Mg_OnFinish(n, name)
   Test_Note("mini-game finish " .. name)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
 

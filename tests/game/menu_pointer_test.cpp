@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
 

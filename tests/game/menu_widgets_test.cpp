@@ -6,29 +6,9 @@
 #include <string>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
-
-const char* const kScreenMarkers = R"(
-function OnChangeScreenCallback(from_id, to_id)
-  io.open(hge.get_path_to_user_data() .. "screen_" .. to_id, "wb"):close()
-end
-)";
-
-// Once the menu is in, its hook opens `target` (the button's text id).
-std::string ClickOnMenuShown(const std::string& target, const std::string& after = "") {
-  return R"(
-local menu_fade_in = MainScreen_OnFadeIn
-function MainScreen_OnFadeIn()
-  menu_fade_in()
-  hge.schedule(300, "Test_Click")
-end
-function Test_Click()
-  MainScreen_OnButton(")" + target + R"(", true)
-  MainScreen_OnButton(")" + target + R"(", false)
-end
-)" + after;
-}
 
 void AppendToMenu(const GameRun& game, const std::string& code) {
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", code);
@@ -49,7 +29,7 @@ TEST(DemoMenu, MainMenuShowsItsThreeButtons) {
 TEST(DemoMenu, PlayLeadsToTheSelectorScreen) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenMarkers);
-  AppendToMenu(game, ClickOnMenuShown("play"));
+  AppendToMenu(game, ClickOnTheMenu("play"));
   ASSERT_EQ(game.Run(113), 0) << game.Stderr();
   EXPECT_TRUE(Exists(game.UserFolder() + "screen_g_selector_screen"));
 }
@@ -58,7 +38,7 @@ TEST(DemoMenu, OptionsSlidersSetTheVolumesAndTheCheckBoxFullScreen) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenMarkers);
   const std::string shot = game.Home() + "/options.png";
-  AppendToMenu(game, ClickOnMenuShown("options"));
+  AppendToMenu(game, ClickOnTheMenu("options"));
   // Once the page is in, its controls' hooks run as a drag and a click would.
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_options.lua", R"(
 local options_fade_in = OptionsScreen_OnFadeIn
@@ -96,7 +76,7 @@ function CommonInterface_OnGameWindowClose()
 end
 )");
   // Quit asks first; once its dialog is in, Yes is clicked.
-  AppendToMenu(game, ClickOnMenuShown("quit", R"(
+  AppendToMenu(game, ClickOnTheMenu("quit") + R"(
 local click = Test_Click
 function Test_Click()
   click()
@@ -109,7 +89,7 @@ function Test_Yes()
   MainScreen_OnQuitDialog("quit_yes", true)
   MainScreen_OnQuitDialog("quit_yes", false)
 end
-)"));
+)");
   // Far more frames than it takes: the run ends at the click.
   ASSERT_EQ(game.Run(400), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(game.UserFolder() + "dialog"), "visible quit_dialog");
@@ -122,7 +102,7 @@ end
 TEST(DemoMenu, QuitDialogDarkensTheMenuAndNoClosesIt) {
   GameRun game;
   const std::string shot = game.Home() + "/dialog.png";
-  AppendToMenu(game, ClickOnMenuShown("quit", R"(
+  AppendToMenu(game, ClickOnTheMenu("quit") + R"(
 local click = Test_Click
 function Test_Click()
   click()
@@ -138,7 +118,7 @@ function Test_Closed()
   file:close()
   MainScreen_OnButton("quit", false)
 end
-)"));
+)");
   // The run ends with the dialog open again.
   ASSERT_EQ(game.Run(140, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(game.UserFolder() + "dialog"), "hidden false");

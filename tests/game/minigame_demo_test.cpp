@@ -14,25 +14,15 @@
 #include <vector>
 
 #include "game_run.h"
+#include "game_scripts.h"
 #include "support/local_http_server.h"
 
 namespace {
 
-// The gallery made predictable for a test: one bandit at (200, 200), 64 x 96,
-// always alone, out 0.5 s after the last one for 3 s. Clicks on it every half
+// The gallery made predictable for a test: clicks on its bandit every half
 // second shoot five in about six seconds. Every report and the line under
 // the scene are noted.
-const char kGalleryNotes[] = R"(
-for _, part in ipairs(g_minigame_screen.sub_games) do
-  if part.game_type == "fire" then
-    part.bandits = { { id = "b1", sprite = "spr_bandit", position = {200, 200},
-                       highlight = "spr_bandit" } }
-  end
-end
-local fire = g_minigame_screen.fire_common_data
-fire.probability = 1
-fire.wait_time_min, fire.wait_time_max = {500, 500}, {500, 500}
-fire.visible_time_min, fire.visible_time_max = {3000, 3000}, {3000, 3000}
+const std::string kGalleryNotes = std::string(kPredictableGallery) + R"(
 local function note(text)
   local file = io.open(hge.get_path_to_user_data() .. "minigame", "ab")
   file:write(text, "\n")

@@ -7,20 +7,9 @@
 #include <string>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
-
-const char kMenuClick[] = R"(
-local menu_fade_in = MainScreen_OnFadeIn
-function MainScreen_OnFadeIn()
-  menu_fade_in()
-  hge.schedule(300, "Test_Click")
-end
-function Test_Click()
-  MainScreen_OnButton("player", true)
-  MainScreen_OnButton("player", false)
-end
-)";
 
 const char kTyping[] = R"(
 local player_fade_in = PlayerScreen_OnFadeIn
@@ -61,7 +50,7 @@ int LitInColumn(const Picture& picture, int x, int y1, int y2) {
 TEST(DemoPlayer, NameIsSavedIntoTheListAndTheFieldShowsTheCaret) {
   GameRun game;
   const std::string shot = game.Home() + "/player.png";
-  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", kMenuClick);
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", ClickOnTheMenu("player"));
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", kTyping);
   ASSERT_EQ(game.Run(107, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
   const std::string log = ReadFile(game.UserFolder() + "game.log");
@@ -119,7 +108,7 @@ TEST(DemoPlayer, ANamePickedFromTheListIsKeptByBack) {
 // A to Z), and says nothing for a plain one.
 TEST(DemoPlayer, ANameTheHallOfFameCannotTakeIsToldOnThePage) {
   GameRun game;
-  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", kMenuClick);
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", ClickOnTheMenu("player"));
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", R"(
 local player_fade_in = PlayerScreen_OnFadeIn
 function PlayerScreen_OnFadeIn()

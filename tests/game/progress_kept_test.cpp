@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
 

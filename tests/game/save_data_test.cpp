@@ -14,6 +14,7 @@
 #include <string>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ namespace {
 // after the search part is the player's, when asked for.
 void ToTheMiniGame(const GameRun& game) {
   const std::string scripts = game.GameFolder() + "assets/data/scripts/";
-  AppendFile(scripts + "screen_main.lua", kMainMenuPlays);
+  AppendFile(scripts + "screen_main.lua", ClickOnTheMenu("play"));
   AppendFile(scripts + "screen_selector.lua", kSelectorOpensTheMiniGame);
   AppendFile(scripts + "screen_minigame.lua", R"(
 local function note(text)

@@ -8,16 +8,9 @@
 #include <filesystem>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
-
-// Each screen change leaves a marker file in the user folder.
-const char* const kScreenMarkers = R"(
-function OnChangeScreenCallback(from_id, to_id)
-  local file = io.open(hge.get_path_to_user_data() .. "screen_" .. to_id, "wb")
-  file:close()
-end
-)";
 
 // The main screen marks itself once it is the current screen.
 void MarkMainScreenShown(const GameRun& game) {

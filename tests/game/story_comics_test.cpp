@@ -9,22 +9,18 @@
 #include <vector>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
 
 // The first time the menu is in, Story is clicked; later returns are noted.
-const char kMenuClick[] = R"(
+const std::string kMenuClick = ClickOnTheMenu("story") + R"(
 local menu_fade_in = MainScreen_OnFadeIn
-local story_clicked = false
+local menu_came_in = false
 function MainScreen_OnFadeIn()
   menu_fade_in()
-  if story_clicked then return Test_Note("menu") end
-  story_clicked = true
-  hge.schedule(300, "Test_Click")
-end
-function Test_Click()
-  MainScreen_OnButton("story", true)
-  MainScreen_OnButton("story", false)
+  if menu_came_in then Test_Note("menu") end
+  menu_came_in = true
 end
 function Test_Note(word)
   local file = io.open(hge.get_path_to_user_data() .. "story", "ab")

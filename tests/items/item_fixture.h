@@ -13,13 +13,14 @@
 #include "core/player.h"
 #include "entities/entity_fixture.h"
 #include "framework/agame_window.h"
-#include "framework/iscreen.h"
 #include "items/coin_item.h"
 #include "items/item.h"
 #include "items/location_services.h"
 #include "items/mark_item.h"
 #include "items/piece.h"
 #include "items/search_item.h"
+#include "support/lua_list.h"
+#include "support/null_screen.h"
 
 inline const char* kItemEffectsFile = R"(magic-ptc 1
 [emitter +10]
@@ -40,42 +41,16 @@ class StubUsable : public ItemEntity {
   }
 };
 
-class StubLocation : public IScreen, public ILocationServices {
+class StubLocation : public NullScreen, public ILocationServices {
  public:
-  bool Load(float) override { return true; }
-  bool UpdateFadeIn(float) override { return true; }
-  bool AnimationEnter(float) override { return true; }
-  bool AnimationLeave(float) override { return true; }
-  bool UpdateFadeOut(float) override { return true; }
-  bool FreeResources(float) override { return true; }
-  bool Update(float) override { return false; }
-  void Render() override {}
-  void RenderBackground() override {}
-  void RenderLayer(const std::string&) override {}
-  const std::string& GetId() const override { return m_id; }
-  hgeGUI* GetGui() override { return nullptr; }
-  int FindControlId(const std::string&) override { return -1; }
-  void RestoreFoundState() override {}
+  StubLocation() : NullScreen("loc_a") {}
+
   bool IsAnyDialogOnScreen(const std::string&) override { return dialog; }
-  void OnDialogOpened() override {}
-  void OnDialogClosed() override {}
-  std::string DumpVisibleDialogs() override { return {}; }
-  IBackGround* GetBackground() override { return nullptr; }
-  IDialogQueue* GetDialogQueue() override { return nullptr; }
-  void EmptyHook() override {}
   void CanUserClickAnyItem(IObject* sender, const std::string& kind,
                            const std::string& command) override {
     notices.push_back((sender ? sender->GetId() : std::string("-")) + " " + kind +
                       (command.empty() ? "" : " " + command));
   }
-  void AddEffect(const std::shared_ptr<IScreenEffect>&) override {}
-  void ResetComplexAnimations() override {}
-  bool IsComplexAnimationPlaying() override { return false; }
-  float GetScreenTime() override { return 0.0f; }
-  bool NeedDarkOnFocusLost() override { return false; }
-  void SetDark(bool) override {}
-  bool IsDark() override { return false; }
-  void RenderDarkOverlay() override {}
 
   std::vector<std::shared_ptr<ItemEntity>> GetUsableItems() override { return usables; }
   std::vector<std::shared_ptr<ItemEntity>> GetDoorItems() override { return doors; }
@@ -110,7 +85,6 @@ class StubLocation : public IScreen, public ILocationServices {
       if (item->GetItemState() == 0) return false;
     return true;
   }
-  std::string m_id = "loc_a";
 };
 
 class EventLog : public IEventListener {
@@ -157,18 +131,7 @@ class ItemTest : public EntityTest {
   }
 
   // The save records and script notes, in order.
-  std::vector<std::string> Log() {
-    std::vector<std::string> result;
-    lua_getglobal(L, "log");
-    const int n = static_cast<int>(lua_objlen(L, -1));
-    for (int i = 1; i <= n; ++i) {
-      lua_rawgeti(L, -1, i);
-      result.push_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    return result;
-  }
+  std::vector<std::string> Log() { return LuaStrings(L, "log"); }
 
   void LoadSearchCommonData(const std::string& extra = "") {
     PushTable(

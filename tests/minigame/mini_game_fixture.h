@@ -16,6 +16,7 @@
 #include "screens/minigame/sub_game_bandits_fire.h"
 #include "screens/minigame/sub_game_items_search.h"
 #include "script/lua_hge_table.h"
+#include "support/lua_list.h"
 
 inline const char* const kHandlerKeys =
     "on_subgame_change = 'MgChange', on_subgame_appeared = 'MgAppeared', "
@@ -95,18 +96,7 @@ class MiniGameTest : public PanelTest {
   }
 
   // The reports since the last call.
-  std::vector<std::string> Reports() {
-    std::vector<std::string> result;
-    lua_getglobal(L, "reports");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      result.push_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    Run("reports = {}");
-    return result;
-  }
+  std::vector<std::string> Reports() { return TakeLuaStrings(L, "reports"); }
 
   // A visible dialog on the screen while `open`.
   void SetDialog(bool open) {

@@ -17,6 +17,7 @@
 #include "core/player.h"
 #include "script/lua_start_up.h"
 #include "support/fake_engine.h"
+#include "support/lua_list.h"
 
 // Animations by id for lua_get_anim; everything else is absent.
 class AnimationLookup : public ILuaResourceLookup {
@@ -73,19 +74,7 @@ class MotionTest : public FakeEngineTest {
     ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
   }
   // The calls the script logged since the last look, then forgets them.
-  std::vector<std::string> TakeCalls() {
-    std::vector<std::string> calls;
-    lua_getglobal(L, "calls");
-    const int count = static_cast<int>(lua_objlen(L, -1));
-    for (int i = 1; i <= count; ++i) {
-      lua_rawgeti(L, -1, i);
-      calls.push_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    Run("calls = {}");
-    return calls;
-  }
+  std::vector<std::string> TakeCalls() { return TakeLuaStrings(L, "calls"); }
 
   lua_State* L = nullptr;
   std::unique_ptr<Player> player;

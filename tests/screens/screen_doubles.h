@@ -1,20 +1,21 @@
-// Screens for the pipeline tests: StubScreen implements IScreen with every
-// step logged and its length in frames set by the test.
+// Screens for the pipeline tests: StubScreen logs every step and takes as
+// many frames for each as the test sets.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hgegui.h"
-#include "framework/iscreen.h"
+#include "support/null_screen.h"
 
-class StubScreen : public IScreen {
+class StubScreen : public NullScreen {
  public:
   explicit StubScreen(std::string id, std::vector<std::string>* log = nullptr)
-      : m_id(std::move(id)), m_log(log) {}
+      : NullScreen(std::move(id)), m_log(log) {}
   ~StubScreen() override {
     if (destroyed) *destroyed = true;
   }
@@ -29,29 +30,10 @@ class StubScreen : public IScreen {
     Step("Update");
     return false;
   }
-  void Render() override {}
-  void RenderBackground() override {}
-  void RenderLayer(const std::string&) override {}
-  const std::string& GetId() const override { return m_id; }
   hgeGUI* GetGui() override { return &m_gui; }
-  int FindControlId(const std::string&) override { return -1; }
   void RestoreFoundState() override { Note("Restore"); }
   bool IsAnyDialogOnScreen(const std::string&) override { return dialogOnScreen; }
-  void OnDialogOpened() override {}
-  void OnDialogClosed() override {}
-  std::string DumpVisibleDialogs() override { return {}; }
-  IBackGround* GetBackground() override { return nullptr; }
-  IDialogQueue* GetDialogQueue() override { return nullptr; }
-  void EmptyHook() override {}
-  void CanUserClickAnyItem(IObject*, const std::string&, const std::string&) override {}
-  void AddEffect(const std::shared_ptr<IScreenEffect>&) override {}
-  void ResetComplexAnimations() override {}
-  bool IsComplexAnimationPlaying() override { return false; }
-  float GetScreenTime() override { return 0.0f; }
   bool NeedDarkOnFocusLost() override { return true; }
-  void SetDark(bool) override {}
-  bool IsDark() override { return false; }
-  void RenderDarkOverlay() override {}
 
   // Frames each step takes (default 1).
   std::map<std::string, int> frames;
@@ -62,7 +44,7 @@ class StubScreen : public IScreen {
 
  private:
   void Note(const std::string& step) {
-    if (m_log) m_log->push_back(m_id + " " + step);
+    if (m_log) m_log->push_back(GetId() + " " + step);
   }
   bool Step(const std::string& step) {
     Note(step);
@@ -73,7 +55,6 @@ class StubScreen : public IScreen {
     return ++m_calls[step] >= length;
   }
 
-  std::string m_id;
   std::vector<std::string>* m_log;
   hgeGUI m_gui;
   std::map<std::string, int> m_calls;

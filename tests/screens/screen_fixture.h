@@ -19,6 +19,7 @@
 #include "core/screen_services.h"
 #include "script/lua_start_up.h"
 #include "support/fake_engine.h"
+#include "support/lua_list.h"
 
 inline std::string ScreenData(const std::string& name) {
   return std::string(HARROWMERE_TEST_DATA_DIR) + "/screens/" + name;
@@ -101,18 +102,7 @@ class ScreenTest : public FakeEngineTest {
   }
 
   // What the first script noted since the last call.
-  std::vector<std::string> LuaCalls() {
-    std::vector<std::string> result;
-    lua_getglobal(L, "calls");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      result.push_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    luaL_dostring(L, "calls = {}");
-    return result;
-  }
+  std::vector<std::string> LuaCalls() { return TakeLuaStrings(L, "calls"); }
 
   std::vector<std::string> TakeSteps() {
     std::vector<std::string> taken;

@@ -8,6 +8,7 @@
 #include "script/lua_start_up.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
+#include "support/lua_list.h"
 #include "support/scratch_folder.h"
 #include "support/theora_test_video.h"
 
@@ -61,17 +62,7 @@ class VideoControlTest : public ::testing::Test {
     // Grey g = 74.496 (y - 16) / 64, y = 16 + 8 n.
     return static_cast<int>(green / (74.496 * 8 / 64) + 0.5);
   }
-  std::vector<std::string> Finished() {
-    std::vector<std::string> out;
-    lua_getglobal(g_lua_state, "finished");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(g_lua_state, -1)); ++i) {
-      lua_rawgeti(g_lua_state, -1, i);
-      out.push_back(lua_tostring(g_lua_state, -1));
-      lua_pop(g_lua_state, 1);
-    }
-    lua_pop(g_lua_state, 1);
-    return out;
-  }
+  std::vector<std::string> Finished() { return LuaStrings(g_lua_state, "finished"); }
 
   LockCountingEngine engine;
   FakeEngine::Scope scope{engine};

@@ -26,6 +26,7 @@
 #include "script/lua_start_up.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
+#include "support/lua_list.h"
 #include "support/scratch_folder.h"
 
 // Sprites and fonts by name, owned here.
@@ -174,18 +175,7 @@ class WidgetTest : public FakeEngineTest {
     return error;
   }
   // What the Lua hooks noted since the last call.
-  std::vector<std::string> Calls() {
-    std::vector<std::string> result;
-    lua_getglobal(L, "calls");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      result.push_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    luaL_dostring(L, "calls = {}");
-    return result;
-  }
+  std::vector<std::string> Calls() { return TakeLuaStrings(L, "calls"); }
   int EffectsPlayed() const {
     return static_cast<int>(engine.SoundCallsOf("Effect_PlayEx").size());
   }

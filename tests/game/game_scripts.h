@@ -1,0 +1,93 @@
+// Lua the whole-game tests append to the demo's scripts: records of what the
+// game did, written to files in the user folder, and clicks made through the
+// screens' own hooks, since a headless run has no mouse.
+#pragma once
+
+#include <string>
+
+// Appended to a first script: each screen change adds "from -> to" to the
+// user folder's file "screens".
+inline constexpr char kScreenLog[] = R"(
+function OnChangeScreenCallback(from_id, to_id)
+  local file = io.open(hge.get_path_to_user_data() .. "screens", "ab")
+  file:write(from_id, " -> ", to_id, "\n")
+  file:close()
+end
+)";
+
+// Appended to a first script: each screen that comes in leaves an empty file
+// "screen_<id>" in the user folder.
+inline constexpr char kScreenMarkers[] = R"(
+function OnChangeScreenCallback(from_id, to_id)
+  io.open(hge.get_path_to_user_data() .. "screen_" .. to_id, "wb"):close()
+end
+)";
+
+// Appended to screen_main.lua: the first time the main menu comes in, its
+// button `id` is clicked (pressed, then released) a moment later, from the
+// function Test_Click, which a test may wrap to go on from there.
+inline std::string ClickOnTheMenu(const std::string& id) {
+  return R"(
+local test_menu_fade_in = MainScreen_OnFadeIn
+local test_menu_clicked = false
+function MainScreen_OnFadeIn()
+  test_menu_fade_in()
+  if test_menu_clicked then return end
+  test_menu_clicked = true
+  hge.schedule(300, "Test_Click")
+end
+function Test_Click()
+  MainScreen_OnButton(")" + id + R"(", true)
+  MainScreen_OnButton(")" + id + R"(", false)
+end
+)";
+}
+
+// Appended to screen_selector.lua: the selector opens the mini-game a moment
+// after it first comes in.
+inline constexpr char kSelectorOpensTheMiniGame[] = R"(
+g_selector_screen.on_fade_in = "Test_SelectorIn"
+function Test_SelectorIn()
+  SelectorScreen_OnFadeIn()
+  if not test_visited then
+    test_visited = true
+    hge.schedule(300, "Test_MiniGame")
+  end
+end
+function Test_MiniGame() SelectorScreen_OnMiniGame("selector_minigame", false) end
+)";
+
+// Appended to loc_demo.lua (after a function `note(text)` of the test's own):
+// the location's field, inventory and all-found handlers note each call
+// ("field FOUND X Y KIND", "inventory CLICKED", "all found KIND") and go on.
+inline constexpr char kLocationHandlerNotes[] = R"(
+local field, inventory, all_found = Loc_OnFieldClick, Loc_OnInvClick, Loc_OnAllFound
+function Loc_OnFieldClick(screen_id, found, x, y, kind)
+  note("field " .. tostring(found) .. " " .. x .. " " .. y .. " " .. kind)
+  field(screen_id, found, x, y, kind)
+end
+function Loc_OnInvClick(screen_id, clicked, x, y, kind)
+  note("inventory " .. tostring(clicked))
+  inventory(screen_id, clicked, x, y, kind)
+end
+function Loc_OnAllFound(kind)
+  note("all found " .. kind)
+  all_found(kind)
+end
+)";
+
+// Appended to screen_minigame.lua: the shooting gallery made predictable, one
+// bandit at (200, 200), 64 x 96, always alone, out 0.5 s after the last one
+// for 3 s.
+inline constexpr char kPredictableGallery[] = R"(
+for _, part in ipairs(g_minigame_screen.sub_games) do
+  if part.game_type == "fire" then
+    part.bandits = { { id = "b1", sprite = "spr_bandit", position = {200, 200},
+                       highlight = "spr_bandit" } }
+  end
+end
+local fire = g_minigame_screen.fire_common_data
+fire.probability = 1
+fire.wait_time_min, fire.wait_time_max = {500, 500}, {500, 500}
+fire.visible_time_min, fire.visible_time_max = {3000, 3000}, {3000, 3000}
+)";
