@@ -143,12 +143,12 @@ TEST_F(LocationStateTest, TheAnyItemTestRaisesARestEventOnlyWhenNothingIsLeft) {
        "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
        "usable_item_id = 'gone' } } }) }",
        {}, "", "UI_REST"},
-      {"a usable item whose key is used up (R3)",
+      {"a usable item whose key is used up: it opens nothing more",
        "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
        "usable_item_id = 'gone' } } }) }, usable_items = { { id = 'box', front_anim = 'anim', "
        "highlight = 'pic', interact_on_id = 'key' } }",
        {{"key", InteractiveItem::kDeleted}}, "", "UI_REST"},
-      {"a piece behind a usable item whose key is used up (R2)",
+      {"a piece behind a usable item whose key is used up: what it opened stays open",
        "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
        "usable_item_id = 'box' } } }) }, usable_items = { { id = 'box', front_anim = 'anim', "
        "highlight = 'pic', interact_on_id = 'key' } }",
@@ -180,7 +180,7 @@ TEST_F(LocationStateTest, TheAnyItemTestRaisesARestEventOnlyWhenNothingIsLeft) {
        "g_user_data.game_mode = 'adventures'", ""},
       {"a closed door whose key is carried", kKeyedDoor, {{"key", 4}},
        "g_user_data.game_mode = 'adventures'", ""},
-      {"a closed door whose key is used up (R3)", kKeyedDoor, {{"key", 6}},
+      {"a closed door whose key is used up: it opens nothing more", kKeyedDoor, {{"key", 6}},
        "g_user_data.game_mode = 'adventures'", "UI_REST"},
       {"a closed door whose key is still to be found here", kKeyedDoor, {{"key", 1}},
        "g_user_data.game_mode = 'adventures'", ""},
