@@ -48,7 +48,7 @@ class LocationScreen : public AScreen,
   // Empties every list and reads the location table and all item tables.
   void LoadCommonSettings();
 
-  // ---- The frame (location_update.cpp)
+  // ---- The frame (location_update.cpp; leaving: location_leaving.cpp)
   bool Load(float dt) override;
   bool FreeResources(float dt) override;
   void OnFrame(float dt) override;
@@ -112,7 +112,7 @@ class LocationScreen : public AScreen,
   void OnInventoryClick();
   void NotifyFieldClick(const hgeVector& mouse, bool found, const std::string& kind);
   void NotifyInteractiveItemClick(const hgeVector& mouse, bool clicked, const std::string& kind);
-  // The steps of FinishPendingAnimations, one per kind (location_update.cpp).
+  // The steps of FinishPendingAnimations, one per kind (location_leaving.cpp).
   void FinishInventoryEntries(float step);
   void FinishSearchItems(float step);
   void FinishPostEffects(float step);
