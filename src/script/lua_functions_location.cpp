@@ -21,6 +21,7 @@
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
+#include "screens/location/location_rules.h"
 #include "screens/location/location_screen.h"
 #include "script/find_control.h"
 #include "script/script_conventions.h"
@@ -85,7 +86,7 @@ Piece* FirstPiece(SearchItem* item) {
 Piece& FindLetter(lua_State* L, const char* name, int line) {
   const std::string id = ArgString(L, 1, name, line);
   LocationScreen& location = CurrentLocation(line);
-  Piece* piece = FirstPiece(location.FindSearchItemById(id));
+  Piece* piece = FirstPiece(location.Items().FindSearchItemById(id));
   if (!piece)
     Fail(line, "Can't find letter with id '" + id + "' on '" + location.GetId() + "' location.");
   return *piece;
@@ -93,14 +94,14 @@ Piece& FindLetter(lua_State* L, const char* name, int line) {
 
 DoorItem& FindDoor(lua_State* L, const char* name, int line) {
   const std::string id = ArgString(L, 1, name, line);
-  DoorItem* door = CurrentLocation(line).FindDoorItemById(id);
+  DoorItem* door = CurrentLocation(line).Items().FindDoorItemById(id);
   if (!door) Fail(line, "can't find door item with id:'" + id + "'.");
   return *door;
 }
 
 UsableItem& FindUsable(lua_State* L, const char* name, int line) {
   const std::string id = ArgString(L, 1, name, line);
-  UsableItem* usable = CurrentLocation(line).FindUsableItemById(id);
+  UsableItem* usable = CurrentLocation(line).Items().FindUsableItemById(id);
   if (!usable) Fail(line, "can't find usable item with id:'" + id + "'.");
   return *usable;
 }
@@ -121,31 +122,34 @@ int lua_test_if_user_can_found_any_item_on_current_location(lua_State*) {
 int lua_location_make_si_found(lua_State* L) {
   const std::string id = ArgString(L, 1, "location_make_si_found", __LINE__);
   LocationScreen& location = CurrentLocation(__LINE__);
-  for (const auto& item : location.SearchItems()) {
+  for (const auto& item : location.Items().SearchItems()) {
     if (item->GetId() != id || item->GetPieces().empty()) continue;
     // Keeps the piece alive should the click take it out of the list.
     const std::shared_ptr<Piece> piece = item->GetPieces().front();
     piece->OnClick(-1.0f, -1.0f, 1);
-    location.SortItemsByLayer();
+    location.Items().SortDrawList();
     break;
   }
   return 0;
 }
 
 int lua_screen_get_si_rest(lua_State* L) {
-  return PushResults(L, RegisteredLocation(L, "screen_get_si_rest", __LINE__).GetSearchItemRest());
+  return PushResults(L, location_rules::CountSearchItemsLeft(
+                            RegisteredLocation(L, "screen_get_si_rest", __LINE__).Items()));
 }
 
 int lua_screen_get_ui_rest(lua_State* L) {
-  return PushResults(L, RegisteredLocation(L, "screen_get_ui_rest", __LINE__).GetUsableItemRest());
+  return PushResults(L, location_rules::CountClosedUsableItems(
+                            RegisteredLocation(L, "screen_get_ui_rest", __LINE__).Items()));
 }
 
 int lua_location_get_place(lua_State* L) {
-  return PushResults(L, LookedUpLocation(L, __LINE__).GetPlace());
+  return PushResults(L, LookedUpLocation(L, __LINE__).GetSettings().place);
 }
 
 int lua_location_show_hint(lua_State* L) {
-  LookedUpLocation(L, __LINE__).ShowHint();
+  LocationScreen& location = LookedUpLocation(L, __LINE__);
+  location.Hints().ShowHint(location.Items());
   return 0;
 }
 
@@ -188,7 +192,8 @@ int lua_location_add_error_click(lua_State* L) {
 }
 
 int lua_location_get_temperature(lua_State* L) {
-  return PushResults(L, LookedUpLocation(L, __LINE__).GetTemperature());
+  LocationScreen& location = LookedUpLocation(L, __LINE__);
+  return PushResults(L, location.Hints().GetTemperature(location.Items(), location.GetId()));
 }
 
 int lua_location_found_all_interactives(lua_State*) {
@@ -203,12 +208,12 @@ int lua_location_is_bonus_enable(lua_State* L) {
   const std::string bonusId = ArgString(L, 2, "location_is_bonus_enable", __LINE__);
   auto* location = dynamic_cast<LocationScreen*>(LocationLookupScreen(screenId).get());
   if (!location) Fail(__LINE__, NotLocationMessage(screenId));
-  return PushResults(L, location->IsBonusEnabled(bonusId));
+  return PushResults(L, location->Items().IsBonusEnabled(bonusId));
 }
 
 int lua_location_is_over_si(lua_State* L) {
   const hgeVector point = TestPoint(L, true);
-  return PushResults(L, CurrentLocation(__LINE__).IsOverSearchItem(point));
+  return PushResults(L, CurrentLocation(__LINE__).Items().IsOverSearchItem(point));
 }
 
 int lua_location_is_over_ii(lua_State* L) {
@@ -218,7 +223,7 @@ int lua_location_is_over_ii(lua_State* L) {
 
 int lua_location_is_over_ui(lua_State* L) {
   const hgeVector point = TestPoint(L, false);
-  return PushResults(L, CurrentLocation(__LINE__).IsOverUsableItem(point));
+  return PushResults(L, CurrentLocation(__LINE__).Items().IsOverUsableItem(point));
 }
 
 int lua_location_get_on_screen_time(lua_State* L) {
@@ -229,14 +234,14 @@ int lua_location_open_waiting_door(lua_State* L) {
   const std::string id = ArgString(L, 1, "location_open_waiting_door", __LINE__);
   LocationScreen& location =
       CurrentLocation(__LINE__, "Could not open Door. Screen type is not Location");
-  if (DoorItem* door = location.FindDoorItemById(id)) door->Open();
+  if (DoorItem* door = location.Items().FindDoorItemById(id)) door->Open();
   return 0;
 }
 
 int lua_location_open_usable_item(lua_State* L) {
   const std::string id = ArgString(L, 1, "location_open_usable_item", __LINE__);
   LocationScreen& location = CurrentLocation(__LINE__);
-  if (UsableItem* usable = location.FindUsableItemById(id)) usable->Open();
+  if (UsableItem* usable = location.Items().FindUsableItemById(id)) usable->Open();
   return 0;
 }
 
@@ -254,7 +259,7 @@ int lua_location_release_interactive_item(lua_State* L) {
 
 int lua_location_piece_blink(lua_State* L) {
   const std::string id = ArgString(L, 1, "location_piece_blink", __LINE__);
-  for (const auto& item : CurrentLocation(__LINE__).SearchItems()) {
+  for (const auto& item : CurrentLocation(__LINE__).Items().SearchItems()) {
     Piece* piece = FirstPiece(item.get());
     if (piece && piece->GetId() == id) {
       piece->StartBlink();
@@ -267,14 +272,14 @@ int lua_location_piece_blink(lua_State* L) {
 int lua_location_usable_blink(lua_State* L) {
   const std::string id = ArgString(L, 1, "location_usable_blink", __LINE__);
   LocationScreen& location = CurrentLocation(__LINE__, kScreenNotLocation);
-  if (UsableItem* usable = location.FindUsableItemById(id)) usable->SetBlink(true);
+  if (UsableItem* usable = location.Items().FindUsableItemById(id)) usable->SetBlink(true);
   return 0;
 }
 
 int lua_location_door_blink(lua_State* L) {
   const std::string id = ArgString(L, 1, "location_door_blink", __LINE__);
   LocationScreen& location = CurrentLocation(__LINE__, kScreenNotLocation);
-  if (DoorItem* door = location.FindDoorItemById(id)) door->SetBlink(true);
+  if (DoorItem* door = location.Items().FindDoorItemById(id)) door->SetBlink(true);
   return 0;
 }
 

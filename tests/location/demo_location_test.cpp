@@ -78,22 +78,22 @@ TEST_F(DemoLocationTest, EveryItemKindLoadsWithoutAComplaint) {
   EXPECT_TRUE(engine.log.empty()) << engine.log.front();
   EXPECT_EQ(lua_gettop(L), 0);
 
-  EXPECT_EQ(screen->SearchItems().size(), 3u);
-  for (std::size_t n : {screen->Marks().size(), screen->Coins().size(),
-                        screen->InteractiveItems().size(), screen->EvidenceItems().size(),
-                        screen->UsableItems().size(), screen->DoorItems().size(),
-                        screen->BonusItems().size(), screen->Bandits().size(),
-                        screen->CasualItems().size()})
+  EXPECT_EQ(screen->Items().SearchItems().size(), 3u);
+  for (std::size_t n : {screen->Items().Marks().size(), screen->Items().Coins().size(),
+                        screen->Items().InteractiveItems().size(), screen->Items().EvidenceItems().size(),
+                        screen->Items().UsableItems().size(), screen->Items().DoorItems().size(),
+                        screen->Items().BonusItems().size(), screen->Items().Bandits().size(),
+                        screen->Items().CasualItems().size()})
     EXPECT_EQ(n, 1u);
   // Three items and their pieces, two twins, mark, coin, box, door, bonus
   // and vase; the bandit is drawn apart.
-  EXPECT_EQ(screen->GetDrawList().size(), 14u);
+  EXPECT_EQ(screen->Items().GetDrawList().size(), 14u);
 
   // The list names the items, one line each, until the player asks for
   // pictures.
   EXPECT_EQ(screen->GetListMode(), 1);
   std::vector<hgeVector> places;
-  for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
+  for (const auto& item : screen->Items().SearchItems()) places.push_back(item->GetPosition());
   EXPECT_EQ(places, (std::vector<hgeVector>{{240, 678}, {240, 700}, {240, 722}}));
 
   EXPECT_EQ(screen->FindControlId("field"), 10);
@@ -108,7 +108,7 @@ TEST_F(DemoLocationTest, APlayerWhoChosePicturesSeesThemFromTheStart) {
       &engine, HARROWMERE_SOURCE_DIR "/demo/assets/data/scripts/loc_demo.lua", "loc_demo");
   EXPECT_EQ(screen->GetListMode(), 0);
   std::vector<hgeVector> places;
-  for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
+  for (const auto& item : screen->Items().SearchItems()) places.push_back(item->GetPosition());
   EXPECT_EQ(places, (std::vector<hgeVector>{{230, 678}, {304, 678}, {368, 678}}));
 }
 

@@ -158,7 +158,7 @@ TEST_F(LocationClickTest, APieceTakesTheClickAndTheScriptLearnsItsKind) {
   Click(screen, 10.9f, 20.2f);
   EXPECT_THAT(Reported(), Contains("field|loc_p|true|10|20|piece"));
   EXPECT_THAT(events.events, IsEmpty());
-  const auto& piece = screen->SearchItems()[0]->GetPieces()[0];
+  const auto& piece = screen->Items().SearchItems()[0]->GetPieces()[0];
   EXPECT_EQ(piece->GetItemState(), Piece::kFlying);
 }
 
@@ -171,7 +171,7 @@ TEST_F(LocationClickTest, OnlyTheTopmostHitIsAskedAndTheListIsResortedAfterARigh
     loc_quiet = location { coins = { { id = 'c', sprite = 'pic', enable = true, position = {100, 100} } } }
   )");
   auto screen = Make("loc_o");
-  const auto coins = screen->Coins();
+  const auto coins = screen->Items().Coins();
   coins[1]->SetItemState(SlotItem::kDone);
   Click(screen, 105.0f, 105.0f);
   EXPECT_THAT(Reported(), ElementsAre("field|loc_o|false|105|105|", "USER_CLICK_ON_FIELD_WRONG"));
@@ -182,7 +182,7 @@ TEST_F(LocationClickTest, OnlyTheTopmostHitIsAskedAndTheListIsResortedAfterARigh
   EXPECT_THAT(Reported(), ElementsAre("field|loc_o|true|105|105|", "USER_CLICK_ON_FIELD_RIGHT"));
   EXPECT_EQ(coins[1]->GetItemState(), SlotItem::kFlying);
   EXPECT_EQ(coins[0]->GetItemState(), SlotItem::kUntouched);
-  EXPECT_THAT(Ids(screen->GetDrawList()), ElementsAre("low", "far", "high"));
+  EXPECT_THAT(Ids(screen->Items().GetDrawList()), ElementsAre("low", "far", "high"));
 
   // Without a script function the events still go out.
   auto quiet = Make("loc_quiet");
@@ -198,7 +198,7 @@ TEST_F(LocationClickTest, AQueuedPostEffectTakesTheClickInsteadOfTheItems) {
   screen->AddPostEffect(effect);
   Click(screen, 105.0f, 105.0f);
   EXPECT_EQ(effect->clicks, 1);
-  EXPECT_EQ(screen->Coins()[0]->GetItemState(), SlotItem::kUntouched);
+  EXPECT_EQ(screen->Items().Coins()[0]->GetItemState(), SlotItem::kUntouched);
   EXPECT_THAT(Reported(), ElementsAre("field|loc_e|true|105|105|", "USER_CLICK_ON_FIELD_RIGHT"));
 }
 
@@ -207,14 +207,14 @@ TEST_F(LocationClickTest, AShotBanditReportsNothing) {
       bandits = { { id = 'b', sprite = 'pic', position = {300, 200}, highlight = 'pic' } },
       coins = { { id = 'c', sprite = 'pic', enable = true, position = {300, 200} } } })");
   auto screen = Make("loc_b");
-  const auto& bandit = screen->Bandits()[0];
+  const auto& bandit = screen->Items().Bandits()[0];
   bandit->SetState(Bandit::kVisible);
   engine.SetMousePos(305.0f, 215.0f);
   ASSERT_TRUE(bandit->HitTestPixel(305.0f, 215.0f));
   Click(screen, 305.0f, 215.0f);
   EXPECT_EQ(bandit->GetItemState(), Bandit::kShot);
   EXPECT_THAT(Reported(), IsEmpty());
-  EXPECT_EQ(screen->Coins()[0]->GetItemState(), SlotItem::kUntouched);
+  EXPECT_EQ(screen->Items().Coins()[0]->GetItemState(), SlotItem::kUntouched);
 }
 
 TEST_F(LocationClickTest, AMissSendsTheCarriedEntryBackByItsKind) {

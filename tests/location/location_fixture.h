@@ -89,7 +89,7 @@ class LocationTest : public ItemTest {
     return text;
   }
 
-  static std::vector<std::string> Ids(const LocationScreen::DrawList& list) {
+  static std::vector<std::string> Ids(const LocationItems::DrawList& list) {
     std::vector<std::string> ids;
     for (const auto& entity : list) ids.push_back(entity->GetId());
     return ids;

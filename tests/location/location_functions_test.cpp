@@ -73,7 +73,7 @@ TEST_F(LocationFunctionsTest, TheOptionalScreenIdPicksTheLocation) {
   EXPECT_EQ(Eval("hge.screen_get_ui_rest('loc_hall')"), "0");
   EXPECT_THAT(Error("hge.screen_get_si_rest()"), HasSubstr("Nil value occure"));
   EXPECT_EQ(Eval("hge.location_is_bonus_enable('loc_room', 'gold')"), "false");
-  room->BonusItems()[0]->SetItemState(BonusItem::kShown);
+  room->Items().BonusItems()[0]->SetItemState(BonusItem::kShown);
   EXPECT_EQ(Eval("hge.location_is_bonus_enable('loc_room', 'gold')"), "true");
   EXPECT_THAT(Error("hge.location_is_bonus_enable('loc_room')"), HasSubstr("Nil value occure"));
 }
@@ -120,7 +120,7 @@ TEST_F(LocationFunctionsTest, DoorAndUsableStatesByIdOnTheCurrentLocation) {
   EXPECT_EQ(Eval("hge.door_item_get_state('door')"), "3");
   EXPECT_EQ(Error("hge.location_open_waiting_door('door') hge.location_open_waiting_door('x')"),
             "");
-  EXPECT_EQ(room->DoorItems()[0]->GetItemState(), DoorItem::kOpening);
+  EXPECT_EQ(room->Items().DoorItems()[0]->GetItemState(), DoorItem::kOpening);
   EXPECT_EQ(Error("hge.usable_item_set_state('box', 4)"), "");
   EXPECT_EQ(Eval("hge.usable_item_get_state('box')"), "4");
   EXPECT_THAT(Error("hge.door_item_get_state('gate')"),
@@ -129,20 +129,20 @@ TEST_F(LocationFunctionsTest, DoorAndUsableStatesByIdOnTheCurrentLocation) {
               HasSubstr("can't find usable item with id:'bag'."));
 
   EXPECT_EQ(Error("hge.location_usable_blink('box') hge.location_door_blink('door')"), "");
-  EXPECT_TRUE(room->UsableItems()[0]->IsBlinking());
-  EXPECT_TRUE(room->DoorItems()[0]->IsBlinking());
+  EXPECT_TRUE(room->Items().UsableItems()[0]->IsBlinking());
+  EXPECT_TRUE(room->Items().DoorItems()[0]->IsBlinking());
 
   EXPECT_EQ(Error("hge.bandits_enable(false)"), "");
   EXPECT_FALSE(room->AreBanditsEnabled());
   EXPECT_EQ(Error("hge.show_bandit('bandit')"), "");
-  EXPECT_TRUE(room->Bandits()[0]->IsShown());
+  EXPECT_TRUE(room->Items().Bandits()[0]->IsShown());
 }
 
 TEST_F(LocationFunctionsTest, LettersAndFoundSearchItems) {
   EXPECT_EQ(Error("hge.letter_set_position('jar', 41.6, 7)"), "");
-  EXPECT_EQ(room->SearchItems()[1]->GetPieces()[0]->GetPosition(), hgeVector(42, 7));
+  EXPECT_EQ(room->Items().SearchItems()[1]->GetPieces()[0]->GetPosition(), hgeVector(42, 7));
   EXPECT_EQ(Error("hge.letter_continue_moving('jar')"), "");
-  EXPECT_EQ(room->SearchItems()[1]->GetPieces()[0]->GetItemState(), Piece::kFlying);
+  EXPECT_EQ(room->Items().SearchItems()[1]->GetPieces()[0]->GetItemState(), Piece::kFlying);
   // A letter without pieces is as missing as an unknown one.
   for (const char* id : {"mug", "bare"})
     EXPECT_THAT(Error(std::string("hge.letter_continue_moving('") + id + "')"),
@@ -150,11 +150,11 @@ TEST_F(LocationFunctionsTest, LettersAndFoundSearchItems) {
                           "' on 'loc_room' location."));
 
   EXPECT_EQ(Error("hge.location_piece_blink('p_cup') hge.location_piece_blink('none')"), "");
-  EXPECT_TRUE(room->SearchItems()[0]->GetPieces()[0]->IsBlinking());
+  EXPECT_TRUE(room->Items().SearchItems()[0]->GetPieces()[0]->IsBlinking());
 
   // Found from the program: the first piece is clicked; a bare item is skipped.
   EXPECT_EQ(Error("hge.location_make_si_found('bare') hge.location_make_si_found('cup')"), "");
-  EXPECT_NE(room->SearchItems()[0]->GetPieces()[0]->GetItemState(), Piece::kClickable);
+  EXPECT_NE(room->Items().SearchItems()[0]->GetPieces()[0]->GetItemState(), Piece::kClickable);
 }
 
 TEST_F(LocationFunctionsTest, HitTestsTakeThePointOrTheMouse) {

@@ -26,23 +26,23 @@ class LocationHintTest : public LocationTest {
     return Make("loc_hint");
   }
   Piece* ThePiece(LocationScreen& screen) {
-    return screen.SearchItems()[0]->GetPieces()[0].get();
+    return screen.Items().SearchItems()[0]->GetPieces()[0].get();
   }
 };
 
 TEST_F(LocationHintTest, TheParticleSystemFiresAtTheHintPointAndEmitsAgain) {
   auto screen = MakeWithHint("{ particles = 'sparks', particles_magic = 'spark', time_emission = 3 }");
-  hgeParticleSystem* hint = screen->GetHintParticles();
+  hgeParticleSystem* hint = screen->Hints().GetHintParticles();
   ASSERT_NE(hint, nullptr);
   hint->info.nEmission = 0;  // the update stops the emission after a hint
-  EXPECT_TRUE(screen->ShowHintOnPiece(ThePiece(*screen)));
+  EXPECT_TRUE(screen->Hints().ShowHintOnPiece(ThePiece(*screen)));
   float x = 0, y = 0;
   hint->GetPosition(&x, &y);
   EXPECT_EQ(hgeVector(x, y), hgeVector(83, 78));
   EXPECT_EQ(hint->info.nEmission, 50);
-  EXPECT_FLOAT_EQ(screen->GetHintEmissionTimeLeft(), 3.0f);
+  EXPECT_FLOAT_EQ(screen->Hints().GetHintEmissionTimeLeft(), 3.0f);
 
-  EXPECT_TRUE(screen->ShowHintOnUsableItem(screen->UsableItems()[0].get()));
+  EXPECT_TRUE(screen->Hints().ShowHintOnUsableItem(screen->Items().UsableItems()[0].get()));
   hint->GetPosition(&x, &y);
   EXPECT_EQ(hgeVector(x, y), hgeVector(230, 216));
   // The system wins over the Magic Particles name.
@@ -52,29 +52,29 @@ TEST_F(LocationHintTest, TheParticleSystemFiresAtTheHintPointAndEmitsAgain) {
 
 TEST_F(LocationHintTest, WithoutASystemTheMagicEffectStarts) {
   auto screen = MakeWithHint("{ particles_magic = 'spark' }");
-  EXPECT_TRUE(screen->ShowHintOnPiece(ThePiece(*screen)));
+  EXPECT_TRUE(screen->Hints().ShowHintOnPiece(ThePiece(*screen)));
   EXPECT_THAT(Log(), ElementsAre("fire|spark|83|78"));
-  EXPECT_FLOAT_EQ(screen->GetHintEmissionTimeLeft(), 0.0f);
+  EXPECT_FLOAT_EQ(screen->Hints().GetHintEmissionTimeLeft(), 0.0f);
 
-  EXPECT_TRUE(screen->ShowHintOnUsableItem(screen->UsableItems()[0].get()));
+  EXPECT_TRUE(screen->Hints().ShowHintOnUsableItem(screen->Items().UsableItems()[0].get()));
   EXPECT_EQ(g_magic_particles_manager->GetRunningEffects().size(), 1u);
 
   // A door shows its effect only while closed and waiting for an item, yet
   // counts as hinted either way.
-  DoorItem& door = *screen->DoorItems()[0];
+  DoorItem& door = *screen->Items().DoorItems()[0];
   door.SetItemState(DoorItem::kOpen);
-  EXPECT_TRUE(screen->ShowHintOnDoorItem(&door));
+  EXPECT_TRUE(screen->Hints().ShowHintOnDoorItem(&door));
   EXPECT_EQ(g_magic_particles_manager->GetRunningEffects().size(), 1u);
   door.SetItemState(DoorItem::kClosed);
-  EXPECT_TRUE(screen->ShowHintOnDoorItem(&door));
+  EXPECT_TRUE(screen->Hints().ShowHintOnDoorItem(&door));
   EXPECT_EQ(g_magic_particles_manager->GetRunningEffects().size(), 2u);
 }
 
 TEST_F(LocationHintTest, NoHintWithoutSystemOrName) {
   auto screen = MakeWithHint("{ }");
-  EXPECT_FALSE(screen->ShowHintOnPiece(ThePiece(*screen)));
-  EXPECT_FALSE(screen->ShowHintOnUsableItem(screen->UsableItems()[0].get()));
-  EXPECT_FALSE(screen->ShowHintOnDoorItem(screen->DoorItems()[0].get()));
+  EXPECT_FALSE(screen->Hints().ShowHintOnPiece(ThePiece(*screen)));
+  EXPECT_FALSE(screen->Hints().ShowHintOnUsableItem(screen->Items().UsableItems()[0].get()));
+  EXPECT_FALSE(screen->Hints().ShowHintOnDoorItem(screen->Items().DoorItems()[0].get()));
   EXPECT_TRUE(Log().empty());
   EXPECT_TRUE(g_magic_particles_manager->GetRunningEffects().empty());
 }
@@ -86,7 +86,7 @@ TEST_F(LocationHintTest, LoadScreenBuildsALocation) {
   auto screen = std::dynamic_pointer_cast<LocationScreen>(AGameWindow::GetScreenById("loc_script"));
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->GetType(), "location");
-  EXPECT_EQ(screen->SearchItems().size(), 1u);
+  EXPECT_EQ(screen->Items().SearchItems().size(), 1u);
   AGameWindow::DeleteScreenById("loc_script");
 
   // A location that fails to load is not registered.

@@ -6,6 +6,7 @@
 
 #include "items/interactive_item.h"
 #include "location/location_fixture.h"
+#include "screens/location/location_rules.h"
 
 using ::testing::ElementsAre;
 
@@ -70,7 +71,7 @@ class LocationHintsTest : public LocationTest {
   std::string Hint(LocationScreen& screen) {
     Run("log = {}");
     rest.events.clear();
-    screen.ShowHint();
+    screen.Hints().ShowHint(screen.Items());
     std::vector<std::string> seen;
     for (const std::string& note : Log())
       if (note.rfind("fire|spark|", 0) == 0) {
@@ -78,9 +79,9 @@ class LocationHintsTest : public LocationTest {
         at[at.find('|')] = ',';
         seen.push_back("piece " + at);
       }
-    for (const auto& usable : screen.UsableItems())
+    for (const auto& usable : screen.Items().UsableItems())
       if (usable->IsBlinking()) seen.push_back("usable " + usable->GetId());
-    for (const auto& door : screen.DoorItems())
+    for (const auto& door : screen.Items().DoorItems())
       if (door->IsBlinking()) seen.push_back("door " + door->GetId());
     for (const std::string& event : rest.events) seen.push_back(event.substr(0, event.find(' ')));
     if (seen.empty()) return "nothing";
@@ -159,9 +160,9 @@ TEST_F(LocationHintsTest, ChoiceTable) {
     Inventory("key", c.key);
     auto screen = Build("loc_t" + std::to_string(n++), c.fields);
     for (std::size_t i = 0; i < c.usableStates.size(); ++i)
-      screen->UsableItems()[i]->SetItemState(c.usableStates[i]);
+      screen->Items().UsableItems()[i]->SetItemState(c.usableStates[i]);
     for (std::size_t i = 0; i < c.doorStates.size(); ++i)
-      screen->DoorItems()[i]->SetItemState(c.doorStates[i]);
+      screen->Items().DoorItems()[i]->SetItemState(c.doorStates[i]);
     EXPECT_EQ(Hint(*screen), c.expected);
   }
 }
@@ -172,16 +173,16 @@ TEST_F(LocationHintsTest, HintedItemsBlinkWithTheirClassFactor) {
       door_items_common_data = { fade_to_location = 'fade', blink_factor = 4.5 },
       usable_items = { usable('box') }, door_items = { door('d') } })");
   auto screen = Make("loc_f");
-  UsableItem& box = *screen->UsableItems()[0];
+  UsableItem& box = *screen->Items().UsableItems()[0];
   box.SetBlinkFactor(1.0f);
-  screen->ShowHint();
+  screen->Hints().ShowHint(screen->Items());
   EXPECT_TRUE(box.IsBlinking());
   EXPECT_FLOAT_EQ(box.GetBlinkFactor(), 3.5f);
 
   box.SetItemState(UsableItem::kOpen);
-  DoorItem& door = *screen->DoorItems()[0];
+  DoorItem& door = *screen->Items().DoorItems()[0];
   door.SetBlinkFactor(1.0f);
-  screen->ShowHint();
+  screen->Hints().ShowHint(screen->Items());
   EXPECT_TRUE(door.IsBlinking());
   EXPECT_FLOAT_EQ(door.GetBlinkFactor(), 4.5f);
 }
@@ -196,7 +197,7 @@ TEST_F(LocationHintsTest, PendingEarlierClicksHoldTheHintBack) {
   Inventory("key", 3);
   Run("g_user_data.game_mode = 'adventures'");
   EXPECT_EQ(Hint(*screen), "USABLE_ITEM_REST");
-  screen->UsableItems()[0]->SetItemState(UsableItem::kOpen);
+  screen->Items().UsableItems()[0]->SetItemState(UsableItem::kOpen);
   EXPECT_EQ(Hint(*screen), "usable second");
 }
 
@@ -209,8 +210,8 @@ TEST_F(LocationHintsTest, RandomPieceAmongTheItems) {
   EXPECT_EQ(Hint(*screen), "piece 232,16");
   EXPECT_EQ(Hint(*screen), "piece 32,16");
   // A found piece is no candidate any more.
-  screen->SearchItems()[0]->GetPieces()[0]->SetItemState(Piece::kFlying);
-  screen->SearchItems()[2]->GetPieces()[0]->SetItemState(Piece::kFlying);
+  screen->Items().SearchItems()[0]->GetPieces()[0]->SetItemState(Piece::kFlying);
+  screen->Items().SearchItems()[2]->GetPieces()[0]->SetItemState(Piece::kFlying);
   EXPECT_EQ(Hint(*screen), "piece 132,16");
 }
 
@@ -221,8 +222,8 @@ TEST_F(LocationHintsTest, WithoutParticlesNoHintAndNoEvent) {
     auto screen = Build("loc_none",
                         "search_items = { si('cup') }, usable_items = { usable('box') }", hint);
     EXPECT_EQ(Hint(*screen), "nothing");
-    screen->SearchItems()[0]->SetItemState(SearchItem::kComplete);
-    screen->UsableItems()[0]->SetItemState(UsableItem::kOpen);
+    screen->Items().SearchItems()[0]->SetItemState(SearchItem::kComplete);
+    screen->Items().UsableItems()[0]->SetItemState(UsableItem::kOpen);
     EXPECT_EQ(Hint(*screen), "nothing");
   }
 }
@@ -242,26 +243,26 @@ TEST_F(LocationHintsTest, MissingGameModeIsAnError) {
   Run("g_user_data.game_mode = 'normal'");
   auto screen = Make("loc_gm");
   Run("g_user_data.game_mode = nil");
-  EXPECT_THAT(CrushText([&] { screen->ShowHint(); }), ::testing::HasSubstr("Nil value occure"));
+  EXPECT_THAT(CrushText([&] { screen->Hints().ShowHint(screen->Items()); }), ::testing::HasSubstr("Nil value occure"));
 }
 
 TEST_F(LocationHintsTest, RestCounts) {
   auto screen = Build("loc_c",
                       "search_items = { si('a'), si('b'), si('c'), si('d'), si('e', { pieces = {} }) },"
                       "usable_items = { usable('u1'), usable('u2'), usable('u3') }");
-  const auto& items = screen->SearchItems();
-  EXPECT_EQ(screen->GetSearchItemRest(), 4);  // the item without pieces has nothing to find
+  const auto& items = screen->Items().SearchItems();
+  EXPECT_EQ(location_rules::CountSearchItemsLeft(screen->Items()), 4);  // the item without pieces has nothing to find
   items[0]->SetState(SearchItem::kWaiting);
   items[1]->GetPieces()[0]->SetItemState(Piece::kFlying);
   items[2]->SetItemState(SearchItem::kComplete);
-  EXPECT_EQ(screen->GetSearchItemRest(), 2);
+  EXPECT_EQ(location_rules::CountSearchItemsLeft(screen->Items()), 2);
   items[0]->SetEnabled(false);
   items[3]->SetEnabled(false);
-  EXPECT_EQ(screen->GetSearchItemRest(), 0);
+  EXPECT_EQ(location_rules::CountSearchItemsLeft(screen->Items()), 0);
 
-  screen->UsableItems()[1]->SetItemState(UsableItem::kOpen);
-  screen->UsableItems()[2]->SetItemState(UsableItem::kWaiting);
-  EXPECT_EQ(screen->GetUsableItemRest(), 1);
+  screen->Items().UsableItems()[1]->SetItemState(UsableItem::kOpen);
+  screen->Items().UsableItems()[2]->SetItemState(UsableItem::kWaiting);
+  EXPECT_EQ(location_rules::CountClosedUsableItems(screen->Items()), 1);
 }
 
 TEST_F(LocationHintsTest, Temperature) {
@@ -281,13 +282,13 @@ TEST_F(LocationHintsTest, Temperature) {
                                          {132 + 1023, 116, -1.0f},
                                          {132 + 1024, 116, 0.0f}}) {
     engine.SetMousePos(c.x, c.y);
-    EXPECT_FLOAT_EQ(screen->GetTemperature(), c.expected) << c.x << "," << c.y;
+    EXPECT_FLOAT_EQ(screen->Hints().GetTemperature(screen->Items(), screen->GetId()), c.expected) << c.x << "," << c.y;
   }
 
   // A found piece leaves nothing nearby.
   engine.SetMousePos(132, 116);
-  screen->SearchItems()[0]->GetPieces()[0]->SetItemState(Piece::kFlying);
-  EXPECT_FLOAT_EQ(screen->GetTemperature(), 0.0f);
+  screen->Items().SearchItems()[0]->GetPieces()[0]->SetItemState(Piece::kFlying);
+  EXPECT_FLOAT_EQ(screen->Hints().GetTemperature(screen->Items(), screen->GetId()), 0.0f);
 
   // An inventory item put down on this location counts, one of another
   // location does not.
@@ -297,16 +298,16 @@ TEST_F(LocationHintsTest, Temperature) {
   key->SetCheckLocation(true);
   key->SetLocationId("loc_other");
   engine.SetMousePos(732, 516);
-  EXPECT_FLOAT_EQ(screen->GetTemperature(), 0.0f);
+  EXPECT_FLOAT_EQ(screen->Hints().GetTemperature(screen->Items(), screen->GetId()), 0.0f);
   key->SetLocationId("loc_temp");
-  EXPECT_FLOAT_EQ(screen->GetTemperature(), 1.0f);
+  EXPECT_FLOAT_EQ(screen->Hints().GetTemperature(screen->Items(), screen->GetId()), 1.0f);
   key->SetCheckLocation(false);
-  EXPECT_FLOAT_EQ(screen->GetTemperature(), 0.0f);
+  EXPECT_FLOAT_EQ(screen->Hints().GetTemperature(screen->Items(), screen->GetId()), 0.0f);
 
   // Radii missing from the save data read as 0.
   Run("g_user_data.min_radius = nil g_user_data.max_radius = nil");
   key->SetCheckLocation(true);
-  EXPECT_FLOAT_EQ(screen->GetTemperature(), 1.0f);
+  EXPECT_FLOAT_EQ(screen->Hints().GetTemperature(screen->Items(), screen->GetId()), 1.0f);
   engine.SetMousePos(733, 516);
-  EXPECT_FLOAT_EQ(screen->GetTemperature(), -1.0f);
+  EXPECT_FLOAT_EQ(screen->Hints().GetTemperature(screen->Items(), screen->GetId()), -1.0f);
 }

@@ -28,13 +28,13 @@ class LocationKeptDrawingTest : public LocationTest {
   // The same passes, every item asked to draw itself.
   std::vector<hgeQuad> Walked(LocationScreen& screen) {
     engine.ClearRecords();
-    for (const auto& entity : screen.GetDrawList())
+    for (const auto& entity : screen.Items().GetDrawList())
       if (entity->GetLayer() != Entity::kTopLayer) entity->Render();
-    for (const auto& entity : screen.GetDrawList())
+    for (const auto& entity : screen.Items().GetDrawList())
       if (entity->GetLayer() == Entity::kTopLayer) entity->Render();
-    for (const auto& item : screen.SearchItems())
+    for (const auto& item : screen.Items().SearchItems())
       if (item->IsEnabled()) item->Render();
-    for (const auto& entity : screen.GetDrawList())
+    for (const auto& entity : screen.Items().GetDrawList())
       if (entity->GetLayer() == Entity::kTopLayer) entity->Render();
     std::vector<hgeQuad> quads = engine.quads;
     engine.ClearRecords();
@@ -58,8 +58,8 @@ TEST_F(LocationKeptDrawingTest, EveryFrameDrawsWhatAWalkOfEveryItemDraws) {
       usable_items = { { id = 'u', position = {200, 300}, front_anim = 'anim',
                          highlight = 'pic' } } })");
   using Change = std::function<void(LocationScreen&)>;
-  const auto piece = [](LocationScreen& s) { return s.SearchItems()[0]->GetPieces()[0]; };
-  const auto coin = [](LocationScreen& s) { return s.Coins()[0]; };
+  const auto piece = [](LocationScreen& s) { return s.Items().SearchItems()[0]->GetPieces()[0]; };
+  const auto coin = [](LocationScreen& s) { return s.Items().Coins()[0]; };
   const struct {
     const char* what;
     Change change;
@@ -69,8 +69,8 @@ TEST_F(LocationKeptDrawingTest, EveryFrameDrawsWhatAWalkOfEveryItemDraws) {
       {"a coin's colour", [&](LocationScreen& s) { coin(s)->SetColor(0x80FF0000); }},
       {"an entry scaled and turned",
        [](LocationScreen& s) {
-         s.SearchItems()[1]->SetScale(2.0f, 2.0f);
-         s.SearchItems()[1]->SetRotation(0.5f);
+         s.Items().SearchItems()[1]->SetScale(2.0f, 2.0f);
+         s.Items().SearchItems()[1]->SetRotation(0.5f);
        }},
       {"a piece hidden", [&](LocationScreen& s) { piece(s)->SetHidden(true); }},
       {"a piece hidden and shown",
@@ -83,19 +83,19 @@ TEST_F(LocationKeptDrawingTest, EveryFrameDrawsWhatAWalkOfEveryItemDraws) {
        [&](LocationScreen& s) { coin(s)->GetSprite()->SetTextureRect(0, 0, 4, 4); }},
       {"a coin's flip", [&](LocationScreen& s) { coin(s)->SetFlip(true, false, false); }},
       {"a coin done", [&](LocationScreen& s) { coin(s)->SetState(SlotItem::kDone); }},
-      {"a mark's slot", [](LocationScreen& s) { s.Marks()[0]->SetIndex(3); }},
+      {"a mark's slot", [](LocationScreen& s) { s.Items().Marks()[0]->SetIndex(3); }},
       {"the class-wide mark panel changed in place",
        [](LocationScreen&) { MarkItem::GetCommonData().notFoundSprite->SetColor(0xFF00FF00); }},
       {"an entry found",
-       [](LocationScreen& s) { s.SearchItems()[0]->SetState(SearchItem::kComplete); }},
-      {"an entry disabled", [](LocationScreen& s) { s.SearchItems()[2]->SetEnabled(false); }},
+       [](LocationScreen& s) { s.Items().SearchItems()[0]->SetState(SearchItem::kComplete); }},
+      {"an entry disabled", [](LocationScreen& s) { s.Items().SearchItems()[2]->SetEnabled(false); }},
       {"an entry in caption mode",
-       [](LocationScreen& s) { s.SearchItems()[1]->SetDisplayMode(SearchItem::kCaptionMode); }},
+       [](LocationScreen& s) { s.Items().SearchItems()[1]->SetDisplayMode(SearchItem::kCaptionMode); }},
       {"a coin on the top layer", [&](LocationScreen& s) { coin(s)->SetLayer(Entity::kTopLayer); }},
       {"layers changed and sorted",
        [&](LocationScreen& s) {
          coin(s)->SetLayer(9);
-         s.SortItemsByLayer();
+         s.Items().SortDrawList();
        }},
       {"a piece with a transform",
        [&](LocationScreen& s) { piece(s)->AddTransform(std::make_shared<CountingTransform>()); }},

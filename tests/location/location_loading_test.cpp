@@ -55,22 +55,22 @@ TEST_F(LocationTest, ATableWithEveryKindFillsEveryListAndASortedDrawList) {
   auto screen = Make("loc_all");
   EXPECT_EQ(lua_gettop(L), top);
   EXPECT_EQ(screen->GetType(), "location");
-  EXPECT_EQ(screen->GetPlace(), "hall");
+  EXPECT_EQ(screen->GetSettings().place, "hall");
 
-  EXPECT_THAT(Ids(screen->Marks()), ElementsAre("mark"));
-  EXPECT_THAT(Ids(screen->Coins()), ElementsAre("coin"));
-  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("cup"));
-  EXPECT_THAT(Ids(screen->InteractiveItems()), ElementsAre("key_twin"));
-  EXPECT_THAT(Ids(screen->EvidenceItems()), ElementsAre("note_twin"));
-  EXPECT_THAT(Ids(screen->UsableItems()), ElementsAre("box", "chest"));
-  EXPECT_THAT(Ids(screen->DoorItems()), ElementsAre("door"));
-  EXPECT_THAT(Ids(screen->BonusItems()), ElementsAre("bonus"));
-  EXPECT_THAT(Ids(screen->Bandits()), ElementsAre("bandit"));
-  EXPECT_THAT(Ids(screen->CasualItems()), ElementsAre("vase"));
+  EXPECT_THAT(Ids(screen->Items().Marks()), ElementsAre("mark"));
+  EXPECT_THAT(Ids(screen->Items().Coins()), ElementsAre("coin"));
+  EXPECT_THAT(Ids(screen->Items().SearchItems()), ElementsAre("cup"));
+  EXPECT_THAT(Ids(screen->Items().InteractiveItems()), ElementsAre("key_twin"));
+  EXPECT_THAT(Ids(screen->Items().EvidenceItems()), ElementsAre("note_twin"));
+  EXPECT_THAT(Ids(screen->Items().UsableItems()), ElementsAre("box", "chest"));
+  EXPECT_THAT(Ids(screen->Items().DoorItems()), ElementsAre("door"));
+  EXPECT_THAT(Ids(screen->Items().BonusItems()), ElementsAre("bonus"));
+  EXPECT_THAT(Ids(screen->Items().Bandits()), ElementsAre("bandit"));
+  EXPECT_THAT(Ids(screen->Items().CasualItems()), ElementsAre("vase"));
 
   // Read order: mark(2) coin(1) cup(0) cup_piece(3) key_twin(3) note_twin(0) box's back(1)
   // box(2) chest(5) door(1) bonus(2) vase(1); bandits are drawn apart.
-  const auto& draw = screen->GetDrawList();
+  const auto& draw = screen->Items().GetDrawList();
   ASSERT_EQ(draw.size(), 12u);
   std::vector<int> layers;
   for (const auto& entity : draw) layers.push_back(entity->GetLayer());
@@ -78,7 +78,7 @@ TEST_F(LocationTest, ATableWithEveryKindFillsEveryListAndASortedDrawList) {
   EXPECT_EQ(draw[0]->GetId(), "cup");
   EXPECT_EQ(draw[1]->GetId(), "note_twin");
   EXPECT_EQ(draw[2]->GetId(), "coin");
-  EXPECT_EQ(draw[3].get(), screen->UsableItems()[0]->GetBackEntity());
+  EXPECT_EQ(draw[3].get(), screen->Items().UsableItems()[0]->GetBackEntity());
   EXPECT_EQ(draw[4]->GetId(), "door");
   EXPECT_EQ(draw[5]->GetId(), "vase");
   EXPECT_THAT(std::vector<std::string>({draw[6]->GetId(), draw[7]->GetId(), draw[8]->GetId(),
@@ -87,19 +87,19 @@ TEST_F(LocationTest, ATableWithEveryKindFillsEveryListAndASortedDrawList) {
 
   // The marks' field offset shifts marks, pieces and both twins; coins and
   // bandits have their own.
-  EXPECT_EQ(screen->Marks()[0]->GetPosition(), hgeVector(15, 27));
-  EXPECT_EQ(screen->Marks()[0]->GetPrice(), 5);
-  EXPECT_EQ(screen->Marks()[0]->GetIndex(), 1);
-  EXPECT_EQ(screen->Marks()[0]->GetClickHandler(), "mark_click");
-  EXPECT_EQ(screen->Coins()[0]->GetIndex(), 2);
-  EXPECT_EQ(screen->Coins()[0]->GetPosition(), hgeVector(1, 2));
-  EXPECT_EQ(screen->InteractiveItems()[0]->GetPosition(), hgeVector(305, 307));
-  EXPECT_EQ(screen->InteractiveItems()[0]->GetLinkedId(), "key");
-  EXPECT_EQ(screen->InteractiveItems()[0]->GetUsableItemId(), "box");
-  EXPECT_EQ(screen->EvidenceItems()[0]->GetPosition(), hgeVector(5, 7));
-  EXPECT_EQ(screen->Bandits()[0]->GetPosition(), hgeVector(300, 210));
+  EXPECT_EQ(screen->Items().Marks()[0]->GetPosition(), hgeVector(15, 27));
+  EXPECT_EQ(screen->Items().Marks()[0]->GetPrice(), 5);
+  EXPECT_EQ(screen->Items().Marks()[0]->GetIndex(), 1);
+  EXPECT_EQ(screen->Items().Marks()[0]->GetClickHandler(), "mark_click");
+  EXPECT_EQ(screen->Items().Coins()[0]->GetIndex(), 2);
+  EXPECT_EQ(screen->Items().Coins()[0]->GetPosition(), hgeVector(1, 2));
+  EXPECT_EQ(screen->Items().InteractiveItems()[0]->GetPosition(), hgeVector(305, 307));
+  EXPECT_EQ(screen->Items().InteractiveItems()[0]->GetLinkedId(), "key");
+  EXPECT_EQ(screen->Items().InteractiveItems()[0]->GetUsableItemId(), "box");
+  EXPECT_EQ(screen->Items().EvidenceItems()[0]->GetPosition(), hgeVector(5, 7));
+  EXPECT_EQ(screen->Items().Bandits()[0]->GetPosition(), hgeVector(300, 210));
 
-  const SearchItem& cup = *screen->SearchItems()[0];
+  const SearchItem& cup = *screen->Items().SearchItems()[0];
   EXPECT_EQ(cup.GetPrice(), 10);
   EXPECT_EQ(cup.GetEvidenceLink(), "note_twin");
   EXPECT_EQ(cup.GetName(), "Cup");
@@ -116,23 +116,23 @@ TEST_F(LocationTest, ATableWithEveryKindFillsEveryListAndASortedDrawList) {
   EXPECT_EQ(piece.GetOwner().get(), &cup);
 
   // Blinks are staggered by the list position.
-  EXPECT_FLOAT_EQ(screen->UsableItems()[0]->GetBlinkDelay(), 5.0f + 0.5f);
-  EXPECT_FLOAT_EQ(screen->UsableItems()[1]->GetBlinkDelay(), 5.0f + 1.0f);
+  EXPECT_FLOAT_EQ(screen->Items().UsableItems()[0]->GetBlinkDelay(), 5.0f + 0.5f);
+  EXPECT_FLOAT_EQ(screen->Items().UsableItems()[1]->GetBlinkDelay(), 5.0f + 1.0f);
 
   // The hint particles are the screen's own copy.
-  ASSERT_NE(screen->GetHintParticles(), nullptr);
-  EXPECT_NE(screen->GetHintParticles(), particles.get());
-  EXPECT_EQ(screen->GetHintEmission(), 50);
-  EXPECT_FLOAT_EQ(screen->GetTimeEmission(), 3.0f);
-  EXPECT_EQ(screen->GetEventSearchItemRest(), "SEARCH_ITEM_REST");
-  EXPECT_EQ(screen->GetEventUsableItemRest(), "USABLE_ITEM_REST");
-  EXPECT_EQ(screen->GetEventSublocationRest(), "SUBLOCATION_REST");
-  EXPECT_EQ(screen->GetEventNoItemRest(), "NO_ITEM_REST");
-  EXPECT_EQ(screen->GetOnAllFound(), "FoundAllItemsOnCurrentLocation");
-  EXPECT_EQ(screen->GetOnFieldClick(), "field");
-  EXPECT_EQ(screen->GetOnInteractiveItemClick(), "");
-  EXPECT_TRUE(screen->IsUsingInteractiveItems());
-  EXPECT_TRUE(screen->GetOnSearchAddedOnPanel().GetFunction().IsValid());
+  ASSERT_NE(screen->Hints().GetHintParticles(), nullptr);
+  EXPECT_NE(screen->Hints().GetHintParticles(), particles.get());
+  EXPECT_EQ(screen->Hints().GetHintEmission(), 50);
+  EXPECT_FLOAT_EQ(screen->Hints().GetTimeEmission(), 3.0f);
+  EXPECT_EQ(screen->Hints().Events().searchItem, "SEARCH_ITEM_REST");
+  EXPECT_EQ(screen->Hints().Events().usableItem, "USABLE_ITEM_REST");
+  EXPECT_EQ(screen->Hints().Events().sublocation, "SUBLOCATION_REST");
+  EXPECT_EQ(screen->Hints().Events().noItem, "NO_ITEM_REST");
+  EXPECT_EQ(screen->GetSettings().onAllFound, "FoundAllItemsOnCurrentLocation");
+  EXPECT_EQ(screen->GetSettings().onFieldClick, "field");
+  EXPECT_EQ(screen->GetSettings().onInteractiveItemClick, "");
+  EXPECT_TRUE(screen->GetSettings().usingInteractiveItems);
+  EXPECT_TRUE(screen->Panel().GetOnSearchAddedOnPanel().GetFunction().IsValid());
   EXPECT_EQ(screen->GetListMode(), LocationScreen::kImagesMode);
   EXPECT_THAT(events.events, ElementsAre("UPDATE_BONUS_ITEMS_EVENT "));
 }
@@ -141,16 +141,16 @@ TEST_F(LocationTest, DefaultsWithoutHintTableOrWithoutLocationTable) {
   Run("loc_plain = { }");
   auto screen = Make("loc_plain");
   // Without the hint table the rest events stay unnamed.
-  EXPECT_EQ(screen->GetEventSearchItemRest(), "");
-  EXPECT_EQ(screen->GetEventUsableItemRest(), "");
-  EXPECT_EQ(screen->GetEventSublocationRest(), "");
-  EXPECT_EQ(screen->GetEventNoItemRest(), "");
-  EXPECT_EQ(screen->GetHintParticles(), nullptr);
-  EXPECT_FLOAT_EQ(screen->GetTimeEmission(), 2.0f);
-  EXPECT_EQ(screen->GetOnAllFound(), "FoundAllItemsOnCurrentLocation");
-  EXPECT_EQ(screen->GetPlace(), "loc_plain");
-  EXPECT_FALSE(screen->IsUsingInteractiveItems());
-  EXPECT_FALSE(screen->GetOnSearchAddedOnPanel().GetFunction().IsValid());
+  EXPECT_EQ(screen->Hints().Events().searchItem, "");
+  EXPECT_EQ(screen->Hints().Events().usableItem, "");
+  EXPECT_EQ(screen->Hints().Events().sublocation, "");
+  EXPECT_EQ(screen->Hints().Events().noItem, "");
+  EXPECT_EQ(screen->Hints().GetHintParticles(), nullptr);
+  EXPECT_FLOAT_EQ(screen->Hints().GetTimeEmission(), 2.0f);
+  EXPECT_EQ(screen->GetSettings().onAllFound, "FoundAllItemsOnCurrentLocation");
+  EXPECT_EQ(screen->GetSettings().place, "loc_plain");
+  EXPECT_FALSE(screen->GetSettings().usingInteractiveItems);
+  EXPECT_FALSE(screen->Panel().GetOnSearchAddedOnPanel().GetFunction().IsValid());
 
   // A table gone by the next read: every list empties, names keep their
   // values, the type stays and the bonus event still goes out.
@@ -159,10 +159,10 @@ TEST_F(LocationTest, DefaultsWithoutHintTableOrWithoutLocationTable) {
   events.events.clear();
   Run("loc_all = nil");
   full->LoadCommonSettings();
-  EXPECT_TRUE(full->GetDrawList().empty());
-  EXPECT_TRUE(full->SearchItems().empty());
-  EXPECT_TRUE(full->Marks().empty());
-  EXPECT_TRUE(full->Bandits().empty());
+  EXPECT_TRUE(full->Items().GetDrawList().empty());
+  EXPECT_TRUE(full->Items().SearchItems().empty());
+  EXPECT_TRUE(full->Items().Marks().empty());
+  EXPECT_TRUE(full->Items().Bandits().empty());
   EXPECT_EQ(full->GetType(), "location");
   EXPECT_EQ(full->GetListMode(), LocationScreen::kImagesMode);
   EXPECT_THAT(events.events, ElementsAre("UPDATE_BONUS_ITEMS_EVENT "));
@@ -173,12 +173,12 @@ TEST_F(LocationTest, HintTableNamesItsRestEvents) {
          event_usable_item_rest = 'B', event_sublocation_rest = 'C', event_no_item_rest = 'D' },
          on_all_found = 'done' })");
   auto screen = Make("loc_named");
-  EXPECT_EQ(screen->GetHintParticlesMagic(), "glow");
-  EXPECT_EQ(screen->GetEventSearchItemRest(), "A");
-  EXPECT_EQ(screen->GetEventUsableItemRest(), "B");
-  EXPECT_EQ(screen->GetEventSublocationRest(), "C");
-  EXPECT_EQ(screen->GetEventNoItemRest(), "D");
-  EXPECT_EQ(screen->GetOnAllFound(), "done");
+  EXPECT_EQ(screen->Hints().GetHintParticlesMagic(), "glow");
+  EXPECT_EQ(screen->Hints().Events().searchItem, "A");
+  EXPECT_EQ(screen->Hints().Events().usableItem, "B");
+  EXPECT_EQ(screen->Hints().Events().sublocation, "C");
+  EXPECT_EQ(screen->Hints().Events().noItem, "D");
+  EXPECT_EQ(screen->GetSettings().onAllFound, "done");
 }
 
 TEST_F(LocationTest, EnableRuleOfSearchItemsAndCoins) {
@@ -208,13 +208,13 @@ TEST_F(LocationTest, EnableRuleOfSearchItemsAndCoins) {
         "pieces = { { id = 'piece', full_sprite = 'pic' } } } }, coins = { { id = " +
         "'coin', " + keys + "sprite = 'pic' } } }");
     auto screen = Make("loc_rule");
-    EXPECT_EQ(screen->SearchItems().size(), c.enabled ? 1u : 0u) << c.keys << " " << c.sequenceIndex;
-    EXPECT_EQ(screen->Coins().size(), c.enabled ? 1u : 0u) << c.keys << " " << c.sequenceIndex;
+    EXPECT_EQ(screen->Items().SearchItems().size(), c.enabled ? 1u : 0u) << c.keys << " " << c.sequenceIndex;
+    EXPECT_EQ(screen->Items().Coins().size(), c.enabled ? 1u : 0u) << c.keys << " " << c.sequenceIndex;
     // A disabled item's pieces stay on the scene; the item itself is not drawn.
     if (c.enabled)
-      EXPECT_THAT(Ids(screen->GetDrawList()), ElementsAre("coin", "cup", "piece")) << c.keys;
+      EXPECT_THAT(Ids(screen->Items().GetDrawList()), ElementsAre("coin", "cup", "piece")) << c.keys;
     else
-      EXPECT_THAT(Ids(screen->GetDrawList()), ElementsAre("piece")) << c.keys;
+      EXPECT_THAT(Ids(screen->Items().GetDrawList()), ElementsAre("piece")) << c.keys;
   }
 }
 
@@ -237,7 +237,7 @@ TEST_F(LocationTest, SearchItemsTakeTheirPlacesOnThePanel) {
     Run(std::string("loc_panel = location { search_items = { ") + c.items + " } }");
     auto screen = Make("loc_panel");
     std::vector<hgeVector> places;
-    for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
+    for (const auto& item : screen->Items().SearchItems()) places.push_back(item->GetPosition());
     EXPECT_EQ(places, c.places) << c.items;
   }
 }
@@ -249,9 +249,9 @@ TEST_F(LocationTest, OnlyTheRenderCountOfSearchItemsIsOnThePanel) {
            search_item_particles = 'spark', search_item_render_count = 2 })");
   auto screen = Make("loc_many");
   std::vector<int> states;
-  for (const auto& item : screen->SearchItems()) states.push_back(item->GetItemState());
+  for (const auto& item : screen->Items().SearchItems()) states.push_back(item->GetItemState());
   EXPECT_THAT(states, ElementsAre(SearchItem::kInPlay, SearchItem::kInPlay, SearchItem::kWaiting));
-  EXPECT_EQ(screen->SearchItems()[2]->GetPieces()[0]->GetItemState(), Piece::kWaiting);
+  EXPECT_EQ(screen->Items().SearchItems()[2]->GetPieces()[0]->GetItemState(), Piece::kWaiting);
 }
 
 TEST_F(LocationTest, NamesModePlacesACaptionGridOfTwelve) {
@@ -270,7 +270,7 @@ TEST_F(LocationTest, NamesModePlacesACaptionGridOfTwelve) {
   auto screen = Make("loc_names");
   EXPECT_EQ(Log().back(), "IsImageMode|loc_names");
   EXPECT_EQ(screen->GetListMode(), LocationScreen::kNamesMode);
-  const auto& items = screen->SearchItems();
+  const auto& items = screen->Items().SearchItems();
   ASSERT_EQ(items.size(), 14u);
   for (std::size_t k = 0; k < 12; ++k) {
     EXPECT_EQ(items[k]->GetPosition(),
@@ -287,8 +287,8 @@ TEST_F(LocationTest, NamesModePlacesACaptionGridOfTwelve) {
 
   // A second read lays the fresh items out as captions again.
   screen->LoadCommonSettings();
-  EXPECT_EQ(screen->SearchItems()[4]->GetPosition(), hgeVector(234, 625));
-  EXPECT_EQ(screen->SearchItems()[4]->GetDisplayMode(), SearchItem::kCaptionMode);
+  EXPECT_EQ(screen->Items().SearchItems()[4]->GetPosition(), hgeVector(234, 625));
+  EXPECT_EQ(screen->Items().SearchItems()[4]->GetDisplayMode(), SearchItem::kCaptionMode);
 
   // The script may keep a location in images mode.
   Run("image_mode = true");
@@ -300,16 +300,16 @@ TEST_F(LocationTest, ImagesModeComesBackToThePanel) {
          si('b', {sprite = 'w80'}), si('c', {sprite = 'w60'}) } }
          loc_switch.search_items_common_data.search_item_render_count = 2)");
   auto screen = Make("loc_switch");
-  screen->SetListMode(LocationScreen::kNamesMode);
-  EXPECT_EQ(screen->SearchItems()[2]->GetItemState(), SearchItem::kInPlay);
-  screen->SetListMode(LocationScreen::kImagesMode);
+  screen->Panel().SetListMode(LocationScreen::kNamesMode);
+  EXPECT_EQ(screen->Items().SearchItems()[2]->GetItemState(), SearchItem::kInPlay);
+  screen->Panel().SetListMode(LocationScreen::kImagesMode);
   std::vector<hgeVector> places;
-  for (const auto& item : screen->SearchItems()) {
+  for (const auto& item : screen->Items().SearchItems()) {
     places.push_back(item->GetPosition());
     EXPECT_EQ(item->GetDisplayMode(), SearchItem::kImageMode);
   }
   EXPECT_EQ(places, (std::vector<hgeVector>{{100, 600}, {210, 600}, {290, 600}}));
-  EXPECT_EQ(screen->SearchItems()[2]->GetItemState(), SearchItem::kWaiting);
+  EXPECT_EQ(screen->Items().SearchItems()[2]->GetItemState(), SearchItem::kWaiting);
 }
 
 TEST_F(LocationTest, NamesModeWithoutTheScriptTestFailsToLoad) {
@@ -354,13 +354,13 @@ TEST_F(LocationTest, AKindWithoutItsClassTableIsSkippedAndKeepsThePreviousSettin
   Make("loc_first");
   auto screen = Make("loc_second");
   // No marks table: no marks, and the first location's offset still holds.
-  EXPECT_TRUE(screen->Marks().empty());
-  EXPECT_TRUE(screen->SearchItems().empty());
+  EXPECT_TRUE(screen->Items().Marks().empty());
+  EXPECT_TRUE(screen->Items().SearchItems().empty());
   EXPECT_EQ(MarkItem::GetCommonData().fieldOffset, hgeVector(5, 7));
 }
 
 TEST_F(LocationTest, DrawListSortIsStableByLayer) {
-  LocationScreen::DrawList list;
+  LocationItems::DrawList list;
   const int layers[] = {3, 1, 3, 0};
   const char* ids[] = {"a", "b", "c", "d"};
   for (int k = 0; k < 4; ++k) {
@@ -370,7 +370,7 @@ TEST_F(LocationTest, DrawListSortIsStableByLayer) {
     entity->SetLayer(layers[k]);
     list.push_back(entity);
   }
-  LocationScreen::SortDrawListByLayer(list);
+  LocationItems::SortDrawListByLayer(list);
   EXPECT_THAT(Ids(list), ElementsAre("d", "b", "a", "c"));
 }
 
@@ -402,15 +402,15 @@ TEST_F(LocationTest, MarathonDefersTheReadAndShufflesEveryItemAway) {
            si('b', {sprite = 'w80'}), si('c', {sprite = 'w60'}) } })");
   auto screen = Make("loc_run");
   EXPECT_EQ(screen->GetType(), "location");
-  EXPECT_TRUE(screen->SearchItems().empty());
+  EXPECT_TRUE(screen->Items().SearchItems().empty());
   EXPECT_TRUE(events.events.empty());
 
   // i = 2 draws from 0..1, i = 1 from 0..0: a b c -> a c b -> c a b.
   engine.QueueRandomInts({1, 0});
   screen->LoadCommonSettings();
-  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("c", "a", "b"));
+  EXPECT_THAT(Ids(screen->Items().SearchItems()), ElementsAre("c", "a", "b"));
   std::vector<hgeVector> places;
-  for (const auto& item : screen->SearchItems()) places.push_back(item->GetPosition());
+  for (const auto& item : screen->Items().SearchItems()) places.push_back(item->GetPosition());
   EXPECT_EQ(places, (std::vector<hgeVector>{{100, 600}, {210, 600}, {290, 600}}));
 
   // One item: nothing is drawn from the engine.
@@ -423,7 +423,7 @@ TEST_F(LocationTest, MarathonDefersTheReadAndShufflesEveryItemAway) {
 TEST_F(LocationTest, SearchItemsOfTheLastReadOutliveTheirListForTheirPieces) {
   Run("loc_keep = location { search_items = { si('a'), si('b', {enable = false}) } }");
   auto screen = Make("loc_keep");
-  const auto& draw = screen->GetDrawList();
+  const auto& draw = screen->Items().GetDrawList();
   ASSERT_THAT(Ids(draw), ElementsAre("a", "p_a", "p_b"));
   auto disabledPiece = std::dynamic_pointer_cast<Piece>(draw[2]);
   ASSERT_NE(disabledPiece, nullptr);

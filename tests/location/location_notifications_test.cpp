@@ -33,12 +33,12 @@ TEST_F(LocationStateTest, TheLastSearchItemCallsOnAllFoundOnce) {
   Run(kTwoItems);
   auto screen = Enter("loc_two");
   events.events.clear();
-  screen->SearchItems()[0]->SetState(SearchItem::kGone);
-  screen->CanUserClickAnyItem(screen->SearchItems()[0].get(), "search_item", "");
+  screen->Items().SearchItems()[0]->SetState(SearchItem::kGone);
+  screen->CanUserClickAnyItem(screen->Items().SearchItems()[0].get(), "search_item", "");
   EXPECT_THAT(Notes(Log()), IsEmpty());
   EXPECT_FALSE(screen->IsAllFoundNotified());
 
-  screen->SearchItems()[1]->SetState(SearchItem::kGone);
+  screen->Items().SearchItems()[1]->SetState(SearchItem::kGone);
   for (const char* kind : {"search_item", "mark", "usable_item", "interactive_item_on_location"})
     screen->CanUserClickAnyItem(nullptr, kind, "");
   EXPECT_THAT(Notes(Log()), ElementsAre("all|search_item"));
@@ -85,14 +85,14 @@ TEST_F(LocationStateTest, AdventuresAlsoNeedOpenUsablesCompleteDoorsAndLandedTwi
   Run(kTwoItems);
   Run("g_user_data.game_mode = 'adventures'");
   auto screen = Enter("loc_two");
-  for (const auto& item : screen->SearchItems()) item->SetState(SearchItem::kGone);
+  for (const auto& item : screen->Items().SearchItems()) item->SetState(SearchItem::kGone);
   EXPECT_FALSE(screen->IsLocationComplete());
-  screen->UsableItems()[0]->SetItemState(UsableItem::kOpen);
+  screen->Items().UsableItems()[0]->SetItemState(UsableItem::kOpen);
   EXPECT_FALSE(screen->IsLocationComplete());
-  screen->DoorItems()[0]->SetItemState(DoorItem::kComplete);
+  screen->Items().DoorItems()[0]->SetItemState(DoorItem::kComplete);
   EXPECT_TRUE(screen->IsLocationComplete());
   Run("g_user_data.game_mode = 'normal'");
-  screen->UsableItems()[0]->SetItemState(UsableItem::kClosed);
+  screen->Items().UsableItems()[0]->SetItemState(UsableItem::kClosed);
   EXPECT_TRUE(screen->IsLocationComplete());
 }
 
@@ -105,9 +105,9 @@ TEST_F(LocationStateTest, AFoundSearchItemSendsItsTwinFromWhereItLies) {
     }
   )");
   auto screen = Enter("loc_twin");
-  SearchItem* cup = screen->SearchItems()[0].get();
+  SearchItem* cup = screen->Items().SearchItems()[0].get();
   screen->CanUserClickAnyItem(cup, "key_twin", "");
-  const auto& twin = *screen->InteractiveItems()[0];
+  const auto& twin = *screen->Items().InteractiveItems()[0];
   EXPECT_EQ(twin.GetFlightStart(), cup->GetPosition());
   EXPECT_EQ(twin.GetItemState(), PanelItemOnLocation::kFlying);
   // Only search items send twins.
@@ -143,12 +143,12 @@ TEST_F(LocationStateTest, TheAnyItemTestRaisesARestEventOnlyWhenNothingIsLeft) {
        "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
        "usable_item_id = 'gone' } } }) }",
        {}, "", "UI_REST"},
-      {"a usable item whose key is used up (R3)",
+      {"a usable item whose key is used up: it opens nothing more",
        "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
        "usable_item_id = 'gone' } } }) }, usable_items = { { id = 'box', front_anim = 'anim', "
        "highlight = 'pic', interact_on_id = 'key' } }",
        {{"key", InteractiveItem::kDeleted}}, "", "UI_REST"},
-      {"a piece behind a usable item whose key is used up (R2)",
+      {"a piece behind a usable item whose key is used up: what it opened stays open",
        "search_items = { si('cup', { pieces = { { id = 'p', full_sprite = 'pic', "
        "usable_item_id = 'box' } } }) }, usable_items = { { id = 'box', front_anim = 'anim', "
        "highlight = 'pic', interact_on_id = 'key' } }",
@@ -180,16 +180,16 @@ TEST_F(LocationStateTest, TheAnyItemTestRaisesARestEventOnlyWhenNothingIsLeft) {
        "g_user_data.game_mode = 'adventures'", ""},
       {"a closed door whose key is carried", kKeyedDoor, {{"key", 4}},
        "g_user_data.game_mode = 'adventures'", ""},
-      {"a closed door whose key is used up (R3)", kKeyedDoor, {{"key", 6}},
+      {"a closed door whose key is used up: it opens nothing more", kKeyedDoor, {{"key", 6}},
        "g_user_data.game_mode = 'adventures'", "UI_REST"},
       {"a closed door whose key is still to be found here", kKeyedDoor, {{"key", 1}},
        "g_user_data.game_mode = 'adventures'", ""},
       {"a closed door whose key is to be found elsewhere", kKeyedDoor, {{"key", 2}},
        "g_user_data.game_mode = 'adventures'", "UI_REST"},
       {"an inventory twin still flying", kStuckPieceAndTwin, {}, "", "",
-       [](LocationScreen& screen) { screen.InteractiveItems()[0]->OnClick(-1.0f, -1.0f, 1); }},
+       [](LocationScreen& screen) { screen.Items().InteractiveItems()[0]->OnClick(-1.0f, -1.0f, 1); }},
       {"an inventory twin landed", kStuckPieceAndTwin, {}, "", "UI_REST",
-       [](LocationScreen& screen) { screen.InteractiveItems()[0]->SetItemState(2); }},
+       [](LocationScreen& screen) { screen.Items().InteractiveItems()[0]->SetItemState(2); }},
   };
   for (const AnyItemCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,9 +281,9 @@ TEST_F(LocationStateTest, MarksAndCoinsAreAllFoundOnceNoneIsUntouched) {
   auto marks = Make("loc_marks");
   EXPECT_FALSE(marks->AreAllMarksFound());
   EXPECT_FALSE(marks->AreAllCoinsFound());
-  marks->Marks()[0]->SetItemState(1);
-  marks->Marks()[1]->SetItemState(3);
-  marks->Coins()[0]->SetItemState(2);
+  marks->Items().Marks()[0]->SetItemState(1);
+  marks->Items().Marks()[1]->SetItemState(3);
+  marks->Items().Coins()[0]->SetItemState(2);
   EXPECT_TRUE(marks->AreAllMarksFound());
   EXPECT_TRUE(marks->AreAllCoinsFound());
 }
@@ -299,19 +299,19 @@ TEST_F(LocationStateTest, BanditsBonusesAndTheDraggedEntry) {
   )");
   auto screen = Enter("loc_b");
   screen->ShowBandit("nobody");
-  EXPECT_EQ(screen->Bandits()[0]->GetItemState(), Bandit::kIdle);
+  EXPECT_EQ(screen->Items().Bandits()[0]->GetItemState(), Bandit::kIdle);
   screen->ShowBandit("bandit");
-  EXPECT_EQ(screen->Bandits()[0]->GetItemState(), Bandit::kVisible);
-  EXPECT_TRUE(screen->Bandits()[0]->IsShown());
-  EXPECT_EQ(screen->Bandits()[1]->GetItemState(), Bandit::kIdle);
+  EXPECT_EQ(screen->Items().Bandits()[0]->GetItemState(), Bandit::kVisible);
+  EXPECT_TRUE(screen->Items().Bandits()[0]->IsShown());
+  EXPECT_EQ(screen->Items().Bandits()[1]->GetItemState(), Bandit::kIdle);
   screen->EnableBandits(false);
   EXPECT_FALSE(screen->AreBanditsEnabled());
-  EXPECT_EQ(screen->Bandits()[0]->GetItemState(), Bandit::kIdle);
+  EXPECT_EQ(screen->Items().Bandits()[0]->GetItemState(), Bandit::kIdle);
 
-  EXPECT_FALSE(screen->IsBonusEnabled("gold"));
-  screen->BonusItems()[0]->SetItemState(BonusItem::kShown);
-  EXPECT_TRUE(screen->IsBonusEnabled("gold"));
-  EXPECT_FALSE(screen->IsBonusEnabled("silver"));
+  EXPECT_FALSE(screen->Items().IsBonusEnabled("gold"));
+  screen->Items().BonusItems()[0]->SetItemState(BonusItem::kShown);
+  EXPECT_TRUE(screen->Items().IsBonusEnabled("gold"));
+  EXPECT_FALSE(screen->Items().IsBonusEnabled("silver"));
 
   // Nothing carried: the save data stays.
   screen->FinishDraggingInteractiveItem(true);
@@ -348,7 +348,7 @@ TEST_F(LocationStateTest, FindingTheLastFindableItemTellsThatThePlayerIsStuck) {
                          interact_on_id = 'key' } } })");
     auto screen = Enter("loc_stuck");
     ASSERT_TRUE(screen->Load(0.0f));
-    const std::shared_ptr<SearchItem> cup = screen->SearchItems()[0];
+    const std::shared_ptr<SearchItem> cup = screen->Items().SearchItems()[0];
     events.events.clear();
     ASSERT_TRUE(cup->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));
     EXPECT_TRUE(PlayUntil(*screen, [&] { return cup->GetItemState() == SearchItem::kGone; }));
@@ -368,10 +368,10 @@ TEST_F(LocationStateTest, ANamesListWithoutAStrikeBurstCompletes) {
   )");
   auto screen = Enter("loc_plain");
   ASSERT_TRUE(screen->Load(0.0f));
-  for (const auto& item : screen->SearchItems())
+  for (const auto& item : screen->Items().SearchItems())
     ASSERT_TRUE(item->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));
   EXPECT_TRUE(PlayUntil(*screen, [&] { return screen->IsAllFoundNotified(); }));
   EXPECT_THAT(Notes(Log()), ElementsAre("all|search_item"));
   // The captions stay in the list, struck out.
-  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("cup", "jar"));
+  EXPECT_THAT(Ids(screen->Items().SearchItems()), ElementsAre("cup", "jar"));
 }

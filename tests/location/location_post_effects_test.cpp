@@ -113,9 +113,9 @@ TEST_F(LocationPostEffectsTest, PhotoCandidatesAndShuffle) {
   auto screen = Build(
       "item_at('a', 100), item_at('b_no_photo', 200), item_at('c', 300), item_at('d', 400),"
       "item_at('e', 500), si('f', { pieces = {} }), item_at('g', 600)");
-  screen->SearchItems()[3]->GetPieces()[0]->SetItemState(Piece::kFlying);
-  screen->SearchItems()[4]->SetItemState(SearchItem::kWaiting);
-  screen->SearchItems()[6]->ResetPieces();  // beyond the shown six
+  screen->Items().SearchItems()[3]->GetPieces()[0]->SetItemState(Piece::kFlying);
+  screen->Items().SearchItems()[4]->SetItemState(SearchItem::kWaiting);
+  screen->Items().SearchItems()[6]->ResetPieces();  // beyond the shown six
   {
     // Candidates a, c, g; every swap partner lies below: [a c g] -> g with
     // 0 -> [g c a] -> c with 0 -> [c g a].
@@ -152,7 +152,7 @@ TEST_F(LocationPostEffectsTest, PhotoRenderKeepsTheItemPicture) {
   RunParticles(*effect);
   EXPECT_FALSE(effect->Update(2.0f));  // the photo delay is over
   EXPECT_FALSE(effect->Update(0.5f));  // photos half faded
-  hgeSprite* own = screen->SearchItems()[0]->GetSprite();
+  hgeSprite* own = screen->Items().SearchItems()[0]->GetSprite();
   ASSERT_NE(own, nullptr);
   float hotX = 0, hotY = 0;
   own->GetHotSpot(&hotX, &hotY);
@@ -182,8 +182,8 @@ TEST_F(LocationPostEffectsTest, PhotoClickHandsOverToThePiece) {
   engine.QueueRandomInts({0});  // [a b] -> [b a]
   RunParticles(*effect);
   ASSERT_THAT(PhotoIds(*effect), ElementsAre("b", "a"));
-  Piece& a = *screen->SearchItems()[0]->GetPieces()[0];
-  Piece& b = *screen->SearchItems()[1]->GetPieces()[0];
+  Piece& a = *screen->Items().SearchItems()[0]->GetPieces()[0];
+  Piece& b = *screen->Items().SearchItems()[1]->GetPieces()[0];
 
   EXPECT_FALSE(effect->OnClick(false, hgeVector(137, 116)));  // releases do nothing
   EXPECT_FALSE(effect->OnClick(true, hgeVector(300, 300)));   // misses every photo

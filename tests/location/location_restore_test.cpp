@@ -16,7 +16,7 @@ using ::testing::Not;
 namespace {
 
 bool Drawn(const LocationScreen& screen, const std::string& id) {
-  for (const auto& entity : screen.GetDrawList())
+  for (const auto& entity : screen.Items().GetDrawList())
     if (entity->GetId() == id) return true;
   return false;
 }
@@ -42,15 +42,15 @@ TEST_F(LocationStateTest, FoundPicturesCloseTheirGapsBeforeTheListIsFilled) {
   )");
   auto screen = Make("loc_eight");
   std::vector<float> before;
-  for (const auto& item : screen->SearchItems()) before.push_back(item->GetPosition().x);
-  ASSERT_EQ(screen->SearchItems()[6]->GetItemState(), SearchItem::kWaiting);
+  for (const auto& item : screen->Items().SearchItems()) before.push_back(item->GetPosition().x);
+  ASSERT_EQ(screen->Items().SearchItems()[6]->GetItemState(), SearchItem::kWaiting);
 
   screen->RestoreFoundState();
-  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("a", "c", "d", "f", "g", "h"));
+  EXPECT_THAT(Ids(screen->Items().SearchItems()), ElementsAre("a", "c", "d", "f", "g", "h"));
   // Each takes the place of the one before it; the panel's six are all in play.
   for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_FLOAT_EQ(screen->SearchItems()[i]->GetPosition().x, before[i]) << i;
-    EXPECT_EQ(screen->SearchItems()[i]->GetItemState(), SearchItem::kInPlay) << i;
+    EXPECT_FLOAT_EQ(screen->Items().SearchItems()[i]->GetPosition().x, before[i]) << i;
+    EXPECT_EQ(screen->Items().SearchItems()[i]->GetItemState(), SearchItem::kInPlay) << i;
   }
   for (const char* gone : {"b", "p_b", "e", "p_e"}) EXPECT_FALSE(Drawn(*screen, gone)) << gone;
   EXPECT_TRUE(Drawn(*screen, "p_h"));
@@ -64,8 +64,8 @@ TEST_F(LocationStateTest, InNamesModeAFoundItemStaysStruckOut) {
   )");
   auto screen = Make("loc_names");
   screen->RestoreFoundState();
-  ASSERT_THAT(Ids(screen->SearchItems()), ElementsAre("cup", "jar"));
-  EXPECT_EQ(screen->SearchItems()[0]->GetItemState(), SearchItem::kGone);
+  ASSERT_THAT(Ids(screen->Items().SearchItems()), ElementsAre("cup", "jar"));
+  EXPECT_EQ(screen->Items().SearchItems()[0]->GetItemState(), SearchItem::kGone);
   EXPECT_FALSE(Drawn(*screen, "p_cup"));
   EXPECT_TRUE(Drawn(*screen, "p_jar"));
 }
@@ -80,9 +80,9 @@ TEST_F(LocationStateTest, FoundPiecesLeaveTheirItemAndAllOfThemMakeItFound) {
   )");
   auto screen = Make("loc_pieces");
   screen->RestoreFoundState();
-  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("vase", "jar"));
-  EXPECT_THAT(Ids(screen->SearchItems()[0]->GetPieces()), ElementsAre("v2"));
-  EXPECT_EQ(screen->SearchItems()[0]->GetItemState(), SearchItem::kInPlay);
+  EXPECT_THAT(Ids(screen->Items().SearchItems()), ElementsAre("vase", "jar"));
+  EXPECT_THAT(Ids(screen->Items().SearchItems()[0]->GetPieces()), ElementsAre("v2"));
+  EXPECT_EQ(screen->Items().SearchItems()[0]->GetItemState(), SearchItem::kInPlay);
   EXPECT_FALSE(Drawn(*screen, "v1"));
   EXPECT_TRUE(Drawn(*screen, "v2"));
   // Every piece of the cup was found before the game ended: the cup is found,
@@ -122,18 +122,18 @@ TEST_F(LocationStateTest, DoorsUsablesAndCollectablesComeBackAsFound) {
   screen->RestoreFoundState();
   EXPECT_EQ(lua_gettop(L), top);
 
-  EXPECT_EQ(screen->DoorItems()[0]->GetItemState(), DoorItem::kComplete);
-  EXPECT_EQ(screen->DoorItems()[1]->GetItemState(), DoorItem::kOpen);
-  EXPECT_EQ(screen->DoorItems()[2]->GetItemState(), DoorItem::kClosed);
-  EXPECT_EQ(screen->UsableItems()[0]->GetItemState(), UsableItem::kClosed);
-  EXPECT_EQ(screen->UsableItems()[1]->GetItemState(), UsableItem::kOpen);
+  EXPECT_EQ(screen->Items().DoorItems()[0]->GetItemState(), DoorItem::kComplete);
+  EXPECT_EQ(screen->Items().DoorItems()[1]->GetItemState(), DoorItem::kOpen);
+  EXPECT_EQ(screen->Items().DoorItems()[2]->GetItemState(), DoorItem::kClosed);
+  EXPECT_EQ(screen->Items().UsableItems()[0]->GetItemState(), UsableItem::kClosed);
+  EXPECT_EQ(screen->Items().UsableItems()[1]->GetItemState(), UsableItem::kOpen);
   // Marks and coins stay counted but hidden.
-  EXPECT_EQ(screen->Marks()[0]->GetItemState(), 3);
-  EXPECT_EQ(screen->Coins()[0]->GetItemState(), 3);
+  EXPECT_EQ(screen->Items().Marks()[0]->GetItemState(), 3);
+  EXPECT_EQ(screen->Items().Coins()[0]->GetItemState(), 3);
   EXPECT_TRUE(screen->AreAllMarksFound());
-  EXPECT_THAT(Ids(screen->CasualItems()), ElementsAre("vase"));
-  EXPECT_TRUE(screen->BonusItems().empty());
-  EXPECT_TRUE(screen->InteractiveItems().empty());
+  EXPECT_THAT(Ids(screen->Items().CasualItems()), ElementsAre("vase"));
+  EXPECT_TRUE(screen->Items().BonusItems().empty());
+  EXPECT_TRUE(screen->Items().InteractiveItems().empty());
   for (const char* gone : {"urn", "bonus", "key_twin"}) EXPECT_FALSE(Drawn(*screen, gone));
   EXPECT_TRUE(Drawn(*screen, "vase"));
 }
@@ -146,7 +146,7 @@ TEST_F(LocationStateTest, ADoorWithoutTheCompletionHandlerIsOnlyOpen) {
   )");
   auto screen = Make("loc_door");
   screen->RestoreFoundState();
-  EXPECT_EQ(screen->DoorItems()[0]->GetItemState(), DoorItem::kOpen);
+  EXPECT_EQ(screen->Items().DoorItems()[0]->GetItemState(), DoorItem::kOpen);
 }
 
 TEST_F(LocationStateTest, MarathonReArmsTheCompletionCallOnEntry) {
@@ -196,7 +196,7 @@ TEST_F(LocationStateTest, APieceDroppedByItsOwnRouteHandlerLivesUntilTheFrameIsO
   )");
   auto screen = Enter("loc_walk");
   screen->RestoreFoundState();
-  std::weak_ptr<Piece> v1 = screen->SearchItems()[0]->GetPieces()[0];
+  std::weak_ptr<Piece> v1 = screen->Items().SearchItems()[0]->GetPieces()[0];
   g_watchedPiece = v1;
   lua_register(L, "watched_piece_alive", LuaWatchedPieceAlive);
   ASSERT_TRUE(v1.lock()->OnClick(10.0f, 20.0f, 0));
@@ -211,7 +211,7 @@ TEST_F(LocationStateTest, APieceDroppedByItsOwnRouteHandlerLivesUntilTheFrameIsO
   lua_getglobal(L, "alive_after_restore");
   EXPECT_TRUE(lua_toboolean(L, -1));
   lua_pop(L, 2);
-  EXPECT_THAT(Ids(screen->SearchItems()[0]->GetPieces()), ElementsAre("v2"));
+  EXPECT_THAT(Ids(screen->Items().SearchItems()[0]->GetPieces()), ElementsAre("v2"));
   EXPECT_FALSE(Drawn(*screen, "v1"));
   screen->OnFrame(1.0f / 60.0f);
 }
@@ -250,7 +250,7 @@ TEST_F(LocationStateTest, AHalfFoundItemKeepsItsOtherPieceAndCompletesLater) {
     Run("records = {} log = {}");
     auto screen = Enter("loc_half");
     ASSERT_TRUE(screen->Load(0.0f));
-    std::shared_ptr<SearchItem> vase = screen->SearchItems()[0];
+    std::shared_ptr<SearchItem> vase = screen->Items().SearchItems()[0];
     const std::shared_ptr<Piece> v1 = vase->GetPieces()[0];
     ASSERT_TRUE(v1->OnClick(10.0f, 20.0f, 1));
     ASSERT_TRUE(PlayUntil(*screen, [&] { return v1->GetItemState() == Piece::kDone; }));
@@ -258,7 +258,7 @@ TEST_F(LocationStateTest, AHalfFoundItemKeepsItsOtherPieceAndCompletesLater) {
     if (restart) {
       AGameWindow::GetScreens().clear();
       screen = Enter("loc_half");
-      vase = screen->SearchItems()[0];
+      vase = screen->Items().SearchItems()[0];
     }
     ASSERT_TRUE(screen->Load(0.0f));
 
@@ -334,10 +334,10 @@ TEST_F(LocationStateTest, AFoundItemsWaitingTwinFillsItsEntryOnEntry) {
     EXPECT_EQ(InteractiveItem::FindById("key")->GetItemState(), c.key);
     EXPECT_EQ(EvidenceItem::FindById("note")->GetItemState(), c.note);
     EXPECT_EQ(Drawn(*screen, "key_twin"), c.keyTwinLeft);
-    EXPECT_EQ(screen->InteractiveItems().size(), c.keyTwinLeft ? 1u : 0u);
+    EXPECT_EQ(screen->Items().InteractiveItems().size(), c.keyTwinLeft ? 1u : 0u);
     // Evidence twins stay, waiting, as the restore always leaves them.
-    ASSERT_EQ(screen->EvidenceItems().size(), 1u);
-    EXPECT_EQ(screen->EvidenceItems()[0]->GetItemState(), EvidenceItemOnLocation::kWaiting);
+    ASSERT_EQ(screen->Items().EvidenceItems().size(), 1u);
+    EXPECT_EQ(screen->Items().EvidenceItems()[0]->GetItemState(), EvidenceItemOnLocation::kWaiting);
     AGameWindow::GetScreens().clear();
   }
 }
@@ -352,7 +352,7 @@ TEST_F(LocationStateTest, EnteringClearsHeldKeysThatNameNoHeldEntry) {
   ASSERT_TRUE(screen->Load(0.0f));
   EXPECT_EQ(HeldItem::Type() + "/" + HeldItem::Id(), "/");
   // Now a piece takes a click.
-  EXPECT_TRUE(screen->SearchItems()[0]->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));
+  EXPECT_TRUE(screen->Items().SearchItems()[0]->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));
 
   InteractiveItem::FindById("key")->SetItemState(InteractiveItem::kHeld);
   Hold("InteractiveItem", "key");
@@ -421,8 +421,8 @@ TEST_F(LocationStateTest, AClosedItemWhoseKeyWasUsedUpComesBackOpen) {
     auto screen = Enter("loc_keyed");
     Run("log = {}");
     screen->RestoreFoundState();
-    const int state = c.door ? screen->DoorItems()[0]->GetItemState()
-                             : screen->UsableItems()[0]->GetItemState();
+    const int state = c.door ? screen->Items().DoorItems()[0]->GetItemState()
+                             : screen->Items().UsableItems()[0]->GetItemState();
     EXPECT_EQ(state, c.state);
     EXPECT_EQ(Log(), c.log);
     // Entered again, it is found by its record, and nothing more is written.
@@ -430,8 +430,8 @@ TEST_F(LocationStateTest, AClosedItemWhoseKeyWasUsedUpComesBackOpen) {
     AGameWindow::GetScreens().clear();
     auto again = Enter("loc_keyed");
     again->RestoreFoundState();
-    EXPECT_EQ(c.door ? again->DoorItems()[0]->GetItemState()
-                     : again->UsableItems()[0]->GetItemState(),
+    EXPECT_EQ(c.door ? again->Items().DoorItems()[0]->GetItemState()
+                     : again->Items().UsableItems()[0]->GetItemState(),
               c.state);
     EXPECT_EQ(Log(), std::vector<std::string>());
     AGameWindow::GetScreens().clear();

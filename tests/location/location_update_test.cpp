@@ -70,7 +70,7 @@ TEST_F(LocationUpdateTest, BanditsGoOutOneAtATimeWithoutRepeatingTheLastIndex) {
   for (const Case& c : cases) {
     LocationScreen::ResetProgramWideCounters();
     auto screen = Make(c.location);
-    const auto& bandits = screen->Bandits();
+    const auto& bandits = screen->Items().Bandits();
     for (std::size_t k = 0; k < c.draws.size(); ++k) {
       engine.QueueRandomFloats({4000.0f, 2000.0f});
       engine.QueueRandomInts({c.draws[k]});
@@ -100,16 +100,16 @@ TEST_F(LocationUpdateTest, DisabledBanditsKeepPlayingButNoneIsSent) {
   auto screen = Make("loc_b");
   screen->EnableBandits(false);
   screen->UpdateBandits(0.1f);
-  EXPECT_EQ(screen->Bandits()[0]->GetItemState(), Bandit::kIdle);
-  EXPECT_EQ(screen->Bandits()[1]->GetItemState(), Bandit::kIdle);
+  EXPECT_EQ(screen->Items().Bandits()[0]->GetItemState(), Bandit::kIdle);
+  EXPECT_EQ(screen->Items().Bandits()[1]->GetItemState(), Bandit::kIdle);
 
-  screen->Bandits()[1]->SetState(Bandit::kWaiting);
-  screen->Bandits()[1]->SetWaitTime(1.0f);
+  screen->Items().Bandits()[1]->SetState(Bandit::kWaiting);
+  screen->Items().Bandits()[1]->SetWaitTime(1.0f);
   screen->UpdateBandits(0.4f);
-  EXPECT_GT(screen->Bandits()[1]->GetTimer(), 0.0f);
+  EXPECT_GT(screen->Items().Bandits()[1]->GetTimer(), 0.0f);
   // Out while disabled, it is drawn opaque white.
-  screen->Bandits()[1]->SetState(Bandit::kVisible);
-  screen->Bandits()[1]->SetColor(0x80FF0000);
+  screen->Items().Bandits()[1]->SetState(Bandit::kVisible);
+  screen->Items().Bandits()[1]->SetColor(0x80FF0000);
   engine.ClearRecords();
   screen->RenderLayer("scene");
   ASSERT_FALSE(engine.quads.empty());
@@ -134,22 +134,22 @@ TEST_F(LocationUpdateTest, AFoundItemLeavesTheImagePanelAndTheNextWaitingOneIsSh
   )");
   Run("image_mode = false");
   auto screen = Make("loc_images");
-  const auto items = screen->SearchItems();
+  const auto items = screen->Items().SearchItems();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_FLOAT_EQ(items[1]->GetPosition().x, 210.0f);
   EXPECT_EQ(items[2]->GetItemState(), SearchItem::kWaiting);
 
   items[0]->SetState(SearchItem::kComplete);
-  screen->UpdateSearchItems(0.25f, false);
+  screen->Panel().Update(0.25f, false);
   // Half the time to shift: b's left edge is half of a's width after a's.
   EXPECT_FLOAT_EQ(items[1]->GetPosition().x - 40.0f, 100.0f - 50.0f + 50.0f);
   EXPECT_FLOAT_EQ(items[2]->GetPosition().x, 290.0f - 70.0f);
-  EXPECT_EQ(screen->SearchItems().size(), 3u);
+  EXPECT_EQ(screen->Items().SearchItems().size(), 3u);
 
-  screen->UpdateSearchItems(0.25f, false);
-  EXPECT_THAT(Ids(screen->SearchItems()), ElementsAre("b", "c"));
+  screen->Panel().Update(0.25f, false);
+  EXPECT_THAT(Ids(screen->Items().SearchItems()), ElementsAre("b", "c"));
   EXPECT_FLOAT_EQ(items[1]->GetPosition().x - 40.0f, 100.0f - 50.0f);
-  for (const auto& entity : screen->GetDrawList()) {
+  for (const auto& entity : screen->Items().GetDrawList()) {
     EXPECT_NE(entity->GetId(), "a");
     EXPECT_NE(entity->GetId(), "p_a");
   }
@@ -164,12 +164,12 @@ TEST_F(LocationUpdateTest, AFoundItemLeavesTheImagePanelAndTheNextWaitingOneIsSh
 
   // The caption list does not slide.
   auto names = Make("loc_names");
-  const auto captions = names->SearchItems();
+  const auto captions = names->Items().SearchItems();
   std::vector<float> before;
   for (const auto& item : captions) before.push_back(item->GetPosition().x);
   captions[0]->SetState(SearchItem::kComplete);
-  names->UpdateSearchItems(1.0f, false);
-  EXPECT_EQ(names->SearchItems().size(), 3u);
+  names->Panel().Update(1.0f, false);
+  EXPECT_EQ(names->Items().SearchItems().size(), 3u);
   for (std::size_t i = 0; i < captions.size(); ++i)
     EXPECT_FLOAT_EQ(captions[i]->GetPosition().x, before[i]);
 }
@@ -189,8 +189,8 @@ TEST_F(LocationUpdateTest, FlyingItemsAreDrawnAfterThePostEffectAndAgainOverTheP
 
   // Clicked, the low coin flies on layer 128 (its flight picture has no hot spot).
   engine.SetMousePos(101.0f, 101.0f);
-  ASSERT_TRUE(screen->Coins()[0]->OnClick(101.0f, 101.0f, 1));
-  screen->SortItemsByLayer();
+  ASSERT_TRUE(screen->Items().Coins()[0]->OnClick(101.0f, 101.0f, 1));
+  screen->Items().SortDrawList();
   Drawn();
   screen->RenderLayer("scene");
   EXPECT_THAT(Drawn(), ElementsAre(292.0f, 900.0f, 101.0f));
@@ -222,12 +222,12 @@ TEST_F(LocationUpdateTest, LeavingFinishesEveryFlightEvenWithAZeroFrameTime) {
   Run(R"(loc_f = location { coins = {
       { id = 'c', sprite = 'pic', enable = true, position = {100, 100} } } })");
   auto screen = Make("loc_f");
-  ASSERT_TRUE(screen->Coins()[0]->OnClick(101.0f, 101.0f, 1));
+  ASSERT_TRUE(screen->Items().Coins()[0]->OnClick(101.0f, 101.0f, 1));
   // An effect that never reports finished cannot hold the screen either.
   auto stuck = std::make_shared<MarkerEffect>(sprite.get(), 0.0f, 0);
   screen->AddPostEffect(stuck);
   screen->FinishPendingAnimations(0.0f);
-  EXPECT_EQ(screen->Coins()[0]->GetItemState(), SlotItem::kDone);
+  EXPECT_EQ(screen->Items().Coins()[0]->GetItemState(), SlotItem::kDone);
   EXPECT_TRUE(screen->PostEffects().empty());
   EXPECT_THAT(events.events, testing::Contains("COIN_LANDED c"));
 }
@@ -251,7 +251,7 @@ TEST_F(LocationUpdateTest, BonusEventsReachTheBonusItems) {
 TEST_F(LocationUpdateTest, ListsAtRestWakeForEveryChangeThatGivesAnItemWork) {
   Run(R"(loc_rest = location { search_items = { si('a'), si('b') },
       coins = { { id = 'c', sprite = 'pic', enable = true, position = {100, 100} } } })");
-  const auto piece = [](LocationScreen& s) { return s.SearchItems()[0]->GetPieces()[0]; };
+  const auto piece = [](LocationScreen& s) { return s.Items().SearchItems()[0]->GetPieces()[0]; };
   auto transform = std::make_shared<CountingTransform>();
   const struct {
     const char* what;
@@ -260,8 +260,8 @@ TEST_F(LocationUpdateTest, ListsAtRestWakeForEveryChangeThatGivesAnItemWork) {
     std::function<bool(LocationScreen&)> done;
   } cases[] = {
       {"a coin clicked", [](LocationScreen&) {},
-       [](LocationScreen& s) { ASSERT_TRUE(s.Coins()[0]->OnClick(101.0f, 101.0f, 1)); },
-       [](LocationScreen& s) { return s.Coins()[0]->GetItemState() >= SlotItem::kLanded; }},
+       [](LocationScreen& s) { ASSERT_TRUE(s.Items().Coins()[0]->OnClick(101.0f, 101.0f, 1)); },
+       [](LocationScreen& s) { return s.Items().Coins()[0]->GetItemState() >= SlotItem::kLanded; }},
       {"a transform given to a piece", [](LocationScreen&) {},
        [&](LocationScreen& s) { piece(s)->AddTransform(transform); },
        [&](LocationScreen&) { return transform->updates > 0; }},
@@ -276,8 +276,8 @@ TEST_F(LocationUpdateTest, ListsAtRestWakeForEveryChangeThatGivesAnItemWork) {
        [&](LocationScreen& s) { piece(s)->StartBlink(); },
        [&](LocationScreen& s) { return !piece(s)->IsBlinking(); }},
       {"an entry found", [](LocationScreen&) {},
-       [](LocationScreen& s) { s.SearchItems()[0]->SetState(SearchItem::kComplete); },
-       [](LocationScreen& s) { return s.SearchItems().size() == 1; }},
+       [](LocationScreen& s) { s.Items().SearchItems()[0]->SetState(SearchItem::kComplete); },
+       [](LocationScreen& s) { return s.Items().SearchItems().size() == 1; }},
   };
   for (const auto& c : cases) {
     transform = std::make_shared<CountingTransform>();

@@ -54,7 +54,7 @@ bool LocationScreen::OnControlActivated(int id) {
 void LocationScreen::OnFieldClick() {
   const hgeVector mouse = MousePosition(GetEngine());
 
-  for (const std::shared_ptr<Bandit>& bandit : m_bandits) {
+  for (const std::shared_ptr<Bandit>& bandit : m_items.Bandits()) {
     if (bandit->GetItemState() == Bandit::kIdle) continue;
     const std::shared_ptr<Bandit> keep = bandit;
     if (keep->OnClick(mouse.x, mouse.y, 1)) return;
@@ -67,8 +67,9 @@ void LocationScreen::OnFieldClick() {
     const std::shared_ptr<ILocationPostEffect> front = m_postEffects.front();
     found = front->OnClick(true, mouse);
   } else {
-    for (std::size_t i = m_drawList.size(); i-- > 0;) {
-      const std::shared_ptr<Entity> entity = m_drawList[i];
+    const LocationItems::DrawList& drawList = m_items.GetDrawList();
+    for (std::size_t i = drawList.size(); i-- > 0;) {
+      const std::shared_ptr<Entity> entity = drawList[i];
       if (!entity->HitTest(mouse.x, mouse.y)) continue;
       found = entity->OnClick(mouse.x, mouse.y, 1);
       if (found && dynamic_cast<Piece*>(entity.get())) kind = "piece";
@@ -77,7 +78,7 @@ void LocationScreen::OnFieldClick() {
   }
 
   if (found) {
-    SortItemsByLayer();
+    m_items.SortDrawList();
     DispatchProgramEvent("USER_CLICK_ON_FIELD_RIGHT", "", 0);
     NotifyFieldClick(mouse, true, kind);
     return;
@@ -123,19 +124,14 @@ void LocationScreen::OnInventoryClick() {
 
 void LocationScreen::NotifyFieldClick(const hgeVector& mouse, bool found,
                                       const std::string& kind) {
-  if (m_onFieldClick.empty()) return;
-  call_va(m_onFieldClick.c_str(), "sbiis", GetId(), found, static_cast<int>(mouse.x),
+  if (m_settings.onFieldClick.empty()) return;
+  call_va(m_settings.onFieldClick.c_str(), "sbiis", GetId(), found, static_cast<int>(mouse.x),
           static_cast<int>(mouse.y), kind);
 }
 
 void LocationScreen::NotifyInteractiveItemClick(const hgeVector& mouse, bool clicked,
                                                 const std::string& kind) {
-  if (m_onInteractiveItemClick.empty()) return;
-  call_va(m_onInteractiveItemClick.c_str(), "sbiis", GetId(), clicked,
+  if (m_settings.onInteractiveItemClick.empty()) return;
+  call_va(m_settings.onInteractiveItemClick.c_str(), "sbiis", GetId(), clicked,
           static_cast<int>(mouse.x), static_cast<int>(mouse.y), kind);
-}
-
-void LocationScreen::SortItemsByLayer() {
-  SortDrawListByLayer(m_drawList);
-  ForgetDrawing();
 }

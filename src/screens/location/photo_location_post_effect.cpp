@@ -105,7 +105,7 @@ void PhotoLocationPostEffect::Start() {
 }
 
 void PhotoLocationPostEffect::ChoosePhotos(LocationScreen& location) {
-  const auto& items = location.SearchItems();
+  const auto& items = location.Items().SearchItems();
   auto findable = [](const SearchItem& item) {
     const auto& pieces = item.GetPieces();
     return item.GetItemState() == SearchItem::kInPlay && !pieces.empty() &&
@@ -159,7 +159,7 @@ void PhotoLocationPostEffect::Fade(float dt) {
 
 Piece* PhotoLocationPostEffect::PhotoPiece(const LocationScreen& location, const Photo& photo,
                                            SearchItem** item) const {
-  for (const auto& candidate : location.SearchItems()) {
+  for (const auto& candidate : location.Items().SearchItems()) {
     if (candidate->GetId() != photo.searchItemId) continue;
     if (candidate->GetPieces().empty()) return nullptr;
     if (item) *item = candidate.get();
@@ -198,7 +198,7 @@ void PhotoLocationPostEffect::Render() {
       RenderCentredWithColor(own, centre, photoColor, photo.rotation, photo.scale);
   }
   // The marks stay above the flash.
-  for (const auto& mark : location->Marks()) {
+  for (const auto& mark : location->Items().Marks()) {
     const int state = mark->GetItemState();
     if (state == 2 || state == 3) mark->Render();
   }

@@ -10,6 +10,6 @@ bool ToImageEffect::Update(float dt) {
   m_delayLeft -= dt;
   if (m_delayLeft > 0.0f) return false;
   if (const std::shared_ptr<LocationScreen> location = m_location.lock())
-    location->SetListMode(LocationScreen::kImagesMode);
+    location->Panel().SetListMode(LocationScreen::kImagesMode);
   return true;
 }

@@ -17,8 +17,7 @@
 #include "items/search_item.h"
 #include "items/usable_item.h"
 #include "lua/lua_state.h"
-#include "lua/user_data_lua_table_wrapper.h"
-#include "screens/location/location_screen.h"
+#include "screens/location/location_items.h"
 
 namespace {
 
@@ -55,9 +54,7 @@ bool IsFoundOrSpent(const std::string& screenId, const char* category, const Ope
 
 }  // namespace
 
-void LocationScreen::RestoreFoundState() {
-  const std::string& id = GetId();
-
+void LocationItems::RestoreFound(const std::string& id, bool imagesMode) {
   // Found collectables leave the location for good.
   const auto dropFound = [&](auto& list, const char* category) {
     for (auto it = list.begin(); it != list.end();) {
@@ -79,9 +76,9 @@ void LocationScreen::RestoreFoundState() {
   for (const auto& coin : m_coins)
     if (IsRecorded(id, "founded_coins", coin->GetId())) coin->SetState(3);
 
-  RemoveFoundSearchItems(false);
+  RemoveFoundSearchItems(id, false);
 
-  if (m_listMode == kImagesMode) {
+  if (imagesMode) {
     const int count = SearchItem::GetCommonData().renderCount;
     for (int i = 0; i < count && i < static_cast<int>(m_searchItems.size()); ++i) {
       SearchItem& item = *m_searchItems[i];
@@ -104,14 +101,9 @@ void LocationScreen::RestoreFoundState() {
       usable->SetState(UsableItem::kOpen);
 
   dropFound(m_interactiveItems, "interactive_items_on_location");
-
-  // A marathon run finishes its locations again and again.
-  if (UserDataLuaTableWrapper::GetString("game_mode") == "marathon") m_allFoundNotified = false;
 }
 
-void LocationScreen::RestoreTwinsOf(const SearchItem& item) {
-  const std::string& id = GetId();
-  // A twin flies once its entry's last piece is in; a game that ended before
+void LocationItems::RestoreTwinsOf(const std::string& id, const SearchItem& item) {  // A twin flies once its entry's last piece is in; a game that ended before
   // it landed left it unrecorded, and it would wait for good.
   const auto waiting = [&](const PanelItemOnLocation& twin, const char* category) {
     return twin.GetItemState() == PanelItemOnLocation::kWaiting &&
@@ -151,9 +143,7 @@ void LocationScreen::RestoreTwinsOf(const SearchItem& item) {
   }
 }
 
-void LocationScreen::RemoveFoundSearchItems(bool onlyStruck) {
-  const std::string& id = GetId();
-  for (std::size_t i = 0; i < m_searchItems.size();) {
+void LocationItems::RemoveFoundSearchItems(const std::string& id, bool onlyStruck) {  for (std::size_t i = 0; i < m_searchItems.size();) {
     const std::shared_ptr<SearchItem> item = m_searchItems[i];
     if (onlyStruck && item->GetItemState() != SearchItem::kGone) {
       ++i;
@@ -176,7 +166,7 @@ void LocationScreen::RemoveFoundSearchItems(bool onlyStruck) {
       }
       SaveItemRecordOn(id, "founded_search_items", item->GetId(), "");
     }
-    if (!onlyStruck) RestoreTwinsOf(*item);
+    if (!onlyStruck) RestoreTwinsOf(id, *item);
     for (const auto& piece : item->GetPieces()) RemoveFromDrawList(piece.get());
     if (item->GetDisplayMode() == SearchItem::kCaptionMode) {
       item->SetState(SearchItem::kGone);

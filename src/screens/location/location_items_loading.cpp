@@ -8,6 +8,7 @@
 
 #include "core/debug.h"
 #include "core/common.h"
+#include "hge.h"
 #include "hgesprite.h"
 #include "items/bandit.h"
 #include "items/bonus_item.h"
@@ -23,7 +24,7 @@
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_support.h"
 #include "lua/user_data_lua_table_wrapper.h"
-#include "screens/location/location_screen.h"
+#include "screens/location/location_items.h"
 
 namespace {
 
@@ -97,11 +98,6 @@ void Shift(Entity& entity, const hgeVector& offset) {
   entity.SetPosition(at.x, at.y);
 }
 
-float SpriteWidth(const Entity& entity) {
-  hgeSprite* sprite = entity.GetSprite();
-  return sprite ? sprite->GetWidth() : 0.0f;
-}
-
 hgeVector PanelCorner() {
   const hgeRect& panel = SearchItem::GetCommonData().onScreenPosition;
   return hgeVector(panel.x1, panel.y1);
@@ -116,14 +112,59 @@ void PushEntry(lua_State* L, int i, const char* list, const char* screenId) {
                          std::string(" on screen with id: ") + screenId);
 }
 
+// The piece table on top of the stack, for its search item.
+std::shared_ptr<Piece> ReadPiece(lua_State* L, const std::shared_ptr<SearchItem>& item,
+                                 const hgeVector& markOffset) {
+  const std::string pieceId = lua_get_string(L, "id", "");
+  hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
+  if (!full) throw crush_exception(kFile, __LINE__, "no full_sprite in piece.");
+  hgeSprite* cut = lua_get_sprite(L, "cut_sprite", false);
+  hgeSprite* stroke = lua_get_sprite(L, "stroke_sprite", false);
+  const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + markOffset;
+  const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
+  const float scale = lua_get_number_field(L, "scale", 1.0f);
+  const int layer = lua_get_int_field(L, "layer", 0);
+  const std::string usableId = lua_get_string(L, "usable_item_id", "");
+  const std::string handler = lua_get_string(L, "handler", "");
+  const std::string onClick = lua_get_string(L, "on_click", "");
+  const std::string onSegment = lua_get_string(L, "on_route_segment_finish", "");
+  const hgeVector hintOffset = lua_get_vector(L, "hint_offset", hgeVector(0.0f, 0.0f));
+
+  auto piece =
+      std::make_shared<Piece>(pieceId, item, full, cut, at.x, at.y, rotation, scale, layer);
+  piece->SetUsableItemId(usableId);
+  piece->LoadRoute(L);
+  piece->LoadPropertiesFromLuaTable(L);
+  piece->SetHandler(handler);
+  piece->SetClickHandler(onClick);
+  piece->SetRouteSegmentHandler(onSegment);
+  piece->SetStrokeSprite(stroke);
+  piece->SetHintOffset(hintOffset);
+  return piece;
+}
+
 }  // namespace
 
 // Marks and coins are read alike; only coins have "enable" and "sequences".
+void LocationItems::Load(lua_State* L, const std::string& screenId, HGE* engine) {
+  const char* id = screenId.c_str();
+  LoadMarks(L, id);
+  LoadCoins(L, id);
+  LoadSearchItems(L, id, engine);
+  LoadInteractiveItems(L, id);
+  LoadEvidenceItems(L, id);
+  LoadUsableItems(L, id);
+  LoadDoorItems(L, id);
+  LoadBonusItems(L, id);
+  LoadBandits(L, id);
+  LoadCasualItems(L, id);
+}
+
 template <class Slot>
 static void LoadSlotItems(lua_State* L, const char* screenId, const char* commonKey,
                           const char* arrayKey, const char* kindName, bool readsEnabled,
                           std::vector<std::shared_ptr<Slot>>* list,
-                          LocationScreen::DrawList* drawList) {
+                          LocationItems::DrawList* drawList) {
   LuaStackTopGuard guard(L);
   try {
     if (!PushKind<Slot>(L, screenId, commonKey, arrayKey)) return;
@@ -158,15 +199,15 @@ static void LoadSlotItems(lua_State* L, const char* screenId, const char* common
   }
 }
 
-void LocationScreen::LoadMarks(lua_State* L, const char* screenId) {
+void LocationItems::LoadMarks(lua_State* L, const char* screenId) {
   LoadSlotItems(L, screenId, "mark_common_data", "marks", "Mark", false, &m_marks, &m_drawList);
 }
 
-void LocationScreen::LoadCoins(lua_State* L, const char* screenId) {
+void LocationItems::LoadCoins(lua_State* L, const char* screenId) {
   LoadSlotItems(L, screenId, "coin_common_data", "coins", "Coin", true, &m_coins, &m_drawList);
 }
 
-void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
+void LocationItems::LoadSearchItems(lua_State* L, const char* screenId, HGE* engine) {
   LuaStackTopGuard guard(L);
   if (!PushKind<SearchItem>(L, screenId, "search_items_common_data", "search_items")) return;
   const hgeVector markOffset = MarkItem::GetCommonData().fieldOffset;
@@ -207,32 +248,7 @@ void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
     for (int k = 1; k <= pieces; ++k) {
       lua_push_table_element(L, k, kFile, __LINE__, "pieces",
                              " of search item with id: " + id + " on screen with id: " + screenId);
-      const std::string pieceId = lua_get_string(L, "id", "");
-      hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
-      if (!full) throw crush_exception(kFile, __LINE__, "no full_sprite in piece.");
-      hgeSprite* cut = lua_get_sprite(L, "cut_sprite", false);
-      hgeSprite* stroke = lua_get_sprite(L, "stroke_sprite", false);
-      const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + markOffset;
-      const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
-      const float scale = lua_get_number_field(L, "scale", 1.0f);
-      const int layer = lua_get_int_field(L, "layer", 0);
-      const std::string usableId = lua_get_string(L, "usable_item_id", "");
-      const std::string handler = lua_get_string(L, "handler", "");
-      const std::string onClick = lua_get_string(L, "on_click", "");
-      const std::string onSegment = lua_get_string(L, "on_route_segment_finish", "");
-      const hgeVector hintOffset = lua_get_vector(L, "hint_offset", hgeVector(0.0f, 0.0f));
-
-      auto piece =
-          std::make_shared<Piece>(pieceId, item, full, cut, at.x, at.y, rotation, scale, layer);
-      piece->SetUsableItemId(usableId);
-      piece->LoadRoute(L);
-      piece->LoadPropertiesFromLuaTable(L);
-      piece->SetHandler(handler);
-      piece->SetClickHandler(onClick);
-      piece->SetRouteSegmentHandler(onSegment);
-      piece->SetStrokeSprite(stroke);
-      piece->SetHintOffset(hintOffset);
-      item->AddPiece(piece);
+      item->AddPiece(ReadPiece(L, item, markOffset));
       lua_pop(L, 1);
     }
     lua_pop(L, 1);
@@ -256,7 +272,7 @@ void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
     if (item->IsEnabled()) enabled.push_back(std::move(item));
   m_searchItems.swap(enabled);
 
-  ShuffleSearchItems();
+  ShuffleSearchItems(engine);
   const std::size_t shown = static_cast<std::size_t>(
       std::max(0, SearchItem::GetCommonData().renderCount));
   for (std::size_t k = 0; k < m_searchItems.size() && k < shown; ++k)
@@ -266,7 +282,7 @@ void LocationScreen::LoadSearchItems(lua_State* L, const char* screenId) {
 template <class Twin>
 static void LoadTwins(lua_State* L, const char* screenId, const char* commonKey,
                       const char* arrayKey, std::vector<std::shared_ptr<Twin>>* list,
-                      LocationScreen::DrawList* drawList) {
+                      LocationItems::DrawList* drawList) {
   LuaStackTopGuard guard(L);
   if (!PushKind<Twin>(L, screenId, commonKey, arrayKey)) return;
   const hgeVector offset = MarkItem::GetCommonData().fieldOffset;
@@ -293,12 +309,12 @@ static void LoadTwins(lua_State* L, const char* screenId, const char* commonKey,
   }
 }
 
-void LocationScreen::LoadInteractiveItems(lua_State* L, const char* screenId) {
+void LocationItems::LoadInteractiveItems(lua_State* L, const char* screenId) {
   LoadTwins(L, screenId, "interactive_items_comon_data", "interactive_items",
             &m_interactiveItems, &m_drawList);
 }
 
-void LocationScreen::LoadEvidenceItems(lua_State* L, const char* screenId) {
+void LocationItems::LoadEvidenceItems(lua_State* L, const char* screenId) {
   LoadTwins(L, screenId, "evidence_items_common_data", "evidence_items", &m_evidenceItems,
             &m_drawList);
 }
@@ -306,7 +322,7 @@ void LocationScreen::LoadEvidenceItems(lua_State* L, const char* screenId) {
 template <class Openable>
 static void LoadOpenables(lua_State* L, const char* screenId, const char* commonKey,
                           const char* arrayKey, std::vector<std::shared_ptr<Openable>>* list,
-                          LocationScreen::DrawList* drawList) {
+                          LocationItems::DrawList* drawList) {
   LuaStackTopGuard guard(L);
   if (!PushKind<Openable>(L, screenId, commonKey, arrayKey)) return;
   const int n = ArrayLength(L);
@@ -323,16 +339,16 @@ static void LoadOpenables(lua_State* L, const char* screenId, const char* common
   }
 }
 
-void LocationScreen::LoadUsableItems(lua_State* L, const char* screenId) {
+void LocationItems::LoadUsableItems(lua_State* L, const char* screenId) {
   LoadOpenables(L, screenId, "usable_items_common_data", "usable_items", &m_usableItems,
                 &m_drawList);
 }
 
-void LocationScreen::LoadDoorItems(lua_State* L, const char* screenId) {
+void LocationItems::LoadDoorItems(lua_State* L, const char* screenId) {
   LoadOpenables(L, screenId, "door_items_common_data", "door_items", &m_doorItems, &m_drawList);
 }
 
-void LocationScreen::LoadBonusItems(lua_State* L, const char* screenId) {
+void LocationItems::LoadBonusItems(lua_State* L, const char* screenId) {
   LuaStackTopGuard guard(L);
   lua_getglobal(L, screenId);
   if (!lua_istable(L, -1)) return;
@@ -350,7 +366,7 @@ void LocationScreen::LoadBonusItems(lua_State* L, const char* screenId) {
   }
 }
 
-void LocationScreen::LoadBandits(lua_State* L, const char* screenId) {
+void LocationItems::LoadBandits(lua_State* L, const char* screenId) {
   LuaStackTopGuard guard(L);
   if (!PushKind<Bandit>(L, screenId, "bandit_common_data", "bandits")) return;
   const hgeVector offset = Bandit::GetCommonData().fieldOffset;
@@ -365,7 +381,7 @@ void LocationScreen::LoadBandits(lua_State* L, const char* screenId) {
   }
 }
 
-void LocationScreen::LoadCasualItems(lua_State* L, const char* screenId) {
+void LocationItems::LoadCasualItems(lua_State* L, const char* screenId) {
   LuaStackTopGuard guard(L);
   if (!PushKind<CasualItem>(L, screenId, "casual_common_data", "casual_items")) return;
   const int n = ArrayLength(L);
@@ -379,51 +395,11 @@ void LocationScreen::LoadCasualItems(lua_State* L, const char* screenId) {
   for (const auto& casual : m_casualItems) m_drawList.push_back(casual);
 }
 
-void LocationScreen::ShuffleSearchItems() {
+void LocationItems::ShuffleSearchItems(HGE* engine) {
   if (m_searchItems.size() < 2) return;
   if (UserDataLuaTableWrapper::GetString("game_mode") != "marathon") return;
   for (unsigned i = static_cast<unsigned>(m_searchItems.size()) - 1; i >= 1; --i) {
-    const int j = GetEngine()->Random_Int(0, static_cast<int>(i) - 1);
+    const int j = engine->Random_Int(0, static_cast<int>(i) - 1);
     SwapSearchItems(i, static_cast<unsigned>(j));
-  }
-}
-
-void LocationScreen::SwapSearchItems(unsigned i, unsigned j) {
-  if (i == j || i >= m_searchItems.size() || j >= m_searchItems.size()) return;
-  const hgeVector atI = m_searchItems[i]->GetPosition();
-  const hgeVector atJ = m_searchItems[j]->GetPosition();
-  std::swap(m_searchItems[i], m_searchItems[j]);
-  m_searchItems[i]->SetPosition(atI.x, atI.y);
-  m_searchItems[j]->SetPosition(atJ.x, atJ.y);
-}
-
-void LocationScreen::ApplyListMode(int mode) {
-  for (const auto& item : m_searchItems)
-    item->SetDisplayMode(mode != kImagesMode ? SearchItem::kCaptionMode : SearchItem::kImageMode);
-  const SearchItem::CommonData& data = SearchItem::GetCommonData();
-  const hgeVector corner = PanelCorner();
-
-  if (mode != kImagesMode) {
-    // A caption grid: columns of three, twelve captions at most.
-    const std::size_t captions = 12;
-    for (std::size_t k = 0; k < m_searchItems.size() && k < captions; ++k) {
-      SearchItem& item = *m_searchItems[k];
-      if (item.GetItemState() == SearchItem::kWaiting) item.ResetPieces();
-      item.SetPosition(corner.x + data.textOffset.x + static_cast<float>(k / 3) * data.horizontalStep,
-                       corner.y + data.textOffset.y + static_cast<float>(k % 3) * data.verticalStep);
-    }
-    return;
-  }
-
-  RemoveFoundSearchItems(true);
-  if (m_searchItems.empty()) return;
-  RebuildImagePanelWithFlyingPieces();
-  hgeVector p = corner;
-  for (std::size_t k = 0; k < m_searchItems.size(); ++k) {
-    SearchItem& item = *m_searchItems[k];
-    const hgeVector place = k == 0 ? p : p + data.freeSpace;
-    item.SetPosition(place.x, place.y);
-    p.x += SpriteWidth(item);
-    if (static_cast<int>(k) >= data.renderCount) item.SetState(SearchItem::kWaiting);
   }
 }

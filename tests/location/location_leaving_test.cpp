@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "items/coin_item.h"
+#include "items/search_item.h"
+#include "location/location_state_fixture.h"
+#include "screens/location/location_post_effect.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// Runs its action on the update that finishes it, the first.
+class ActionAtEnd : public ILocationPostEffect {
+ public:
+  explicit ActionAtEnd(std::function<void()> action) : m_action(std::move(action)) {}
+  bool Update(float) override {
+    m_action();
+    return true;
+  }
+  void Render() override {}
+  bool OnClick(bool, const hgeVector&) override { return false; }
+
+ private:
+  std::function<void()> m_action;
+};
+
+std::vector<std::string> AllFoundNotes(const std::vector<std::string>& log) {
+  std::vector<std::string> notes;
+  for (const std::string& line : log)
+    if (line.rfind("all|", 0) == 0) notes.push_back(line);
+  return notes;
+}
+
+}  // namespace
+
+// Leaving walks the kinds twice: a later step can set going what an earlier
+// one has passed, and in names mode one walk strikes out one found name.
+TEST_F(LocationStateTest, LeavingFinishesWhatALaterStepSetsGoing) {
+  Run(R"(
+    image_mode = false
+    loc_names = location { location_mode = 'names',
+                           search_items = { si('cup', { price = 10 }), si('jar', { price = 10 }) } }
+    loc_coin = location { coins = {
+      { id = 'c', sprite = 'pic', enable = true, position = {100, 100} } } }
+  )");
+  {
+    SCOPED_TRACE("two names found, both still on their way");
+    auto screen = Enter("loc_names");
+    for (const auto& item : screen->Items().SearchItems())
+      ASSERT_TRUE(item->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));
+    Run("log = {}");
+    screen->FinishPendingAnimations(0.0f);
+    for (const auto& item : screen->Items().SearchItems())
+      EXPECT_EQ(item->GetItemState(), 3) << item->GetId();
+    EXPECT_THAT(AllFoundNotes(Log()), ElementsAre("all|search_item"));
+    AGameWindow::GetScreens().clear();
+  }
+  {
+    SCOPED_TRACE("a coin clicked as the last post-effect ends");
+    auto screen = Enter("loc_coin");
+    const std::shared_ptr<CoinItem> coin = screen->Items().Coins()[0];
+    screen->AddPostEffect(
+        std::make_shared<ActionAtEnd>([coin] { ASSERT_TRUE(coin->OnClick(101.0f, 101.0f, 1)); }));
+    screen->FinishPendingAnimations(0.0f);
+    EXPECT_EQ(coin->GetItemState(), 3);
+    AGameWindow::GetScreens().clear();
+  }
+}
