@@ -1,6 +1,7 @@
 #include "private_display.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,29 +24,33 @@ bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Xvfb picks a free display number itself and writes it once it takes
+// clients: two tests starting displays at once never end up sharing one.
 PrivateDisplay::PrivateDisplay() {
-  for (int n = 90 + getpid() % 400; n < 1000 && m_pid <= 0; ++n) {
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    if (Exists(socket) || Exists(lock)) continue;
-    m_name = ":" + std::to_string(n);
-    std::string program = "Xvfb";
-    std::string screen = "-screen", size = "0", depth = "1280x1024x24", tcp = "-nolisten",
-                no = "tcp";
-    char* argv[] = {program.data(), m_name.data(), screen.data(), size.data(), depth.data(),
-                    tcp.data(), no.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    for (int i = 0; i < 500 && m_pid > 0 && !Exists(socket); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // The socket shows before the server answers; a client that comes too
-    // early is refused.
-    for (int i = 0; i < 500 && m_pid > 0 && WindowTree().empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (m_pid > 0 && (!Exists(socket) || WindowTree().empty())) Stop();
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+  std::string program = "Xvfb", displayfd = "-displayfd", fd = std::to_string(ready[1]),
+              screen = "-screen", size = "0", depth = "1280x1024x24", tcp = "-nolisten",
+              no = "tcp";
+  char* argv[] = {program.data(), displayfd.data(), fd.data(), screen.data(), size.data(),
+                  depth.data(),   tcp.data(),       no.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) != 0) m_pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(ready[1]);
+  std::string number;
+  pollfd wait{ready[0], POLLIN, 0};
+  char c = 0;
+  while (m_pid > 0 && poll(&wait, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  close(ready[0]);
+  if (m_pid > 0 && !number.empty() && c == '\n') {
+    m_name = ":" + number;
+  } else {
+    Stop();
   }
 }
 
