@@ -40,17 +40,18 @@ std::vector<std::string> AllFoundNotes(const std::vector<std::string>& log) {
 }  // namespace
 
 // Leaving walks the kinds twice: a later step can set going what an earlier
-// one has passed, and in names mode one walk strikes out one found name.
+// one has passed. Every name found is struck out, however many at once.
 TEST_F(LocationStateTest, LeavingFinishesWhatALaterStepSetsGoing) {
   Run(R"(
     image_mode = false
     loc_names = location { location_mode = 'names',
-                           search_items = { si('cup', { price = 10 }), si('jar', { price = 10 }) } }
+                           search_items = { si('cup', { price = 10 }), si('jar', { price = 10 }),
+                                            si('vase', { price = 10 }) } }
     loc_coin = location { coins = {
       { id = 'c', sprite = 'pic', enable = true, position = {100, 100} } } }
   )");
   {
-    SCOPED_TRACE("two names found, both still on their way");
+    SCOPED_TRACE("three names found, all still on their way");
     auto screen = Enter("loc_names");
     for (const auto& item : screen->Items().SearchItems())
       ASSERT_TRUE(item->GetPieces()[0]->OnClick(0.0f, 0.0f, 1));

@@ -114,7 +114,6 @@ void LocationScreen::FinishPendingAnimations(float dt) {
   // handler of an entry brought to the panel, a door's opening, a
   // post-effect's end) that may set going an item an earlier step has
   // already passed: a coin clicked, a piece sent flying, an entry carried.
-  // And in names mode each walk strikes out one found name.
   for (int run = 0; run < 2; ++run) {
     // The mouse lets go of its entry; entries on their way land in their slots.
     FinishInventoryEntries(step);
@@ -160,15 +159,15 @@ void LocationScreen::FinishInventoryEntries(float step) {
   }
 }
 
-// Every piece on its way lands on the panel. Then the first found entry: in
-// images mode the panel slides it out (and brings the next one in), and the
-// entries are looked at again; in names mode it is struck out and tells it
-// was found, and the step ends.
+// Every piece on its way lands on the panel. Then each found entry: in images
+// mode the panel slides it out (and brings the next one in); in names mode it
+// is struck out and tells it was found. Every one is done before the next
+// screen comes, however many landed at once, or a close right after leaving
+// would lose them.
 void LocationScreen::FinishSearchItems(float step) {
   HGE* engine = GetEngine();
   for (int pass = 0; pass < kMaxFinishSteps; ++pass) {
     bool again = false;
-    bool stop = false;
     const std::vector<std::shared_ptr<SearchItem>> items = m_items.SearchItems();
     for (const std::shared_ptr<SearchItem>& item : items) {
       for (const std::shared_ptr<Piece>& piece : item->GetPieces()) {
@@ -187,11 +186,11 @@ void LocationScreen::FinishSearchItems(float step) {
       } else {
         item->SetState(SearchItem::kGone);
         item->NotifyFound();
-        stop = true;
+        again = true;
       }
       break;
     }
-    if (!again || stop) break;
+    if (!again) break;
   }
 }
 
