@@ -168,6 +168,18 @@ hgeSprite* hgeResourceManager::GetSprite(const char* name) {
   return HandOut<RSprite>(RES_SPRITE, name);
 }
 
+void hgeResourceManager::LoadSpriteAhead(const char* name) {
+  const auto* sprite = static_cast<const RSprite*>(Find(RES_SPRITE, name));
+  if (!sprite || sprite->Made() || sprite->params.texture.empty()) return;
+  // As GetTexture finds it: a texture the script defines, else a file of that name.
+  const std::string& texture = sprite->params.texture;
+  if (const auto* defined = static_cast<const RTexture*>(Find(RES_TEXTURE, texture.c_str()))) {
+    if (!defined->Loaded()) m_hge->Texture_LoadAhead(defined->params.filename.c_str());
+    return;
+  }
+  m_hge->Texture_LoadAhead(texture.c_str());
+}
+
 hgeSprite* hgeResourceManager::SpriteFor(const char* name) {
   ResDesc* res = Find(RES_SPRITE, name);
   return res ? static_cast<RSprite*>(res)->Get(this) : nullptr;

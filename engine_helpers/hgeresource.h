@@ -57,6 +57,10 @@ class hgeResourceManager {
   hgeParticleSystem* GetParticleSystem(const char* name);
   hgeDistortionMesh* GetDistortionMesh(const char* name);
 
+  // Has the engine decode, off the main thread, the picture that GetSprite
+  // would load for the sprite (nothing when it is made or unknown).
+  void LoadSpriteAhead(const char* name);
+
   // For entries made from a sprite (particle systems): the sprite, not
   // counted as handed out.
   hgeSprite* SpriteFor(const char* name);

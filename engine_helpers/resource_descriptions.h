@@ -175,6 +175,7 @@ class RTexture : public ResDescOf<RTexture, TextureParams> {
   ~RTexture() override { Free(); }
   HTEXTURE Get(hgeResourceManager* rm);
   void Adopt(HTEXTURE tex) { m_tex = tex; }
+  bool Loaded() const { return m_tex != 0; }
   bool Load(hgeResourceManager* rm) override { return Get(rm) != 0; }
   void Free() override;
   bool ReadParameter(int token, ResourceParamReader& in) override;
@@ -245,6 +246,7 @@ class RSprite : public ResDescOf<RSprite, SpriteParams> {
   RSprite(HGE* hge, std::string name);
   ~RSprite() override;
   hgeSprite* Get(hgeResourceManager* rm);
+  bool Made() const { return m_sprite != nullptr; }
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
   void Free() override;
   bool ReadParameter(int token, ResourceParamReader& in) override;

@@ -290,6 +290,10 @@ class HGE {
   // draw now, rather than at that draw: for a step where a wait is expected
   // (the loading step), so that the first frames after it do not pay for it.
   virtual void Gfx_UploadTextures() {}
+  // A share of the same (about a megabyte of texels, at most one texture
+  // new to the device), the pictures decoded ahead among them: for the
+  // frames before a load, so that the load's own frame hands over little.
+  virtual void Gfx_UploadTexturesStep() {}
 
   virtual HTARGET Target_Create(int width, int height, bool zbuffer) = 0;
   virtual void Target_Free(HTARGET target) = 0;
@@ -304,6 +308,13 @@ class HGE {
   }
   virtual HTEXTURE Texture_Load(const char* filename, std::uint32_t size = 0,
                                 bool bMipmap = false) = 0;
+  // Starts decoding the picture file off the main thread, for a Texture_Load
+  // of the same name soon after (a screen change asks for the next screen's
+  // pictures as the old one fades out). Reports nothing: Texture_Load tells
+  // of a file that is missing or no picture, as ever.
+  virtual void Texture_LoadAhead(const char* /*filename*/) {}
+  // Frees what was decoded ahead and not loaded since.
+  virtual void Texture_DropAhead() {}
   virtual void Texture_Free(HTEXTURE tex) = 0;
   // bOriginal: the image's own size; else the allocated size (differs only when padded).
   virtual int Texture_GetWidth(HTEXTURE tex, bool bOriginal = false) = 0;

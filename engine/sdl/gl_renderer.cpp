@@ -216,6 +216,39 @@ void GlRenderer::Prepare(Texture* t) {
   }
 }
 
+std::size_t GlRenderer::UploadPart(Texture* t, std::size_t texels) {
+  if (!m_program) return 0;
+  if (!t->glName) {
+    // The storage only; every texel is then the region still to hand over.
+    m_gl.GenTextures(1, &t->glName);
+    BindTexture(t->glName);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    const GLint wrap = t->clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    t->glFilter = !m_linear;  // set at the first draw
+    t->MarkDirty(0, 0, t->width, t->height);
+  }
+  if (!t->Dirty()) return 0;
+  const int width = t->dirtyRight - t->dirtyLeft;
+  const int rows = static_cast<int>(
+      std::min<std::size_t>(std::max<std::size_t>(texels / static_cast<std::size_t>(width), 1),
+                            static_cast<std::size_t>(t->dirtyBottom - t->dirtyTop)));
+  if (m_batchTexture == t->glName) Flush();
+  BindTexture(t->glName);
+  m_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
+  m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, t->dirtyLeft, t->dirtyTop, width, rows, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV,
+                     &t->texels[static_cast<std::size_t>(t->dirtyTop) * t->width + t->dirtyLeft]);
+  m_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  t->dirtyTop += rows;
+  if (t->dirtyTop >= t->dirtyBottom) t->dirtyRight = t->dirtyLeft;
+  ++m_stats.uploads;
+  return static_cast<std::size_t>(rows) * static_cast<std::size_t>(width);
+}
+
 void GlRenderer::StartBatch(Primitive primitive, unsigned int texture, int blend) {
   const std::size_t limit = primitive == Primitive::kQuads ? kBatchVertices : 2 * 8192;
   if (m_count == 0 || m_primitive != primitive || m_batchTexture != texture ||

@@ -62,6 +62,9 @@ class GlRenderer {
   void Upload(Texture* texture) {
     if (m_program) Prepare(texture);
   }
+  // Hands over at most about `texels` of what Upload would (whole rows of the
+  // region not handed over yet, from its top); returns the texels handed over.
+  std::size_t UploadPart(Texture* texture, std::size_t texels);
   // Deletes a GL texture, flushing first when the batch uses it.
   void ReleaseTexture(unsigned int name);
 

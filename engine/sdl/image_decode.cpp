@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <mutex>
 
 #include "sdl/resource_paths.h"
 
@@ -138,6 +139,10 @@ DecodedImage DecodeWithSdlImage(const void* data, std::size_t size, const std::s
   DecodedImage image;
   const std::string lower = ToLowerAscii(name);
   const bool tga = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".tga") == 0;
+  // SDL_image sets its loaders up on first use, in globals: one picture at a
+  // time through it (pictures are also decoded ahead on a worker).
+  static std::mutex sdlImage;
+  std::lock_guard<std::mutex> lock(sdlImage);
   SDL_Surface* surface = nullptr;
   if (!tga) {
     surface = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);

@@ -21,6 +21,7 @@
 #include "sdl/gl_renderer.h"
 #include "sdl/ini_store.h"
 #include "sdl/input_state.h"
+#include "sdl/picture_decode_ahead.h"
 #include "sdl/resource_files.h"
 #include "sdl/scripted_input_player.h"
 #include "sdl/test_options.h"
@@ -150,6 +151,7 @@ class SdlEngine : public HGE {
                       float z = 0.5f) override;
   void Gfx_RenderQuad(const hgeQuad* quad) override;
   void Gfx_UploadTextures() override;
+  void Gfx_UploadTexturesStep() override;
   void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0,
                         float hscale = 0, float vscale = 0) override;
 
@@ -161,6 +163,8 @@ class SdlEngine : public HGE {
   HTEXTURE Texture_CreateUncleared(int width, int height) override;
   HTEXTURE Texture_Load(const char* filename, std::uint32_t size = 0,
                         bool bMipmap = false) override;
+  void Texture_LoadAhead(const char* filename) override;
+  void Texture_DropAhead() override;
   void Texture_Free(HTEXTURE tex) override;
   int Texture_GetWidth(HTEXTURE tex, bool bOriginal = false) override;
   int Texture_GetHeight(HTEXTURE tex, bool bOriginal = false) override;
@@ -229,6 +233,14 @@ class SdlEngine : public HGE {
   std::unordered_map<HTARGET, Target> m_targets;
   std::set<HTEXTURE> m_staleLogged;
   std::set<std::string> m_failedTextures;  // logged once each
+
+  // Pictures decoded ahead of their Texture_Load: once decoded they are
+  // textures that no caller has yet (`ahead`), kept by name, or why they
+  // failed. The worker goes first: its last picture needs nothing else.
+  void TakeDecodedAhead();
+  std::map<std::string, HTEXTURE> m_aheadTextures;
+  std::map<std::string, std::string> m_aheadFailures;
+  PictureDecodeAhead m_decodeAhead;
 };
 
 }  // namespace engine

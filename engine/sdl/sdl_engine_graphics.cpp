@@ -1,7 +1,9 @@
 // Scenes, quads, textures and render targets of the SDL engine.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <utility>
 
 #include "sdl/sdl_engine.h"
@@ -61,6 +63,20 @@ void SdlEngine::Gfx_UploadTextures() {
   });
 }
 
+void SdlEngine::Gfx_UploadTexturesStep() {
+  // About 1 MB of texels. Making a texture's device storage is the dear part
+  // in a software renderer (it touches all of that memory): one a step.
+  constexpr std::size_t kStepTexels = 256 * 1024;
+  TakeDecodedAhead();
+  std::size_t left = kStepTexels;
+  m_textures.ForEach([&](Texture& texture) {
+    if (left == 0 || texture.locked || (texture.glName && !texture.Dirty())) return;
+    const bool made = !texture.glName;
+    left -= std::min(left, m_renderer.UploadPart(&texture, left));
+    if (made && texture.glName) left = 0;
+  });
+}
+
 void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
                                  float vscale) {
   m_renderer.SetTransform(x, y, dx, dy, rot, hscale, vscale);
@@ -110,6 +126,25 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, std::uint32_t size, bool)
   }
   // A resource set asks again for a texture that failed, once for each of
   // its sprites: the log names each file once.
+  if (m_decodeAhead.Pending(filename)) m_decodeAhead.Wait(filename);
+  TakeDecodedAhead();
+  const auto ahead = m_aheadTextures.find(filename);
+  if (ahead != m_aheadTextures.end()) {
+    const HTEXTURE tex = ahead->second;
+    m_aheadTextures.erase(ahead);
+    if (Texture* texture = m_textures.Find(tex)) {
+      texture->ahead = false;
+      return tex;
+    }
+  }
+  const auto failed = m_aheadFailures.find(filename);
+  if (failed != m_aheadFailures.end()) {
+    const std::string reason = failed->second;
+    m_aheadFailures.erase(failed);
+    if (m_failedTextures.insert(filename).second)
+      System_LogText(std::string("Can't decode texture: ") + filename + " (" + reason + ")");
+    return 0;
+  }
   std::uint32_t length = 0;
   void* data = m_files.Load(filename, &length);
   if (!data) {
@@ -123,6 +158,43 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, std::uint32_t size, bool)
     System_LogText(std::string("Can't decode texture: ") + filename + " (" +
                    m_textures.DecodeError() + ")");
   return tex;
+}
+
+void SdlEngine::Texture_LoadAhead(const char* filename) {
+  if (!filename || m_aheadTextures.count(filename) || m_aheadFailures.count(filename) ||
+      m_decodeAhead.Pending(filename))
+    return;
+  std::uint32_t length = 0;
+  void* data = m_files.Load(filename, &length);
+  if (!data) return;  // Texture_Load tells of it, if it is asked for
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  m_decodeAhead.Request(filename, std::vector<unsigned char>(bytes, bytes + length),
+                        m_textures.PowerOfTwoPadding());
+  std::free(data);
+}
+
+void SdlEngine::TakeDecodedAhead() {
+  for (PictureDecodeAhead::Decoded& decoded : m_decodeAhead.TakeDecoded()) {
+    // Pictures of a padding given up since are decoded again when loaded.
+    if (decoded.pad != m_textures.PowerOfTwoPadding()) continue;
+    if (!decoded.image.ok()) {
+      m_aheadFailures[decoded.name] = decoded.image.error;
+      continue;
+    }
+    const HTEXTURE tex = m_textures.Adopt(std::move(decoded.image), decoded.name);
+    m_textures.Find(tex)->ahead = true;
+    m_aheadTextures[decoded.name] = tex;
+  }
+}
+
+void SdlEngine::Texture_DropAhead() {
+  m_decodeAhead.Clear();
+  for (const auto& entry : m_aheadTextures) {
+    Texture* texture = m_textures.Find(entry.second);
+    if (texture && texture->ahead) m_textures.Free(entry.second);
+  }
+  m_aheadTextures.clear();
+  m_aheadFailures.clear();
 }
 
 void SdlEngine::Texture_Free(HTEXTURE tex) { m_textures.Free(tex); }

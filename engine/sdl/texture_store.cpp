@@ -149,6 +149,7 @@ void TextureStore::LogLoaded(bool bySize, bool byUglySize) {
   std::size_t total = 0;
   for (const auto& entry : m_textures) {
     const Texture& t = entry.second;
+    if (t.ahead) continue;  // not loaded yet
     const std::size_t size = static_cast<std::size_t>(t.imageWidth) * t.imageHeight * 4;
     const std::size_t ugly = static_cast<std::size_t>(t.width) * t.height * 4;
     rows.push_back({&t, size, ugly});

@@ -28,6 +28,8 @@ struct Texture {
   bool clampToEdge = false;
   // Region to upload before the next draw; empty when the GL copy is current.
   int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
+  // Decoded ahead of its Texture_Load: no caller has its handle yet.
+  bool ahead = false;
   // The open lock.
   bool locked = false, lockReadOnly = true;
   int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;

@@ -53,6 +53,9 @@ class IScreenBackground {
   // Called as its screen loads (the screen change's load step, the screen
   // faded out): fetches what it draws, so building a screen decodes nothing.
   virtual void LoadResources() {}
+  // Called as a change to its screen starts: has what LoadResources will
+  // fetch decoded meanwhile, off the main thread.
+  virtual void LoadAhead() {}
 };
 
 // One element of a screen table's "complex_animations".

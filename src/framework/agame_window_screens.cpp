@@ -201,6 +201,8 @@ void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::
   PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
   const std::string oldId = current ? current->GetId() : std::string();
   call_va("OnChangeScreenCallback", "ss", oldId.c_str(), id.c_str());
+  // After the callback, which may switch the resources the target uses.
+  if (auto* screen = dynamic_cast<AScreen*>(target.get())) screen->LoadAhead();
 }
 
 bool AGameWindow::RunSceneWork(float dt) {

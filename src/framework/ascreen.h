@@ -84,6 +84,9 @@ class AScreen : public Object, public IScreen {
   const std::string& GetType() const { return m_type; }
   // The script file the screen was built from (load_screen's data string).
   const std::string& GetScriptFile() const { return m_scriptFile; }
+  // A change to this screen has started: what its load will fetch is decoded
+  // meanwhile, off the main thread, as the screen before it fades out.
+  void LoadAhead();
   // The control factory adds the screen's dialogs here.
   DialogSet& GetEmbeddedMember() { return m_dialogs; }
 

@@ -39,6 +39,10 @@ void AScreen::LoadBackgroundResources() {
   if (m_background) m_background->LoadResources();
 }
 
+void AScreen::LoadAhead() {
+  if (m_background) m_background->LoadAhead();
+}
+
 bool AScreen::Load(float dt) {
   ScreenServices& services = GetScreenServices();
   LoadBackgroundResources();

@@ -86,6 +86,11 @@ void BackGround::LoadResources() {
   m_sprite = lua_find_sprite(id);
 }
 
+void BackGround::LoadAhead() {
+  if (m_spriteId.empty()) return;
+  if (ILuaResourceLookup* lookup = GetLuaResourceLookup()) lookup->LoadSpriteAhead(m_spriteId);
+}
+
 void BackGround::Update(float dt) {
   for (const std::shared_ptr<Entity>& part : m_parts) part->Update(dt);
 }

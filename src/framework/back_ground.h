@@ -32,6 +32,7 @@ class BackGround : public Object, public IBackGround, public IScreenBackground {
   // frame the player sees (a click's) but loads faded out, and this sprite's
   // picture may be the largest it has.
   void LoadResources() override;
+  void LoadAhead() override;
 
   void SetSprite(hgeSprite* sprite) override {
     m_sprite = sprite;

@@ -10,6 +10,18 @@
 #include "hgegui.h"
 #include "framework/iscreen.h"
 
+namespace {
+
+template <class Use>
+void WithEngine(Use use) {
+  if (HGE* hge = hgeCreate(HGE_VERSION)) {
+    use(*hge);
+    hge->Release();
+  }
+}
+
+}  // namespace
+
 // A work that finds no current screen (a script deleted it during the
 // transition) reports done.
 
@@ -25,6 +37,9 @@ bool SceneWorkAnimationLeave::Execute(float dt) {
 }
 
 bool SceneWorkUpdateFadeOut::Execute(float dt) {
+  // The next screen's pictures go to the device a share a frame, so that
+  // its load's frame has little left to hand over.
+  WithEngine([](HGE& hge) { hge.Gfx_UploadTexturesStep(); });
   std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
   return !screen || screen->UpdateFadeOut(dt);
 }
@@ -50,12 +65,13 @@ bool SceneWorkLoadResources::Execute(float dt) {
   AGameWindow::SetCurrentScreen(m_screen);
   const bool done = m_screen->Load(dt);
   if (done) {
-    if (HGE* hge = hgeCreate(HGE_VERSION)) {
-      hge->System_SetState(HGE_CACHEHINT, 25);
+    WithEngine([](HGE& hge) {
+      hge.System_SetState(HGE_CACHEHINT, 25);
       // While the screen is faded out: its first frames then draw at once.
-      hge->Gfx_UploadTextures();
-      hge->Release();
-    }
+      hge.Gfx_UploadTextures();
+      // What was decoded ahead for a load that did not use it.
+      hge.Texture_DropAhead();
+    });
   }
   return done;
 }

@@ -17,6 +17,8 @@ class ILuaResourceLookup {
   // Each returns the shared resource (never owned by the caller) or null; a
   // sprite lookup may also throw.
   virtual hgeSprite* GetSprite(const std::string& id) = 0;
+  // Starts decoding, off the main thread, the picture GetSprite would load.
+  virtual void LoadSpriteAhead(const std::string& /*id*/) {}
   virtual hgeAnimation* GetAnimation(const std::string& id) = 0;
   virtual hgeFont* GetFont(const std::string& id) = 0;
   virtual hgeParticleSystem* GetParticleSystem(const std::string& id) = 0;

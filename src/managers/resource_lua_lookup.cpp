@@ -7,6 +7,10 @@ hgeSprite* ResourceSetsLuaLookup::GetSprite(const std::string& id) {
   return rm ? rm->GetSprite(id.c_str()) : nullptr;
 }
 
+void ResourceSetsLuaLookup::LoadSpriteAhead(const std::string& id) {
+  if (ResourseManager* rm = ResourseManager::Instance()) rm->LoadSpriteAhead(id.c_str());
+}
+
 hgeAnimation* ResourceSetsLuaLookup::GetAnimation(const std::string& id) {
   ResourseManager* rm = ResourseManager::Instance();
   return rm ? rm->GetAnimation(id.c_str()) : nullptr;

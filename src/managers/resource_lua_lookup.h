@@ -7,6 +7,7 @@
 class ResourceSetsLuaLookup : public ILuaResourceLookup {
  public:
   hgeSprite* GetSprite(const std::string& id) override;
+  void LoadSpriteAhead(const std::string& id) override;
   hgeAnimation* GetAnimation(const std::string& id) override;
   hgeFont* GetFont(const std::string& id) override;
   hgeParticleSystem* GetParticleSystem(const std::string& id) override;

@@ -75,6 +75,8 @@ HTARGET ResourseManager::GetTarget(const char* name) { return SetFor(name).GetTa
 
 hgeSprite* ResourseManager::GetSprite(const char* name) { return SetFor(name).GetSprite(name); }
 
+void ResourseManager::LoadSpriteAhead(const char* name) { SetFor(name).LoadSpriteAhead(name); }
+
 hgeAnimation* ResourseManager::GetAnimation(const char* name) {
   return SetFor(name).GetAnimation(name);
 }

@@ -43,6 +43,8 @@ class ResourseManager : public Object {
   HSTREAM GetStream(const char* name, int group = 0);
   HTARGET GetTarget(const char* name);
   hgeSprite* GetSprite(const char* name);
+  // Starts decoding the picture GetSprite would load, off the main thread.
+  void LoadSpriteAhead(const char* name);
   hgeAnimation* GetAnimation(const char* name);
   hgeFont* GetFont(const char* name);
   hgeParticleSystem* GetParticleSystem(const char* name);

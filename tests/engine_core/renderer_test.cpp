@@ -216,6 +216,28 @@ TEST_F(RendererTest, TexturesUploadedAheadDrawWithoutAnUploadOfTheirOwn) {
   }
 }
 
+// Before a load, textures go to the device a share a frame: the bands handed
+// over in turn make the whole picture, and its draw has nothing left to send.
+TEST_F(RendererTest, ATextureHandedOverInStepsDrawsWholeWithoutAnUploadOfItsOwn) {
+  constexpr int kWidth = 1024, kHeight = 600;  // three steps of 256 rows
+  const std::uint32_t bands[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+  const HTEXTURE tex = s_engine->Texture_Create(kWidth, kHeight);
+  std::uint32_t* p = s_engine->Texture_Lock(tex, false);
+  const int pitch = s_engine->Texture_GetWidth(tex);
+  for (int y = 0; y < kHeight; ++y) std::fill_n(p + y * pitch, kWidth, bands[y / 256]);
+  s_engine->Texture_Unlock(tex);
+  for (int step = 0; step < 3; ++step) s_engine->Gfx_UploadTexturesStep();
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  const hgeQuad q = Rect(0, 0, kWidth, kHeight, ~0u, tex);
+  s_engine->Gfx_RenderQuad(&q);
+  for (int y : {0, 255, 256, 511, 512, kHeight - 1})
+    EXPECT_EQ(Pixel(kWidth / 2, y) & 0xFFFFFF, bands[y / 256] & 0xFFFFFF) << "row " << y;
+  EXPECT_EQ(s_engine->Gfx_GetStats().uploads, 0);
+  s_engine->Gfx_EndScene();
+  s_engine->Texture_Free(tex);
+}
+
 // A made texture left uncleared for a maker that writes it whole is the
 // same size and kind as a cleared one; what padding it has is transparent.
 TEST_F(RendererTest, AnUnclearedTextureHasTransparentPadding) {

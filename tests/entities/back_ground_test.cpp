@@ -138,7 +138,9 @@ class CountingLookup : public FixtureLookup {
     asked.push_back(id);
     return FixtureLookup::GetSprite(id);
   }
+  void LoadSpriteAhead(const std::string& id) override { askedAhead.push_back(id); }
   std::vector<std::string> asked;
+  std::vector<std::string> askedAhead;
 };
 
 }  // namespace
@@ -178,5 +180,38 @@ TEST_F(BackGroundTest, TheMainSpriteIsFetchedWhenTheScreenLoadsNotWhenItIsBuilt)
   lua_pop(L, 1);
   SetLuaResourceLookup(nullptr);
   EXPECT_EQ(CrushText([&] { unserved.LoadResources(); }), "Can't load sprite with id P");
+  SetLuaResourceLookup(&lookup);
+}
+
+// As a change to its screen starts, the main sprite's picture is asked for
+// ahead; the sprite itself is still fetched, and fails, at the load.
+TEST_F(BackGroundTest, TheMainSpriteIsAskedAheadAndStillFetchedAtTheLoad) {
+  CountingLookup counting;
+  counting.sprites = lookup.sprites;
+  SetLuaResourceLookup(&counting);
+  PushTable("{background = {sprite = 'P', parts = {}}}");
+  BackGround bg(&engine, L, "background", "main");
+  lua_pop(L, 1);
+  bg.LoadAhead();
+  EXPECT_EQ(counting.askedAhead, std::vector<std::string>{"P"});
+  EXPECT_TRUE(counting.asked.empty());
+  bg.LoadResources();
+  EXPECT_EQ(counting.asked, std::vector<std::string>{"P"});
+  bg.LoadAhead();  // fetched: nothing left to ask for
+  EXPECT_EQ(counting.askedAhead.size(), 1u);
+
+  // A sprite a script set is not asked for; an unserved one fails only at the load.
+  PushTable("{background = {sprite = 'Z'}}");
+  BackGround replaced(&engine, L, "background", "main");
+  lua_pop(L, 1);
+  replaced.SetSprite(named["Q"].get());
+  replaced.LoadAhead();
+  EXPECT_EQ(counting.askedAhead.size(), 1u);
+  PushTable("{background = {sprite = 'Z'}}");
+  BackGround unserved(&engine, L, "background", "main");
+  lua_pop(L, 1);
+  SetLuaResourceLookup(nullptr);
+  unserved.LoadAhead();
+  EXPECT_EQ(CrushText([&] { unserved.LoadResources(); }), "Can't load sprite with id Z");
   SetLuaResourceLookup(&lookup);
 }

@@ -350,3 +350,24 @@ TEST_F(ResourceLoading, FontAndMeshTakeTheirParameters) {
 }
 
 }  // namespace
+
+// Ahead of a screen's load, the engine is asked to decode the file that
+// GetSprite would load for a sprite: a defined texture's file, else the file
+// the sprite names; nothing once the sprite or its texture is made.
+TEST_F(ResourceLoading, ASpriteAskedAheadNamesTheFileItsGetterWouldLoad) {
+  auto rm = Load(
+      "Texture t { filename = a.png }\n"
+      "Sprite defined { texture = t  rect = 0, 0, 8, 8 }\n"
+      "Sprite by_file { texture = b.png  rect = 0, 0, 8, 8 }\n"
+      "Sprite made { texture = c.png  rect = 0, 0, 8, 8 }\n"
+      "Sprite shares { texture = t  rect = 8, 0, 8, 8 }\n");
+  ASSERT_NE(rm->GetSprite("made"), nullptr);
+  engine.texturesAhead.clear();
+  for (const char* name : {"defined", "by_file", "made", "unknown"}) rm->LoadSpriteAhead(name);
+  EXPECT_EQ(engine.texturesAhead, (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_FALSE(Loaded("a.png"));  // asked ahead, not loaded
+  ASSERT_NE(rm->GetSprite("defined"), nullptr);
+  engine.texturesAhead.clear();
+  rm->LoadSpriteAhead("shares");  // its texture is loaded already
+  EXPECT_TRUE(engine.texturesAhead.empty());
+}

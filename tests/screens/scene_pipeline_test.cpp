@@ -2,6 +2,8 @@
 // stub screens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/scene_works.h"
 #include "screen_doubles.h"
 #include "screen_fixture.h"
@@ -223,3 +225,55 @@ TEST_F(EpisodeTest, ATargetTheNextEpisodeLacksToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A background that notes when its screen's pictures are asked for ahead,
+// with the number of script calls made by then.
+class AheadBackground : public IScreenBackground {
+ public:
+  AheadBackground(std::vector<std::string>* notes, std::function<std::size_t()> calls)
+      : m_notes(notes), m_calls(std::move(calls)) {}
+  void Update(float) override {}
+  void Render() override {}
+  IBackGround* GetBackGround() override { return nullptr; }
+  void LoadResources() override { m_notes->push_back("load"); }
+  void LoadAhead() override { m_notes->push_back("ahead after " + std::to_string(m_calls())); }
+
+ private:
+  std::vector<std::string>* m_notes;
+  std::function<std::size_t()> m_calls;
+};
+
+}  // namespace
+
+// The target's pictures are asked for as the change starts, after the
+// script's callback (which may switch the resources they come from); the
+// fade-out frames hand textures to the device a share each; the load's end
+// drops whatever was decoded ahead and not taken.
+TEST_F(PipelineTest, AChangeAsksAheadAfterItsCallbackAndItsLoadDropsWhatWasNotTaken) {
+  Steps notes;
+  GetScreenServices().makeBackground = [&](HGE*, lua_State*, const std::string&,
+                                           const std::string&) {
+    return std::unique_ptr<IScreenBackground>(
+        new AheadBackground(&notes, [&] { return LuaCalls().size(); }));
+  };
+  auto a = Stub("a");
+  a->frames["FadeOut"] = 3;
+  AGameWindow::AddScreen(
+      std::make_shared<TestScreen>(&engine, "with_parts", "", ScreenData("tables.lua"), &log));
+  GetScreenServices().makeBackground = nullptr;
+  StartOn("a");
+  AGameWindow::ChangeScreen("with_parts", false, "");
+  EXPECT_EQ(notes, Steps{"ahead after 1"});
+  EXPECT_EQ(engine.aheadDrops, 0);
+  EXPECT_EQ(Run(4), (Steps{"a Leave", "a FadeOut", "a FadeOut", "a FadeOut"}));
+  EXPECT_EQ(engine.textureUploadSteps, 3);
+  EXPECT_EQ(Run(2), (Steps{"a Free", "with_parts Load"}));
+  EXPECT_EQ(notes, (Steps{"ahead after 1", "load"}));
+  EXPECT_EQ(engine.aheadDrops, 1);
+  EXPECT_EQ(engine.textureUploads, 1);
+  Run(3);
+  EXPECT_EQ(engine.textureUploadSteps, 3);
+  EXPECT_EQ(engine.aheadDrops, 1);
+}

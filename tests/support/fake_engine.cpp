@@ -71,7 +71,8 @@ void FakeEngine::ClearRecords() {
   snapshots.clear();
   attachedPacks.clear();
   mouseWarps.clear();
-  beginScenes = endScenes = textureUploads = 0;
+  beginScenes = endScenes = textureUploads = textureUploadSteps = aheadDrops = 0;
+  texturesAhead.clear();
 }
 
 bool FakeEngine::LogContains(const std::string& text) const {

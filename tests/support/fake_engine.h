@@ -129,6 +129,9 @@ class FakeEngine : public NullEngine {
   int beginScenes = 0;
   int endScenes = 0;
   int textureUploads = 0;     // Gfx_UploadTextures calls
+  int textureUploadSteps = 0; // Gfx_UploadTexturesStep calls
+  std::vector<std::string> texturesAhead;  // Texture_LoadAhead names, in order
+  int aheadDrops = 0;                      // Texture_DropAhead calls
   int unclearedTextures = 0;  // Texture_CreateUncleared calls
   void ClearRecords();
   bool LogContains(const std::string& text) const;
@@ -293,6 +296,9 @@ class FakeEngine : public NullEngine {
   static constexpr std::uint32_t kUnclearedTexel = 0xDEADBEEFu;
   HTEXTURE Texture_CreateUncleared(int width, int height) override;
   void Gfx_UploadTextures() override { ++textureUploads; }
+  void Gfx_UploadTexturesStep() override { ++textureUploadSteps; }
+  void Texture_LoadAhead(const char* filename) override { texturesAhead.push_back(filename); }
+  void Texture_DropAhead() override { ++aheadDrops; }
   HTEXTURE Texture_Load(const char* filename, std::uint32_t size, bool bMipmap) override;
   void Texture_Free(HTEXTURE tex) override;
   int Texture_GetWidth(HTEXTURE tex, bool bOriginal) override;
