@@ -118,6 +118,19 @@ bool GameRun::WaitForFile(const std::string& path) const {
   return false;
 }
 
+bool GameRun::WaitForHold(pid_t pid) {
+  const std::string holding = UserFolder() + "holding";
+  for (int i = 0; i < 30000; ++i) {
+    if (Exists(holding)) return true;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  Wait(pid);
+  return false;
+}
+
 bool GameRun::WaitForText(const std::string& path, const std::string& text) const {
   for (int i = 0; i < 6000; ++i) {
     if (ReadFile(path).find(text) != std::string::npos) return true;

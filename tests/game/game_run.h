@@ -41,6 +41,11 @@ class GameRun {
   std::string Stderr() const;
   // Polls (up to about 60 s) until the file exists.
   bool WaitForFile(const std::string& path) const;
+  // Polls (up to about five minutes: a sanitizer build on a busy machine is
+  // slow to get there) until the running copy holds at its chosen frame, its
+  // user folder's "holding" file written; false, and the copy ended, when it
+  // never does.
+  bool WaitForHold(pid_t pid);
   // Polls the same way until the file holds the text.
   bool WaitForText(const std::string& path, const std::string& text) const;
   // Waits until the running copy's engine is up (it then takes quit requests).

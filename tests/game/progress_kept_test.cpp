@@ -371,7 +371,9 @@ std::vector<ProgressCase> Cases() {
                   KeyToBoxThenGem(3 + kReentry)),
        End::kRunsOut,
        {},
-       Join<std::string>({"landed ev_note_loc", "landed ii_key_loc"}, KeyToBoxThenGemRecords())},
+       // Leaving strikes out both names at once: both twins fly, the bag's
+       // first.
+       Join<std::string>({"landed ii_key_loc", "landed ev_note_loc"}, KeyToBoxThenGemRecords())},
       {"InventoryUsedInTheOrderOneThreeTwo",
        FourEntries(),
        kFourEntriesSave,
@@ -575,21 +577,6 @@ class ProgressKept : public ::testing::TestWithParam<ProgressCase> {
       EXPECT_NE(save.find(part), std::string::npos) << part << "\n" << save;
   }
 
-  // Polls until the running game holds at its chosen frame; false (and the
-  // game ended) when it never does. A sanitizer build on a busy machine may
-  // take minutes to get there.
-  bool WaitForHold(pid_t pid) {
-    const std::string holding = game.UserFolder() + "holding";
-    for (int i = 0; i < 30000; ++i) {
-      if (Exists(holding)) return true;
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    game.Wait(pid);
-    return false;
-  }
 
   GameRun game;
   const std::string input = game.Home() + "/input.txt";
@@ -604,7 +591,7 @@ TEST_P(ProgressKept, TheLocationCanStillBeCompleted) {
   } else {
     const pid_t pid = game.Start(100000, {{"HARROWMERE_INPUT", input}});
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForHold(pid)) << game.Stderr();
+    ASSERT_TRUE(game.WaitForHold(pid)) << game.Stderr();
     kill(pid, c.end == End::kClose ? SIGTERM : SIGKILL);
     WriteFile(folder + "go", "");
     const int status = game.WaitAtMost(pid, 300.0);

@@ -84,20 +84,6 @@ class WellDoneKept : public ::testing::TestWithParam<Case> {
     AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", kDialogNotes);
   }
 
-  // Polls until the running game holds at its chosen frame; false (and the
-  // game ended) when it never does.
-  bool WaitForHold(pid_t pid) {
-    const std::string holding = game.UserFolder() + "holding";
-    for (int i = 0; i < 30000; ++i) {
-      if (Exists(holding)) return true;
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    game.Wait(pid);
-    return false;
-  }
 
   // A start that enters the location with the input; the dialog's notes of
   // this run.
@@ -120,7 +106,7 @@ TEST_P(WellDoneKept, TheDialogComesOnTheNextEntryUntilAnswered) {
   WriteFile(input, std::string(kToTheLastFind) + std::to_string(c.holdFrame) + " key F9\n");
   const pid_t pid = game.Start(100000, {{"HARROWMERE_INPUT", input}});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitForHold(pid)) << game.Stderr();
+  ASSERT_TRUE(game.WaitForHold(pid)) << game.Stderr();
   // Where the first run was: the dialog not yet asked for, or shown.
   const std::string first = ReadFile(folder + "dialog");
   EXPECT_EQ(first.empty(), c.holdFrame == kBeforeTheDialog) << first;

@@ -165,3 +165,19 @@ class LocationItems {
   int m_walks = 0;
   std::vector<std::shared_ptr<void>> m_retired;
 };
+
+// Updates the items that are not idle, last to first, by index: an update may
+// change the list (a walk keeps what it drops alive until it is over). True
+// when there were any.
+template <class List>
+bool UpdateBusyBackwards(const List& list, float dt) {
+  bool busy = false;
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (i < list.size() && !list[i]->IsIdle()) {
+      busy = true;
+      list[i]->Update(dt);
+    }
+  }
+  return busy;
+}
+

@@ -49,19 +49,6 @@ void UpdateBackwards(const List& list, float dt) {
     if (i < list.size()) list[i]->Update(dt);
 }
 
-// The same, passing by the items whose update would do nothing.
-// Updates the items that are not idle; true when there were any.
-template <class List>
-bool UpdateBusyBackwards(const List& list, float dt) {
-  bool busy = false;
-  for (std::size_t i = list.size(); i-- > 0;) {
-    if (i < list.size() && !list[i]->IsIdle()) {
-      busy = true;
-      list[i]->Update(dt);
-    }
-  }
-  return busy;
-}
 
 // The same, passing the list by while it rests.
 template <class List>

@@ -26,18 +26,6 @@ hgeVector PanelCorner() {
   return hgeVector(panel.x1, panel.y1);
 }
 
-// Updates the entries that are not idle, last to first, by index: the list
-// may change under an update. True when there were any.
-bool UpdateBusyBackwards(const LocationItems::List<SearchItem>& list, float dt) {
-  bool busy = false;
-  for (std::size_t i = list.size(); i-- > 0;) {
-    if (i < list.size() && !list[i]->IsIdle()) {
-      busy = true;
-      list[i]->Update(dt);
-    }
-  }
-  return busy;
-}
 
 }  // namespace
 
