@@ -15,13 +15,14 @@
 namespace {
 
 // The first script saves again and again while it loads; save n holds its
-// number and a pad of exactly 1000 + n characters, so a cut save shows.
+// number and a pad of exactly 1000 + n characters, so a cut save shows. The
+// last one stays the save data, so the saves the game writes later (within a
+// second of its records) are whole by the same measure.
 const char* const kSaveLoop = R"(
 for n = 1, 150 do
   g_user_data = { n = n, pad = string.rep("x", 1000 + n) }
   SaveUserData()
 end
-g_user_data = {}
 io.open(hge.get_path_to_user_data() .. "saves_done", "wb"):close()
 )";
 
