@@ -26,6 +26,7 @@
 #include "ratio_reporter.h"
 #include "screens/location/location_screen.h"
 #include "support/null_engine.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -157,12 +158,6 @@ void BM_LocationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LocationFrame);
 
-double ThreadMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -182,19 +177,19 @@ void BM_LocationFrameAgainstTheFloor(benchmark::State& state) {
   engine.quads.clear();
   std::vector<double> ratios;
   for (auto _ : state) {
-    const double start = ThreadMs();
+    const double start = ThreadMilliseconds();
     for (int r = 0; r < kRepeats; ++r) {
       for (const hgeQuad& quad : quads) engine.Gfx_RenderQuad(&quad);
       benchmark::DoNotOptimize(engine.quads.data());
       engine.quads.clear();
     }
-    const double floorDone = ThreadMs();
+    const double floorDone = ThreadMilliseconds();
     for (int r = 0; r < kRepeats; ++r) {
       location.Frame();
       benchmark::DoNotOptimize(engine.quads.data());
       engine.quads.clear();
     }
-    const double frameDone = ThreadMs();
+    const double frameDone = ThreadMilliseconds();
     if (floorDone > start) ratios.push_back((frameDone - floorDone) / (floorDone - start));
   }
   if (!ratios.empty()) state.counters["x_floor"] = Median(ratios);

@@ -18,6 +18,7 @@
 #include "ratio_reporter.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "support/null_engine.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -84,17 +85,7 @@ class BenchEngine : public NullEngine {
   std::uint32_t picture_[64] = {};
 };
 
-// The thread's own processor time: on a shared machine, time spent waiting for
-// a core would blur both sides of the ratio.
-struct Clock {
-  using duration = std::chrono::nanoseconds;
-  using time_point = std::chrono::time_point<Clock, duration>;
-  static time_point now() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
-  }
-};
+using Clock = ThreadClock;
 
 // ns per particle of drawing kEffects x kParticles quads through a sprite: the
 // fastest of several trials, so that a busy machine does not lower the bar.

@@ -10,17 +10,13 @@
 #include <cstdint>
 #include <ctime>
 #include <thread>
+
+#include "thread_clock.h"
 #include <vector>
 
 inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-inline double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // Work that takes as long every time: a walk over a frame's worth of memory.

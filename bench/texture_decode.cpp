@@ -19,6 +19,7 @@
 
 #include "ratio_reporter.h"
 #include "sdl/image_decode.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -73,12 +74,6 @@ std::vector<std::uint32_t> ThreeBuffers(const std::string& png) {
   return texels;
 }
 
-double ThreadMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -99,15 +94,15 @@ void BM_DecodeIntoTheTexture(benchmark::State& state) {
   }
   std::vector<double> ratios, once, chain;
   for (auto _ : state) {
-    const double start = ThreadMs();
+    const double start = ThreadMilliseconds();
     engine::DecodedImage image = engine::DecodeImage(png.data(), png.size(), "bench.png", false);
     benchmark::DoNotOptimize(image.texels.data());
     image = engine::DecodedImage();
-    const double decoded = ThreadMs();
+    const double decoded = ThreadMilliseconds();
     std::vector<std::uint32_t> old = ThreeBuffers(png);
     benchmark::DoNotOptimize(old.data());
     old = std::vector<std::uint32_t>();
-    const double chained = ThreadMs();
+    const double chained = ThreadMilliseconds();
     once.push_back(decoded - start);
     chain.push_back(chained - decoded);
     if (chained > decoded) ratios.push_back((decoded - start) / (chained - decoded));

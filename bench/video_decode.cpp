@@ -17,6 +17,7 @@
 #include "ratio_reporter.h"
 #include "support/null_engine.h"
 #include "support/theora_test_video.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -52,20 +53,7 @@ const std::string& VideoFile() {
   return path;
 }
 
-// The thread's own processor time: on a machine others share, time spent
-// waiting for a core says nothing of the code and would blur both sides.
-struct Clock {
-  using duration = std::chrono::nanoseconds;
-  using rep = duration::rep;
-  using period = duration::period;
-  using time_point = std::chrono::time_point<Clock, duration>;
-  static constexpr bool is_steady = true;
-  static time_point now() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
-  }
-};
+using Clock = ThreadClock;
 
 // Seconds for one pass over the file; with convert, every picture is
 // converted into an ARGB buffer as the video control does.
