@@ -1,17 +1,12 @@
 #include "http_post.h"
 
-#include <curl/curl.h>
+#include "curl_library.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 namespace {
-
-void InitCurlOnce() {
-  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-  static_cast<void>(init);
-}
 
 std::string HostPart(std::string host) {
   static const std::string kScheme = "http://";
@@ -53,16 +48,19 @@ int MarkConnected(void* user, char*, char*, int, int) {
 }
 
 struct Handles {
-  CURL* easy = curl_easy_init();
-  CURLM* multi = curl_multi_init();
+  explicit Handles(const CurlLibrary& library)
+      : curl(library), easy(curl.easy_init()), multi(curl.multi_init()) {}
+  ~Handles() {
+    if (added) curl.multi_remove_handle(multi, easy);
+    if (headers) curl.slist_free_all(headers);
+    if (easy) curl.easy_cleanup(easy);
+    if (multi) curl.multi_cleanup(multi);
+  }
+  const CurlLibrary& curl;
+  CURL* easy;
+  CURLM* multi;
   curl_slist* headers = nullptr;
   bool added = false;
-  ~Handles() {
-    if (added) curl_multi_remove_handle(multi, easy);
-    if (headers) curl_slist_free_all(headers);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
-  }
 };
 
 HttpPostResult::Outcome OutcomeOf(CURLcode code, bool connected) {
@@ -77,9 +75,10 @@ HttpPostResult::Outcome OutcomeOf(CURLcode code, bool connected) {
 HttpPostResult HttpPost(const std::string& host, const std::string& uri, const std::string& body,
                         float timeoutSeconds, const std::atomic<bool>& cancel,
                         const HttpBodyReader& readBody) {
-  InitCurlOnce();
   HttpPostResult result;
-  Handles h;
+  const CurlLibrary* curl = Curl();
+  if (!curl) return result;
+  Handles h(*curl);
   if (!h.easy || !h.multi) return result;
 
   const std::string url =
@@ -89,28 +88,28 @@ HttpPostResult HttpPost(const std::string& host, const std::string& uri, const s
 
   for (const char* header : {"Accept: */*", "Content-Type: application/x-www-form-urlencoded",
                              "Connection: close", "Expect:"})
-    h.headers = curl_slist_append(h.headers, header);
+    h.headers = curl->slist_append(h.headers, header);
 
-  curl_easy_setopt(h.easy, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(h.easy, CURLOPT_URL, url.c_str());
   // Only plain HTTP, never a redirect, never a proxy: the service is reached directly.
-  curl_easy_setopt(h.easy, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(h.easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h.easy, CURLOPT_PROXY, "");
-  curl_easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(h.easy, CURLOPT_PROTOCOLS_STR, "http");
+  curl->easy_setopt(h.easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl->easy_setopt(h.easy, CURLOPT_PROXY, "");
+  curl->easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
   // A cancelled send must not wait for a slow name lookup to finish.
-  curl_easy_setopt(h.easy, CURLOPT_QUICK_EXIT, 1L);
-  curl_easy_setopt(h.easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(h.easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(h.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(h.easy, CURLOPT_HTTPHEADER, h.headers);
-  curl_easy_setopt(h.easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds(timeoutSeconds));
-  curl_easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, PassBody);
-  curl_easy_setopt(h.easy, CURLOPT_WRITEDATA, &target);
-  curl_easy_setopt(h.easy, CURLOPT_PREREQFUNCTION, MarkConnected);
-  curl_easy_setopt(h.easy, CURLOPT_PREREQDATA, &connected);
+  curl->easy_setopt(h.easy, CURLOPT_QUICK_EXIT, 1L);
+  curl->easy_setopt(h.easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl->easy_setopt(h.easy, CURLOPT_POST, 1L);
+  curl->easy_setopt(h.easy, CURLOPT_POSTFIELDS, body.data());
+  curl->easy_setopt(h.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl->easy_setopt(h.easy, CURLOPT_HTTPHEADER, h.headers);
+  curl->easy_setopt(h.easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds(timeoutSeconds));
+  curl->easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, PassBody);
+  curl->easy_setopt(h.easy, CURLOPT_WRITEDATA, &target);
+  curl->easy_setopt(h.easy, CURLOPT_PREREQFUNCTION, MarkConnected);
+  curl->easy_setopt(h.easy, CURLOPT_PREREQDATA, &connected);
 
-  if (curl_multi_add_handle(h.multi, h.easy) != CURLM_OK) return result;
+  if (curl->multi_add_handle(h.multi, h.easy) != CURLM_OK) return result;
   h.added = true;
 
   int running = 1;
@@ -119,19 +118,19 @@ HttpPostResult HttpPost(const std::string& host, const std::string& uri, const s
       result.outcome = HttpPostResult::Outcome::kCancelled;
       return result;
     }
-    if (curl_multi_perform(h.multi, &running) != CURLM_OK) break;
-    if (running) curl_multi_poll(h.multi, nullptr, 0, 100, nullptr);
+    if (curl->multi_perform(h.multi, &running) != CURLM_OK) break;
+    if (running) curl->multi_poll(h.multi, nullptr, 0, 100, nullptr);
   }
 
   CURLcode code = CURLE_RECV_ERROR;
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(h.multi, &left)) {
+  while (CURLMsg* message = curl->multi_info_read(h.multi, &left)) {
     if (message->msg == CURLMSG_DONE && message->easy_handle == h.easy)
       code = message->data.result;
   }
   if (target.enough && code == CURLE_WRITE_ERROR) code = CURLE_OK;
   result.outcome = OutcomeOf(code, connected);
   if (result.outcome == HttpPostResult::Outcome::kReply)
-    curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &result.status);
+    curl->easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &result.status);
   return result;
 }

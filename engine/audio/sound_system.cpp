@@ -9,11 +9,14 @@
 #include "audio/channel_table.h"
 #include "audio/clock_voice.h"
 #include "audio/output_clock.h"
+#include "audio/quiet_backends.h"
 #include "audio/sound_library.h"
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -30,6 +33,12 @@ std::mutex& SoundMutex() {
   return mutex;
 }
 
+// Signalled under SoundMutex when a device has finished opening.
+std::condition_variable& DeviceOpened() {
+  static std::condition_variable opened;
+  return opened;
+}
+
 }  // namespace
 
 struct SoundSystem::Impl {
@@ -42,16 +51,23 @@ struct SoundSystem::Impl {
   ManualOutputClock* manualClock = nullptr;
   std::unique_ptr<AlOutput> output;
   std::unique_ptr<AudioThread> thread;
+  // Opening a device takes tens of milliseconds (the library clears its
+  // mixing memory), so it runs beside the window's creation; every use of
+  // the system waits for it.
+  std::thread opener;
+  bool opening = false;  // under SoundMutex
   double lastTick = 0.0;
   double renderedSeconds = 0.0;
   bool loggedNoVoice = false;
 
-  // Holds the sound lock with this system's context current.
+  // Holds the sound lock with this system's context current, once its
+  // device is open.
   struct Guard {
     explicit Guard(Impl& impl) : lock(SoundMutex()) {
+      DeviceOpened().wait(lock, [&impl] { return !impl.opening; });
       if (impl.output) impl.output->MakeCurrent();
     }
-    std::lock_guard<std::mutex> lock;
+    std::unique_lock<std::mutex> lock;
   };
 
   void Log(const std::string& line) {
@@ -126,18 +142,28 @@ SoundSystem::~SoundSystem() { Close(); }
 
 void SoundSystem::Open(bool useSound, int sampleRate) {
   Close();
+  Impl* impl = m_impl.get();
   {
     Impl::Guard guard(*m_impl);
     m_impl->clock = std::make_unique<SteadyOutputClock>();
     m_impl->manualClock = nullptr;
     m_impl->lastTick = 0.0;
-    if (useSound) {
-      std::string error;
-      m_impl->output = AlOutput::OpenDevice(sampleRate > 0 ? sampleRate : 44100, error);
-      if (!m_impl->output) m_impl->Log("Sound: " + error + "; the game runs without sound.");
-    }
+    m_impl->opening = useSound;
   }
-  Impl* impl = m_impl.get();
+  if (useSound) {
+    QuietSoundBackends();  // it sets the environment, which only this thread may do
+    m_impl->opener = std::thread([impl, rate = sampleRate > 0 ? sampleRate : 44100] {
+      // The lock keeps the context switch inside the open from meeting
+      // another system's work.
+      std::unique_lock<std::mutex> lock(SoundMutex());
+      std::string error;
+      impl->output = AlOutput::OpenDevice(rate, error);
+      if (!impl->output) impl->Log("Sound: " + error + "; the game runs without sound.");
+      impl->opening = false;
+      lock.unlock();
+      DeviceOpened().notify_all();
+    });
+  }
   m_impl->thread = std::make_unique<AudioThread>(
       [impl] {
         Impl::Guard guard(*impl);
@@ -186,6 +212,7 @@ std::vector<float> SoundSystem::Advance(float seconds) {
 
 void SoundSystem::Close() {
   m_impl->thread.reset();  // outside the lock: its tick takes it
+  if (m_impl->opener.joinable()) m_impl->opener.join();
   Impl::Guard guard(*m_impl);
   m_impl->Shutdown();
 }

@@ -5,35 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "sdl/texel_allocator.h"
+
 namespace engine {
 
-// Leaves new elements uninitialised: texel buffers are written whole by their
-// maker, so a clearing pass first would only cost a full pass over memory.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
-  template <class U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
-using TexelBuffer = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
+using TexelBuffer = std::vector<std::uint32_t, TexelAllocator<std::uint32_t>>;
 
 struct DecodedImage {
   int width = 0, height = 0;              // allocated size

@@ -50,8 +50,11 @@ bool SdlEngine::System_Initiate() {
     System_LogText(m_error);
     return false;
   }
+  // The sound device opens on its own thread while the window is made.
+  m_sound->Open(System_GetState(HGE_USESOUND), System_GetState(HGE_SAMPLERATE));
   if (!CreateWindowAndContext()) {
     System_LogText(m_error);
+    m_sound->Open(false, 0);  // back to silent, as before the start
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     return false;
   }
@@ -73,7 +76,6 @@ bool SdlEngine::System_Initiate() {
 
   m_timer.Start();
   Random_Seed(0);
-  m_sound->Open(System_GetState(HGE_USESOUND), System_GetState(HGE_SAMPLERATE));
   m_sound->SetFxVolume(System_GetState(HGE_FXVOLUME));
   m_sound->SetMusVolume(System_GetState(HGE_MUSVOLUME));
   m_sound->SetStreamVolume(System_GetState(HGE_STREAMVOLUME));

@@ -68,7 +68,7 @@ bool IsData(lua_State* L, int index, const std::string& where, int depth, int ma
 // A key of a checked table, for the fixed order: numbers, then strings, then
 // booleans, each in their own order.
 struct Key {
-  int type;
+  int type = LUA_TNIL;
   double number = 0.0;
   std::string text;
   bool boolean = false;
@@ -95,7 +95,8 @@ std::vector<Key> SortedKeys(lua_State* L, int index) {
   std::vector<Key> keys;
   lua_pushnil(L);
   while (lua_next(L, index)) {
-    Key key{lua_type(L, -2)};
+    Key key;
+    key.type = lua_type(L, -2);
     if (key.type == LUA_TNUMBER) {
       key.number = lua_tonumber(L, -2);
     } else if (key.type == LUA_TSTRING) {

@@ -96,6 +96,10 @@ void SplashItemPicture::Prepare() {
       static_cast<float>(m_hge->Texture_GetHeight(m_texture, true)));
 }
 
+void SplashItemPicture::LoadAhead() {
+  if (!m_texture) m_hge->Texture_LoadAhead(m_back.c_str());
+}
+
 SplashItemPicture::~SplashItemPicture() {
   m_sprite.reset();
   if (m_texture) m_hge->Texture_Free(m_texture);

@@ -26,6 +26,9 @@ class ISplashItem {
   // Readies what the step shows, at the latest just before its first update;
   // a step's heavy loading waits for this rather than for the splash's start.
   virtual void Prepare() {}
+  // Asks for what Prepare will need to be readied off the main thread
+  // meanwhile; Prepare works the same whether or not it was asked.
+  virtual void LoadAhead() {}
 };
 
 // The picture is decoded when the step is prepared: a long splash does not
@@ -42,6 +45,7 @@ class SplashItemPicture : public ISplashItem {
   void Render() override;
   void Skip() override;
   void Prepare() override;
+  void LoadAhead() override;
   bool Prepared() const { return m_texture != 0; }
 
   std::uint32_t GetColor() const { return m_color; }

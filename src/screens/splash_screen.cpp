@@ -50,6 +50,8 @@ void SplashScreen::LoadSteps(lua_State* L, const std::string& tableName) {
     lua_rawgeti(L, -1, i);
     if (lua_istable(L, -1)) {
       std::shared_ptr<ISplashItem> step = MakeStep(L, lua_get_string(L, "kind", ""));
+      // The first step's picture decodes while the later steps load.
+      if (step && m_steps.empty()) step->LoadAhead();
       if (step) m_steps.push_back(std::move(step));
     }
     lua_pop(L, 1);
@@ -112,7 +114,11 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeStep(lua_State* L, const std::str
 
 bool SplashScreen::Update(float dt) {
   AScreen::Update(dt);
-  if (m_stepDone && !m_steps.empty()) m_steps.erase(m_steps.begin());
+  if (m_stepDone && !m_steps.empty()) {
+    m_steps.erase(m_steps.begin());
+    // The step after the one starting now readies meanwhile.
+    if (m_steps.size() > 1) m_steps[1]->LoadAhead();
+  }
   m_stepDone = false;
   if (!m_steps.empty()) {
     m_steps.front()->Prepare();

@@ -72,6 +72,31 @@ TEST_P(RunningSound, ChannelsEndAndSlidesFinishOnTheirOwn) {
   EXPECT_FALSE(sound->Channel_IsPlaying(music));
 }
 
+// The device opens beside the caller: whatever comes first after the open
+// (a load, a close, another open, the end) waits for it.
+TEST(SoundDevice, WhatFollowsAnOpenWaitsForTheDevice) {
+  const std::vector<std::uint8_t> tone = MakeTone(ToneFormat::Wav, 0.1);
+  std::vector<std::string> log;
+  engine::SoundSystem sound(
+      [&tone](const char*, std::vector<std::uint8_t>& bytes) {
+        bytes = tone;
+        return true;
+      },
+      [&log](const std::string& line) { log.push_back(line); });
+  sound.Open(true, 44100);
+  const HEFFECT effect = sound.Effect_Load("tone.wav", 0);
+  EXPECT_NE(effect, 0u);
+  EXPECT_NE(sound.Effect_PlayEx(effect, 100, 0, 1.0f, false), 0u);
+  ASSERT_FALSE(sound.IsSilent()) << (log.empty() ? "" : log.front());
+  sound.Open(true, 44100);
+  sound.Close();
+  sound.Open(true, 44100);
+  sound.Open(false, 0);
+  EXPECT_TRUE(sound.IsSilent());
+  sound.Open(true, 44100);
+  EXPECT_TRUE(log.empty());
+}  // and ends with the device still opening
+
 INSTANTIATE_TEST_SUITE_P(Devices, RunningSound,
                          ::testing::Values(Start::DefaultDevice, Start::SoundOff,
                                            Start::NotOpened),

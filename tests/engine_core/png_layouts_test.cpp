@@ -173,7 +173,9 @@ TEST(PngLayouts, EveryLayoutDecodesToTheSameTexels) {
       // The padding is transparent, however the memory was found.
       for (int y = 0; y < rows; ++y)
         for (int x = 0; x < pitch; ++x)
-          if (x >= kWidth || y >= kHeight) EXPECT_EQ(texels[y * pitch + x], 0u) << x << "," << y;
+          if (x >= kWidth || y >= kHeight) {
+            EXPECT_EQ(texels[y * pitch + x], 0u) << x << "," << y;
+          }
       hge.Texture_Unlock(tex);
       hge.Texture_Free(tex);
     }

@@ -1,8 +1,11 @@
 // The splash sequence readies each step's picture in the frame before the
-// step shows, not when the splash is built before the first frame.
+// step shows, not when the splash is built before the first frame; the
+// first picture, and the one after each step that starts, are asked to
+// decode ahead off the main thread meanwhile.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "screen_fixture.h"
 #include "screens/splash_screen.h"
@@ -29,12 +32,17 @@ TEST_F(SplashScreenTest, EachPictureIsDecodedInTheFrameBeforeItsStepShows) {
   SplashScreen splash(&engine, ScreenData("decor_splash.lua"), "decor_splash", "plain");
   EXPECT_EQ(Readied(splash), "000");
   EXPECT_EQ(engine.LiveTextures(), 0);
+  EXPECT_EQ(engine.texturesAhead, (std::vector<std::string>{"splash/one.png"}));
 
   // The first step shows and ends: the second is readied in the same frame.
   splash.Update(0.1f);
   EXPECT_EQ(Readied(splash), "110");
+  EXPECT_EQ(engine.texturesAhead.size(), 1u);
+  // The second starts: the third decodes ahead while it shows.
   splash.Update(0.1f);
   EXPECT_EQ(Readied(splash), "11");
+  EXPECT_EQ(engine.texturesAhead,
+            (std::vector<std::string>{"splash/one.png", "splash/three.png"}));
   splash.Update(0.1f);
   EXPECT_EQ(Readied(splash), "1");
   EXPECT_EQ(engine.LiveTextures(), 1);  // each step frees its own as it goes
