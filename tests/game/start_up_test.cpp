@@ -235,7 +235,7 @@ TEST(GameExit, NormalRunStaysFlatInMemoryAndEndsPromptlyOnAClose) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const long before = ResidentKiB(pid);
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  const long after = ResidentKiB(pid);
+  [[maybe_unused]] const long after = ResidentKiB(pid);
   ASSERT_GT(before, 0);
   // Hundreds of frames in between; each queued one would keep about 150 KB.
   // The sanitizers hold freed memory back (AddressSanitizer's quarantine) or keep
