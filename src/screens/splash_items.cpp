@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "controls/video.h"
 #include "framework/agame_window.h"
@@ -24,6 +25,17 @@ std::uint32_t WhiteWithAlpha(float alpha) {
   return (a << 24) | 0x00FFFFFFu;
 }
 
+// On disk, or else in a pack or under another spelling, as the engine finds files.
+bool FileExists(HGE* engine, const std::string& path) {
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    std::fclose(file);
+    return true;
+  }
+  void* file = engine->Resource_Load(path.c_str(), nullptr);
+  if (file) engine->Resource_Free(file);
+  return file != nullptr;
+}
+
 }  // namespace
 
 // ---- video ----
@@ -41,7 +53,15 @@ SplashItemVideo::SplashItemVideo(HGE* engine, const std::string& videoPath,
       m_skipAfter(skipAfter) {
   m_video->SetFlipX(invertX);
   m_video->SetFlipY(invertY);
-  m_video->Play(videoPath, nullptr, -1);
+  // A missing file still stops the start before anything shows; the rest of
+  // the opening waits for the step.
+  if (!FileExists(engine, videoPath)) m_video->Play(videoPath, nullptr, -1);
+}
+
+void SplashItemVideo::Prepare() {
+  if (m_started) return;
+  m_started = true;
+  m_video->Play(m_videoPath, nullptr, -1);
 }
 
 SplashItemVideo::~SplashItemVideo() {
@@ -49,6 +69,7 @@ SplashItemVideo::~SplashItemVideo() {
 }
 
 bool SplashItemVideo::Update(float dt) {
+  Prepare();
   if (!m_stream && !m_audioPath.empty()) {
     m_stream = m_hge->Stream_Load(m_audioPath.c_str());
     if (m_stream) m_hge->Stream_Play(m_stream, false, m_hge->System_GetState(HGE_STREAMVOLUME));
@@ -66,7 +87,7 @@ bool SplashItemVideo::Update(float dt) {
 void SplashItemVideo::Render() { m_video->Render(); }
 
 void SplashItemVideo::Skip() {
-  if (m_skip && m_video->IsOpen() && m_elapsed >= m_skipAfter) m_video->Close();
+  if (m_skip && m_started && m_video->IsOpen() && m_elapsed >= m_skipAfter) m_video->Close();
 }
 
 // ---- picture ----
@@ -135,10 +156,15 @@ void SplashItemPicture::Skip() {
 
 // ---- loading ----
 
-SplashItemLoading::SplashItemLoading(HGE* engine, hgeSprite* picture, hgeFont* font,
-                                     hgeSprite* progress, const SplashLoadingLayout& layout)
-    : m_hge(engine), m_picture(picture), m_font(font), m_progress(progress), m_layout(layout) {
-  if (m_font) m_font->SetColor(m_layout.fontColor);
+SplashItemLoading::SplashItemLoading(HGE* engine, hgeSprite* picture, hgeSprite* progress,
+                                     const SplashLoadingLayout& layout)
+    : m_hge(engine), m_picture(picture), m_progress(progress), m_layout(layout) {}
+
+void SplashItemLoading::Prepare() {
+  if (m_font || m_layout.fontPath.empty()) return;
+  m_font = std::make_unique<hgeFont>(m_layout.fontPath.c_str());
+  m_font->SetScale(m_layout.fontScale);
+  m_font->SetColor(m_layout.fontColor);
 }
 
 SplashItemLoading::~SplashItemLoading() {
@@ -182,6 +208,7 @@ void SplashItemLoading::StartMusic() {
 }
 
 bool SplashItemLoading::Update(float) {
+  Prepare();
   if (!m_musicTried && !m_layout.music.empty()) {
     StartMusic();
     return false;

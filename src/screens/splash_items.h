@@ -68,12 +68,14 @@ class SplashItemPicture : public ISplashItem {
 // done when the video has closed (its end or an obeyed skip).
 class SplashItemVideo : public ISplashItem {
  public:
-  // Starts the video at once; its errors throw crush_exception.
+  // A missing file throws crush_exception at once; the video opens when the
+  // step is prepared, and its other errors throw then.
   SplashItemVideo(HGE* engine, const std::string& videoPath, const std::string& audioPath,
                   bool invertX, bool invertY, bool skip, float skipAfter);
   ~SplashItemVideo() override;
 
   bool Update(float dt) override;
+  void Prepare() override;
   void Render() override;
   // Closes the video when skipping is allowed and skip_after has passed.
   void Skip() override;
@@ -90,6 +92,7 @@ class SplashItemVideo : public ISplashItem {
   bool m_skip;
   float m_skipAfter;
   float m_elapsed = 0.0f;
+  bool m_started = false;
 };
 
 // What the loading step draws and plays, read from its table.
@@ -98,6 +101,8 @@ struct SplashLoadingLayout {
   std::string text;
   hgeVector textPosition;
   int textMode = 2;
+  std::string fontPath;  // the font loads when the step is prepared
+  float fontScale = 1.0f;
   std::uint32_t fontColor = 0xFFFFFFFFu;
   hgeRect progressRect;
   std::string music;
@@ -105,12 +110,13 @@ struct SplashLoadingLayout {
 
 class SplashItemLoading : public ISplashItem {
  public:
-  // Takes the picture sprite, the font and the progress sprite (may be null).
-  SplashItemLoading(HGE* engine, hgeSprite* picture, hgeFont* font, hgeSprite* progress,
+  // Takes the picture sprite and the progress sprite (may be null).
+  SplashItemLoading(HGE* engine, hgeSprite* picture, hgeSprite* progress,
                     const SplashLoadingLayout& layout);
   ~SplashItemLoading() override;
 
   bool Update(float dt) override;
+  void Prepare() override;
   void Render() override;
   void Skip() override {}
 

@@ -81,12 +81,11 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeStep(lua_State* L, const std::str
                                                      imageRect.y2 - imageRect.y1);
     SplashLoadingLayout layout;
     layout.imagePosition = lua_get_vector(L, "image_position", hgeVector(0, 0));
-    auto font = std::make_unique<hgeFont>(
-        lua_get_string(L, "font_path", "assets/system/font/font_normal.fnt").c_str());
+    layout.fontPath = lua_get_string(L, "font_path", "assets/system/font/font_normal.fnt");
     layout.textPosition = lua_get_vector(L, "text_position", hgeVector(0, 0));
     layout.text = lua_get_string(L, "text_label", "Please wait. Loading...");
     layout.textMode = lua_get_int_field(L, "text_mode", 2);
-    font->SetScale(lua_get_number_field(L, "font_scale", 1.0f));
+    layout.fontScale = lua_get_number_field(L, "font_scale", 1.0f);
     layout.fontColor = lua_get_color_rgba(L, "font_color", 0xFFFFFFFFu).GetHWColor();
     layout.progressRect =
         lua_get_rect_xywh(L, "progress_image_rect", hgeRect(326, 633, 735, 679));
@@ -96,7 +95,7 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeStep(lua_State* L, const std::str
         progress, 0.0f, 0.0f, layout.progressRect.x2 - layout.progressRect.x1,
         layout.progressRect.y2 - layout.progressRect.y1);
     layout.music = lua_get_string(L, "music", "");
-    return std::make_shared<SplashItemLoading>(engine, pictureSprite.release(), font.release(),
+    return std::make_shared<SplashItemLoading>(engine, pictureSprite.release(),
                                                progressSprite.release(), layout);
   }
   if (kind == "video") {

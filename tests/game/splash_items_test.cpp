@@ -140,6 +140,26 @@ TEST_F(SplashVideo, PlaysOverTheScreenUntilTheVideoEnds) {
   EXPECT_TRUE(m_engine.quads.empty());
 }
 
+// The video opens when its step comes, not while the splash is built before
+// the first frame: a missing file still stops the build, a file that is no
+// video stops the run when its step comes.
+TEST_F(SplashVideo, OpensWhenItsStepComesAndAMissingFileStopsTheBuild) {
+  SplashItemVideo item(&m_engine, m_path, "", false, false, false, 1.0f);
+  EXPECT_FALSE(item.GetVideo().IsOpen());
+  item.Prepare();
+  EXPECT_TRUE(item.GetVideo().IsOpen());
+
+  EXPECT_EQ(CrushText([&] {
+              SplashItemVideo missing(&m_engine, "assets/video/missing.ogg", "", false, false,
+                                      false, 1.0f);
+            }),
+            "cannot open ogg-file assets/video/missing.ogg: No such file or directory");
+  m_engine.AddFile("assets/video/broken.ogg", "not a video");
+  SplashItemVideo broken(&m_engine, "assets/video/broken.ogg", "", false, false, false, 1.0f);
+  EXPECT_EQ(CrushText([&] { broken.Update(0.1f); }),
+            "eof searched, terminate... assets/video/broken.ogg");
+}
+
 TEST_F(SplashVideo, SkipIsObeyedOnlyWhenAllowedAndAfterSkipAfter) {
   SplashItemVideo fixed(&m_engine, m_path, "", false, false, false, 0.0f);
   SplashItemVideo skippable(&m_engine, m_path, "", false, false, true, 0.3f);
@@ -184,7 +204,7 @@ class SplashLoading : public testing::Test {
 // While the loading step shows, where a wait is expected, each precache hands
 // what it loaded to the device: the menu's first frames then draw at once.
 TEST_F(SplashLoading, EachPrecacheStepUploadsWhatItLoaded) {
-  SplashItemLoading item(&m_engine, nullptr, nullptr, nullptr, SplashLoadingLayout());
+  SplashItemLoading item(&m_engine, nullptr, nullptr, SplashLoadingLayout());
   EXPECT_FALSE(item.Update(0.1f));  // the resource sets and the console
   EXPECT_EQ(m_engine.textureUploads, 0);
   for (int step = 1; step <= 16; ++step) {
