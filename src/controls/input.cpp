@@ -1,5 +1,6 @@
 #include "controls/input.h"
 
+#include "core/program_services.h"
 #include "core/utf16_text.h"
 #include "framework/developer_mode.h"
 #include "hgefont.h"
@@ -55,7 +56,8 @@ void Input::DumpSpecial(std::string& out) const {
 }
 
 void Input::PlayKeySound() {
-  if (!m_keySound.empty() && g_audio_manager) g_audio_manager->PlayEffect(m_keySound, false);
+  AudioManager* audio = GetProgramServices().audio;
+  if (!m_keySound.empty() && audio) audio->PlayEffect(m_keySound, false);
 }
 
 void Input::CharInput(int chr) {

@@ -8,6 +8,7 @@
 
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "framework/fade_overlay.h"
 #include "framework/window_console.h"
 #include "ini_line.h"
@@ -206,7 +207,7 @@ bool AGameWindow::FrameFunc() {
   if (SingleInstance::TakeRaiseRequest()) RaiseSdlWindow(hge->System_GetWindow());
   AGameWindow* window = g_instance;
   if (!window) return true;
-  if (g_cursor_manager) g_cursor_manager->Update(dt);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Update(dt);
   // Before the console takes the frame's input and before the screens run.
   window->HandleHotKeys();
   IWindowConsole* console = window->m_console;

@@ -6,14 +6,19 @@
 
 #include <hge.h>
 
+#include <memory>
 #include <string>
 
 #include "framework/agame_window.h"
 #include "screens/wide_screen_decorator.h"
 
+class AudioManager;
 class Console;
+class CursorManager;
+class MagicParticlesManager;
 class Player;
 class SplashScreen;
+class hgeParticleManager;
 
 class Game : public AGameWindow {
  public:
@@ -37,6 +42,8 @@ class Game : public AGameWindow {
   // config file, the section and the key when it is missing or empty.
   std::string RequiredSetting(const char* section, const char* key);
   void UpdateMouseOver(bool over);
+  // Takes each service out of the installed sets, then lets it go.
+  void ReleaseServices();
 
   HGE* m_hge;
   Console* m_gameConsole;  // owned by the console GUI
@@ -44,4 +51,12 @@ class Game : public AGameWindow {
   SplashScreen* m_splash = nullptr;
   Player* m_player = nullptr;
   bool m_mouseOver = false;
+
+  // The program-wide services, in the order Init creates them. Each is
+  // installed (GetProgramServices) as it is created and taken out before it
+  // goes; ReleaseServices lets them go in its own order.
+  std::unique_ptr<hgeParticleManager> m_particles;
+  std::unique_ptr<MagicParticlesManager> m_magicParticles;
+  std::unique_ptr<AudioManager> m_audio;
+  std::unique_ptr<CursorManager> m_cursors;
 };

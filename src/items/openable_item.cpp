@@ -5,6 +5,7 @@
 
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
+#include "core/program_services.h"
 #include "entities/animation_ex.h"
 #include "framework/iscreen.h"
 #include "hge_engine_ref.h"
@@ -49,8 +50,8 @@ void OpenableItem::ReadCommonData(lua_State* L, bool door, CommonData* data) {
       data->gears = std::make_shared<hgeAnimation>(*gears);
   }
   if (data->gears) {
-    if (g_cursor_manager)
-      g_cursor_manager->Add(std::make_shared<Helpers::Cursor>("hand", data->gears.get(), -1.0f));
+    if (CursorManager* cursors = GetProgramServices().cursors)
+      cursors->Add(std::make_shared<Helpers::Cursor>("hand", data->gears.get(), -1.0f));
     data->gears->Play();
   }
   data->clickedEvent =
@@ -217,7 +218,7 @@ void OpenableItem::DrawHover(hgeSprite& sprite, const hgeVector& offset) {
 }
 
 void OpenableItem::SelectCursor(const char* name) {
-  if (g_cursor_manager) g_cursor_manager->Select(name);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Select(name);
 }
 
 void OpenableItem::ChangeCursor(bool defaultOnlyWhenEmpty) {

@@ -4,11 +4,10 @@
 
 #include "lua/current_screen_lookup.h"
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "lua/lua_exception_bridge.h"
 #include "lua/lua_state.h"
 #include "core/string_helpers.h"
-
-ScheduleEventManager* g_schedule_event_manager = nullptr;
 
 namespace {
 

@@ -49,7 +49,3 @@ class ScheduleEventManager : public Object {
  private:
   std::map<int, ScheduleEvent> m_events;
 };
-
-// The program's one manager; the script start-up creates it with the Lua state
-// and it outlives the state.
-extern ScheduleEventManager* g_schedule_event_manager;

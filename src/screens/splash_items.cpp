@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/video.h"
+#include "core/program_services.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
 #include "hgefont.h"
@@ -144,8 +145,8 @@ SplashItemLoading::~SplashItemLoading() {
 
 void SplashItemLoading::InitializeResources() {
   ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
-  if (g_audio_manager && ResourseManager::Instance())
-    g_audio_manager->LogUndeclaredEffects(*ResourseManager::Instance());
+  AudioManager* audio = GetProgramServices().audio;
+  if (audio && ResourseManager::Instance()) audio->LogUndeclaredEffects(*ResourseManager::Instance());
   lua_State* L = g_lua_state;
   if (!L) return;
   const int top = lua_gettop(L);
@@ -174,7 +175,7 @@ void SplashItemLoading::StartMusic() {
   }
   m_musicChannel =
       m_hge->Stream_Play(m_musicStream, true, m_hge->System_GetState(HGE_STREAMVOLUME));
-  if (g_audio_manager) g_audio_manager->SetMusicChannel(m_musicStream, m_musicChannel);
+  if (AudioManager* audio = GetProgramServices().audio) audio->SetMusicChannel(m_musicStream, m_musicChannel);
 }
 
 bool SplashItemLoading::Update(float) {

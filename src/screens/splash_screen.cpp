@@ -1,5 +1,6 @@
 #include "screens/splash_screen.h"
 
+#include "core/program_services.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
 #include "hgefont.h"
@@ -132,7 +133,7 @@ void SplashScreen::Finish() {
   if (!ResourseManager::Instance()) SplashItemLoading::InitializeResources();
   AGameWindow::AddScreen(std::make_shared<MainScreen>(GetEngine(), kMainScript, kMainId));
   AGameWindow::ChangeScreen(m_firstScreenId, true, "");
-  if (g_cursor_manager) g_cursor_manager->Hide(false, false);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, false);
 }
 
 void SplashScreen::Render() {

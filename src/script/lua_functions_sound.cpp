@@ -2,6 +2,7 @@
 
 #include <hge.h>
 
+#include "core/program_services.h"
 #include "framework/agame_window.h"
 #include "framework/ascreen.h"
 #include "core/debug.h"
@@ -16,8 +17,9 @@ namespace {
 const char* const kFile = "src\\lua_support";
 
 AudioManager& Audio() {
-  if (!g_audio_manager) throw crush_exception(kFile, __LINE__, "no audio manager");
-  return *g_audio_manager;
+  AudioManager* audio = GetProgramServices().audio;
+  if (!audio) throw crush_exception(kFile, __LINE__, "no audio manager");
+  return *audio;
 }
 
 // Scripts may hand back any number: what is not a channel id names none.

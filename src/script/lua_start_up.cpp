@@ -1,5 +1,6 @@
 #include "script/lua_start_up.h"
 
+#include "core/program_services.h"
 #include "lua/lua_state.h"
 #include "managers/schedule_event_manager.h"
 #include "script/lua_hge_table.h"
@@ -7,7 +8,7 @@
 
 void lua_init() {
   lua_open_state(hge_registration_table());
-  if (!g_schedule_event_manager) g_schedule_event_manager = new ScheduleEventManager();
+  if (!GetProgramServices().schedule) GetProgramServices().schedule = new ScheduleEventManager();
 }
 
 void lua_shutdown() {

@@ -7,6 +7,7 @@
 #include "hgeanim.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
+#include "core/program_services.h"
 #include "core/screen_services.h"
 #include "script/lua_start_up.h"
 #include "support/fake_engine.h"
@@ -35,7 +36,7 @@ class DefaultCursorTest : public FakeEngineTest {
   }
   std::string Error() {
     try {
-      LoadDefaultCursor();
+      LoadDefaultCursor(g_lua_state);
     } catch (const crush_exception& e) {
       return e.text();
     }
@@ -54,7 +55,7 @@ TEST_F(DefaultCursorTest, TheScriptTableDescribesTheAnimation) {
       "  return { texture_path = 'cursor.png', frames = 3, fps = 12, width = 32, height = 32,\n"
       "           offset_x = 4, offset_y = 6, time = -1 }\n"
       "end\n");
-  const auto cursor = LoadDefaultCursor();
+  const auto cursor = LoadDefaultCursor(g_lua_state);
   ASSERT_TRUE(cursor);
   EXPECT_EQ(cursor->GetId(), "default");
   EXPECT_FLOAT_EQ(cursor->GetTime(), -1.0f);
@@ -67,13 +68,18 @@ TEST_F(DefaultCursorTest, TheScriptTableDescribesTheAnimation) {
   EXPECT_FLOAT_EQ(y, 6);
   EXPECT_EQ(lua_gettop(g_lua_state), 0);
 
-  // The program-wide manager starts on it and serves the screens.
-  CursorManager* manager = CreateCursorManager();
+  // The program's manager starts on it; once installed it serves the screens.
+  const std::unique_ptr<CursorManager> manager = MakeCursorManager(g_lua_state);
   EXPECT_EQ(manager->GetCurrent()->GetId(), "default");
-  EXPECT_NE(GetScreenServices().cursors, nullptr);
-  GetScreenServices().cursors = nullptr;
-  delete g_cursor_manager;
-  g_cursor_manager = nullptr;
+  manager->Add(std::make_shared<Helpers::Cursor>(
+      "hand", std::make_unique<hgeAnimation>(anim->GetTexture(), 1, 1.0f, 0.0f, 0.0f, 8.0f, 8.0f),
+      -1.0f));
+  CursorsForScreens().Select("hand");  // none installed: nothing happens
+  EXPECT_EQ(manager->GetCurrent()->GetId(), "default");
+  const ScopedProgramServices installed;
+  GetProgramServices().cursors = manager.get();
+  CursorsForScreens().Select("hand");
+  EXPECT_EQ(manager->GetCurrent()->GetId(), "hand");
 }
 
 TEST_F(DefaultCursorTest, FailuresStopWithTheirMessages) {

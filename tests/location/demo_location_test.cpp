@@ -6,6 +6,7 @@
 
 #include "controls/control_factory.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "framework/back_ground.h"
 #include "core/screen_services.h"
 #include "items/bandit.h"
@@ -34,7 +35,8 @@ class DemoLocationTest : public ::testing::Test {
     ResourseManager& rm = *ResourseManager::Instance();
     for (int group = 1; group <= 16; ++group) rm.PrecacheStatic(group);
     rm.PrecacheDynamic(0);
-    g_magic_particles_manager = new MagicParticlesManager(&engine, "assets/particles/");
+    magic = std::make_unique<MagicParticlesManager>(&engine, "assets/particles/");
+    GetProgramServices().magicParticles = magic.get();
     L = luaL_newstate();
     luaL_openlibs(L);
     g_lua_state = L;
@@ -48,8 +50,6 @@ class DemoLocationTest : public ::testing::Test {
     player.reset();
     g_lua_state = nullptr;
     lua_close(L);
-    delete g_magic_particles_manager;
-    g_magic_particles_manager = nullptr;
     ResourseManager::Shutdown();
     LocationScreen::ResetProgramWideCounters();
     MarkItem::ResetCommonData();
@@ -66,6 +66,8 @@ class DemoLocationTest : public ::testing::Test {
   FakeEngine engine;
   lua_State* L = nullptr;
   std::unique_ptr<Player> player;
+  std::unique_ptr<MagicParticlesManager> magic;
+  ScopedProgramServices installed;
 
  private:
   FakeEngine::Scope m_scope;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/program_services.h"
 #include "lua_fixture.h"
 #include "script/lua_hge_table.h"
 #include "managers/schedule_event_manager.h"
@@ -35,7 +36,7 @@ TEST_F(LuaTest, InitRegistersHgeRunsTheFirstScriptAndKeepsItsResults) {
   EXPECT_FALSE(lua_stack_at_baseline());
   EXPECT_NE(g_logger, nullptr);
   EXPECT_NE(g_trophy_sender, nullptr);
-  EXPECT_NE(g_schedule_event_manager, nullptr);
+  EXPECT_NE(GetProgramServices().schedule, nullptr);
 }
 
 TEST_F(LuaTest, SecondInitIsRefusedAndKeepsTheState) {
@@ -44,14 +45,14 @@ TEST_F(LuaTest, SecondInitIsRefusedAndKeepsTheState) {
 }
 
 TEST_F(LuaTest, ShutdownDeletesCompanionsButTheScheduleManagerStays) {
-  ScheduleEventManager* manager = g_schedule_event_manager;
+  ScheduleEventManager* manager = GetProgramServices().schedule;
   lua_shutdown();
   EXPECT_EQ(g_lua_state, nullptr);
   EXPECT_EQ(g_logger, nullptr);
   EXPECT_EQ(g_trophy_sender, nullptr);
-  EXPECT_EQ(g_schedule_event_manager, manager);
+  EXPECT_EQ(GetProgramServices().schedule, manager);
   lua_init();
-  EXPECT_EQ(g_schedule_event_manager, manager);
+  EXPECT_EQ(GetProgramServices().schedule, manager);
 }
 
 TEST_F(LuaTest, FailingFirstScriptNamesTheFileAndTheLuaErrorAndCreatesNoCompanions) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/program_services.h"
 #include "lua/current_screen_lookup.h"
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
@@ -17,7 +18,7 @@ class ScheduleTest : public LuaTest {
     CurrentScreenLookup lookup;
     lookup.screenId = ScreenId;
     SetCurrentScreenLookup(lookup);
-    manager = g_schedule_event_manager;
+    manager = GetProgramServices().schedule;
     manager->CancelAll();
     Run("calls = {} "
         "function rec(...) local t = {} for i = 1, select('#', ...) do "

@@ -1,4 +1,5 @@
 // Each family driven from Lua against the real subsystems on the fake engine.
+#include "core/program_services.h"
 #include "script/script_fixture.h"
 
 #include <sys/stat.h>
@@ -89,20 +90,20 @@ TEST_F(SystemFunctions, VolumesMouseAndCursor) {
 
   EXPECT_NE(run("hge.cursor_hide(true)").find("cursor manager is not initialised"),
             std::string::npos);
-  g_cursor_manager = new CursorManager();
+  CursorManager cursors;
+  const ScopedProgramServices installed;
+  GetProgramServices().cursors = &cursors;
   engine.SetMousePos(12, 34);
   EXPECT_EQ(eval("table.concat({hge.cursor_get_pos()}, ',')"), "12,34");
   EXPECT_EQ(run("hge.cursor_set_pos(5.5, 6)"), "");
   EXPECT_EQ(eval("table.concat({hge.cursor_get_pos()}, ',')"), "5.5,6");
   EXPECT_EQ(eval("hge.cursor_get_ge_id()"), "");
   EXPECT_EQ(run("hge.cursor_hide(true)"), "");
-  EXPECT_TRUE(g_cursor_manager->IsHidden());
+  EXPECT_TRUE(cursors.IsHidden());
   EXPECT_EQ(run("hge.cursor_select('nothing such')"), "");
   // The animation comes from the resource sets, which do not exist yet.
   EXPECT_NE(run("hge.cursor_add('hand', 'hand_anim')").find("resource manager is not initialised"),
             std::string::npos);
-  delete g_cursor_manager;
-  g_cursor_manager = nullptr;
 }
 
 class EventFunctions : public ScriptTest {};

@@ -60,7 +60,7 @@ TEST_F(DemoSoundTest, TheDefaultCursorComesFromSysCursorLua) {
   lua_init();  // moves to the program's folder
   lua_settop(g_lua_state, 0);
   ASSERT_EQ(chdir(HARROWMERE_SOURCE_DIR "/demo"), 0);
-  const auto cursor = LoadDefaultCursor();
+  const auto cursor = LoadDefaultCursor(g_lua_state);
   EXPECT_EQ(cursor->GetAnimation()->GetFrames(), 4);
   EXPECT_FLOAT_EQ(cursor->GetTime(), 1.5f);
   EXPECT_EQ(engine.Texture_GetWidth(cursor->GetAnimation()->GetTexture(), true), 128);

@@ -1,6 +1,7 @@
 // The script functions of the family "music and sound".
 #include <gtest/gtest.h>
 
+#include "core/program_services.h"
 #include "lua/lua_support.h"
 #include "script/lua_start_up.h"
 #include "sound_fixture.h"
@@ -19,10 +20,9 @@ class LuaSoundTest : public SoundTest {
     L = g_lua_state;
     lua_settop(L, 0);
     audio = MakeManager();
-    g_audio_manager = audio.get();
+    GetProgramServices().audio = audio.get();
   }
   void TearDown() override {
-    g_audio_manager = nullptr;
     lua_shutdown();
     SoundTest::TearDown();
   }
@@ -42,6 +42,7 @@ class LuaSoundTest : public SoundTest {
   }
 
   std::unique_ptr<AudioManager> audio;
+  ScopedProgramServices installed;
   lua_State* L = nullptr;
 };
 

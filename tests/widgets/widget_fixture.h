@@ -14,6 +14,7 @@
 #include "controls/acontrol.h"
 #include "controls/control_factory.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "framework/developer_mode.h"
 #include "hgefont.h"
 #include "hgegui.h"
@@ -72,7 +73,7 @@ class WidgetTest : public FakeEngineTest {
     ResourseManager::Initialize("widgets.res", "empty.res");
     audio = std::make_unique<AudioManager>(folder.Path("ambient/"), folder.Path("env/"),
                                            folder.Write("effects.ini", "; none\n"));
-    g_audio_manager = audio.get();
+    GetProgramServices().audio = audio.get();
     SetLuaResourceLookup(&resources);
     player = std::make_unique<Player>(&engine, 1, "Davor", "1", 0);
     CurrentScreenLookup lookup;
@@ -87,8 +88,6 @@ class WidgetTest : public FakeEngineTest {
     gui.reset();
     player.reset();
     SetLuaResourceLookup(nullptr);
-    g_audio_manager = nullptr;
-    audio.reset();
     ResourseManager::Shutdown();
     lua_shutdown();
     current = nullptr;
@@ -185,6 +184,7 @@ class WidgetTest : public FakeEngineTest {
   ScratchFolder folder;
   TestResources resources;
   std::unique_ptr<AudioManager> audio;
+  ScopedProgramServices installed;
   std::unique_ptr<Player> player;
   std::unique_ptr<hgeGUI> gui = std::make_unique<hgeGUI>();
 };

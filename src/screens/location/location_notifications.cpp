@@ -5,6 +5,7 @@
 
 #include "core/debug.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "items/bandit.h"
 #include "items/evidence_item_on_location.h"
 #include "items/interactive_item.h"
@@ -140,7 +141,7 @@ void LocationScreen::FinishDraggingInteractiveItem(bool success) {
     const hgeVector& slot = item->GetPanelPosition();
     item->SetPosition(slot.x, slot.y);
     item->SetHotSpot(0.0f, 0.0f);
-    if (g_cursor_manager) g_cursor_manager->Hide(false, true);
+    if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, true);
   } else {
     item->SetState(InteractiveItem::kFlyingBack);
   }

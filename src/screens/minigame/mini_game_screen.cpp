@@ -1,6 +1,7 @@
 #include "screens/minigame/mini_game_screen.h"
 
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "items/coin_item.h"
 #include "items/usable_item.h"
 #include "lua/lua_stack_guard.h"
@@ -223,7 +224,7 @@ bool MiniGameScreen::Load(float dt) {
 }
 
 bool MiniGameScreen::FreeResources(float dt) {
-  if (g_cursor_manager) g_cursor_manager->Hide(false, true);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, true);
   for (const std::shared_ptr<SubGame>& game : m_subGames) game->FreeResources(dt);
   return AScreen::FreeResources(dt);
 }
