@@ -85,7 +85,7 @@ void Input::CharInput(int chr) {
   const char* result = nullptr;
   if (m_onKeyClick.Call("ssi>s", GetId(), m_value, chr, &result)) {
     const std::string text = result ? result : "";
-    lua_pop(g_lua_state, 1);
+    lua_pop(GetProgramServices().lua, 1);
     SetValue(text);
   }
 }

@@ -249,7 +249,7 @@ void AGameWindow::HandleHotKeys() {
   for (int i = 0; i < 13; ++i) {
     if (!hge->Input_KeyUp(kKeys[i])) continue;
     // A key the script does not handle is no error.
-    lua_State* L = g_lua_state;
+    lua_State* L = GetProgramServices().lua;
     if (!L) return;
     lua_getglobal(L, kFunctions[i]);
     const bool defined = lua_isfunction(L, -1);

@@ -12,6 +12,7 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/debug_font.h"
+#include "core/logger.h"
 #include "core/program_services.h"
 #include "core/screen_services.h"
 #include "effects/complex_animation.h"
@@ -22,6 +23,7 @@
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
+#include "managers/schedule_event_manager.h"
 #include "move_aside.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
@@ -29,6 +31,7 @@
 #include "framework/scene_works.h"
 #include "screens/splash_screen.h"
 #include "script/lua_start_up.h"
+#include "trophy_sender.h"
 
 namespace {
 
@@ -79,7 +82,16 @@ void Game::ReleaseServices() {
   services.particles = nullptr;
   m_particles.reset();
   ReleaseGuiSettings();
-  lua_shutdown();
+  ResetScriptInterface();
+  services.schedule = nullptr;
+  m_schedule.reset();
+  // The sender keeps the logger and writes to it as it goes: it goes first.
+  services.trophies = nullptr;
+  m_trophies.reset();
+  services.logger = nullptr;
+  m_logger.reset();
+  services.lua = nullptr;
+  m_lua.reset();
   ResourseManager::Shutdown();
   ShutdownDebug();
 }
@@ -102,7 +114,16 @@ bool Game::Init() {
   // Before the first script, which reads the save tables and the settings:
   // what it reads must be what this version keeps.
   ResetConfigOnVersionChange();
-  lua_init();
+  m_lua = OpenScriptState();
+  services.lua = m_lua.get();
+  lua_run_first_script(m_lua.get());
+  // Made once the first script has run: a start it fails has none of them.
+  m_logger = std::make_unique<Logger>();
+  services.logger = m_logger.get();
+  m_trophies = std::make_unique<TrophySender>();
+  services.trophies = m_trophies.get();
+  m_schedule = std::make_unique<ScheduleEventManager>();
+  services.schedule = m_schedule.get();
   m_gameConsole->Init();
   m_audio = std::make_unique<AudioManager>("assets/audio/ambient/", "assets/audio/environmental/",
                                            "assets/audio/sound/effects.ini");
@@ -110,7 +131,7 @@ bool Game::Init() {
   screens.sound = &AudioForScreens();
 
   GetExitHandler() = LuaHandler(
-      g_lua_state, m_hge->Ini_GetString("settings", "exit_game_window_handler",
+      m_lua.get(), m_hge->Ini_GetString("settings", "exit_game_window_handler",
                                         "CommonInterface_OnGameWindowClose"));
   const std::string luaFile = m_hge->Ini_GetString("splash_screens", "lua_file", "");
   // Without these two no screen ever shows: a black window that never ends.
@@ -128,7 +149,7 @@ bool Game::Init() {
   AddScreen(std::shared_ptr<IScreen>(m_splash));
   SetScreenById(tableName);
 
-  m_cursors = MakeCursorManager(g_lua_state);
+  m_cursors = MakeCursorManager(m_lua.get());
   services.cursors = m_cursors.get();
   screens.cursors = &CursorsForScreens();
   // The key says the opposite of its name: the game's config files set it to
@@ -199,7 +220,7 @@ bool Game::Frame(float dt) {
     DispatchProgramEvent("HGE_MOUSE_LEAVE");
     m_mouseOver = false;
   }
-  lua_check_stack_baseline();
+  lua_check_stack_baseline(m_lua.get());
   return GetCloseWindow();
 }
 

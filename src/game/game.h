@@ -9,15 +9,20 @@
 #include <memory>
 #include <string>
 
+#include "core/program_services.h"
 #include "framework/agame_window.h"
+#include "lua/lua_state.h"
 #include "screens/wide_screen_decorator.h"
 
 class AudioManager;
 class Console;
 class CursorManager;
+class Logger;
 class MagicParticlesManager;
 class Player;
+class ScheduleEventManager;
 class SplashScreen;
+class TrophySender;
 class hgeParticleManager;
 
 class Game : public AGameWindow {
@@ -57,6 +62,10 @@ class Game : public AGameWindow {
   // goes; ReleaseServices lets them go in its own order.
   std::unique_ptr<hgeParticleManager> m_particles;
   std::unique_ptr<MagicParticlesManager> m_magicParticles;
+  LuaStatePtr m_lua;
+  std::unique_ptr<Logger> m_logger;
+  std::unique_ptr<TrophySender> m_trophies;
+  std::unique_ptr<ScheduleEventManager> m_schedule;
   std::unique_ptr<AudioManager> m_audio;
   std::unique_ptr<CursorManager> m_cursors;
 };

@@ -301,7 +301,7 @@ bool OpenableItem::OnClick(float x, float y, int) {
     int result = -1;
     bool called = false;
     {
-      const LuaStackTopGuard guard(g_lua_state);
+      const LuaStackTopGuard guard(GetProgramServices().lua);
       called = m_onClickHandler.Call("ss>i", GetId(), CurrentItemScreenId(), &result);
     }
     m_state = WaitingState();
@@ -328,7 +328,7 @@ bool OpenableItem::OnClick(float x, float y, int) {
 void OpenableItem::OnAnimationFinished() {
   FireItemEvent(FinishEvent(), "", this);
   if (m_luaCallBackHandler.empty()) return;
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   const LuaStackTopGuard guard(L);
   lua_getglobal(L, m_luaCallBackHandler.c_str());
   if (!lua_isfunction(L, -1))

@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/math_2d.h"
+#include "core/program_services.h"
 #include "hgecolor.h"
 #include "items/flight.h"
 #include "items/held_item.h"
@@ -23,7 +24,7 @@ const float kArrivalDistance = 2.0f;
 // Calls a Lua function that answers with one int; the stack is kept.
 template <class... Args>
 int CallForInt(const std::string& function, const char* signature, Args&&... args) {
-  const LuaStackTopGuard guard(g_lua_state);
+  const LuaStackTopGuard guard(GetProgramServices().lua);
   int result = 0;
   call_va(function.c_str(), signature, std::forward<Args>(args)..., &result);
   return result;

@@ -15,17 +15,11 @@ const char* const kFile = "src\\schedule_event_manager.cpp";
 
 int g_next_id = 1;
 
-// Clears the callback name and restores the stack even when the callback
-// panics, so a later, unrelated panic carries no stale name.
+// Restores the stack however the callback ends.
 class FiringScope {
  public:
-  FiringScope(lua_State* L, int top, const std::string& name) : m_L(L), m_top(top) {
-    g_schedule_callback_name = name;
-  }
-  ~FiringScope() {
-    g_schedule_callback_name.clear();
-    lua_settop(m_L, m_top);
-  }
+  FiringScope(lua_State* L, int top) : m_L(L), m_top(top) {}
+  ~FiringScope() { lua_settop(m_L, m_top); }
   FiringScope(const FiringScope&) = delete;
   FiringScope& operator=(const FiringScope&) = delete;
 
@@ -86,7 +80,7 @@ void ScheduleEventManager::Update(float dt) {
 }
 
 void ScheduleEventManager::Fire(ScheduleEvent& event) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   const int top = lua_gettop(L);
   // The script decides how many params there are: room for them and the
   // function is made first, or the pushes would run past the stack.
@@ -116,7 +110,7 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
                             "param for hge.schedule event function not {int, string, bool}");
     }
   }
-  FiringScope scope(L, top, event.function);
+  FiringScope scope(L, top);
   // Protected, so that a failing native call ends with its own exception
   // rather than a panic wrapped round its text; any other error (a text, or
   // a value that is none) reads as the panic of an unprotected call. Either
@@ -131,6 +125,10 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
         throw native.WithAddedText(ScheduleCallbackSuffix(event.function));
       }
     }
-    PanicFunction(L);
+    try {
+      PanicFunction(L);
+    } catch (const crush_exception& panic) {
+      throw panic.WithAddedText(ScheduleCallbackSuffix(event.function));
+    }
   }
 }

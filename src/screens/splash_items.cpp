@@ -147,7 +147,7 @@ void SplashItemLoading::InitializeResources() {
   ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
   AudioManager* audio = GetProgramServices().audio;
   if (audio && ResourseManager::Instance()) audio->LogUndeclaredEffects(*ResourseManager::Instance());
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   if (!L) return;
   const int top = lua_gettop(L);
   lua_getglobal(L, "g_console_controls");

@@ -36,7 +36,7 @@ SplashScreen::SplashScreen(HGE* engine, const std::string& luaFile, const std::s
     engine->System_Log("WARNING: splash screen not set in config.ini");
     return;
   }
-  LoadSteps(g_lua_state, tableName);
+  LoadSteps(GetProgramServices().lua, tableName);
 }
 
 SplashScreen::~SplashScreen() = default;

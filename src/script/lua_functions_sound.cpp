@@ -132,8 +132,8 @@ int effect_play_replic(lua_State* L) {
   const std::string name = lua_arg_string(L, 1, "effect_play_replic", __LINE__);
   double length = Audio().PlayReplic(name);
   if (length == -1.0) {
-    call_va("GetReplicLength", "s>d", name, &length);
-    lua_pop(g_lua_state, 1);  // call_va leaves its result on the stack
+    call_va(L, "GetReplicLength", "s>d", name, &length);
+    lua_pop(L, 1);  // call_va leaves its result on the stack
   }
   lua_pushnumber(L, length);
   return 1;

@@ -6,6 +6,7 @@
 
 #include "controls/control_factory.h"
 #include "controls/image.h"
+#include "core/program_services.h"
 #include "hgegui.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
@@ -30,15 +31,15 @@ class ImageRenderTest : public OffscreenEngineTest {
     OffscreenEngineTest::SetUp();
     L = luaL_newstate();
     luaL_openlibs(L);
-    g_lua_state = L;
+    GetProgramServices().lua = L;
     SetLuaResourceLookup(&lookup);
   }
   void TearDown() override {
     SetLuaResourceLookup(nullptr);
-    g_lua_state = nullptr;
     lua_close(L);
   }
   lua_State* L = nullptr;
+  ScopedProgramServices installed;
   SolidLookup lookup;
 };
 

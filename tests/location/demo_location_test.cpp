@@ -39,7 +39,7 @@ class DemoLocationTest : public ::testing::Test {
     GetProgramServices().magicParticles = magic.get();
     L = luaL_newstate();
     luaL_openlibs(L);
-    g_lua_state = L;
+    GetProgramServices().lua = L;
     luaL_dostring(L, "g_user_data = {}");
     player = std::make_unique<Player>(&engine, 1, "Davor", "1", 0);
     InstallControlFactory();
@@ -48,7 +48,6 @@ class DemoLocationTest : public ::testing::Test {
   ~DemoLocationTest() override {
     GetScreenServices() = ScreenServices();
     player.reset();
-    g_lua_state = nullptr;
     lua_close(L);
     ResourseManager::Shutdown();
     LocationScreen::ResetProgramWideCounters();

@@ -15,7 +15,7 @@
 #include "game/game.h"
 #include "framework/developer_mode.h"
 #include "managers/cursor_manager.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/ini_file_engine.h"
 #include "support/scratch_folder.h"
 
@@ -173,12 +173,12 @@ TEST_F(EventFunctions, AListenerThatFiresItsOwnEventSaysSoOnceWithTheDepth) {
 
 TEST_F(EventFunctions, LuaShutdownUnregistersScriptListeners) {
   ASSERT_EQ(run("function on_a() end hge.add_event_listener('e', 'on_a')"), "");
-  lua_shutdown();
+  script.Close();
   // The Player outlives Lua: a later event must reach no script.
   EXPECT_NO_THROW(DispatchProgramEvent("e", "after"));
   EXPECT_EQ(ScriptInterfaceState::Get().ListenerCount(), 0u);
-  lua_init();  // what TearDown shuts down
-  L = g_lua_state;
+  script.Open();  // what TearDown shuts down
+  L = script.L();
 }
 
 class ScreenFunctions : public ScriptTest {};

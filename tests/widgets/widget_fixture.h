@@ -24,7 +24,7 @@
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
@@ -55,8 +55,8 @@ class WidgetTest : public FakeEngineTest {
     current = this;
     engine.SetIni("lua", "path_to_first_lua_file",
                   std::string(HARROWMERE_TEST_DATA_DIR) + "/lua/first.lua");
-    lua_init();
-    L = g_lua_state;
+    script.Open();
+    L = script.L();
     lua_settop(L, 0);
     luaL_dostring(L, "calls = {}\n"
                      "function note(...)\n"
@@ -89,7 +89,7 @@ class WidgetTest : public FakeEngineTest {
     player.reset();
     SetLuaResourceLookup(nullptr);
     ResourseManager::Shutdown();
-    lua_shutdown();
+    script.Close();
     current = nullptr;
   }
 
@@ -181,6 +181,7 @@ class WidgetTest : public FakeEngineTest {
 
   static WidgetTest* current;
   lua_State* L = nullptr;
+  ScriptState script;
   ScratchFolder folder;
   TestResources resources;
   std::unique_ptr<AudioManager> audio;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/program_services.h"
 #include "hgesprite.h"
 #include "items/bonus_item.h"
 #include "items/casual_item.h"
@@ -92,7 +93,7 @@ void LocationItems::RestoreFound(const std::string& id, bool imagesMode) {
     bool complete = false;
     // An unbound handler leaves the door open but not complete.
     if (isComplete && isComplete->Call("s>b", door->GetLocation(), &complete))
-      lua_pop(g_lua_state, 1);
+      lua_pop(GetProgramServices().lua, 1);
     door->SetState(complete ? DoorItem::kComplete : DoorItem::kOpen);
   }
 

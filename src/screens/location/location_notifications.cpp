@@ -52,7 +52,7 @@ void LocationScreen::CanUserClickAnyItem(IObject* sender, const std::string& kin
     if (!IsLocationComplete()) return;
     m_allFoundNotified = true;
     const std::string& onAllFound = m_settings.onAllFound;
-    lua_State* L = g_lua_state;
+    lua_State* L = GetProgramServices().lua;
     lua_getglobal(L, onAllFound.c_str());
     if (!lua_isfunction(L, -1)) {
       lua_pop(L, 1);
@@ -78,7 +78,7 @@ void LocationScreen::CanUserFindAnyItem() {
   // The 32-bit event parameter cannot carry a screen's address on 64-bit;
   // no listener reads it, so it goes as 0.
   if (IsGameMode("adventures")) {
-    lua_State* L = g_lua_state;
+    lua_State* L = GetProgramServices().lua;
     lua_getglobal(L, "LocationManager_IsSublocationsCompleted");
     if (lua_isfunction(L, -1)) {
       lua_pushlstring(L, GetId().data(), GetId().size());
