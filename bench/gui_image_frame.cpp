@@ -18,7 +18,6 @@
 #include "hgegui.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
-#include "lua/lua_state.h"
 #include "ratio_reporter.h"
 #include "support/null_engine.h"
 #include "thread_clock.h"

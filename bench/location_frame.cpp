@@ -23,7 +23,6 @@
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
-#include "lua/lua_state.h"
 #include "ratio_reporter.h"
 #include "screens/location/location_screen.h"
 #include "support/null_engine.h"

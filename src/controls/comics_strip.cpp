@@ -1,5 +1,7 @@
 #include "controls/comics.h"
 
+#include <lua.hpp>
+
 #include "controls/comics_tables.h"
 #include "controls/stretched_picture.h"
 #include "core/debug.h"
@@ -9,7 +11,6 @@
 #include "framework/developer_mode.h"
 #include "hgecolor.h"
 #include "hgeparticle.h"
-#include "lua/lua_state.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 

@@ -1,10 +1,11 @@
 #include "controls/input.h"
 
+#include <lua.hpp>
+
 #include "core/program_services.h"
 #include "core/utf16_text.h"
 #include "framework/developer_mode.h"
 #include "hgefont.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "managers/audio_manager.h"
 

@@ -116,7 +116,8 @@ void Label::UpdateTypingSound(float dt) {
     const int last = static_cast<int>(m_typingSounds.size()) - 1;
     int index = hge->Random_Int(0, last);
     if (index < 0 || index > last) index = 0;
-    if (AudioManager* audio = GetProgramServices().audio) audio->PlayEffect(m_typingSounds[index], false);
+    if (AudioManager* audio = GetProgramServices().audio)
+      audio->PlayEffect(m_typingSounds[index], false);
     m_soundWaiting = true;
     m_soundTimer = 0.0f;
     return;

@@ -17,14 +17,14 @@ class ILogger;
 }
 
 struct ProgramServices {
-  lua_State* lua = nullptr;  // the program's Lua state, open with the "hge" table
+  lua_State* lua = nullptr;        // the program's Lua state, open with the "hge" table
   net::ILogger* logger = nullptr;  // the hall-of-fame client's log
   TrophySender* trophies = nullptr;
   ScheduleEventManager* schedule = nullptr;
   AudioManager* audio = nullptr;
   CursorManager* cursors = nullptr;
-  hgeParticleManager* particles = nullptr;             // the engine-helper particle systems
-  MagicParticlesManager* magicParticles = nullptr;     // the Magic Particles effects
+  hgeParticleManager* particles = nullptr;          // the engine-helper particle systems
+  MagicParticlesManager* magicParticles = nullptr;  // the Magic Particles effects
 };
 
 // The installed set.

@@ -1,11 +1,12 @@
 #include "effects/complex_animation.h"
 
+#include <lua.hpp>
+
 #include <memory>
 
 #include "core/debug.h"
 #include "framework/iscreen.h"
 #include "lua/lua_call.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_order.h"
 #include "lua/lua_table_readers.h"
 #include "core/player.h"

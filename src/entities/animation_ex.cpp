@@ -1,12 +1,13 @@
 #include "entities/animation_ex.h"
 
+#include <lua.hpp>
+
 #include <algorithm>
 
 #include "core/program_services.h"
 #include "lua/current_screen_lookup.h"
 #include "core/debug.h"
 #include "hgeanim.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "core/player.h"
 

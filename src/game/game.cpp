@@ -66,6 +66,11 @@ Game::~Game() noexcept {
   screens.magicParticles = nullptr;
 }
 
+// Each service leaves the installed sets before it goes, so nothing reaches one
+// half gone. Cursors and sound first: nothing after them uses them. The
+// particle managers before the Lua state, so no ending effect calls into a
+// closing script; the script interface lets go of the state before it closes;
+// the trophy sender before the logger it writes to.
 void Game::ReleaseServices() {
   ProgramServices& services = GetProgramServices();
   ScreenServices& screens = GetScreenServices();
@@ -85,7 +90,6 @@ void Game::ReleaseServices() {
   ResetScriptInterface();
   services.schedule = nullptr;
   m_schedule.reset();
-  // The sender keeps the logger and writes to it as it goes: it goes first.
   services.trophies = nullptr;
   m_trophies.reset();
   services.logger = nullptr;

@@ -58,8 +58,8 @@ class Game : public AGameWindow {
   bool m_mouseOver = false;
 
   // The program-wide services, in the order Init creates them. Each is
-  // installed (GetProgramServices) as it is created and taken out before it
-  // goes; ReleaseServices lets them go in its own order.
+  // installed (GetProgramServices) as it is created and taken out of the set
+  // before it goes, in the order ReleaseServices gives.
   std::unique_ptr<hgeParticleManager> m_particles;
   std::unique_ptr<MagicParticlesManager> m_magicParticles;
   LuaStatePtr m_lua;

@@ -1,5 +1,7 @@
 #include "items/bonus_item.h"
 
+#include <lua.hpp>
+
 #include "core/debug.h"
 #include "core/program_services.h"
 #include "hge_engine_ref.h"
@@ -7,7 +9,6 @@
 #include "items/location_services.h"
 #include "lua/lua_call.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 
 namespace {

@@ -1,10 +1,11 @@
 #include "items/item_records.h"
 
+#include <lua.hpp>
+
 #include "core/program_services.h"
 #include "items/location_services.h"
 #include "lua/lua_call.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 
 void SaveItemRecord(const std::string& category, const std::string& id, const std::string& value) {
   SaveItemRecordOn(CurrentItemScreenId(), category, id, value);

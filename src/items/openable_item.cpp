@@ -1,5 +1,7 @@
 #include "items/openable_item.h"
 
+#include <lua.hpp>
+
 #include <cmath>
 #include <cstdint>
 
@@ -15,7 +17,6 @@
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
 

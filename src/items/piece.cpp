@@ -1,5 +1,7 @@
 #include "items/piece.h"
 
+#include <lua.hpp>
+
 #include <cmath>
 
 #include "core/common.h"
@@ -14,7 +16,6 @@
 #include "items/search_item.h"
 #include "lua/lua_call.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "core/debug.h"
 #include "core/program_services.h"
-#include "lua/lua_state.h"
 #include "core/player.h"
 
 const char* const USER_DATA_LUA_TABLE_NAME = "g_user_data";

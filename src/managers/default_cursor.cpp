@@ -1,10 +1,10 @@
 // LoadDefaultCursor: the "default" cursor described by sys_cursor.lua.
 #include <hge.h>
+#include <lua.hpp>
 
 #include "core/debug.h"
 #include "hge_engine_ref.h"
 #include "hgeanim.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor.h"
 

@@ -146,7 +146,8 @@ SplashItemLoading::~SplashItemLoading() {
 void SplashItemLoading::InitializeResources() {
   ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
   AudioManager* audio = GetProgramServices().audio;
-  if (audio && ResourseManager::Instance()) audio->LogUndeclaredEffects(*ResourseManager::Instance());
+  if (audio && ResourseManager::Instance())
+    audio->LogUndeclaredEffects(*ResourseManager::Instance());
   lua_State* L = GetProgramServices().lua;
   if (!L) return;
   const int top = lua_gettop(L);
@@ -175,7 +176,8 @@ void SplashItemLoading::StartMusic() {
   }
   m_musicChannel =
       m_hge->Stream_Play(m_musicStream, true, m_hge->System_GetState(HGE_STREAMVOLUME));
-  if (AudioManager* audio = GetProgramServices().audio) audio->SetMusicChannel(m_musicStream, m_musicChannel);
+  if (AudioManager* audio = GetProgramServices().audio)
+    audio->SetMusicChannel(m_musicStream, m_musicChannel);
 }
 
 bool SplashItemLoading::Update(float) {

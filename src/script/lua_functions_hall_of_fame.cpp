@@ -1,12 +1,13 @@
 #include "script/lua_functions_hall_of_fame.h"
 
+#include <lua.hpp>
+
 #include <hge.h>
 
 #include <string>
 
 #include "core/program_services.h"
 #include "hall_of_fame_data.h"
-#include "lua/lua_state.h"
 #include "password_digest.h"
 #include "script/script_conventions.h"
 #include "script/script_interface_state.h"

@@ -1,9 +1,10 @@
 #include "script/lua_functions_scheduling.h"
 
+#include <lua.hpp>
+
 #include "core/debug.h"
 #include "core/program_services.h"
 #include "lua/lua_arguments.h"
-#include "lua/lua_state.h"
 #include "managers/schedule_event_manager.h"
 
 namespace {

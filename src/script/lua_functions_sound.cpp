@@ -1,5 +1,7 @@
 #include "script/lua_functions_sound.h"
 
+#include <lua.hpp>
+
 #include <hge.h>
 
 #include "core/program_services.h"
@@ -8,7 +10,6 @@
 #include "core/debug.h"
 #include "lua/lua_arguments.h"
 #include "lua/lua_call.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "managers/audio_manager.h"
 

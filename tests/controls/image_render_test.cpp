@@ -10,7 +10,6 @@
 #include "hgegui.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
-#include "lua/lua_state.h"
 #include "support/offscreen_engine_test.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "core/program_services.h"
 #include "framework/back_ground.h"
 #include "entities/entity.h"
-#include "lua/lua_state.h"
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"

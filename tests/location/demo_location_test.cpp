@@ -18,7 +18,6 @@
 #include "items/mark_item.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
-#include "lua/lua_state.h"
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"

@@ -11,7 +11,6 @@
 
 #include "core/debug.h"
 #include "core/program_services.h"
-#include "lua/lua_state.h"
 #include "support/fake_engine.h"
 #include "support/crush_text.h"
 

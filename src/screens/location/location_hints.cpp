@@ -33,7 +33,8 @@ hgeVector HintPoint(hgeSprite* sprite, const Entity& item, const hgeVector& offs
 }
 
 void StartMagicHint(const std::string& name, const hgeVector& at) {
-  if (MagicParticlesManager* magic = GetProgramServices().magicParticles) magic->StartEffect(name, at.x, at.y, "");
+  if (MagicParticlesManager* magic = GetProgramServices().magicParticles)
+    magic->StartEffect(name, at.x, at.y, "");
 }
 
 // Restore may strip every piece of an item it then activates: such an item

@@ -1,3 +1,5 @@
+#include <lua.hpp>
+
 #include <algorithm>
 #include <string>
 
@@ -17,7 +19,6 @@
 #include "items/piece.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
-#include "lua/lua_state.h"
 #include "screens/location/location_items.h"
 
 namespace {

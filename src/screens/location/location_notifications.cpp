@@ -1,6 +1,8 @@
 // What items tell the location, what the location tells the scripts (the
 // location complete, nothing left to do), the restore of the found state on
 // entry, and the small operations the scripts call.
+#include <lua.hpp>
+
 #include <string>
 
 #include "core/debug.h"
@@ -12,7 +14,6 @@
 #include "items/interactive_item_on_location.h"
 #include "items/search_item.h"
 #include "lua/lua_exception_bridge.h"
-#include "lua/lua_state.h"
 #include "lua/user_data_lua_table_wrapper.h"
 #include "managers/cursor_manager.h"
 #include "screens/location/location_rules.h"
