@@ -69,10 +69,6 @@ void lua_run_first_script(lua_State* L) {
   g_stack_baseline = lua_gettop(L);
 }
 
-std::string ScheduleCallbackSuffix(const std::string& name) {
-  return ". in schedule event manager with callback = " + name;
-}
-
 int PanicFunction(lua_State* L) {
   std::string message;
   std::string text = lua_error_text(L, -1, &message) ? "lua panic function: " + message

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-// What an error of a scheduled callback ends with: ". in schedule event
-// manager with callback = " + name.
-std::string ScheduleCallbackSuffix(const std::string& name);
-
 struct LuaStateCloser {
   void operator()(lua_State* L) const;
 };

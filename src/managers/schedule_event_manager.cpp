@@ -13,7 +13,10 @@ namespace {
 
 const char* const kFile = "src\\schedule_event_manager.cpp";
 
-int g_next_id = 1;
+// What every error of a scheduled callback ends with: the callback it is in.
+std::string CallbackSuffix(const std::string& name) {
+  return ". in schedule event manager with callback = " + name;
+}
 
 // Restores the stack however the callback ends.
 class FiringScope {
@@ -40,7 +43,7 @@ ScheduleEvent::ScheduleEvent(float delay, const std::string& functionName)
 ScheduleEventManager::ScheduleEventManager() : Object("ScheduleEventManager") {}
 
 int ScheduleEventManager::Schedule(ScheduleEvent& event) {
-  event.id = g_next_id++;
+  event.id = m_nextId++;
   m_events.emplace(event.id, event);
   return event.id;
 }
@@ -89,7 +92,7 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
     throw crush_exception(kFile, __LINE__,
                           "stack overflow (" + std::to_string(count) +
                               " params for hge.schedule event function)" +
-                              ScheduleCallbackSuffix(event.function));
+                              CallbackSuffix(event.function));
   lua_getfield(L, LUA_GLOBALSINDEX, event.function.c_str());
   if (!lua_isfunction(L, -1)) {
     lua_settop(L, top);
@@ -122,13 +125,13 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
       try {
         lua_rethrow_native_error(message);
       } catch (const crush_exception& native) {
-        throw native.WithAddedText(ScheduleCallbackSuffix(event.function));
+        throw native.WithAddedText(CallbackSuffix(event.function));
       }
     }
     try {
       PanicFunction(L);
     } catch (const crush_exception& panic) {
-      throw panic.WithAddedText(ScheduleCallbackSuffix(event.function));
+      throw panic.WithAddedText(CallbackSuffix(event.function));
     }
   }
 }
