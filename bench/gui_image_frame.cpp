@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "controls/control_factory.h"
+#include "core/program_services.h"
 #include "hgegui.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
-#include "lua/lua_state.h"
 #include "ratio_reporter.h"
 #include "support/null_engine.h"
 #include "thread_clock.h"
@@ -99,7 +99,8 @@ void BM_GuiImageFrame(benchmark::State& state) {
   OneSprite lookup(engine.Texture_Load("pic.png", 0, false));
   SetLuaResourceLookup(&lookup);
   lua_State* L = luaL_newstate();
-  g_lua_state = L;
+  const ScopedProgramServices installed;
+  GetProgramServices().lua = L;
   {
     hgeGUI gui;
     if (luaL_dostring(L, ControlsTable().c_str()) != 0) state.SkipWithError(lua_tostring(L, -1));
@@ -128,7 +129,6 @@ void BM_GuiImageFrame(benchmark::State& state) {
     state.counters["x_stretch_floor"] = us / stretch;
     state.counters["quads"] = static_cast<double>(quads.size());
   }
-  g_lua_state = nullptr;
   lua_close(L);
   SetLuaResourceLookup(nullptr);
   hgeInstall(nullptr);

@@ -19,10 +19,10 @@
 
 #include <unistd.h>
 
+#include "core/program_services.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
-#include "lua/lua_state.h"
 #include "ratio_reporter.h"
 #include "screens/location/location_screen.h"
 #include "support/null_engine.h"
@@ -92,10 +92,11 @@ struct Location {
     hgeInstall(&engine);
     pictures = std::make_unique<Pictures>(engine.Texture_Load("pic.png", 0, false));
     SetLuaResourceLookup(pictures.get());
-    g_lua_state = luaL_newstate();
-    luaL_openlibs(g_lua_state);
-    if (luaL_dostring(g_lua_state, kLocation) != 0) {
-      std::fprintf(stderr, "%s\n", lua_tostring(g_lua_state, -1));
+    lua_State* L = luaL_newstate();
+    GetProgramServices().lua = L;  // the screen reads its table from it
+    luaL_openlibs(L);
+    if (luaL_dostring(L, kLocation) != 0) {
+      std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
       std::abort();
     }
     std::string name =

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "core/program_services.h"
 #include "lua/lua_support.h"
 #include "ratio_reporter.h"
 
@@ -14,10 +15,11 @@ namespace {
 
 lua_State* State() {
   static lua_State* L = [] {
-    g_lua_state = luaL_newstate();
-    luaL_openlibs(g_lua_state);
-    luaL_dostring(g_lua_state, "function f(a, b) return a + b end");
-    return g_lua_state;
+    lua_State* opened = luaL_newstate();
+    luaL_openlibs(opened);
+    luaL_dostring(opened, "function f(a, b) return a + b end");
+    GetProgramServices().lua = opened;  // call_va's state
+    return opened;
   }();
   return L;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_services.h"
 #include "fuzz_support.h"
 #include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
@@ -124,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::string script = WriteScratchFile("splash.lua", bytes, size);
 
   lua_State* L = NewSandbox();
-  g_lua_state = L;
+  const ScopedProgramServices installed;
+  GetProgramServices().lua = L;
   try {
     SplashScreen splash(&engine, script, kTable, "g_main_screen");
     for (int frame = 0; frame < 8; ++frame) {
@@ -142,7 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   lua_settop(L, 0);
   lua_getglobal(L, kTable);
   if (lua_istable(L, -1)) ReadEveryField(L);
-  g_lua_state = nullptr;
   lua_close(L);
   return 0;
 }

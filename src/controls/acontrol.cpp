@@ -9,6 +9,7 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "entities/entity.h"
 #include "framework/ascreen.h"
 #include "hgecolor.h"
@@ -456,26 +457,26 @@ struct ResultPop {
 bool AControl::CallEventHandler(const Event& event, std::string* result) {
   const char* text = nullptr;
   if (!m_onEvent.Call("ss>s", event.GetName(), event.GetSender(), &text)) return false;
-  ResultPop pop{g_lua_state, true};
+  ResultPop pop{GetProgramServices().lua, true};
   *result = text ? text : "";
   return true;
 }
 
 bool AControl::CallEventHandler(const Event& event, float* result) {
   if (!m_onEvent.Call("ss>f", event.GetName(), event.GetSender(), result)) return false;
-  ResultPop pop{g_lua_state, true};
+  ResultPop pop{GetProgramServices().lua, true};
   return true;
 }
 
 bool AControl::CallEventHandler(const Event& event, int* result) {
   if (!m_onEvent.Call("ss>i", event.GetName(), event.GetSender(), result)) return false;
-  ResultPop pop{g_lua_state, true};
+  ResultPop pop{GetProgramServices().lua, true};
   return true;
 }
 
 bool AControl::CallEventHandler(const Event& event, bool* result) {
   if (!m_onEvent.Call("ss>b", event.GetName(), event.GetSender(), result)) return false;
-  ResultPop pop{g_lua_state, true};
+  ResultPop pop{GetProgramServices().lua, true};
   return true;
 }
 

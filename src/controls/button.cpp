@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/math_2d.h"
+#include "core/program_services.h"
 #include "hgefont.h"
 #include "hgesprite.h"
 #include "lua/lua_table_readers.h"
@@ -90,8 +91,9 @@ void Button::MouseOver(bool over) {
   m_onMouseOver.Call("sb", GetId(), over);
   m_previousState = m_state;
   m_state = over ? kOver : kNormal;
-  if (!m_overSound.empty() && m_state == kOver && m_previousState == kNormal && g_audio_manager)
-    g_audio_manager->PlayEffect(m_overSound, false);
+  AudioManager* audio = GetProgramServices().audio;
+  if (!m_overSound.empty() && m_state == kOver && m_previousState == kNormal && audio)
+    audio->PlayEffect(m_overSound, false);
 }
 
 bool Button::MouseMove(float x, float y) {

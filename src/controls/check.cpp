@@ -1,6 +1,7 @@
 #include "controls/check.h"
 
 #include "controls/stretched_picture.h"
+#include "core/program_services.h"
 #include "framework/developer_mode.h"
 #include "hgesprite.h"
 #include "lua/lua_table_readers.h"
@@ -10,7 +11,7 @@ namespace {
 
 // A click may come while the cursor is hidden by a drag: show it again.
 void ResyncSystemCursor() {
-  if (g_cursor_manager) g_cursor_manager->ShowSystemCursor(true);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->ShowSystemCursor(true);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 #include "controls/comics.h"
 
+#include <lua.hpp>
+
 #include "controls/comics_tables.h"
 #include "controls/stretched_picture.h"
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "entities/entity.h"
 #include "framework/ascreen.h"
 #include "framework/developer_mode.h"
 #include "hgecolor.h"
 #include "hgeparticle.h"
-#include "lua/lua_state.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 
@@ -122,7 +124,7 @@ void ComicsContainer::Comics::ShowEntities() {
   const Entities entities = GetEntities();
   for (const auto& entity : entities) {
     bool shown = true;
-    if (m_onEntityShow.Call("s>b", entity->GetId(), &shown)) lua_pop(g_lua_state, 1);
+    if (m_onEntityShow.Call("s>b", entity->GetId(), &shown)) lua_pop(GetProgramServices().lua, 1);
     entity->SetHidden(!shown);
     if (shown) FireParticles(*entity);
   }

@@ -12,6 +12,7 @@
 
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "core/utf16_text.h"
 #include "core/debug_font.h"
 #include "hgefont.h"
@@ -354,7 +355,7 @@ void Console::RunLine() {
   }
   std::fprintf(m_out, "%s\n", m_line.c_str());
   std::fflush(m_out);
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   if (L) {
     const int top = lua_gettop(L);
     std::string error;

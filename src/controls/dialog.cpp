@@ -9,6 +9,7 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "framework/ascreen.h"
 #include "framework/developer_mode.h"
 #include "hgesprite.h"
@@ -246,7 +247,8 @@ void Dialog::StartShaking() {
 }
 
 void Dialog::PlaySound(const std::string& name) const {
-  if (!name.empty() && g_audio_manager) g_audio_manager->PlayEffect(name, false);
+  AudioManager* audio = GetProgramServices().audio;
+  if (!name.empty() && audio) audio->PlayEffect(name, false);
 }
 
 // ---- per frame ----
@@ -263,7 +265,8 @@ void Dialog::UpdateMouseOver() {
   float x = 0.0f;
   float y = 0.0f;
   hge->Input_GetMousePos(&x, &y);
-  if (rect.TestPoint(x, y) && g_cursor_manager) g_cursor_manager->ShowSystemCursor(true);
+  CursorManager* cursors = GetProgramServices().cursors;
+  if (rect.TestPoint(x, y) && cursors) cursors->ShowSystemCursor(true);
 }
 
 void Dialog::ApplyAlpha(float alpha) { SetColor(WhiteWithAlpha(alpha)); }

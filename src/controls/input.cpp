@@ -1,9 +1,11 @@
 #include "controls/input.h"
 
+#include <lua.hpp>
+
+#include "core/program_services.h"
 #include "core/utf16_text.h"
 #include "framework/developer_mode.h"
 #include "hgefont.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "managers/audio_manager.h"
 
@@ -55,7 +57,8 @@ void Input::DumpSpecial(std::string& out) const {
 }
 
 void Input::PlayKeySound() {
-  if (!m_keySound.empty() && g_audio_manager) g_audio_manager->PlayEffect(m_keySound, false);
+  AudioManager* audio = GetProgramServices().audio;
+  if (!m_keySound.empty() && audio) audio->PlayEffect(m_keySound, false);
 }
 
 void Input::CharInput(int chr) {
@@ -83,7 +86,7 @@ void Input::CharInput(int chr) {
   const char* result = nullptr;
   if (m_onKeyClick.Call("ssi>s", GetId(), m_value, chr, &result)) {
     const std::string text = result ? result : "";
-    lua_pop(g_lua_state, 1);
+    lua_pop(GetProgramServices().lua, 1);
     SetValue(text);
   }
 }

@@ -5,6 +5,7 @@
 #include "controls/text_alignment.h"
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "hgefont.h"
 #include "hgefont_utf8.h"
 #include "lua/lua_call.h"
@@ -115,7 +116,8 @@ void Label::UpdateTypingSound(float dt) {
     const int last = static_cast<int>(m_typingSounds.size()) - 1;
     int index = hge->Random_Int(0, last);
     if (index < 0 || index > last) index = 0;
-    if (g_audio_manager) g_audio_manager->PlayEffect(m_typingSounds[index], false);
+    if (AudioManager* audio = GetProgramServices().audio)
+      audio->PlayEffect(m_typingSounds[index], false);
     m_soundWaiting = true;
     m_soundTimer = 0.0f;
     return;

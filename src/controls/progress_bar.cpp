@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/program_services.h"
 #include "framework/game_clock.h"
 #include "lua/lua_table_readers.h"
 #include "managers/audio_manager.h"
@@ -120,8 +121,8 @@ void ProgressBar::Update(float dt) {
   if (!m_changeSound.empty()) {
     if (m_soundTimer > 0.0f)
       m_soundTimer -= dt;
-    else if (IsOwnerScreenCurrent() && g_audio_manager)
-      m_soundTimer = g_audio_manager->PlayEffectGetLength(m_changeSound);
+    else if (AudioManager* audio = GetProgramServices().audio; audio && IsOwnerScreenCurrent())
+      m_soundTimer = audio->PlayEffectGetLength(m_changeSound);
   }
   if (m_edgeParticles) {
     m_edgeParticles->Update(dt);

@@ -1,11 +1,12 @@
 #include "effects/complex_animation.h"
 
+#include <lua.hpp>
+
 #include <memory>
 
 #include "core/debug.h"
 #include "framework/iscreen.h"
 #include "lua/lua_call.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_order.h"
 #include "lua/lua_table_readers.h"
 #include "core/player.h"
@@ -46,9 +47,9 @@ void ComplexAnimation::LoadFromLuaTable(lua_State* L, IScreen* screen) {
 
   if (m_animations.empty()) return;
   const char* choice = nullptr;
-  call_va("GetScreenAnimation", "ss>s", m_screenId, m_id, &choice);
+  call_va(L, "GetScreenAnimation", "ss>s", m_screenId, m_id, &choice);
   const std::string name = choice ? choice : "";
-  lua_pop(g_lua_state, 1);
+  lua_pop(L, 1);
   Select(name);
 }
 

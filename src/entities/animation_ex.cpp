@@ -1,11 +1,13 @@
 #include "entities/animation_ex.h"
 
+#include <lua.hpp>
+
 #include <algorithm>
 
+#include "core/program_services.h"
 #include "lua/current_screen_lookup.h"
 #include "core/debug.h"
 #include "hgeanim.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "core/player.h"
 
@@ -118,7 +120,7 @@ void AnimationEx::OnEvent(const Event& event) {
 
 std::string AnimationEx::AskLua(const std::string& function, const std::string& first,
                                 const std::string& second, bool fromUpdate) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   if (!L) throw crush_exception(kFile, __LINE__, "can't find global function by name: " + function);
   const int top = lua_gettop(L);
   lua_getglobal(L, function.c_str());

@@ -3,6 +3,7 @@
 
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "entities/animation_ex.h"
 #include "entities/entity.h"
 #include "entities/entity_strategies.h"
@@ -99,11 +100,12 @@ void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
     SetText(text);
   } else if (!magic.empty()) {
     const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
-    if (!g_magic_particles_manager)
+    MagicParticlesManager* manager = GetProgramServices().magicParticles;
+    if (!manager)
       throw crush_exception(kFile, __LINE__,
                             "can't find emitter by name: '" + magic + "' (no particle manager)");
     MagicParticles effect =
-        g_magic_particles_manager->CreateEffect(magic, position.x, position.y, true, "");
+        manager->CreateEffect(magic, position.x, position.y, true, "");
     const bool move = lua_get_bool_field(L, "move_particles", true);
     SetMagicParticles(effect, move);
     SetPosition(position.x, position.y);

@@ -8,6 +8,7 @@
 
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "framework/fade_overlay.h"
 #include "framework/window_console.h"
 #include "ini_line.h"
@@ -206,7 +207,7 @@ bool AGameWindow::FrameFunc() {
   if (SingleInstance::TakeRaiseRequest()) RaiseSdlWindow(hge->System_GetWindow());
   AGameWindow* window = g_instance;
   if (!window) return true;
-  if (g_cursor_manager) g_cursor_manager->Update(dt);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Update(dt);
   // Before the console takes the frame's input and before the screens run.
   window->HandleHotKeys();
   IWindowConsole* console = window->m_console;
@@ -248,7 +249,7 @@ void AGameWindow::HandleHotKeys() {
   for (int i = 0; i < 13; ++i) {
     if (!hge->Input_KeyUp(kKeys[i])) continue;
     // A key the script does not handle is no error.
-    lua_State* L = g_lua_state;
+    lua_State* L = GetProgramServices().lua;
     if (!L) return;
     lua_getglobal(L, kFunctions[i]);
     const bool defined = lua_isfunction(L, -1);

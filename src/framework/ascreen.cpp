@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "core/program_services.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
 #include "core/player.h"
@@ -28,7 +29,7 @@ AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& 
     : Object(id), m_engine(engine), m_scriptFile(scriptFile) {
   m_gui.SetNavMode(HGEGUI_NONAVKEYS);
   if (!loadTable) return;
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   if (!L) throw crush_exception("src\\common.cpp", __LINE__, "Lua is not initialized.");
   LuaStackTopGuard guard(L);
   if (luaL_loadfile(L, scriptFile.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {

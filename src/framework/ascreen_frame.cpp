@@ -1,6 +1,7 @@
 // A screen's per-frame work and drawing.
 #include <sstream>
 
+#include "core/program_services.h"
 #include "framework/ascreen.h"
 #include "core/debug.h"
 #include "core/debug_font.h"
@@ -20,7 +21,7 @@ bool AScreen::Update(float dt) {
     services.sound->UpdateAmbient(dt);
     services.sound->UpdateLongEffects();
   }
-  if (g_schedule_event_manager) g_schedule_event_manager->Update(dt);
+  if (ScheduleEventManager* schedule = GetProgramServices().schedule) schedule->Update(dt);
   for (std::size_t i = 0; i < m_complexAnimations.size(); ++i) m_complexAnimations[i]->Update(dt);
   if (m_background) m_background->Update(dt);
 

@@ -12,19 +12,26 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/debug_font.h"
+#include "core/logger.h"
+#include "core/program_services.h"
+#include "core/screen_services.h"
 #include "effects/complex_animation.h"
 #include "framework/game_clock.h"
+#include "hgeparticle.h"
 #include "items/interactive_item.h"
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
+#include "managers/schedule_event_manager.h"
 #include "move_aside.h"
+#include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
 #include "core/player.h"
 #include "framework/scene_works.h"
 #include "screens/splash_screen.h"
 #include "script/lua_start_up.h"
+#include "trophy_sender.h"
 
 namespace {
 
@@ -44,16 +51,53 @@ Game::Game(HGE* engine)
 
 Game::~Game() noexcept {
   try {
-    DestroyParticleManagers();
-    ReleaseGuiSettings();
-    lua_shutdown();
-    ResourseManager::Shutdown();
-    ShutdownDebug();
+    ReleaseServices();
   } catch (const std::exception& e) {
     // Shutdown goes on whatever a destructor reports; the report is kept.
     if (m_hge) m_hge->System_Log("%s", e.what());
   } catch (...) {
   }
+  // Whatever a failed step left installed must not outlive the game.
+  GetProgramServices() = ProgramServices();
+  ScreenServices& screens = GetScreenServices();
+  screens.sound = nullptr;
+  screens.cursors = nullptr;
+  screens.particles = nullptr;
+  screens.magicParticles = nullptr;
+}
+
+// Each service leaves the installed sets before it goes, so nothing reaches one
+// half gone. Cursors and sound first: nothing after them uses them. The
+// particle managers before the Lua state, so no ending effect calls into a
+// closing script; the script interface lets go of the state before it closes;
+// the trophy sender before the logger it writes to.
+void Game::ReleaseServices() {
+  ProgramServices& services = GetProgramServices();
+  ScreenServices& screens = GetScreenServices();
+  screens.cursors = nullptr;
+  services.cursors = nullptr;
+  m_cursors.reset();
+  screens.sound = nullptr;
+  services.audio = nullptr;
+  m_audio.reset();
+  screens.magicParticles = nullptr;
+  services.magicParticles = nullptr;
+  m_magicParticles.reset();
+  screens.particles = nullptr;
+  services.particles = nullptr;
+  m_particles.reset();
+  ReleaseGuiSettings();
+  ResetScriptInterface();
+  services.schedule = nullptr;
+  m_schedule.reset();
+  services.trophies = nullptr;
+  m_trophies.reset();
+  services.logger = nullptr;
+  m_logger.reset();
+  services.lua = nullptr;
+  m_lua.reset();
+  ResourseManager::Shutdown();
+  ShutdownDebug();
 }
 
 bool Game::PreInit() { return true; }
@@ -63,17 +107,35 @@ bool Game::Init() {
   m_hge->System_Log("exe build: %s\n", kBuildTime);
   InitCommon(m_hge);
   InitDebug();
-  CreateParticleManagers(m_hge);
+  ProgramServices& services = GetProgramServices();
+  ScreenServices& screens = GetScreenServices();
+  m_particles = std::make_unique<hgeParticleManager>();
+  services.particles = m_particles.get();
+  screens.particles = &HelperParticlesForScreens();
+  m_magicParticles = std::make_unique<MagicParticlesManager>(m_hge, "assets/particles/");
+  services.magicParticles = m_magicParticles.get();
+  screens.magicParticles = &MagicParticlesForScreens();
   // Before the first script, which reads the save tables and the settings:
   // what it reads must be what this version keeps.
   ResetConfigOnVersionChange();
-  lua_init();
+  m_lua = OpenScriptState();
+  services.lua = m_lua.get();
+  lua_run_first_script(m_lua.get());
+  // Made once the first script has run: a start it fails has none of them.
+  m_logger = std::make_unique<Logger>();
+  services.logger = m_logger.get();
+  m_trophies = std::make_unique<TrophySender>();
+  services.trophies = m_trophies.get();
+  m_schedule = std::make_unique<ScheduleEventManager>();
+  services.schedule = m_schedule.get();
   m_gameConsole->Init();
-  CreateAudioManager("assets/audio/ambient/", "assets/audio/environmental/",
-                     "assets/audio/sound/effects.ini");
+  m_audio = std::make_unique<AudioManager>("assets/audio/ambient/", "assets/audio/environmental/",
+                                           "assets/audio/sound/effects.ini");
+  services.audio = m_audio.get();
+  screens.sound = &AudioForScreens();
 
   GetExitHandler() = LuaHandler(
-      g_lua_state, m_hge->Ini_GetString("settings", "exit_game_window_handler",
+      m_lua.get(), m_hge->Ini_GetString("settings", "exit_game_window_handler",
                                         "CommonInterface_OnGameWindowClose"));
   const std::string luaFile = m_hge->Ini_GetString("splash_screens", "lua_file", "");
   // Without these two no screen ever shows: a black window that never ends.
@@ -91,14 +153,16 @@ bool Game::Init() {
   AddScreen(std::shared_ptr<IScreen>(m_splash));
   SetScreenById(tableName);
 
-  CursorManager* cursors = CreateCursorManager();
+  m_cursors = MakeCursorManager(m_lua.get());
+  services.cursors = m_cursors.get();
+  screens.cursors = &CursorsForScreens();
   // The key says the opposite of its name: the game's config files set it to
   // true for the cursor the game draws and false (also the default) for the
   // system's pointer. Read negated, every config.ini keeps the cursor it has.
   const bool useSystemCursor =
       StringToBool(m_hge->Ini_GetString("settings", "use_system_cursor", "false"));
-  cursors->SetSystemCursor(!useSystemCursor, true);
-  cursors->Hide(true, false);
+  m_cursors->SetSystemCursor(!useSystemCursor, true);
+  m_cursors->Hide(true, false);
   PushSceneWork(std::make_shared<SceneWorkUpdate>());
   return true;
 }
@@ -153,14 +217,14 @@ void Game::ResetConfigOnVersionChange() {
 
 bool Game::Frame(float dt) {
   GameClock::Update(dt);
-  if (g_cursor_manager) g_cursor_manager->ShowSystemCursor(false);
+  if (m_cursors) m_cursors->ShowSystemCursor(false);
   if (RunSceneWork(dt)) {
     UpdateMouseOver(m_hge->Input_IsMouseOver());
   } else if (m_mouseOver) {
     DispatchProgramEvent("HGE_MOUSE_LEAVE");
     m_mouseOver = false;
   }
-  lua_check_stack_baseline();
+  lua_check_stack_baseline(m_lua.get());
   return GetCloseWindow();
 }
 
@@ -184,7 +248,7 @@ bool Game::Render() {
   m_decorator.Render();
   if (screen->IsDark()) screen->RenderDarkOverlay();
   if (m_console && m_console->IsVisible()) m_consoleGui.Render();
-  if (g_cursor_manager) g_cursor_manager->Render();
+  if (m_cursors) m_cursors->Render();
   if (GetRenderInteractiveItemOverCursor()) {
     if (const std::shared_ptr<InteractiveItem> held = InteractiveItem::GetAttachedToMouse())
       held->Render();

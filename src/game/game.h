@@ -6,14 +6,24 @@
 
 #include <hge.h>
 
+#include <memory>
 #include <string>
 
+#include "core/program_services.h"
 #include "framework/agame_window.h"
+#include "lua/lua_state.h"
 #include "screens/wide_screen_decorator.h"
 
+class AudioManager;
 class Console;
+class CursorManager;
+class Logger;
+class MagicParticlesManager;
 class Player;
+class ScheduleEventManager;
 class SplashScreen;
+class TrophySender;
+class hgeParticleManager;
 
 class Game : public AGameWindow {
  public:
@@ -37,6 +47,8 @@ class Game : public AGameWindow {
   // config file, the section and the key when it is missing or empty.
   std::string RequiredSetting(const char* section, const char* key);
   void UpdateMouseOver(bool over);
+  // Takes each service out of the installed sets, then lets it go.
+  void ReleaseServices();
 
   HGE* m_hge;
   Console* m_gameConsole;  // owned by the console GUI
@@ -44,4 +56,16 @@ class Game : public AGameWindow {
   SplashScreen* m_splash = nullptr;
   Player* m_player = nullptr;
   bool m_mouseOver = false;
+
+  // The program-wide services, in the order Init creates them. Each is
+  // installed (GetProgramServices) as it is created and taken out of the set
+  // before it goes, in the order ReleaseServices gives.
+  std::unique_ptr<hgeParticleManager> m_particles;
+  std::unique_ptr<MagicParticlesManager> m_magicParticles;
+  LuaStatePtr m_lua;
+  std::unique_ptr<Logger> m_logger;
+  std::unique_ptr<TrophySender> m_trophies;
+  std::unique_ptr<ScheduleEventManager> m_schedule;
+  std::unique_ptr<AudioManager> m_audio;
+  std::unique_ptr<CursorManager> m_cursors;
 };

@@ -5,6 +5,7 @@
 
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
+#include "core/program_services.h"
 #include "framework/developer_mode.h"
 #include "hge_engine_ref.h"
 #include "items/interactive_item.h"
@@ -28,10 +29,13 @@ std::uint32_t White(float alpha) {
   return (static_cast<std::uint32_t>(a * 255.0f + 0.5f) << 24) | 0x00FFFFFFu;
 }
 
-bool IsCursorHidden() { return g_cursor_manager && g_cursor_manager->IsHidden(); }
+bool IsCursorHidden() {
+  const CursorManager* cursors = GetProgramServices().cursors;
+  return cursors && cursors->IsHidden();
+}
 
 void HideCursor(bool hidden, bool resync) {
-  if (g_cursor_manager) g_cursor_manager->Hide(hidden, resync);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(hidden, resync);
 }
 
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key, const char* error) {
@@ -243,7 +247,7 @@ void Bandit::Hover(float dt) {
     }
     TakeCursor();
     // Something else may have shown the cursor meanwhile.
-    if (g_cursor_manager && !IsCursorHidden()) HideCursor(true, true);
+    if (GetProgramServices().cursors && !IsCursorHidden()) HideCursor(true, true);
   }
   if (m_withEffects) {
     if (aim) aim->Update(dt);

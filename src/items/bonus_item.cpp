@@ -1,12 +1,14 @@
 #include "items/bonus_item.h"
 
+#include <lua.hpp>
+
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "hge_engine_ref.h"
 #include "items/item_records.h"
 #include "items/location_services.h"
 #include "lua/lua_call.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 
 namespace {
@@ -41,7 +43,7 @@ void BonusItem::UpdateStateFromHandler(const Event& event) {
   if (m_state == kFinal) return;
   int result = 0;
   try {
-    const LuaStackTopGuard guard(g_lua_state);
+    const LuaStackTopGuard guard(GetProgramServices().lua);
     call_va(m_onEvent.c_str(), "sss>i", event.GetName(), event.GetSender(), m_screenId, &result);
   } catch (const crush_exception& error) {
     LogFailure("BonusItem on_event", m_onEvent, error);
@@ -64,7 +66,7 @@ bool BonusItem::OnClick(float x, float y, int key) {
   if (m_state != kShown) return false;
   int result = 0;
   try {
-    const LuaStackTopGuard guard(g_lua_state);
+    const LuaStackTopGuard guard(GetProgramServices().lua);
     call_va(m_handler.c_str(), "ssddis>i", CurrentItemScreenId(), GetId(), static_cast<double>(x),
             static_cast<double>(y), key ? 1 : 0, m_param, &result);
   } catch (const crush_exception& error) {

@@ -1,12 +1,13 @@
 #include "items/door_item.h"
 
+#include <lua.hpp>
+
 #include "core/debug.h"
 #include "items/held_item.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 
 namespace {

@@ -1,9 +1,11 @@
 #include "items/item_records.h"
 
+#include <lua.hpp>
+
+#include "core/program_services.h"
 #include "items/location_services.h"
 #include "lua/lua_call.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 
 void SaveItemRecord(const std::string& category, const std::string& id, const std::string& value) {
   SaveItemRecordOn(CurrentItemScreenId(), category, id, value);
@@ -17,7 +19,7 @@ void SaveItemRecordOn(const std::string& screenId, const std::string& category,
 ItemRecord FindItemRecord(const std::string& screenId, const std::string& category,
                           const std::string& id) {
   // The two results stay on the stack until copied.
-  const LuaStackTopGuard guard(g_lua_state);
+  const LuaStackTopGuard guard(GetProgramServices().lua);
   int present = 0;
   const char* value = nullptr;
   call_va("IsObjectIdPrecentInUserData", "sss>is", screenId, category, id, &present, &value);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/player.h"
+#include "core/program_services.h"
 #include "framework/iscreen.h"
 #include "items/location_services.h"
 #include "managers/audio_manager.h"
@@ -19,13 +20,15 @@ void FireItemEvent(const std::string& name, const std::string& argument) {
 }
 
 void PlayItemSound(const std::string& name) {
-  if (name.empty() || !g_audio_manager) return;
-  g_audio_manager->PlayEffect(name, false);
+  AudioManager* audio = GetProgramServices().audio;
+  if (name.empty() || !audio) return;
+  audio->PlayEffect(name, false);
 }
 
 void StartItemEffect(const std::string& name, float x, float y) {
-  if (name.empty() || !g_magic_particles_manager) return;
-  g_magic_particles_manager->StartEffect(name, x, y, "");
+  MagicParticlesManager* magic = GetProgramServices().magicParticles;
+  if (name.empty() || !magic) return;
+  magic->StartEffect(name, x, y, "");
 }
 
 MagicParticles CreateItemEffect(const std::string& name, float x, float y, bool loop) {

@@ -1,10 +1,13 @@
 #include "items/openable_item.h"
 
+#include <lua.hpp>
+
 #include <cmath>
 #include <cstdint>
 
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
+#include "core/program_services.h"
 #include "entities/animation_ex.h"
 #include "framework/iscreen.h"
 #include "hge_engine_ref.h"
@@ -14,7 +17,6 @@
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
 
@@ -49,8 +51,8 @@ void OpenableItem::ReadCommonData(lua_State* L, bool door, CommonData* data) {
       data->gears = std::make_shared<hgeAnimation>(*gears);
   }
   if (data->gears) {
-    if (g_cursor_manager)
-      g_cursor_manager->Add(std::make_shared<Helpers::Cursor>("hand", data->gears.get(), -1.0f));
+    if (CursorManager* cursors = GetProgramServices().cursors)
+      cursors->Add(std::make_shared<Helpers::Cursor>("hand", data->gears.get(), -1.0f));
     data->gears->Play();
   }
   data->clickedEvent =
@@ -217,7 +219,7 @@ void OpenableItem::DrawHover(hgeSprite& sprite, const hgeVector& offset) {
 }
 
 void OpenableItem::SelectCursor(const char* name) {
-  if (g_cursor_manager) g_cursor_manager->Select(name);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Select(name);
 }
 
 void OpenableItem::ChangeCursor(bool defaultOnlyWhenEmpty) {
@@ -300,7 +302,7 @@ bool OpenableItem::OnClick(float x, float y, int) {
     int result = -1;
     bool called = false;
     {
-      const LuaStackTopGuard guard(g_lua_state);
+      const LuaStackTopGuard guard(GetProgramServices().lua);
       called = m_onClickHandler.Call("ss>i", GetId(), CurrentItemScreenId(), &result);
     }
     m_state = WaitingState();
@@ -327,7 +329,7 @@ bool OpenableItem::OnClick(float x, float y, int) {
 void OpenableItem::OnAnimationFinished() {
   FireItemEvent(FinishEvent(), "", this);
   if (m_luaCallBackHandler.empty()) return;
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   const LuaStackTopGuard guard(L);
   lua_getglobal(L, m_luaCallBackHandler.c_str());
   if (!lua_isfunction(L, -1))

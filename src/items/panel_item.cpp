@@ -6,6 +6,7 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/math_2d.h"
+#include "core/program_services.h"
 #include "items/held_item.h"
 #include "items/item_signals.h"
 #include "lua/lua_stack_guard.h"
@@ -97,7 +98,7 @@ float PanelItem::HeldScale() const {
 }
 
 void PanelItem::HideCursor(bool hidden, bool resync) {
-  if (g_cursor_manager) g_cursor_manager->Hide(hidden, resync);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(hidden, resync);
 }
 
 void PanelItem::PlaceInSlot(const hgeVector& slot) {

@@ -1,9 +1,12 @@
 #include "items/piece.h"
 
+#include <lua.hpp>
+
 #include <cmath>
 
 #include "core/common.h"
 #include "core/math_2d.h"
+#include "core/program_services.h"
 #include "hgecolor.h"
 #include "items/flight.h"
 #include "items/held_item.h"
@@ -13,7 +16,6 @@
 #include "items/search_item.h"
 #include "lua/lua_call.h"
 #include "lua/lua_stack_guard.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 
 namespace {
@@ -23,7 +25,7 @@ const float kArrivalDistance = 2.0f;
 // Calls a Lua function that answers with one int; the stack is kept.
 template <class... Args>
 int CallForInt(const std::string& function, const char* signature, Args&&... args) {
-  const LuaStackTopGuard guard(g_lua_state);
+  const LuaStackTopGuard guard(GetProgramServices().lua);
   int result = 0;
   call_va(function.c_str(), signature, std::forward<Args>(args)..., &result);
   return result;

@@ -1,7 +1,6 @@
 #include "lua/lua_call.h"
 
 #include "lua/lua_call_invoke.h"
-#include "lua/lua_state.h"
 
 std::string lua_call_error::Text(const std::string& function, int depth,
                                  const std::string& cause) {
@@ -13,13 +12,13 @@ std::string lua_call_error::Text(const std::string& function, int depth,
 
 namespace lua_call_detail {
 
-void CallGlobal(const char* function, const char* signature, const Value* values,
+void CallGlobal(lua_State* L, const char* function, const char* signature, const Value* values,
                 std::size_t count) {
   Target target;
   target.name = function;
   Description describe;
   describe.name = function;
-  Invoke(g_lua_state, target, signature, values, count, false, describe);
+  Invoke(L, target, signature, values, count, false, describe);
 }
 
 }  // namespace lua_call_detail

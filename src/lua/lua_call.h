@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/debug.h"
+#include "core/program_services.h"
 
 // What a Lua function that failed while called through call_va, LuaFunction
 // or LuaHandler ends with: "error running function " + function + ": " +
@@ -170,16 +171,25 @@ struct Target {
   int ref = -1;                // kReference
 };
 
-// Call on g_lua_state with a global function named in messages by its name.
-void CallGlobal(const char* function, const char* signature, const Value* values,
+// Call on L with a global function named in messages by its name.
+void CallGlobal(lua_State* L, const char* function, const char* signature, const Value* values,
                 std::size_t count);
 
 }  // namespace lua_call_detail
 
-// Calls the global Lua function `function` in g_lua_state.
+// Calls the global Lua function `function` in the program's Lua state.
 template <class... Args>
 void call_va(const char* function, const char* signature, Args&&... args) {
   const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,
                                            lua_call_detail::Value()};
-  lua_call_detail::CallGlobal(function, signature, values, sizeof...(Args));
+  lua_call_detail::CallGlobal(GetProgramServices().lua, function, signature, values,
+                              sizeof...(Args));
+}
+
+// The same in L: for a function that was called with L.
+template <class... Args>
+void call_va(lua_State* L, const char* function, const char* signature, Args&&... args) {
+  const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,
+                                           lua_call_detail::Value()};
+  lua_call_detail::CallGlobal(L, function, signature, values, sizeof...(Args));
 }

@@ -6,24 +6,17 @@
 
 #include "core/debug.h"
 #include "executable_path.h"
-#include "core/logger.h"
 #include "lua/lua_exception_bridge.h"
 #include "lua/user_data_file.h"
-#include "trophy_sender.h"
-
-lua_State* g_lua_state = nullptr;
-net::ILogger* g_logger = nullptr;
-TrophySender* g_trophy_sender = nullptr;
-std::string g_schedule_callback_name;
 
 namespace {
 
 const char* const kFile = "src\\lua_support.cpp";
 const char* const kDefaultFirstScript = "assets/data/scripts/system/g_user_data.lua";
 
-// Stack top that opening leaves (values returned by the first chunk stay).
+// Stack top that the first script leaves (the values it returns stay).
 int g_stack_baseline = 0;
-// The functions of the "hge" table, in registration order.
+// The functions of the "hge" table of the open state, in registration order.
 const luaL_Reg* g_hge_functions = nullptr;
 
 std::string FirstScriptPath() {
@@ -36,18 +29,27 @@ std::string FirstScriptPath() {
 
 }  // namespace
 
-void lua_open_state(const luaL_Reg* hgeFunctions) {
-  if (g_lua_state) throw crush_exception(kFile, __LINE__, "second initialize of Lua.");
+void LuaStateCloser::operator()(lua_State* L) const {
+  lua_close(L);
+  g_stack_baseline = 0;
+  g_hge_functions = nullptr;
+}
 
-  g_lua_state = luaL_newstate();
-  lua_State* L = g_lua_state;
+LuaStatePtr lua_open_state(const luaL_Reg* hgeFunctions) {
+  if (g_hge_functions) throw crush_exception(kFile, __LINE__, "second initialize of Lua.");
+
+  LuaStatePtr state(luaL_newstate());
+  lua_State* L = state.get();
   luaL_openlibs(L);
   lua_atpanic(L, PanicFunction);
   g_hge_functions = hgeFunctions;
   luaL_register(L, "hge", hgeFunctions);
   lua_pop(L, 1);
   lua_preload_user_data_file(L);
+  return state;
+}
 
+void lua_run_first_script(lua_State* L) {
   const std::string path = FirstScriptPath();
   // Scripts name their files from the game folder; where it cannot be
   // entered, the first script's error names the folder it was looked for in.
@@ -65,32 +67,12 @@ void lua_open_state(const luaL_Reg* hgeFunctions) {
     throw crush_exception(kFile, __LINE__, message);
   }
   g_stack_baseline = lua_gettop(L);
-
-  if (!g_logger) g_logger = new Logger();
-  if (!g_trophy_sender) g_trophy_sender = new TrophySender();
-}
-
-void lua_close_state() {
-  delete g_trophy_sender;
-  g_trophy_sender = nullptr;
-  delete g_logger;
-  g_logger = nullptr;
-  if (g_lua_state) lua_close(g_lua_state);
-  g_lua_state = nullptr;
-  g_stack_baseline = 0;
-  g_hge_functions = nullptr;
-}
-
-std::string ScheduleCallbackSuffix(const std::string& name) {
-  return ". in schedule event manager with callback = " + name;
 }
 
 int PanicFunction(lua_State* L) {
   std::string message;
   std::string text = lua_error_text(L, -1, &message) ? "lua panic function: " + message
                                                      : std::string("Nil value occure");
-  if (!g_schedule_callback_name.empty())
-    text += ScheduleCallbackSuffix(g_schedule_callback_name);
   throw crush_exception(kFile, __LINE__, text);
 }
 
@@ -104,13 +86,11 @@ std::vector<std::string> lua_get_registered_names(const std::string& text) {
   return names;
 }
 
-bool lua_stack_at_baseline() {
-  return !g_lua_state || lua_gettop(g_lua_state) == g_stack_baseline;
-}
+bool lua_stack_at_baseline(lua_State* L) { return !L || lua_gettop(L) == g_stack_baseline; }
 
-void lua_check_stack_baseline() {
-  if (!lua_stack_at_baseline())
+void lua_check_stack_baseline(lua_State* L) {
+  if (!lua_stack_at_baseline(L))
     throw crush_exception(kFile, __LINE__,
-                          "Lua stack not balanced: top " + std::to_string(lua_gettop(g_lua_state)) +
+                          "Lua stack not balanced: top " + std::to_string(lua_gettop(L)) +
                               ", expected " + std::to_string(g_stack_baseline));
 }

@@ -1,44 +1,39 @@
-// The program's one Lua state and its companions.
+// The program's Lua state: opening it with the "hge" table, its first script,
+// the panic function and the check that the stack comes back each frame.
+// Game owns the state and installs it in the program services.
 #pragma once
 
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-class TrophySender;
-namespace net {
-class ILogger;
-}
+struct LuaStateCloser {
+  void operator()(lua_State* L) const;
+};
+using LuaStatePtr = std::unique_ptr<lua_State, LuaStateCloser>;
 
-extern lua_State* g_lua_state;
-extern net::ILogger* g_logger;
-extern TrophySender* g_trophy_sender;
-// The Lua function a scheduled event is calling right now; empty otherwise.
-extern std::string g_schedule_callback_name;
-// What an error of a scheduled callback ends with: ". in schedule event
-// manager with callback = " + name.
-std::string ScheduleCallbackSuffix(const std::string& name);
-
-// Opens the state with the standard libraries and hgeFunctions (kept, not
-// copied) as the table "hge", runs the first script (ini [lua]
-// path_to_first_lua_file) from the game folder, then creates the logger and
-// the trophy sender still missing. The program opens it through lua_init.
-void lua_open_state(const luaL_Reg* hgeFunctions);
-// Deletes the trophy sender and the logger and closes the state.
-void lua_close_state();
+// Opens a state with the standard libraries, the panic function, the user
+// data file module and hgeFunctions (kept, not copied) as the table "hge".
+// One state at a time: a second while one is open throws "second initialize
+// of Lua.".
+LuaStatePtr lua_open_state(const luaL_Reg* hgeFunctions);
+// Runs the first script (ini [lua] path_to_first_lua_file) from the game
+// folder. What it returns stays on the stack: the baseline the stack checks
+// compare with.
+void lua_run_first_script(lua_State* L);
 // Installed with lua_atpanic: throws crush_exception "lua panic function: ..."
-// ("Nil value occure" for an error value that is no text), followed, while a
-// scheduled callback runs, by ScheduleCallbackSuffix of its name.
+// ("Nil value occure" for an error value that is no text).
 int PanicFunction(lua_State* L);
 // Every "hge." + name that contains text, in registration order; none while
-// the state is closed.
+// no state is open.
 std::vector<std::string> lua_get_registered_names(const std::string& text);
 
-// True when the stack top of g_lua_state is where opening left it.
-bool lua_stack_at_baseline();
-// Once per frame, in every build: throws when the stack top of g_lua_state
-// is not back where opening left it (a caller forgot to pop its results).
-// Left alone, such a leak grows by a frame's worth each frame until pushes
-// run past the stack's room.
-void lua_check_stack_baseline();
+// True when the stack top of L is where the first script left it.
+bool lua_stack_at_baseline(lua_State* L);
+// Once per frame, in every build: throws when the stack top of L is not back
+// where the first script left it (a caller forgot to pop its results). Left
+// alone, such a leak grows by a frame's worth each frame until pushes run past
+// the stack's room.
+void lua_check_stack_baseline(lua_State* L);

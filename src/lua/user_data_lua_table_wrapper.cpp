@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "core/debug.h"
-#include "lua/lua_state.h"
+#include "core/program_services.h"
 #include "core/player.h"
 
 const char* const USER_DATA_LUA_TABLE_NAME = "g_user_data";
@@ -42,7 +42,7 @@ int WriteField(lua_State* L) {
 }
 
 void Store(const Write& write) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   if (lua_cpcall(L, WriteField, const_cast<Write*>(&write)) != 0) {
     const char* error = lua_tostring(L, -1);
     const std::string message = error ? error : "Nil value occure";
@@ -54,7 +54,7 @@ void Store(const Write& write) {
 }  // namespace
 
 float UserDataLuaTableWrapper::GetFloat(const std::string& key) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   PushField(L, key);
   const float value = static_cast<float>(lua_tonumber(L, -1));
   lua_pop(L, 2);
@@ -71,7 +71,7 @@ int UserDataLuaTableWrapper::GetInt(const std::string& key) {
 }
 
 std::string UserDataLuaTableWrapper::GetString(const std::string& key) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   PushField(L, key);
   std::size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);

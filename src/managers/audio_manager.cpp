@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "managers/resource_manager.h"
+#include "core/program_services.h"
 #include "core/screen_services.h"
-
-AudioManager* g_audio_manager = nullptr;
 
 namespace {
 
@@ -23,36 +22,30 @@ HSTREAM FindStream(const std::string& name) {
 class ScreenSound : public IScreenSound {
  public:
   void UpdateMusic(float dt) override {
-    if (g_audio_manager) g_audio_manager->UpdateMusic(dt);
+    if (AudioManager* audio = GetProgramServices().audio) audio->UpdateMusic(dt);
   }
   void UpdateAmbient(float dt) override {
-    if (g_audio_manager) g_audio_manager->UpdateAmbient(dt);
+    if (AudioManager* audio = GetProgramServices().audio) audio->UpdateAmbient(dt);
   }
   void UpdateLongEffects() override {
-    if (g_audio_manager) g_audio_manager->UpdateLongEffects();
+    if (AudioManager* audio = GetProgramServices().audio) audio->UpdateLongEffects();
   }
   void FadeOutMusic() override {
-    if (g_audio_manager) g_audio_manager->FadeOutMusic();
+    if (AudioManager* audio = GetProgramServices().audio) audio->FadeOutMusic();
   }
   void FadeOutReplic(float seconds) override {
-    if (g_audio_manager) g_audio_manager->FadeOutReplic(seconds);
+    if (AudioManager* audio = GetProgramServices().audio) audio->FadeOutReplic(seconds);
   }
   void FadeOutAllLongEffects(float seconds) override {
-    if (g_audio_manager) g_audio_manager->FadeOutAllLongEffects(seconds);
+    if (AudioManager* audio = GetProgramServices().audio) audio->FadeOutAllLongEffects(seconds);
   }
 };
 
-ScreenSound g_screenSound;
-
 }  // namespace
 
-AudioManager* CreateAudioManager(const std::string& ambientFolder,
-                                 const std::string& environmentalFolder,
-                                 const std::string& effectsFile) {
-  if (!g_audio_manager)
-    g_audio_manager = new AudioManager(ambientFolder, environmentalFolder, effectsFile);
-  GetScreenServices().sound = &g_screenSound;
-  return g_audio_manager;
+IScreenSound& AudioForScreens() {
+  static ScreenSound sound;
+  return sound;
 }
 
 AudioManager::AudioManager(const std::string& ambientFolder,

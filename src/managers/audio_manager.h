@@ -19,6 +19,7 @@
 #include "managers/screen_timer.h"
 #include "core/object.h"
 
+class IScreenSound;
 class ResourseManager;
 
 class AudioManager : public Object {
@@ -118,11 +119,6 @@ class AudioManager : public Object {
   bool m_effectsMuted = false;
 };
 
-// The program-wide instance (created at start-up, never deleted).
-extern AudioManager* g_audio_manager;
-
-// Creates the program-wide instance when there is none and plugs it into the
-// screen services.
-AudioManager* CreateAudioManager(const std::string& ambientFolder,
-                                 const std::string& environmentalFolder,
-                                 const std::string& effectsFile);
+// The sound manager as screens drive it: the installed manager, or nothing
+// while none is installed.
+IScreenSound& AudioForScreens();

@@ -10,6 +10,7 @@
 #include "core/object.h"
 
 class hgeAnimation;
+struct lua_State;
 
 namespace Helpers {
 
@@ -41,4 +42,4 @@ class Cursor : public Object {
 
 // Builds the "default" cursor from the table that the global Lua function
 // "LoadSystemCursor" of "assets/data/scripts/system/sys_cursor.lua" returns.
-std::shared_ptr<Helpers::Cursor> LoadDefaultCursor();
+std::shared_ptr<Helpers::Cursor> LoadDefaultCursor(lua_State* L);

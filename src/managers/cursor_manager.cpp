@@ -5,9 +5,8 @@
 #include "entities/entity.h"
 #include "hgegui.h"
 #include "core/math_2d.h"
+#include "core/program_services.h"
 #include "core/screen_services.h"
-
-CursorManager* g_cursor_manager = nullptr;
 
 namespace {
 
@@ -27,11 +26,9 @@ const SystemCursorRow kSystemCursors[] = {
 class ScreenCursors : public IScreenCursors {
  public:
   void Select(const std::string& name) override {
-    if (g_cursor_manager) g_cursor_manager->Select(name);
+    if (CursorManager* cursors = GetProgramServices().cursors) cursors->Select(name);
   }
 };
-
-ScreenCursors g_screenCursors;
 
 }  // namespace
 
@@ -47,15 +44,16 @@ int SystemCursorId(const std::string& name) {
   return 0;
 }
 
-CursorManager* CreateCursorManager() {
-  if (!g_cursor_manager) {
-    auto manager = std::make_unique<CursorManager>();
-    manager->Add(LoadDefaultCursor());
-    manager->Select("default");
-    g_cursor_manager = manager.release();
-  }
-  GetScreenServices().cursors = &g_screenCursors;
-  return g_cursor_manager;
+std::unique_ptr<CursorManager> MakeCursorManager(lua_State* L) {
+  auto manager = std::make_unique<CursorManager>();
+  manager->Add(LoadDefaultCursor(L));
+  manager->Select("default");
+  return manager;
+}
+
+IScreenCursors& CursorsForScreens() {
+  static ScreenCursors cursors;
+  return cursors;
 }
 
 CursorManager::CursorManager() : Object("cursor_manager") {}

@@ -13,6 +13,8 @@
 #include "core/object.h"
 
 class Entity;
+class IScreenCursors;
+struct lua_State;
 
 // Where a dragged entity whose box is `box` goes so that the box stays inside
 // `bounds`: the shifted box's top-left corner plus the hot spot.
@@ -66,10 +68,10 @@ class CursorManager : public Object {
   std::shared_ptr<Entity> m_attached;
 };
 
-// The program-wide instance (created at start-up, never deleted).
-extern CursorManager* g_cursor_manager;
+// A manager with the cursor of LoadDefaultCursor(L) added and selected as
+// "default". The system-cursor setting is the caller's to apply.
+std::unique_ptr<CursorManager> MakeCursorManager(lua_State* L);
 
-// Creates the program-wide instance when there is none, adds the cursor of
-// LoadDefaultCursor, selects "default" and plugs the manager into the screen
-// services. The system-cursor setting is the caller's to apply.
-CursorManager* CreateCursorManager();
+// The cursors as screens select them: the installed manager, or nothing while
+// none is installed.
+IScreenCursors& CursorsForScreens();

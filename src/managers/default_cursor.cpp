@@ -1,10 +1,10 @@
 // LoadDefaultCursor: the "default" cursor described by sys_cursor.lua.
 #include <hge.h>
+#include <lua.hpp>
 
 #include "core/debug.h"
 #include "hge_engine_ref.h"
 #include "hgeanim.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor.h"
 
@@ -70,9 +70,9 @@ CursorTable ReadCursorTable(lua_State* L) {
 
 }  // namespace
 
-std::shared_ptr<Helpers::Cursor> LoadDefaultCursor() {
-  if (!g_lua_state) throw crush_exception(kFile, __LINE__, "Can't create default cursor.");
-  const CursorTable t = ReadCursorTable(g_lua_state);
+std::shared_ptr<Helpers::Cursor> LoadDefaultCursor(lua_State* L) {
+  if (!L) throw crush_exception(kFile, __LINE__, "Can't create default cursor.");
+  const CursorTable t = ReadCursorTable(L);
   hgeEngineRef hge;
   const HTEXTURE texture = hge->Texture_Load(t.texturePath.c_str(), 0, false);
   if (!texture)

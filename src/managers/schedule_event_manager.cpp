@@ -4,29 +4,25 @@
 
 #include "lua/current_screen_lookup.h"
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "lua/lua_exception_bridge.h"
 #include "lua/lua_state.h"
 #include "core/string_helpers.h"
-
-ScheduleEventManager* g_schedule_event_manager = nullptr;
 
 namespace {
 
 const char* const kFile = "src\\schedule_event_manager.cpp";
 
-int g_next_id = 1;
+// What every error of a scheduled callback ends with: the callback it is in.
+std::string CallbackSuffix(const std::string& name) {
+  return ". in schedule event manager with callback = " + name;
+}
 
-// Clears the callback name and restores the stack even when the callback
-// panics, so a later, unrelated panic carries no stale name.
+// Restores the stack however the callback ends.
 class FiringScope {
  public:
-  FiringScope(lua_State* L, int top, const std::string& name) : m_L(L), m_top(top) {
-    g_schedule_callback_name = name;
-  }
-  ~FiringScope() {
-    g_schedule_callback_name.clear();
-    lua_settop(m_L, m_top);
-  }
+  FiringScope(lua_State* L, int top) : m_L(L), m_top(top) {}
+  ~FiringScope() { lua_settop(m_L, m_top); }
   FiringScope(const FiringScope&) = delete;
   FiringScope& operator=(const FiringScope&) = delete;
 
@@ -47,7 +43,7 @@ ScheduleEvent::ScheduleEvent(float delay, const std::string& functionName)
 ScheduleEventManager::ScheduleEventManager() : Object("ScheduleEventManager") {}
 
 int ScheduleEventManager::Schedule(ScheduleEvent& event) {
-  event.id = g_next_id++;
+  event.id = m_nextId++;
   m_events.emplace(event.id, event);
   return event.id;
 }
@@ -87,7 +83,7 @@ void ScheduleEventManager::Update(float dt) {
 }
 
 void ScheduleEventManager::Fire(ScheduleEvent& event) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   const int top = lua_gettop(L);
   // The script decides how many params there are: room for them and the
   // function is made first, or the pushes would run past the stack.
@@ -96,7 +92,7 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
     throw crush_exception(kFile, __LINE__,
                           "stack overflow (" + std::to_string(count) +
                               " params for hge.schedule event function)" +
-                              ScheduleCallbackSuffix(event.function));
+                              CallbackSuffix(event.function));
   lua_getfield(L, LUA_GLOBALSINDEX, event.function.c_str());
   if (!lua_isfunction(L, -1)) {
     lua_settop(L, top);
@@ -117,7 +113,7 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
                             "param for hge.schedule event function not {int, string, bool}");
     }
   }
-  FiringScope scope(L, top, event.function);
+  FiringScope scope(L, top);
   // Protected, so that a failing native call ends with its own exception
   // rather than a panic wrapped round its text; any other error (a text, or
   // a value that is none) reads as the panic of an unprotected call. Either
@@ -129,9 +125,13 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
       try {
         lua_rethrow_native_error(message);
       } catch (const crush_exception& native) {
-        throw native.WithAddedText(ScheduleCallbackSuffix(event.function));
+        throw native.WithAddedText(CallbackSuffix(event.function));
       }
     }
-    PanicFunction(L);
+    try {
+      PanicFunction(L);
+    } catch (const crush_exception& panic) {
+      throw panic.WithAddedText(CallbackSuffix(event.function));
+    }
   }
 }

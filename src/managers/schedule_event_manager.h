@@ -28,8 +28,8 @@ class ScheduleEventManager : public Object {
  public:
   ScheduleEventManager();
 
-  // Gives the event the next id of the run (from 1, never reused), stores a
-  // copy and returns the id.
+  // Gives the event the manager's next id (from 1, never reused: the game
+  // has one manager for its whole run), stores a copy and returns the id.
   int Schedule(ScheduleEvent& event);
   void Cancel(int id);
   // Every event of that function, on every screen.
@@ -48,8 +48,5 @@ class ScheduleEventManager : public Object {
 
  private:
   std::map<int, ScheduleEvent> m_events;
+  int m_nextId = 1;
 };
-
-// The program's one manager; the script start-up creates it with the Lua state
-// and it outlives the state.
-extern ScheduleEventManager* g_schedule_event_manager;

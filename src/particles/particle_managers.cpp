@@ -1,57 +1,47 @@
 #include "particles/particle_managers.h"
 
-#include "hgeparticle.h"
+#include "core/program_services.h"
 #include "core/screen_services.h"
-
-hgeParticleManager* g_particle_manager = nullptr;
+#include "hgeparticle.h"
+#include "particles/magic/magic_particle_manager.h"
 
 namespace {
 
 class HelperParticles : public IScreenParticles {
  public:
   void Update(float dt) override {
-    if (g_particle_manager) g_particle_manager->Update(dt);
+    if (hgeParticleManager* particles = GetProgramServices().particles) particles->Update(dt);
   }
   void Render() override {
-    if (g_particle_manager) g_particle_manager->Render();
+    if (hgeParticleManager* particles = GetProgramServices().particles) particles->Render();
   }
   void StopAll() override {
-    if (g_particle_manager) g_particle_manager->KillAll();
+    if (hgeParticleManager* particles = GetProgramServices().particles) particles->KillAll();
   }
 };
 
 class MagicEffects : public IScreenParticles {
  public:
   void Update(float dt) override {
-    if (g_magic_particles_manager) g_magic_particles_manager->UpdateEffects(dt);
+    if (MagicParticlesManager* magic = GetProgramServices().magicParticles)
+      magic->UpdateEffects(dt);
   }
   void Render() override {
-    if (g_magic_particles_manager) g_magic_particles_manager->RenderEffects();
+    if (MagicParticlesManager* magic = GetProgramServices().magicParticles) magic->RenderEffects();
   }
   void StopAll() override {
-    if (g_magic_particles_manager) g_magic_particles_manager->StopEffects();
+    if (MagicParticlesManager* magic = GetProgramServices().magicParticles) magic->StopEffects();
   }
 };
 
-HelperParticles g_helperParticles;
-MagicEffects g_magicEffects;
-
 }  // namespace
 
-void CreateParticleManagers(HGE* engine) {
-  if (!g_particle_manager) g_particle_manager = new hgeParticleManager();
-  if (!g_magic_particles_manager) {
-    g_magic_particles_manager = new MagicParticlesManager(engine, "assets/particles/");
-  }
-  GetScreenServices().particles = &g_helperParticles;
-  GetScreenServices().magicParticles = &g_magicEffects;
+IScreenParticles& HelperParticlesForScreens() {
+  static HelperParticles particles;
+  return particles;
 }
 
-void DestroyParticleManagers() {
-  GetScreenServices().particles = nullptr;
-  GetScreenServices().magicParticles = nullptr;
-  delete g_magic_particles_manager;
-  g_magic_particles_manager = nullptr;
-  delete g_particle_manager;
-  g_particle_manager = nullptr;
+IScreenParticles& MagicParticlesForScreens() {
+  static MagicEffects effects;
+  return effects;
 }

@@ -1,17 +1,10 @@
-// The program-wide particle managers: the engine helper's particle systems and
-// the Magic Particles effects. Game::Init creates them, Game's destructor
-// deletes them; screens reach them through their screen services.
+// The particle managers as screens drive them: the engine helper's particle
+// systems and the Magic Particles effects. Game owns both managers and plugs
+// these into the screen services; each forwards to the installed manager and
+// does nothing while none is installed.
 #pragma once
 
-#include "particles/magic/magic_particle_manager.h"
+class IScreenParticles;
 
-class HGE;
-class hgeParticleManager;
-
-extern hgeParticleManager* g_particle_manager;
-
-// Creates each manager that does not exist yet (Magic Particles effects from
-// "assets/particles/") and plugs both into the screen services.
-void CreateParticleManagers(HGE* engine);
-// Deletes the Magic Particles manager first, then the particle manager.
-void DestroyParticleManagers();
+IScreenParticles& HelperParticlesForScreens();
+IScreenParticles& MagicParticlesForScreens();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "controls/video.h"
+#include "core/program_services.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
 #include "hgefont.h"
@@ -174,9 +175,10 @@ SplashItemLoading::~SplashItemLoading() {
 
 void SplashItemLoading::InitializeResources() {
   ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
-  if (g_audio_manager && ResourseManager::Instance())
-    g_audio_manager->LogUndeclaredEffects(*ResourseManager::Instance());
-  lua_State* L = g_lua_state;
+  AudioManager* audio = GetProgramServices().audio;
+  if (audio && ResourseManager::Instance())
+    audio->LogUndeclaredEffects(*ResourseManager::Instance());
+  lua_State* L = GetProgramServices().lua;
   if (!L) return;
   const int top = lua_gettop(L);
   lua_getglobal(L, "g_console_controls");
@@ -204,7 +206,8 @@ void SplashItemLoading::StartMusic() {
   }
   m_musicChannel =
       m_hge->Stream_Play(m_musicStream, true, m_hge->System_GetState(HGE_STREAMVOLUME));
-  if (g_audio_manager) g_audio_manager->SetMusicChannel(m_musicStream, m_musicChannel);
+  if (AudioManager* audio = GetProgramServices().audio)
+    audio->SetMusicChannel(m_musicStream, m_musicChannel);
 }
 
 bool SplashItemLoading::Update(float) {

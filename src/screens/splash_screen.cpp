@@ -1,5 +1,6 @@
 #include "screens/splash_screen.h"
 
+#include "core/program_services.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
 #include "hgefont.h"
@@ -35,7 +36,7 @@ SplashScreen::SplashScreen(HGE* engine, const std::string& luaFile, const std::s
     engine->System_Log("WARNING: splash screen not set in config.ini");
     return;
   }
-  LoadSteps(g_lua_state, tableName);
+  LoadSteps(GetProgramServices().lua, tableName);
 }
 
 SplashScreen::~SplashScreen() = default;
@@ -137,7 +138,7 @@ void SplashScreen::Finish() {
   if (!ResourseManager::Instance()) SplashItemLoading::InitializeResources();
   AGameWindow::AddScreen(std::make_shared<MainScreen>(GetEngine(), kMainScript, kMainId));
   AGameWindow::ChangeScreen(m_firstScreenId, true, "");
-  if (g_cursor_manager) g_cursor_manager->Hide(false, false);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, false);
 }
 
 void SplashScreen::Render() {

@@ -7,6 +7,7 @@
 #include "controls/button.h"
 #include "controls/control_effect.h"
 #include "controls/entity_holder.h"
+#include "core/program_services.h"
 #include "entities/entity.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
@@ -21,8 +22,9 @@
 namespace {
 
 MagicParticlesManager& MagicManager() {
-  if (!g_magic_particles_manager) Fail(__LINE__, "no Magic Particles manager");
-  return *g_magic_particles_manager;
+  MagicParticlesManager* manager = GetProgramServices().magicParticles;
+  if (!manager) Fail(__LINE__, "no Magic Particles manager");
+  return *manager;
 }
 
 // The table argument, checked, for the two transform functions.

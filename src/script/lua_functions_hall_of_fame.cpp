@@ -1,11 +1,13 @@
 #include "script/lua_functions_hall_of_fame.h"
 
+#include <lua.hpp>
+
 #include <hge.h>
 
 #include <string>
 
+#include "core/program_services.h"
 #include "hall_of_fame_data.h"
-#include "lua/lua_state.h"
 #include "password_digest.h"
 #include "script/script_conventions.h"
 #include "script/script_interface_state.h"
@@ -14,8 +16,9 @@
 namespace {
 
 TrophySender& Sender(int line) {
-  if (!g_trophy_sender) Fail(line, "trophy sender is not created.");
-  return *g_trophy_sender;
+  TrophySender* sender = GetProgramServices().trophies;
+  if (!sender) Fail(line, "trophy sender is not created.");
+  return *sender;
 }
 
 HallOfFameData& Record() { return ScriptInterfaceState::Get().GetHallOfFameData(); }
@@ -62,7 +65,7 @@ int lua_async_send_data_to_server(lua_State* L) {
   // The body's scrambling key is a setting of the user's configuration.
   const std::string table = ScriptEngine().Ini_GetString("hall_of_fame", "substitution_table", "");
   const ScriptInterfaceState& state = ScriptInterfaceState::Get();
-  sender.Start(state.GetHallOfFameData(), host, path, g_logger,
+  sender.Start(state.GetHallOfFameData(), host, path, GetProgramServices().logger,
                static_cast<float>(state.GetServerTimeOut()), table);
   return 0;
 }

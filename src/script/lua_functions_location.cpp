@@ -6,6 +6,7 @@
 
 #include "controls/error_click.h"
 #include "controls/item_panels.h"
+#include "core/program_services.h"
 #include "screens/location/fun_box_effect.h"
 #include "screens/location/photo_location_post_effect.h"
 #include "screens/location/to_image_effect.h"
@@ -332,7 +333,8 @@ int lua_fire_particles(lua_State* L) {
   ResourseManager* resources = ResourseManager::Instance();
   hgeParticleSystem* system = resources ? resources->GetParticleSystem(name.c_str()) : nullptr;
   // Refused quietly once the manager runs all the systems it can.
-  if (system && g_particle_manager) g_particle_manager->SpawnPS(&system->info, x, y);
+  hgeParticleManager* particles = GetProgramServices().particles;
+  if (system && particles) particles->SpawnPS(&system->info, x, y);
   return 0;
 }
 
@@ -342,7 +344,8 @@ int lua_fire_particles_magic(lua_State* L) {
   const float y = ArgFloat(L, 3);
   const std::string callback =
       ArgCountMoreThan(L, 3) ? ArgString(L, 4, "fire_particles_magic", __LINE__) : std::string();
-  if (g_magic_particles_manager) g_magic_particles_manager->StartEffect(name, x, y, callback);
+  if (MagicParticlesManager* magic = GetProgramServices().magicParticles)
+    magic->StartEffect(name, x, y, callback);
   return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "script/lua_functions_scheduling.h"
 
+#include <lua.hpp>
+
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "lua/lua_arguments.h"
-#include "lua/lua_state.h"
 #include "managers/schedule_event_manager.h"
 
 namespace {
@@ -10,9 +12,9 @@ namespace {
 const char* const kFile = "src\\lua_support";
 
 ScheduleEventManager& Manager() {
-  if (!g_schedule_event_manager)
-    throw crush_exception(kFile, __LINE__, "no schedule event manager");
-  return *g_schedule_event_manager;
+  ScheduleEventManager* manager = GetProgramServices().schedule;
+  if (!manager) throw crush_exception(kFile, __LINE__, "no schedule event manager");
+  return *manager;
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include "script/lua_functions_sound.h"
 
+#include <lua.hpp>
+
 #include <hge.h>
 
+#include "core/program_services.h"
 #include "framework/agame_window.h"
 #include "framework/ascreen.h"
 #include "core/debug.h"
 #include "lua/lua_arguments.h"
 #include "lua/lua_call.h"
-#include "lua/lua_state.h"
 #include "lua/lua_table_readers.h"
 #include "managers/audio_manager.h"
 
@@ -16,8 +18,9 @@ namespace {
 const char* const kFile = "src\\lua_support";
 
 AudioManager& Audio() {
-  if (!g_audio_manager) throw crush_exception(kFile, __LINE__, "no audio manager");
-  return *g_audio_manager;
+  AudioManager* audio = GetProgramServices().audio;
+  if (!audio) throw crush_exception(kFile, __LINE__, "no audio manager");
+  return *audio;
 }
 
 // Scripts may hand back any number: what is not a channel id names none.
@@ -130,8 +133,8 @@ int effect_play_replic(lua_State* L) {
   const std::string name = lua_arg_string(L, 1, "effect_play_replic", __LINE__);
   double length = Audio().PlayReplic(name);
   if (length == -1.0) {
-    call_va("GetReplicLength", "s>d", name, &length);
-    lua_pop(g_lua_state, 1);  // call_va leaves its result on the stack
+    call_va(L, "GetReplicLength", "s>d", name, &length);
+    lua_pop(L, 1);  // call_va leaves its result on the stack
   }
   lua_pushnumber(L, length);
   return 1;

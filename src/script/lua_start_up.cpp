@@ -1,16 +1,8 @@
 #include "script/lua_start_up.h"
 
-#include "lua/lua_state.h"
-#include "managers/schedule_event_manager.h"
 #include "script/lua_hge_table.h"
 #include "script/script_interface_state.h"
 
-void lua_init() {
-  lua_open_state(hge_registration_table());
-  if (!g_schedule_event_manager) g_schedule_event_manager = new ScheduleEventManager();
-}
+LuaStatePtr OpenScriptState() { return lua_open_state(hge_registration_table()); }
 
-void lua_shutdown() {
-  ScriptInterfaceState::Get().Reset();
-  lua_close_state();
-}
+void ResetScriptInterface() { ScriptInterfaceState::Get().Reset(); }

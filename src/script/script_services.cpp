@@ -1,19 +1,22 @@
 #include "script/script_services.h"
 
 #include "core/player.h"
+#include "core/program_services.h"
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
 #include "script/script_conventions.h"
 
 AudioManager& ScriptAudio() {
-  if (!g_audio_manager) Fail(__LINE__, "no audio manager");
-  return *g_audio_manager;
+  AudioManager* audio = GetProgramServices().audio;
+  if (!audio) Fail(__LINE__, "no audio manager");
+  return *audio;
 }
 
 CursorManager& ScriptCursors() {
-  if (!g_cursor_manager) Fail(__LINE__, "cursor manager is not initialised");
-  return *g_cursor_manager;
+  CursorManager* cursors = GetProgramServices().cursors;
+  if (!cursors) Fail(__LINE__, "cursor manager is not initialised");
+  return *cursors;
 }
 
 ResourseManager& ScriptResources() {

@@ -13,7 +13,7 @@
 #include "core/debug.h"
 #include "support/crush_text.h"
 #include "lua/lua_support.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"
 
@@ -24,8 +24,8 @@ class ConsoleTest : public ::testing::Test {
   void SetUp() override {
     engine.SetIni("lua", "path_to_first_lua_file",
                   std::string(HARROWMERE_TEST_DATA_DIR) + "/lua/first.lua");
-    lua_init();
-    lua_settop(g_lua_state, 0);
+    script.Open();
+    lua_settop(script.L(), 0);
     logPath = folder.Write("game.log", "");
     engine.System_SetState(HGE_LOGFILE, logPath.c_str());
     out = std::fopen(logPath.c_str(), "a");
@@ -36,7 +36,7 @@ class ConsoleTest : public ::testing::Test {
   void TearDown() override {
     console.reset();
     std::fclose(out);
-    lua_shutdown();
+    script.Close();
   }
 
   std::string Log() {
@@ -57,6 +57,7 @@ class ConsoleTest : public ::testing::Test {
   FakeEngine engine;
   FakeEngine::Scope scope{engine};
   ScratchFolder folder;
+  ScriptState script;
   std::string logPath;
   std::FILE* out = nullptr;
   std::unique_ptr<Console> console;
@@ -274,12 +275,12 @@ TEST_F(ConsoleTest, CompletionWithNoneOneAndManyMatches) {
 }
 
 TEST_F(ConsoleTest, CommandsRunAndErrorsGoToTheLogWhileTheGameRunsOn) {
-  const int top = lua_gettop(g_lua_state);
+  const int top = lua_gettop(script.L());
   Enter("console_value = 6 * 7 return 1, 2, 3");
-  lua_getglobal(g_lua_state, "console_value");
-  EXPECT_EQ(lua_tointeger(g_lua_state, -1), 42);
-  lua_pop(g_lua_state, 1);
-  EXPECT_EQ(lua_gettop(g_lua_state), top);  // results are not kept
+  lua_getglobal(script.L(), "console_value");
+  EXPECT_EQ(lua_tointeger(script.L(), -1), 42);
+  lua_pop(script.L(), 1);
+  EXPECT_EQ(lua_gettop(script.L()), top);  // results are not kept
 
   Enter("x = = 1");
   Enter("error({})");
@@ -290,7 +291,7 @@ TEST_F(ConsoleTest, CommandsRunAndErrorsGoToTheLogWhileTheGameRunsOn) {
   EXPECT_NE(log.find("error({})\n(error object is not a string)\n"), std::string::npos);
   EXPECT_NE(log.find("hge.video_stop()\n"), std::string::npos);
   EXPECT_NE(log.find("Nil value occure"), std::string::npos);
-  EXPECT_EQ(lua_gettop(g_lua_state), top);
+  EXPECT_EQ(lua_gettop(script.L()), top);
   // The console shows the end of the log.
   EXPECT_NE(console->GetText().find("(error object is not a string)"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include "controls/control_fixture.h"
 #include "controls/interactive_area.h"
+#include "core/program_services.h"
 #include "entities/entity.h"
 #include "managers/cursor_manager.h"
 #include "support/crush_text.h"
@@ -297,10 +298,8 @@ TEST_F(ControlEntityFunctionsTest, SpriteAndCursor) {
 // sanitizers this reads no freed control.
 TEST_F(ControlEntityFunctionsTest, AnEntityOnTheMouseOutlivingItsControlIsLetGo) {
   auto cursors = std::make_unique<CursorManager>();
-  struct Installed {
-    explicit Installed(CursorManager* manager) { g_cursor_manager = manager; }
-    ~Installed() { g_cursor_manager = nullptr; }
-  } installed(cursors.get());
+  const ScopedProgramServices installed;
+  GetProgramServices().cursors = cursors.get();
   Run(R"(
     finished = ""
     function Finished(control, entity) finished = finished .. "[" .. control .. "/" .. entity .. "]" end

@@ -9,6 +9,7 @@
 #include "controls/control_fixture.h"
 #include "controls/dialog.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
 #include "support/scratch_folder.h"
@@ -28,7 +29,7 @@ class DialogTest : public ControlTest {
     SetLuaResourceLookup(&lookup);  // the pictures stay the fixture's
     audio = std::make_unique<AudioManager>(folder.Path("ambient/"), folder.Path("env/"),
                                            folder.Write("effects.ini", "; none\n"));
-    g_audio_manager = audio.get();
+    GetProgramServices().audio = audio.get();
     Run(R"(
       events = ""
       function OnDialogEvent(name, sender) events = events .. name .. ":" .. sender .. ";" end
@@ -38,8 +39,6 @@ class DialogTest : public ControlTest {
       hge.add_event_listener("ALL_DIALOGS_CLOSED_ON_SCREEN", "OnDialogEvent"))");
   }
   void TearDown() override {
-    g_audio_manager = nullptr;
-    audio.reset();
     ResourseManager::Shutdown();
     ControlTest::TearDown();
   }
@@ -100,6 +99,7 @@ class DialogTest : public ControlTest {
 
   ScratchFolder folder;
   std::unique_ptr<AudioManager> audio;
+  ScopedProgramServices installed;
 };
 
 TEST_F(DialogTest, TheFactoryPutsTheSpecialButtonRightBelowAndHidesBoth) {

@@ -6,10 +6,10 @@
 
 #include "controls/control_factory.h"
 #include "controls/image.h"
+#include "core/program_services.h"
 #include "hgegui.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
-#include "lua/lua_state.h"
 #include "support/offscreen_engine_test.h"
 
 namespace {
@@ -30,15 +30,15 @@ class ImageRenderTest : public OffscreenEngineTest {
     OffscreenEngineTest::SetUp();
     L = luaL_newstate();
     luaL_openlibs(L);
-    g_lua_state = L;
+    GetProgramServices().lua = L;
     SetLuaResourceLookup(&lookup);
   }
   void TearDown() override {
     SetLuaResourceLookup(nullptr);
-    g_lua_state = nullptr;
     lua_close(L);
   }
   lua_State* L = nullptr;
+  ScopedProgramServices installed;
   SolidLookup lookup;
 };
 

@@ -4,6 +4,7 @@
 #include "control_fixture.h"
 #include "controls/item_panel_owner.h"
 #include "controls/item_panels.h"
+#include "core/program_services.h"
 #include "framework/developer_mode.h"
 #include "items/held_item.h"
 #include "items/interactive_item.h"
@@ -173,13 +174,13 @@ TEST_F(ItemPanelsTest, ItemRenderDrawsOnlyTheCarriedEntry) {
 }
 
 TEST_F(ItemPanelsTest, CursorTakesTheNamedInventoryEntry) {
-  g_cursor_manager = new CursorManager();
+  CursorManager cursors;
+  const ScopedProgramServices installed;
+  GetProgramServices().cursors = &cursors;
   Run("hge.cursor_attach_interactive_item('nothing')");
-  EXPECT_FALSE(g_cursor_manager->GetAttachedEntity());
+  EXPECT_FALSE(cursors.GetAttachedEntity());
   Run("hge.cursor_attach_interactive_item('key')");
-  EXPECT_EQ(g_cursor_manager->GetAttachedEntity(), InteractiveItem::FindById("key"));
-  delete g_cursor_manager;
-  g_cursor_manager = nullptr;
+  EXPECT_EQ(cursors.GetAttachedEntity(), InteractiveItem::FindById("key"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "controls/control_fixture.h"
+#include "core/program_services.h"
 #include "hgefont.h"
 #include "hgeparticle.h"
 #include "managers/audio_manager.h"
@@ -60,11 +61,9 @@ class WidgetInputTest : public ControlTest {
     const std::string effects = ::testing::TempDir() + "widget_input_effects.ini";
     std::ofstream(effects) << "; no volumes\n";
     audio = std::make_unique<AudioManager>(::testing::TempDir(), ::testing::TempDir(), effects);
-    g_audio_manager = audio.get();
+    GetProgramServices().audio = audio.get();
   }
   void TearDown() override {
-    g_audio_manager = nullptr;
-    audio.reset();
     SetLuaResourceLookup(nullptr);
     ControlTest::TearDown();
   }
@@ -73,4 +72,5 @@ class WidgetInputTest : public ControlTest {
   std::unique_ptr<hgeParticleSystem> particles;
   TextLookup text;
   std::unique_ptr<AudioManager> audio;
+  ScopedProgramServices installed;
 };

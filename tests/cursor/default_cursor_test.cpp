@@ -7,8 +7,9 @@
 #include "hgeanim.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
+#include "core/program_services.h"
 #include "core/screen_services.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"
 
@@ -21,13 +22,13 @@ class DefaultCursorTest : public FakeEngineTest {
     m_oldDir = cwd;
     free(cwd);
     engine.SetIni("lua", "path_to_first_lua_file", folder.Write("first.lua", "x = 1\n"));
-    lua_init();
-    lua_settop(g_lua_state, 0);
+    script.Open();
+    lua_settop(script.L(), 0);
     ASSERT_EQ(chdir(folder.Path("").c_str()), 0);
     engine.AddTexture("cursor.png", 96, 32);
   }
   void TearDown() override {
-    lua_shutdown();
+    script.Close();
     EXPECT_EQ(chdir(m_oldDir.c_str()), 0);
   }
   void WriteScript(const std::string& text) {
@@ -35,7 +36,7 @@ class DefaultCursorTest : public FakeEngineTest {
   }
   std::string Error() {
     try {
-      LoadDefaultCursor();
+      LoadDefaultCursor(script.L());
     } catch (const crush_exception& e) {
       return e.text();
     }
@@ -43,6 +44,7 @@ class DefaultCursorTest : public FakeEngineTest {
   }
 
   ScratchFolder folder;
+  ScriptState script;
   std::string m_oldDir;
 };
 
@@ -54,7 +56,7 @@ TEST_F(DefaultCursorTest, TheScriptTableDescribesTheAnimation) {
       "  return { texture_path = 'cursor.png', frames = 3, fps = 12, width = 32, height = 32,\n"
       "           offset_x = 4, offset_y = 6, time = -1 }\n"
       "end\n");
-  const auto cursor = LoadDefaultCursor();
+  const auto cursor = LoadDefaultCursor(script.L());
   ASSERT_TRUE(cursor);
   EXPECT_EQ(cursor->GetId(), "default");
   EXPECT_FLOAT_EQ(cursor->GetTime(), -1.0f);
@@ -65,15 +67,20 @@ TEST_F(DefaultCursorTest, TheScriptTableDescribesTheAnimation) {
   anim->GetHotSpot(&x, &y);
   EXPECT_FLOAT_EQ(x, 4);
   EXPECT_FLOAT_EQ(y, 6);
-  EXPECT_EQ(lua_gettop(g_lua_state), 0);
+  EXPECT_EQ(lua_gettop(script.L()), 0);
 
-  // The program-wide manager starts on it and serves the screens.
-  CursorManager* manager = CreateCursorManager();
+  // The program's manager starts on it; once installed it serves the screens.
+  const std::unique_ptr<CursorManager> manager = MakeCursorManager(script.L());
   EXPECT_EQ(manager->GetCurrent()->GetId(), "default");
-  EXPECT_NE(GetScreenServices().cursors, nullptr);
-  GetScreenServices().cursors = nullptr;
-  delete g_cursor_manager;
-  g_cursor_manager = nullptr;
+  manager->Add(std::make_shared<Helpers::Cursor>(
+      "hand", std::make_unique<hgeAnimation>(anim->GetTexture(), 1, 1.0f, 0.0f, 0.0f, 8.0f, 8.0f),
+      -1.0f));
+  CursorsForScreens().Select("hand");  // none installed: nothing happens
+  EXPECT_EQ(manager->GetCurrent()->GetId(), "default");
+  const ScopedProgramServices installed;
+  GetProgramServices().cursors = manager.get();
+  CursorsForScreens().Select("hand");
+  EXPECT_EQ(manager->GetCurrent()->GetId(), "hand");
 }
 
 TEST_F(DefaultCursorTest, FailuresStopWithTheirMessages) {
@@ -99,7 +106,7 @@ TEST_F(DefaultCursorTest, FailuresStopWithTheirMessages) {
   for (const Case& c : cases) {
     WriteScript(c.script);
     EXPECT_NE(Error().find(c.message), std::string::npos) << c.script << "\n" << Error();
-    EXPECT_EQ(lua_gettop(g_lua_state), 0) << c.script;
+    EXPECT_EQ(lua_gettop(script.L()), 0) << c.script;
   }
   EXPECT_EQ(engine.LiveTextures(), 0);
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include "core/program_services.h"
 #include "framework/back_ground.h"
 #include "entities/entity.h"
-#include "lua/lua_state.h"
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
@@ -16,7 +16,9 @@ TEST(DemoBackground, MainScreenShowsItsSkyLayersAndParts) {
   FakeEngine::Scope scope(engine);
   engine.SetDiskRoot(HARROWMERE_SOURCE_DIR "/demo");
   ResourseManager::Initialize("assets/data/res/static.res", "assets/data/res/dynamic.res");
-  g_magic_particles_manager = new MagicParticlesManager(&engine, "assets/particles/");
+  MagicParticlesManager magic(&engine, "assets/particles/");
+  const ScopedProgramServices installed;
+  GetProgramServices().magicParticles = &magic;
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
   ASSERT_EQ(luaL_dofile(L, HARROWMERE_SOURCE_DIR "/demo/assets/data/scripts/screen_main.lua"), 0);
@@ -39,7 +41,5 @@ TEST(DemoBackground, MainScreenShowsItsSkyLayersAndParts) {
     bg.SetCurrentSpritesIndex(0.0f);  // the shared sprites back as loaded
   }
   lua_close(L);
-  delete g_magic_particles_manager;
-  g_magic_particles_manager = nullptr;
   ResourseManager::Shutdown();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/program_services.h"
 #include "entities/entity.h"
 #include "hgeanim.h"
 #include "hgeparticle.h"
@@ -60,11 +61,10 @@ class EntityTest : public MagicFixture {
     lookup.animations["anim"] = animation.get();
     lookup.particles["sparks"] = particles.get();
     SetLuaResourceLookup(&lookup);
-    g_magic_particles_manager = new MagicParticlesManager(&engine, "assets/particles/");
+    magic = std::make_unique<MagicParticlesManager>(&engine, "assets/particles/");
+    GetProgramServices().magicParticles = magic.get();
   }
   ~EntityTest() override {
-    delete g_magic_particles_manager;
-    g_magic_particles_manager = nullptr;
     SetLuaResourceLookup(nullptr);
   }
 
@@ -104,4 +104,6 @@ class EntityTest : public MagicFixture {
   hgeParticleSystemInfo info;
   std::unique_ptr<hgeParticleSystem> particles;
   FixtureLookup lookup;
+  std::unique_ptr<MagicParticlesManager> magic;
+  ScopedProgramServices installed;
 };

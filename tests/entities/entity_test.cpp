@@ -87,7 +87,7 @@ TEST_F(EntityTest, SwitchingKindsCarriesPositionRotationLayerButNotScaleColourOr
   EXPECT_EQ(e.GetStrategy().GetText(), "");
 
   e.SetScale(3.0f, 4.0f);
-  e.SetMagicParticles(g_magic_particles_manager->CreateEffect("glow_loop", 0, 0, true, ""), true);
+  e.SetMagicParticles(magic->CreateEffect("glow_loop", 0, 0, true, ""), true);
   EXPECT_EQ(e.GetScaleX(), 3.0f);  // only this switch keeps the scale
   EXPECT_EQ(e.GetScaleY(), 4.0f);
   EXPECT_EQ(e.GetPosition().x, 40.0f);
@@ -122,7 +122,7 @@ TEST_F(EntityTest, UnsupportedOperationsThrowTheirKindsMessages) {
   EXPECT_EQ(CrushText([&] { p.GetMagicParticles(); }), "not applicable.");
 
   Entity m;
-  m.SetMagicParticles(g_magic_particles_manager->CreateEffect("spark", 0, 0, true, ""), true);
+  m.SetMagicParticles(magic->CreateEffect("spark", 0, 0, true, ""), true);
   EXPECT_EQ(CrushText([&] { m.GetHotSpot(); }), "not applicable");
   EXPECT_EQ(CrushText([&] { m.GetBoundingBox(); }),
             "Unsupported action for Entity::MagicParticlesStrategy.");

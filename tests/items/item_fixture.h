@@ -11,6 +11,7 @@
 
 #include "core/debug.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "entities/entity_fixture.h"
 #include "framework/agame_window.h"
 #include "items/coin_item.h"
@@ -99,8 +100,9 @@ class ItemTest : public EntityTest {
  protected:
   ItemTest() {
     engine.AddFile("assets/particles/items.ptc", std::string(kItemEffectsFile));
-    delete g_magic_particles_manager;
-    g_magic_particles_manager = new MagicParticlesManager(&engine, "assets/particles/");
+    // Made again: the entity fixture's manager read the files without this one.
+    magic = std::make_unique<MagicParticlesManager>(&engine, "assets/particles/");
+    GetProgramServices().magicParticles = magic.get();
     Run(R"(
       g_user_data = { mouse_selection_type = "", mouse_selection_id = "",
                       coins_founded = 0, marks_founded = 0 }

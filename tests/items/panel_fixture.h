@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_services.h"
 #include "items/evidence_item.h"
 #include "items/evidence_item_on_location.h"
 #include "items/held_item.h"
@@ -34,15 +35,13 @@ class PanelTest : public ItemTest {
     )");
     audio = std::make_unique<AudioManager>("ambient/", "env/",
                                            folder.Write("effects.ini", "; none\n"));
-    g_audio_manager = audio.get();
+    GetProgramServices().audio = audio.get();
     cursors = std::make_unique<CursorManager>();
-    g_cursor_manager = cursors.get();
+    GetProgramServices().cursors = cursors.get();
     for (const char* name : {"KEY_LANDED", "CLUE_LANDED", "CASUAL_CLICKED"})
       player->AddListener(name, &events);
   }
   ~PanelTest() override {
-    g_cursor_manager = nullptr;
-    g_audio_manager = nullptr;
     InteractiveItem::Reset();
     EvidenceItem::Reset();
     InteractiveItemOnLocation::ResetCommonData();
@@ -131,6 +130,7 @@ class PanelTest : public ItemTest {
   std::unique_ptr<hgeSprite> mouseSprite;
   std::unique_ptr<AudioManager> audio;
   std::unique_ptr<CursorManager> cursors;
+  ScopedProgramServices installed;
 
  private:
   std::size_t m_logSeen = 0;

@@ -216,14 +216,14 @@ TEST_F(ItemTest, WithoutAHandlerThePieceStartsItsPriceEffectAHandlerIsToldInstea
       "note(id .. '|' .. name .. '|' .. x .. '|' .. y .. '|' .. bx .. '|' .. by .. '|' .. price) "
       "end");
   auto item = MakeSearchItem("cup", {{100, 100}, {100, 300}});
-  const std::size_t before = g_magic_particles_manager->GetRunningEffects().size();
+  const std::size_t before = magic->GetRunningEffects().size();
   ASSERT_TRUE(Click(*item->GetPieces()[0]));
-  EXPECT_EQ(g_magic_particles_manager->GetRunningEffects().size(), before + 1);
+  EXPECT_EQ(magic->GetRunningEffects().size(), before + 1);
 
   Piece& second = *item->GetPieces()[1];
   second.SetHandler("on_price");
   ASSERT_TRUE(Click(second));
-  EXPECT_EQ(g_magic_particles_manager->GetRunningEffects().size(), before + 1);
+  EXPECT_EQ(magic->GetRunningEffects().size(), before + 1);
   // Price point: entry (500, 100) + half its 64 x 32 picture + (0, 20).
   const std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 2u);

@@ -6,6 +6,7 @@
 
 #include "controls/control_factory.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "framework/back_ground.h"
 #include "core/screen_services.h"
 #include "items/bandit.h"
@@ -17,7 +18,6 @@
 #include "items/mark_item.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
-#include "lua/lua_state.h"
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
@@ -34,10 +34,11 @@ class DemoLocationTest : public ::testing::Test {
     ResourseManager& rm = *ResourseManager::Instance();
     for (int group = 1; group <= 16; ++group) rm.PrecacheStatic(group);
     rm.PrecacheDynamic(0);
-    g_magic_particles_manager = new MagicParticlesManager(&engine, "assets/particles/");
+    magic = std::make_unique<MagicParticlesManager>(&engine, "assets/particles/");
+    GetProgramServices().magicParticles = magic.get();
     L = luaL_newstate();
     luaL_openlibs(L);
-    g_lua_state = L;
+    GetProgramServices().lua = L;
     luaL_dostring(L, "g_user_data = {}");
     player = std::make_unique<Player>(&engine, 1, "Davor", "1", 0);
     InstallControlFactory();
@@ -46,10 +47,7 @@ class DemoLocationTest : public ::testing::Test {
   ~DemoLocationTest() override {
     GetScreenServices() = ScreenServices();
     player.reset();
-    g_lua_state = nullptr;
     lua_close(L);
-    delete g_magic_particles_manager;
-    g_magic_particles_manager = nullptr;
     ResourseManager::Shutdown();
     LocationScreen::ResetProgramWideCounters();
     MarkItem::ResetCommonData();
@@ -66,6 +64,8 @@ class DemoLocationTest : public ::testing::Test {
   FakeEngine engine;
   lua_State* L = nullptr;
   std::unique_ptr<Player> player;
+  std::unique_ptr<MagicParticlesManager> magic;
+  ScopedProgramServices installed;
 
  private:
   FakeEngine::Scope m_scope;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/program_services.h"
 #include "items/evidence_item.h"
 #include "items/held_item.h"
 #include "items/interactive_item.h"
@@ -48,9 +49,9 @@ class LocationClickTest : public LocationTest {
       player->AddListener(name, &events);
     audio = std::make_unique<AudioManager>("ambient/", "env/",
                                            folder.Write("effects.ini", "; none\n"));
-    g_audio_manager = audio.get();
+    GetProgramServices().audio = audio.get();
     cursors = std::make_unique<CursorManager>();
-    g_cursor_manager = cursors.get();
+    GetProgramServices().cursors = cursors.get();
 
     PushTable(
         "{ position_columns_pairs = { {853, 220}, {928, 220} }, back_sprite = 'pic', "
@@ -69,8 +70,6 @@ class LocationClickTest : public LocationTest {
     lua_settop(L, 0);
   }
   ~LocationClickTest() override {
-    g_cursor_manager = nullptr;
-    g_audio_manager = nullptr;
     InteractiveItem::Reset();
     EvidenceItem::Reset();
     HeldItem::SetReturnHook("InteractiveItem", nullptr);
@@ -118,6 +117,7 @@ class LocationClickTest : public LocationTest {
   ScratchFolder folder;
   std::unique_ptr<AudioManager> audio;
   std::unique_ptr<CursorManager> cursors;
+  ScopedProgramServices installed;
 };
 
 }  // namespace

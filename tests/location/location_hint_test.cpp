@@ -46,7 +46,7 @@ TEST_F(LocationHintTest, TheParticleSystemFiresAtTheHintPointAndEmitsAgain) {
   hint->GetPosition(&x, &y);
   EXPECT_EQ(hgeVector(x, y), hgeVector(230, 216));
   // The system wins over the Magic Particles name.
-  EXPECT_TRUE(g_magic_particles_manager->GetRunningEffects().empty());
+  EXPECT_TRUE(magic->GetRunningEffects().empty());
   EXPECT_TRUE(Log().empty());
 }
 
@@ -57,17 +57,17 @@ TEST_F(LocationHintTest, WithoutASystemTheMagicEffectStarts) {
   EXPECT_FLOAT_EQ(screen->Hints().GetHintEmissionTimeLeft(), 0.0f);
 
   EXPECT_TRUE(screen->Hints().ShowHintOnUsableItem(screen->Items().UsableItems()[0].get()));
-  EXPECT_EQ(g_magic_particles_manager->GetRunningEffects().size(), 1u);
+  EXPECT_EQ(magic->GetRunningEffects().size(), 1u);
 
   // A door shows its effect only while closed and waiting for an item, yet
   // counts as hinted either way.
   DoorItem& door = *screen->Items().DoorItems()[0];
   door.SetItemState(DoorItem::kOpen);
   EXPECT_TRUE(screen->Hints().ShowHintOnDoorItem(&door));
-  EXPECT_EQ(g_magic_particles_manager->GetRunningEffects().size(), 1u);
+  EXPECT_EQ(magic->GetRunningEffects().size(), 1u);
   door.SetItemState(DoorItem::kClosed);
   EXPECT_TRUE(screen->Hints().ShowHintOnDoorItem(&door));
-  EXPECT_EQ(g_magic_particles_manager->GetRunningEffects().size(), 2u);
+  EXPECT_EQ(magic->GetRunningEffects().size(), 2u);
 }
 
 TEST_F(LocationHintTest, NoHintWithoutSystemOrName) {
@@ -76,7 +76,7 @@ TEST_F(LocationHintTest, NoHintWithoutSystemOrName) {
   EXPECT_FALSE(screen->Hints().ShowHintOnUsableItem(screen->Items().UsableItems()[0].get()));
   EXPECT_FALSE(screen->Hints().ShowHintOnDoorItem(screen->Items().DoorItems()[0].get()));
   EXPECT_TRUE(Log().empty());
-  EXPECT_TRUE(g_magic_particles_manager->GetRunningEffects().empty());
+  EXPECT_TRUE(magic->GetRunningEffects().empty());
 }
 
 TEST_F(LocationHintTest, LoadScreenBuildsALocation) {

@@ -9,7 +9,7 @@
 
 #include "core/debug.h"
 #include "lua/lua_support.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/null_engine.h"
 #include "support/crush_text.h"
 
@@ -32,12 +32,12 @@ class LuaTest : public ::testing::Test {
   void SetUp() override {
     hgeInstall(&m_engine);
     m_engine.ini["lua/path_to_first_lua_file"] = TestScript("first.lua");
-    lua_init();
-    L = g_lua_state;
+    script.Open();
+    L = script.L();
     lua_settop(L, 0);  // the first chunk's results
   }
   void TearDown() override {
-    lua_shutdown();
+    script.Close();
     hgeInstall(nullptr);
   }
 
@@ -56,5 +56,6 @@ class LuaTest : public ::testing::Test {
 
   IniEngine m_engine;
   lua_State* L = nullptr;
+  ScriptState script;
 };
 

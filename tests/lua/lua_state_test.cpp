@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "core/program_services.h"
 #include "lua_fixture.h"
 #include "script/lua_hge_table.h"
-#include "managers/schedule_event_manager.h"
 #include "script/lua_start_up.h"
 
 using ::testing::HasSubstr;
@@ -23,52 +23,63 @@ std::size_t TableSize() {
 }  // namespace
 
 TEST_F(LuaTest, InitRegistersHgeRunsTheFirstScriptAndKeepsItsResults) {
-  lua_shutdown();
-  lua_init();
-  L = g_lua_state;
-  EXPECT_EQ(lua_gettop(L), 2);  // "kept", 2
-  EXPECT_TRUE(lua_stack_at_baseline());
+  script.Close();
+  const LuaStatePtr state = OpenScriptState();
+  L = state.get();
+  EXPECT_EQ(lua_gettop(L), 0);
   Push("type(hge.schedule)");
   EXPECT_STREQ(lua_tostring(L, -1), "function");
+  lua_settop(L, 0);
+  lua_run_first_script(L);
+  EXPECT_EQ(lua_gettop(L), 2);  // "kept", 2
+  EXPECT_TRUE(lua_stack_at_baseline(L));
   Push("g_user_data.money");
   EXPECT_EQ(lua_tonumber(L, -1), 100);
-  EXPECT_FALSE(lua_stack_at_baseline());
-  EXPECT_NE(g_logger, nullptr);
-  EXPECT_NE(g_trophy_sender, nullptr);
-  EXPECT_NE(g_schedule_event_manager, nullptr);
+  EXPECT_FALSE(lua_stack_at_baseline(L));
 }
 
 TEST_F(LuaTest, SecondInitIsRefusedAndKeepsTheState) {
-  EXPECT_EQ(CrushText([] { lua_init(); }), "second initialize of Lua.");
-  EXPECT_EQ(g_lua_state, L);
+  EXPECT_EQ(CrushText([] { OpenScriptState(); }), "second initialize of Lua.");
+  EXPECT_EQ(GetProgramServices().lua, L);
+  Push("type(hge.schedule)");
+  EXPECT_STREQ(lua_tostring(L, -1), "function");
+  lua_pop(L, 1);
 }
 
-TEST_F(LuaTest, ShutdownDeletesCompanionsButTheScheduleManagerStays) {
-  ScheduleEventManager* manager = g_schedule_event_manager;
-  lua_shutdown();
-  EXPECT_EQ(g_lua_state, nullptr);
-  EXPECT_EQ(g_logger, nullptr);
-  EXPECT_EQ(g_trophy_sender, nullptr);
-  EXPECT_EQ(g_schedule_event_manager, manager);
-  lua_init();
-  EXPECT_EQ(g_schedule_event_manager, manager);
+// The state and what the scripts use beside it are installed while open and
+// out of the set once closed; a closed state lets a new one open.
+TEST_F(LuaTest, ShutdownTakesTheStateAndItsCompanionsOutOfTheServices) {
+  const ProgramServices& services = GetProgramServices();
+  EXPECT_EQ(services.lua, L);
+  EXPECT_NE(services.logger, nullptr);
+  EXPECT_NE(services.trophies, nullptr);
+  EXPECT_NE(services.schedule, nullptr);
+  script.Close();
+  EXPECT_EQ(services.lua, nullptr);
+  EXPECT_EQ(services.logger, nullptr);
+  EXPECT_EQ(services.trophies, nullptr);
+  EXPECT_EQ(services.schedule, nullptr);
+  EXPECT_TRUE(lua_get_registered_names("").empty());
+  script.Open();
+  EXPECT_NE(services.lua, nullptr);
+  EXPECT_FALSE(lua_get_registered_names("").empty());
 }
 
 TEST_F(LuaTest, FailingFirstScriptNamesTheFileAndTheLuaErrorAndCreatesNoCompanions) {
-  lua_shutdown();
+  script.Close();
   m_engine.ini["lua/path_to_first_lua_file"] = TestScript("broken.lua");
-  const std::string text = CrushText([] { lua_init(); });
+  const std::string text = CrushText([this] { script.Open(); });
   EXPECT_THAT(text, StartsWith("can't find file: '" + TestScript("broken.lua") + "'.\n lua error: "));
   EXPECT_THAT(text, HasSubstr(" current workind dir: /"));
-  EXPECT_NE(g_lua_state, nullptr);  // the state stays open
-  EXPECT_EQ(g_logger, nullptr);
-  EXPECT_EQ(g_trophy_sender, nullptr);
+  EXPECT_NE(GetProgramServices().lua, nullptr);  // the state stays open
+  EXPECT_EQ(GetProgramServices().logger, nullptr);
+  EXPECT_EQ(GetProgramServices().trophies, nullptr);
 }
 
 TEST_F(LuaTest, WithoutTheIniKeyTheDefaultPathIsUsed) {
-  lua_shutdown();
+  script.Close();
   m_engine.ini.clear();
-  EXPECT_THAT(CrushText([] { lua_init(); }),
+  EXPECT_THAT(CrushText([this] { script.Open(); }),
               StartsWith("can't find file: 'assets/data/scripts/system/g_user_data.lua'."));
 }
 
@@ -113,9 +124,9 @@ TEST_F(LuaTest, ExceptionInANativeFunctionReachesTheCallerWithItsText) {
 // frame would otherwise grow until pushes ran past the stack's room).
 TEST_F(LuaTest, TheFramesStackBalanceCheckRunsInEveryBuild) {
   lua_settop(L, 2);  // where opening left it: the first script's two results
-  EXPECT_EQ(CrushWhole([] { lua_check_stack_baseline(); }), "<none>");
+  EXPECT_EQ(CrushWhole([this] { lua_check_stack_baseline(L); }), "<none>");
   lua_pushnil(L);
-  EXPECT_EQ(CrushWhole([] { lua_check_stack_baseline(); }),
+  EXPECT_EQ(CrushWhole([this] { lua_check_stack_baseline(L); }),
             "src\\lua_support.cpp(N):Lua stack not balanced: top 3, expected 2\n");
   lua_settop(L, 0);
 }

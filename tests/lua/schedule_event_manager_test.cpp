@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/program_services.h"
 #include "lua/current_screen_lookup.h"
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
@@ -17,7 +18,7 @@ class ScheduleTest : public LuaTest {
     CurrentScreenLookup lookup;
     lookup.screenId = ScreenId;
     SetCurrentScreenLookup(lookup);
-    manager = g_schedule_event_manager;
+    manager = script.Schedule();
     manager->CancelAll();
     Run("calls = {} "
         "function rec(...) local t = {} for i = 1, select('#', ...) do "
@@ -162,7 +163,6 @@ TEST_F(ScheduleTest, FailuresOfACallback) {
             "src\\lua_support.cpp(N):lua panic function: scheduled failure. in schedule event "
             "manager with callback = broken\n");
   EXPECT_EQ(lua_gettop(L), 0);
-  EXPECT_TRUE(g_schedule_callback_name.empty());
   // A failing native call ends with its own message, not a panic round it,
   // and names the callback as the panic does.
   Run("function bad_call() hge.schedule(0, 'x', {}) end");
@@ -171,14 +171,12 @@ TEST_F(ScheduleTest, FailuresOfACallback) {
             "src\\lua_support(N):params for schedule function 'x'  got unknown type param...."
             " in schedule event manager with callback = bad_call\n");
   EXPECT_EQ(lua_gettop(L), 0);
-  EXPECT_TRUE(g_schedule_callback_name.empty());
   Run("function bad_argument() hge.schedule(0, nil) end");
   Schedule(0.0f, "bad_argument");
   EXPECT_EQ(CrushWhole([this] { manager->Update(0.1f); }),
             "schedule(N):Nil value occure. in schedule event manager with callback = "
             "bad_argument\n");
   EXPECT_EQ(lua_gettop(L), 0);
-  EXPECT_TRUE(g_schedule_callback_name.empty());
   // An error value that is no text names the callback too; a text with a
   // zero byte is shown whole.
   Run("function table_error() error({}) end "
@@ -192,7 +190,6 @@ TEST_F(ScheduleTest, FailuresOfACallback) {
             "src\\lua_support.cpp(N):lua panic function: before\\0after. in schedule event "
             "manager with callback = zero_byte\n");
   EXPECT_EQ(lua_gettop(L), 0);
-  EXPECT_TRUE(g_schedule_callback_name.empty());
   // A later, unrelated panic carries no stale callback name.
   lua_pushstring(L, "later");
   EXPECT_EQ(CrushText([this] { lua_error(L); }), "lua panic function: later");

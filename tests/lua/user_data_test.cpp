@@ -5,7 +5,7 @@
 #include "lua_fixture.h"
 #include "core/player.h"
 #include "lua/user_data_lua_table_wrapper.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 
 namespace {
 
@@ -98,10 +98,11 @@ TEST(UserDataWithoutPlayer, WritesStillWork) {
   IniEngine engine;
   hgeInstall(&engine);
   engine.ini["lua/path_to_first_lua_file"] = TestScript("first.lua");
-  lua_init();
-  lua_settop(g_lua_state, 0);
+  ScriptState script;
+  script.Open();
+  lua_settop(script.L(), 0);
   U::Set("money", 120, 20);
   EXPECT_EQ(U::GetInt("money_total"), 1020);
-  lua_shutdown();
+  script.Close();
   hgeInstall(nullptr);
 }

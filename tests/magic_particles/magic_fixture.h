@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/debug.h"
-#include "lua/lua_state.h"
+#include "core/program_services.h"
 #include "support/fake_engine.h"
 #include "support/crush_text.h"
 
@@ -51,10 +51,9 @@ class MagicFixture : public ::testing::Test {
     engine.AddFile("assets/particles/img/half.png", half);
     L = luaL_newstate();
     luaL_openlibs(L);
-    g_lua_state = L;
+    GetProgramServices().lua = L;
   }
   ~MagicFixture() override {
-    g_lua_state = nullptr;
     lua_close(L);
   }
 
@@ -81,5 +80,6 @@ class MagicFixture : public ::testing::Test {
   FakeEngine engine;
   FakeEngine::Scope m_scope;
   lua_State* L = nullptr;
+  ScopedProgramServices installed;
 };
 

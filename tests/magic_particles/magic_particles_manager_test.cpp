@@ -9,32 +9,42 @@
 #include "magic_fixture.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
+#include "core/program_services.h"
 #include "core/screen_services.h"
 
 namespace {
 
 class MagicManager : public MagicFixture {
  protected:
-  MagicManager() {
-    CreateParticleManagers(&engine);
-    manager = g_magic_particles_manager;
+  MagicManager()
+      : owned(std::make_unique<MagicParticlesManager>(&engine, "assets/particles/")),
+        manager(owned.get()) {
+    GetProgramServices().magicParticles = manager;
     lua_register(L, "start_effect", &StartFromLua);
   }
-  ~MagicManager() override { DestroyParticleManagers(); }
+
+  // Lets the manager go as the game does: out of the installed set first.
+  void DestroyManager() {
+    GetProgramServices().magicParticles = nullptr;
+    owned.reset();
+    manager = nullptr;
+  }
 
   // Lua: start_effect(name) starts a fire-and-forget effect at (1, 2).
   static int StartFromLua(lua_State* L) {
-    g_magic_particles_manager->StartEffect(luaL_checkstring(L, 1), 1.0f, 2.0f, "");
+    GetProgramServices().magicParticles->StartEffect(luaL_checkstring(L, 1), 1.0f, 2.0f, "");
     return 0;
   }
 
   // One frame as a screen runs it: update, then draw.
   void Frame(float dt = 1.0f / 60.0f) {
-    GetScreenServices().magicParticles->Update(dt);
-    GetScreenServices().magicParticles->Render();
+    MagicParticlesForScreens().Update(dt);
+    MagicParticlesForScreens().Render();
   }
 
+  std::unique_ptr<MagicParticlesManager> owned;
   MagicParticlesManager* manager = nullptr;
+  ScopedProgramServices installed;
 };
 
 }  // namespace
@@ -48,10 +58,13 @@ TEST_F(MagicManager, WorksWithoutTempInAPrivateFolderItRemoves) {
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_NE(folder.find("harrowmere-particles-"), std::string::npos);
-  DestroyParticleManagers();
+  DestroyManager();
   EXPECT_FALSE(std::filesystem::exists(folder));
-  EXPECT_EQ(GetScreenServices().magicParticles, nullptr);
-  CreateParticleManagers(&engine);  // for the fixture's clean-up
+  // The screens' effects do nothing once it is gone.
+  MagicParticlesForScreens().Update(0.1f);
+  MagicParticlesForScreens().Render();
+  MagicParticlesForScreens().StopAll();
+  EXPECT_TRUE(engine.quads.empty());
 }
 
 TEST_F(MagicManager, NeedsAnEngine) {
@@ -128,9 +141,9 @@ TEST_F(MagicManager, StopEffectsThenOneUpdateEmptiesTheList) {
   manager->StartEffect("glow_loop", 0, 0, "");
   manager->StartEffect("spark", 0, 0, "");
   Frame();
-  GetScreenServices().magicParticles->StopAll();
+  MagicParticlesForScreens().StopAll();
   ASSERT_EQ(manager->GetRunningEffects().size(), 2u);
-  GetScreenServices().magicParticles->Update(0.016f);
+  MagicParticlesForScreens().Update(0.016f);
   EXPECT_TRUE(manager->GetRunningEffects().empty());
 }
 
@@ -213,11 +226,10 @@ TEST_F(MagicManager, EffectsOutliveTheManager) {
   MagicParticles held = manager->CreateEffect("glow_loop", 0, 0, true, "");
   held.Update(0.2f);
   manager->StartEffect("spark", 0, 0, "");
-  DestroyParticleManagers();
+  DestroyManager();
   EXPECT_EQ(held.Render(), 0);
   EXPECT_FALSE(held.Update(0.1f));
   held.Reset();
-  CreateParticleManagers(&engine);
 }
 
 TEST_F(MagicManager, StopAllEmittersStopsTheLoadedOnes) {

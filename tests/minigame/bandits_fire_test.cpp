@@ -109,7 +109,7 @@ TEST_F(BanditsFireTest, WithOnePistolEveryShotIsFollowedByTheRecharge) {
   Frame(0.1f);
   EXPECT_EQ(fire.GetGunState(), Fire::kAiming);
   EXPECT_TRUE(fire.IsCursorHidden());
-  EXPECT_TRUE(g_cursor_manager->IsHidden());
+  EXPECT_TRUE(cursors->IsHidden());
 
   EXPECT_TRUE(screen->OnControlActivated(10));
   EXPECT_EQ(fire.GetGunState(), Fire::kShot);
@@ -142,7 +142,7 @@ TEST_F(BanditsFireTest, WithOnePistolEveryShotIsFollowedByTheRecharge) {
   Frame(0.1f);
   EXPECT_FALSE(screen->OnControlActivated(10));
   EXPECT_FALSE(fire.IsCursorHidden());
-  EXPECT_FALSE(g_cursor_manager->IsHidden());
+  EXPECT_FALSE(cursors->IsHidden());
 }
 
 TEST_F(BanditsFireTest, ACitizenHitResetsTheStreakAndIsReported) {
@@ -168,10 +168,10 @@ TEST_F(BanditsFireTest, TheHiddenCursorComesBackWhenTheSubGameIsLeftOrReloaded) 
   engine.SetMousePos(900.0f, 500.0f);
   Frame(0.6f);
   Frame(0.1f);
-  ASSERT_TRUE(g_cursor_manager->IsHidden());
+  ASSERT_TRUE(cursors->IsHidden());
   screen->SetCurrentSubGameIndex(1);
   EXPECT_FALSE(fire.IsCursorHidden());
-  EXPECT_FALSE(g_cursor_manager->IsHidden());
+  EXPECT_FALSE(cursors->IsHidden());
 
   // A dialog hides the targets and the gun.
   screen->SetCurrentSubGameIndex(0);

@@ -15,7 +15,7 @@
 #include "lua/lua_resource_lookup.h"
 #include "lua/lua_support.h"
 #include "core/player.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
 
@@ -38,8 +38,8 @@ class MotionTest : public FakeEngineTest {
   void SetUp() override {
     engine.SetIni("lua", "path_to_first_lua_file",
                   std::string(HARROWMERE_TEST_DATA_DIR) + "/motion/first.lua");
-    lua_init();
-    L = g_lua_state;
+    script.Open();
+    L = script.L();
     lua_settop(L, 0);
     player = std::make_unique<Player>(&engine, 1, "Davor", "1", 0);
     engine.AddTexture("anim.png", 64, 16);
@@ -50,7 +50,7 @@ class MotionTest : public FakeEngineTest {
     SetLuaResourceLookup(nullptr);
     lookup.animations.clear();
     player.reset();
-    lua_shutdown();
+    script.Close();
   }
 
   // Four 16 x 16 frames at 10 frames a second.
@@ -77,6 +77,7 @@ class MotionTest : public FakeEngineTest {
   std::vector<std::string> TakeCalls() { return TakeLuaStrings(L, "calls"); }
 
   lua_State* L = nullptr;
+  ScriptState script;
   std::unique_ptr<Player> player;
   AnimationLookup lookup;
   HTEXTURE texture = 0;

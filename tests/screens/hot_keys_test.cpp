@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "controls/console.h"
+#include "core/program_services.h"
 #include "screens/screen_fixture.h"
 #include "support/scratch_folder.h"
 
@@ -18,7 +19,7 @@ class HotKeyWindow : public AGameWindow {
   bool PreInit() override { return true; }
   bool Init() override { return true; }
   bool Frame(float) override {
-    luaL_dostring(g_lua_state, "calls[#calls + 1] = 'frame'");
+    luaL_dostring(GetProgramServices().lua, "calls[#calls + 1] = 'frame'");
     return false;
   }
   bool Render() override { return false; }

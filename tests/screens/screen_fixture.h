@@ -17,7 +17,7 @@
 #include "lua/lua_support.h"
 #include "core/player.h"
 #include "core/screen_services.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
 
@@ -69,8 +69,8 @@ class ScreenTest : public FakeEngineTest {
     engine.SetIni("lua", "path_to_first_lua_file", ScreenData("first.lua"));
     engine.System_SetState(HGE_SCREENWIDTH, 1024);
     engine.System_SetState(HGE_SCREENHEIGHT, 768);
-    lua_init();
-    L = g_lua_state;
+    script.Open();
+    L = script.L();
     lua_settop(L, 0);
     lua_pushlightuserdata(L, &engine);
     lua_pushcclosure(L, &AddScreenFromLua, 1);
@@ -86,7 +86,7 @@ class ScreenTest : public FakeEngineTest {
     AGameWindow::ClearScreenState();
     GetScreenServices() = ScreenServices();
     player.reset();
-    lua_shutdown();
+    script.Close();
   }
 
   std::shared_ptr<TestScreen> Register(const std::string& id, const std::string& type = "") {
@@ -111,6 +111,7 @@ class ScreenTest : public FakeEngineTest {
   }
 
   lua_State* L = nullptr;
+  ScriptState script;
   std::unique_ptr<Player> player;
   std::vector<std::string> steps;
 

@@ -1,4 +1,5 @@
 // Each family driven from Lua against the real subsystems on the fake engine.
+#include "core/program_services.h"
 #include "script/script_fixture.h"
 
 #include <sys/stat.h>
@@ -14,7 +15,7 @@
 #include "game/game.h"
 #include "framework/developer_mode.h"
 #include "managers/cursor_manager.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/ini_file_engine.h"
 #include "support/scratch_folder.h"
 
@@ -89,20 +90,20 @@ TEST_F(SystemFunctions, VolumesMouseAndCursor) {
 
   EXPECT_NE(run("hge.cursor_hide(true)").find("cursor manager is not initialised"),
             std::string::npos);
-  g_cursor_manager = new CursorManager();
+  CursorManager cursors;
+  const ScopedProgramServices installed;
+  GetProgramServices().cursors = &cursors;
   engine.SetMousePos(12, 34);
   EXPECT_EQ(eval("table.concat({hge.cursor_get_pos()}, ',')"), "12,34");
   EXPECT_EQ(run("hge.cursor_set_pos(5.5, 6)"), "");
   EXPECT_EQ(eval("table.concat({hge.cursor_get_pos()}, ',')"), "5.5,6");
   EXPECT_EQ(eval("hge.cursor_get_ge_id()"), "");
   EXPECT_EQ(run("hge.cursor_hide(true)"), "");
-  EXPECT_TRUE(g_cursor_manager->IsHidden());
+  EXPECT_TRUE(cursors.IsHidden());
   EXPECT_EQ(run("hge.cursor_select('nothing such')"), "");
   // The animation comes from the resource sets, which do not exist yet.
   EXPECT_NE(run("hge.cursor_add('hand', 'hand_anim')").find("resource manager is not initialised"),
             std::string::npos);
-  delete g_cursor_manager;
-  g_cursor_manager = nullptr;
 }
 
 class EventFunctions : public ScriptTest {};
@@ -172,12 +173,12 @@ TEST_F(EventFunctions, AListenerThatFiresItsOwnEventSaysSoOnceWithTheDepth) {
 
 TEST_F(EventFunctions, LuaShutdownUnregistersScriptListeners) {
   ASSERT_EQ(run("function on_a() end hge.add_event_listener('e', 'on_a')"), "");
-  lua_shutdown();
+  script.Close();
   // The Player outlives Lua: a later event must reach no script.
   EXPECT_NO_THROW(DispatchProgramEvent("e", "after"));
   EXPECT_EQ(ScriptInterfaceState::Get().ListenerCount(), 0u);
-  lua_init();  // what TearDown shuts down
-  L = g_lua_state;
+  script.Open();  // what TearDown shuts down
+  L = script.L();
 }
 
 class ScreenFunctions : public ScriptTest {};

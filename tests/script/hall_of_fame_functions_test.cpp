@@ -1,4 +1,5 @@
 // The hall-of-fame family driven from Lua, sending to a local server.
+#include "core/program_services.h"
 #include "script/script_fixture.h"
 
 #include <gmock/gmock.h>
@@ -135,11 +136,10 @@ TEST_F(HallOfFameFunctions, MissingTableFailsTheSendAsInvalidData) {
 }
 
 TEST_F(HallOfFameFunctions, WithoutTheSenderScriptsGetAnError) {
-  TrophySender* sender = g_trophy_sender;
-  g_trophy_sender = nullptr;
+  const ScopedProgramServices installed;
+  GetProgramServices().trophies = nullptr;
   EXPECT_THAT(run("hge.is_server_respond()"), HasSubstr("src\\lua_support("));
   EXPECT_THAT(run("hge.async_send_data_to_server('h', 'p')"), HasSubstr("trophy sender"));
-  g_trophy_sender = sender;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/program_services.h"
 #include "managers/schedule_event_manager.h"
 #include "script_fixture.h"
 #include "support/crush_text.h"
@@ -88,8 +89,8 @@ TEST_F(LuaBoundaryTest, AScheduledCallbackWithACoroutineMissRunsToItsEnd) {
             "");
   for (int round = 0; round < 3; ++round) {
     ScheduleEvent event(0.0f, "with_coroutine");
-    g_schedule_event_manager->Schedule(event);
-    g_schedule_event_manager->Update(0.1f);
+    script.Schedule()->Schedule(event);
+    script.Schedule()->Update(0.1f);
     EXPECT_EQ(eval("finished"), "true");
     EXPECT_EQ(eval("tostring(got[1]) .. '|' .. got[2]"), std::string("false|") + kMiss);
     ASSERT_EQ(run("finished = nil"), "");
@@ -97,8 +98,8 @@ TEST_F(LuaBoundaryTest, AScheduledCallbackWithACoroutineMissRunsToItsEnd) {
   // Without a coroutine the miss ends the callback: a Lua error, named as
   // every Lua error of a callback is.
   ScheduleEvent miss(0.0f, "plain_miss");
-  g_schedule_event_manager->Schedule(miss);
-  EXPECT_EQ(CrushWhole([] { g_schedule_event_manager->Update(0.1f); }),
+  script.Schedule()->Schedule(miss);
+  EXPECT_EQ(CrushWhole([this] { script.Schedule()->Update(0.1f); }),
             std::string("src\\lua_support.cpp(N):lua panic function: ") + kMiss +
                 ". in schedule event manager with callback = plain_miss\n");
 }

@@ -9,7 +9,7 @@
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/fake_engine.h"
 
 namespace {
@@ -57,12 +57,13 @@ TEST_F(DemoSoundTest, EffectsMusicAndAmbientPlayFromTheDemoData) {
 TEST_F(DemoSoundTest, TheDefaultCursorComesFromSysCursorLua) {
   engine.SetIni("lua", "path_to_first_lua_file",
                 HARROWMERE_SOURCE_DIR "/demo/assets/data/scripts/system/sys_cursor.lua");
-  lua_init();  // moves to the program's folder
-  lua_settop(g_lua_state, 0);
+  ScriptState script;
+  script.Open();  // moves to the program's folder
+  lua_settop(script.L(), 0);
   ASSERT_EQ(chdir(HARROWMERE_SOURCE_DIR "/demo"), 0);
-  const auto cursor = LoadDefaultCursor();
+  const auto cursor = LoadDefaultCursor(script.L());
   EXPECT_EQ(cursor->GetAnimation()->GetFrames(), 4);
   EXPECT_FLOAT_EQ(cursor->GetTime(), 1.5f);
   EXPECT_EQ(engine.Texture_GetWidth(cursor->GetAnimation()->GetTexture(), true), 128);
-  lua_shutdown();
+  script.Close();
 }

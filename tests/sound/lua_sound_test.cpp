@@ -1,8 +1,9 @@
 // The script functions of the family "music and sound".
 #include <gtest/gtest.h>
 
+#include "core/program_services.h"
 #include "lua/lua_support.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "sound_fixture.h"
 
 using Call = FakeEngine::SoundCall;
@@ -15,15 +16,14 @@ class LuaSoundTest : public SoundTest {
     SoundTest::SetUp();
     engine.SetIni("lua", "path_to_first_lua_file",
                   std::string(HARROWMERE_TEST_DATA_DIR) + "/lua/first.lua");
-    lua_init();
-    L = g_lua_state;
+    script.Open();
+    L = script.L();
     lua_settop(L, 0);
     audio = MakeManager();
-    g_audio_manager = audio.get();
+    GetProgramServices().audio = audio.get();
   }
   void TearDown() override {
-    g_audio_manager = nullptr;
-    lua_shutdown();
+    script.Close();
     SoundTest::TearDown();
   }
   // Runs Lua code; returns "" or the error text.
@@ -42,7 +42,9 @@ class LuaSoundTest : public SoundTest {
   }
 
   std::unique_ptr<AudioManager> audio;
+  ScopedProgramServices installed;
   lua_State* L = nullptr;
+  ScriptState script;
 };
 
 }  // namespace

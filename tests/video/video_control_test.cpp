@@ -5,7 +5,7 @@
 
 #include "controls/video.h"
 #include "lua/lua_support.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
@@ -43,13 +43,13 @@ class VideoControlTest : public ::testing::Test {
   void SetUp() override {
     engine.SetIni("lua", "path_to_first_lua_file",
                   std::string(HARROWMERE_TEST_DATA_DIR) + "/lua/first.lua");
-    lua_init();
-    luaL_dostring(g_lua_state,
+    script.Open();
+    luaL_dostring(script.L(),
                   "finished = {} function on_video_end(id, what) "
                   "finished[#finished + 1] = id .. ':' .. what end");
-    lua_settop(g_lua_state, 0);
+    lua_settop(script.L(), 0);
   }
-  void TearDown() override { lua_shutdown(); }
+  void TearDown() override { script.Close(); }
 
   std::string Write(const TheoraTestVideo& video, const std::string& name = "v.ogg") {
     const std::vector<std::uint8_t> bytes = EncodeTheoraTestVideo(video);
@@ -62,22 +62,23 @@ class VideoControlTest : public ::testing::Test {
     // Grey g = 74.496 (y - 16) / 64, y = 16 + 8 n.
     return static_cast<int>(green / (74.496 * 8 / 64) + 0.5);
   }
-  std::vector<std::string> Finished() { return LuaStrings(g_lua_state, "finished"); }
+  std::vector<std::string> Finished() { return LuaStrings(script.L(), "finished"); }
 
   LockCountingEngine engine;
   FakeEngine::Scope scope{engine};
   ScratchFolder folder;
+  ScriptState script;
 };
 
 }  // namespace
 
 TEST_F(VideoControlTest, WithoutSoundOnePicturePerUpdateThenCloseAndOnFinishOnce) {
   Video video("intro", -1, 100, 50, 320, 240);
-  luaL_dostring(g_lua_state,
+  luaL_dostring(script.L(),
                 "return { id = 'intro', kind = 'video', rect = {100, 50, 320, 240}, "
                 "on_finish = 'on_video_end' }");
-  video.LoadFromLuaTable(g_lua_state, "screen", nullptr);
-  lua_settop(g_lua_state, 0);
+  video.LoadFromLuaTable(script.L(), "screen", nullptr);
+  lua_settop(script.L(), 0);
   video.Play(Write(NumberedFrames(5)), nullptr, -1);
   ASSERT_TRUE(video.IsOpen());
 
@@ -154,9 +155,9 @@ TEST_F(VideoControlTest, AnEndedChannelHandsTheClockToTheFrameTime) {
 TEST_F(VideoControlTest, PicturesThatCannotReachTheTextureAreSkippedAndTheEndStillComes) {
   engine.failLocks = true;
   Video video("v", -1, 0, 0, 64, 48);
-  luaL_dostring(g_lua_state, "return { id = 'v', kind = 'video', on_finish = 'on_video_end' }");
-  video.LoadFromLuaTable(g_lua_state, "screen", nullptr);
-  lua_settop(g_lua_state, 0);
+  luaL_dostring(script.L(), "return { id = 'v', kind = 'video', on_finish = 'on_video_end' }");
+  video.LoadFromLuaTable(script.L(), "screen", nullptr);
+  lua_settop(script.L(), 0);
   video.Play(Write(NumberedFrames(3)), nullptr, -1);
   for (int i = 0; i < 10 && video.IsOpen(); ++i) video.Update(1.0f);
   EXPECT_FALSE(video.IsOpen());
@@ -168,9 +169,9 @@ TEST_F(VideoControlTest, PicturesThatCannotReachTheTextureAreSkippedAndTheEndSti
 
 TEST_F(VideoControlTest, FlipsLoadingDumpAndReplay) {
   Video video("v", -1, 0, 0, 64, 48);
-  luaL_dostring(g_lua_state, "return { id = 'v', kind = 'video', flip_x = true }");
-  video.LoadFromLuaTable(g_lua_state, "screen", nullptr);
-  lua_settop(g_lua_state, 0);
+  luaL_dostring(script.L(), "return { id = 'v', kind = 'video', flip_x = true }");
+  video.LoadFromLuaTable(script.L(), "screen", nullptr);
+  lua_settop(script.L(), 0);
   EXPECT_TRUE(video.GetFlipX());
   EXPECT_FALSE(video.GetFlipY());
   // Flags as 0 and 1, as every other dump writes them.

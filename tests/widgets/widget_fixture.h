@@ -14,6 +14,7 @@
 #include "controls/acontrol.h"
 #include "controls/control_factory.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "framework/developer_mode.h"
 #include "hgefont.h"
 #include "hgegui.h"
@@ -23,7 +24,7 @@
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
-#include "script/lua_start_up.h"
+#include "support/script_state.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
@@ -54,8 +55,8 @@ class WidgetTest : public FakeEngineTest {
     current = this;
     engine.SetIni("lua", "path_to_first_lua_file",
                   std::string(HARROWMERE_TEST_DATA_DIR) + "/lua/first.lua");
-    lua_init();
-    L = g_lua_state;
+    script.Open();
+    L = script.L();
     lua_settop(L, 0);
     luaL_dostring(L, "calls = {}\n"
                      "function note(...)\n"
@@ -72,7 +73,7 @@ class WidgetTest : public FakeEngineTest {
     ResourseManager::Initialize("widgets.res", "empty.res");
     audio = std::make_unique<AudioManager>(folder.Path("ambient/"), folder.Path("env/"),
                                            folder.Write("effects.ini", "; none\n"));
-    g_audio_manager = audio.get();
+    GetProgramServices().audio = audio.get();
     SetLuaResourceLookup(&resources);
     player = std::make_unique<Player>(&engine, 1, "Davor", "1", 0);
     CurrentScreenLookup lookup;
@@ -87,10 +88,8 @@ class WidgetTest : public FakeEngineTest {
     gui.reset();
     player.reset();
     SetLuaResourceLookup(nullptr);
-    g_audio_manager = nullptr;
-    audio.reset();
     ResourseManager::Shutdown();
-    lua_shutdown();
+    script.Close();
     current = nullptr;
   }
 
@@ -182,9 +181,11 @@ class WidgetTest : public FakeEngineTest {
 
   static WidgetTest* current;
   lua_State* L = nullptr;
+  ScriptState script;
   ScratchFolder folder;
   TestResources resources;
   std::unique_ptr<AudioManager> audio;
+  ScopedProgramServices installed;
   std::unique_ptr<Player> player;
   std::unique_ptr<hgeGUI> gui = std::make_unique<hgeGUI>();
 };

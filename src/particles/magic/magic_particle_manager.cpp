@@ -64,8 +64,6 @@ std::string MakePrivateFolder() {
 
 }  // namespace
 
-MagicParticlesManager* g_magic_particles_manager = nullptr;
-
 MagicParticlesManager::MagicParticlesManager(HGE* engine, const std::string& folder) : m_engine(engine) {
   if (m_engine) m_privateFolder = MakePrivateFolder();
   if (!m_engine || m_privateFolder.empty()) throw crush_exception(kFile, __LINE__, "can't get TEMP path...");

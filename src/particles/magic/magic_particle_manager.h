@@ -48,6 +48,3 @@ class MagicParticlesManager : public MP_Manager, public IObject {
   std::string m_privateFolder;
   std::vector<std::string> m_loadProblems;  // what loading the files reported
 };
-
-// The program-wide manager (CreateParticleManagers makes it); null before.
-extern MagicParticlesManager* g_magic_particles_manager;

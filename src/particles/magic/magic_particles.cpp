@@ -1,6 +1,7 @@
 #include "particles/magic/magic_particles.h"
 
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "lua/lua_support.h"
 #include "particles/magic/magic_particle_manager.h"
 
@@ -28,8 +29,9 @@ void MagicParticles::CheckInitialized(int line) const {
 
 void MagicParticles::Create(const std::string& name, float x, float y, bool loop,
                             const std::string& callback) {
-  CRUSH_ASSERT(kFile, g_magic_particles_manager, "no particles manager.");
-  *this = g_magic_particles_manager->CreateEffect(name, x, y, loop, callback);
+  MagicParticlesManager* manager = GetProgramServices().magicParticles;
+  CRUSH_ASSERT(kFile, manager, "no particles manager.");
+  *this = manager->CreateEffect(name, x, y, loop, callback);
   m_state = 1;
 }
 

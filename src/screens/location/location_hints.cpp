@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/player.h"
+#include "core/program_services.h"
 #include "hge.h"
 #include "hgeparticle.h"
 #include "hgesprite.h"
@@ -32,7 +33,8 @@ hgeVector HintPoint(hgeSprite* sprite, const Entity& item, const hgeVector& offs
 }
 
 void StartMagicHint(const std::string& name, const hgeVector& at) {
-  if (g_magic_particles_manager) g_magic_particles_manager->StartEffect(name, at.x, at.y, "");
+  if (MagicParticlesManager* magic = GetProgramServices().magicParticles)
+    magic->StartEffect(name, at.x, at.y, "");
 }
 
 // Restore may strip every piece of an item it then activates: such an item

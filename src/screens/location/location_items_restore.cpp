@@ -1,6 +1,9 @@
+#include <lua.hpp>
+
 #include <algorithm>
 #include <string>
 
+#include "core/program_services.h"
 #include "hgesprite.h"
 #include "items/bonus_item.h"
 #include "items/casual_item.h"
@@ -16,7 +19,6 @@
 #include "items/piece.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
-#include "lua/lua_state.h"
 #include "screens/location/location_items.h"
 
 namespace {
@@ -92,7 +94,7 @@ void LocationItems::RestoreFound(const std::string& id, bool imagesMode) {
     bool complete = false;
     // An unbound handler leaves the door open but not complete.
     if (isComplete && isComplete->Call("s>b", door->GetLocation(), &complete))
-      lua_pop(g_lua_state, 1);
+      lua_pop(GetProgramServices().lua, 1);
     door->SetState(complete ? DoorItem::kComplete : DoorItem::kOpen);
   }
 

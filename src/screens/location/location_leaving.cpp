@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_services.h"
 #include "items/coin_item.h"
 #include "items/door_item.h"
 #include "items/evidence_item_on_location.h"
@@ -93,16 +94,17 @@ void FinishOpenings(HGE* engine, const List& list, float step) {
 }  // namespace
 
 bool LocationScreen::FreeResources(float dt) {
-  if (g_cursor_manager) g_cursor_manager->Hide(false, true);
-  const bool muted = g_audio_manager && g_audio_manager->AreEffectsMuted();
-  if (g_audio_manager) g_audio_manager->SetEffectsMuted(true);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, true);
+  AudioManager* audio = GetProgramServices().audio;
+  const bool muted = audio && audio->AreEffectsMuted();
+  if (audio) audio->SetEffectsMuted(true);
   try {
     FinishPendingAnimations(dt);
   } catch (...) {
-    if (g_audio_manager) g_audio_manager->SetEffectsMuted(muted);
+    if (audio) audio->SetEffectsMuted(muted);
     throw;
   }
-  if (g_audio_manager) g_audio_manager->SetEffectsMuted(muted);
+  if (audio) audio->SetEffectsMuted(muted);
   return AScreen::FreeResources(dt);
 }
 

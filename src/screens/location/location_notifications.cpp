@@ -1,17 +1,19 @@
 // What items tell the location, what the location tells the scripts (the
 // location complete, nothing left to do), the restore of the found state on
 // entry, and the small operations the scripts call.
+#include <lua.hpp>
+
 #include <string>
 
 #include "core/debug.h"
 #include "core/player.h"
+#include "core/program_services.h"
 #include "items/bandit.h"
 #include "items/evidence_item_on_location.h"
 #include "items/interactive_item.h"
 #include "items/interactive_item_on_location.h"
 #include "items/search_item.h"
 #include "lua/lua_exception_bridge.h"
-#include "lua/lua_state.h"
 #include "lua/user_data_lua_table_wrapper.h"
 #include "managers/cursor_manager.h"
 #include "screens/location/location_rules.h"
@@ -51,7 +53,7 @@ void LocationScreen::CanUserClickAnyItem(IObject* sender, const std::string& kin
     if (!IsLocationComplete()) return;
     m_allFoundNotified = true;
     const std::string& onAllFound = m_settings.onAllFound;
-    lua_State* L = g_lua_state;
+    lua_State* L = GetProgramServices().lua;
     lua_getglobal(L, onAllFound.c_str());
     if (!lua_isfunction(L, -1)) {
       lua_pop(L, 1);
@@ -77,7 +79,7 @@ void LocationScreen::CanUserFindAnyItem() {
   // The 32-bit event parameter cannot carry a screen's address on 64-bit;
   // no listener reads it, so it goes as 0.
   if (IsGameMode("adventures")) {
-    lua_State* L = g_lua_state;
+    lua_State* L = GetProgramServices().lua;
     lua_getglobal(L, "LocationManager_IsSublocationsCompleted");
     if (lua_isfunction(L, -1)) {
       lua_pushlstring(L, GetId().data(), GetId().size());
@@ -140,7 +142,7 @@ void LocationScreen::FinishDraggingInteractiveItem(bool success) {
     const hgeVector& slot = item->GetPanelPosition();
     item->SetPosition(slot.x, slot.y);
     item->SetHotSpot(0.0f, 0.0f);
-    if (g_cursor_manager) g_cursor_manager->Hide(false, true);
+    if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, true);
   } else {
     item->SetState(InteractiveItem::kFlyingBack);
   }

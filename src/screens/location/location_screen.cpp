@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/player.h"
+#include "core/program_services.h"
 #include "items/door_item.h"
 #include "items/usable_item.h"
 #include "lua/lua_call.h"
@@ -41,7 +42,7 @@ void LocationScreen::LoadCommonSettings() {
   for (auto& click : m_errorClicks) m_items.Retire(std::move(click));
   m_errorClicks.clear();
 
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   const std::string& id = GetId();
   int mode = kImagesMode;
   {

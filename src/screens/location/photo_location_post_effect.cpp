@@ -9,6 +9,7 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
+#include "core/program_services.h"
 #include "hge.h"
 #include "hgesprite.h"
 #include "items/mark_item.h"
@@ -100,7 +101,8 @@ void PhotoLocationPostEffect::Start() {
   m_phase = kParticles;
 
   const std::string sound = GetStringParam("sound");
-  if (!sound.empty() && g_audio_manager) g_audio_manager->PlayEffect(sound, false);
+  AudioManager* audio = GetProgramServices().audio;
+  if (!sound.empty() && audio) audio->PlayEffect(sound, false);
   m_photoSprite->SetHotSpot(GetFloatParam("photo_hotspot_x"), GetFloatParam("photo_hotspot_y"));
 }
 

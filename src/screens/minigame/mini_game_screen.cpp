@@ -1,6 +1,7 @@
 #include "screens/minigame/mini_game_screen.h"
 
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "items/coin_item.h"
 #include "items/usable_item.h"
 #include "lua/lua_stack_guard.h"
@@ -16,7 +17,7 @@ const char* const kFile = "src\\screens\\mini_game_screen";
 
 MiniGameScreen::MiniGameScreen(HGE* engine, const std::string& scriptFile, const std::string& id)
     : AScreen(engine, scriptFile, id), m_current(0) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   {
     const LuaStackTopGuard guard(L);
     lua_getglobal(L, id.c_str());
@@ -223,7 +224,7 @@ bool MiniGameScreen::Load(float dt) {
 }
 
 bool MiniGameScreen::FreeResources(float dt) {
-  if (g_cursor_manager) g_cursor_manager->Hide(false, true);
+  if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, true);
   for (const std::shared_ptr<SubGame>& game : m_subGames) game->FreeResources(dt);
   return AScreen::FreeResources(dt);
 }
@@ -251,7 +252,7 @@ void MiniGameScreen::RunHandler(lua_State* L, const std::string& name, int argum
 }
 
 void MiniGameScreen::CallHandler(const std::string& name, int number, const std::string& text) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   if (!PushHandler(L, name)) return;
   lua_pushinteger(L, number);
   lua_pushlstring(L, text.data(), text.size());
@@ -260,7 +261,7 @@ void MiniGameScreen::CallHandler(const std::string& name, int number, const std:
 
 void MiniGameScreen::CallHandler(const std::string& name, int number, const std::string& text,
                                  int oldNumber, const std::string& oldText) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   if (!PushHandler(L, name)) return;
   lua_pushinteger(L, number);
   lua_pushlstring(L, text.data(), text.size());
@@ -270,7 +271,7 @@ void MiniGameScreen::CallHandler(const std::string& name, int number, const std:
 }
 
 void MiniGameScreen::CallHandler(const std::string& name, int seconds) {
-  lua_State* L = g_lua_state;
+  lua_State* L = GetProgramServices().lua;
   if (!PushHandler(L, name)) return;
   lua_pushinteger(L, seconds);
   RunHandler(L, name, 1);

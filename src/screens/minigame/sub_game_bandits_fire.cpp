@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "hge_engine_ref.h"
 #include "items/item_signals.h"
 #include "lua/lua_stack_guard.h"
@@ -131,7 +132,8 @@ bool MiniGameScreen::SubGameBanditsFire::LoadResources(float) {
 }
 
 void MiniGameScreen::SubGameBanditsFire::ShowCursor() {
-  if (m_cursorHidden && g_cursor_manager) g_cursor_manager->Hide(false, false);
+  CursorManager* cursors = GetProgramServices().cursors;
+  if (m_cursorHidden && cursors) cursors->Hide(false, false);
   m_cursorHidden = false;
 }
 
@@ -267,7 +269,7 @@ void MiniGameScreen::SubGameBanditsFire::Update(float dt, bool paused) {
   if (paused || IsFinished()) m_mouseInGunRect = false;
 
   if (m_mouseInGunRect && !m_cursorHidden) {
-    if (g_cursor_manager) g_cursor_manager->Hide(true, false);
+    if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(true, false);
     m_cursorHidden = true;
   } else if (!m_mouseInGunRect && m_cursorHidden) {
     ShowCursor();

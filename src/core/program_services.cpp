@@ -1,0 +1,10 @@
+#include "core/program_services.h"
+
+ProgramServices& GetProgramServices() {
+  static ProgramServices services;
+  return services;
+}
+
+ScopedProgramServices::ScopedProgramServices() : m_saved(GetProgramServices()) {}
+
+ScopedProgramServices::~ScopedProgramServices() { GetProgramServices() = m_saved; }
