@@ -12,26 +12,23 @@
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/debug_font.h"
-#include "core/logger.h"
 #include "core/program_services.h"
 #include "core/screen_services.h"
 #include "effects/complex_animation.h"
 #include "framework/game_clock.h"
 #include "hgeparticle.h"
 #include "items/interactive_item.h"
+#include "lua/lua_state.h"
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
-#include "managers/schedule_event_manager.h"
 #include "move_aside.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
 #include "core/player.h"
 #include "framework/scene_works.h"
 #include "screens/splash_screen.h"
-#include "script/lua_start_up.h"
-#include "trophy_sender.h"
 
 namespace {
 
@@ -87,15 +84,7 @@ void Game::ReleaseServices() {
   services.particles = nullptr;
   m_particles.reset();
   ReleaseGuiSettings();
-  ResetScriptInterface();
-  services.schedule = nullptr;
-  m_schedule.reset();
-  services.trophies = nullptr;
-  m_trophies.reset();
-  services.logger = nullptr;
-  m_logger.reset();
-  services.lua = nullptr;
-  m_lua.reset();
+  m_script.Close();
   ResourseManager::Shutdown();
   ShutdownDebug();
 }
@@ -118,16 +107,7 @@ bool Game::Init() {
   // Before the first script, which reads the save tables and the settings:
   // what it reads must be what this version keeps.
   ResetConfigOnVersionChange();
-  m_lua = OpenScriptState();
-  services.lua = m_lua.get();
-  lua_run_first_script(m_lua.get());
-  // Made once the first script has run: a start it fails has none of them.
-  m_logger = std::make_unique<Logger>();
-  services.logger = m_logger.get();
-  m_trophies = std::make_unique<TrophySender>();
-  services.trophies = m_trophies.get();
-  m_schedule = std::make_unique<ScheduleEventManager>();
-  services.schedule = m_schedule.get();
+  m_script.Open();
   m_gameConsole->Init();
   m_audio = std::make_unique<AudioManager>("assets/audio/ambient/", "assets/audio/environmental/",
                                            "assets/audio/sound/effects.ini");
@@ -135,7 +115,7 @@ bool Game::Init() {
   screens.sound = &AudioForScreens();
 
   GetExitHandler() = LuaHandler(
-      m_lua.get(), m_hge->Ini_GetString("settings", "exit_game_window_handler",
+      m_script.L(), m_hge->Ini_GetString("settings", "exit_game_window_handler",
                                         "CommonInterface_OnGameWindowClose"));
   const std::string luaFile = m_hge->Ini_GetString("splash_screens", "lua_file", "");
   // Without these two no screen ever shows: a black window that never ends.
@@ -153,7 +133,7 @@ bool Game::Init() {
   AddScreen(std::shared_ptr<IScreen>(m_splash));
   SetScreenById(tableName);
 
-  m_cursors = MakeCursorManager(m_lua.get());
+  m_cursors = MakeCursorManager(m_script.L());
   services.cursors = m_cursors.get();
   screens.cursors = &CursorsForScreens();
   // The key says the opposite of its name: the game's config files set it to
@@ -224,7 +204,7 @@ bool Game::Frame(float dt) {
     DispatchProgramEvent("HGE_MOUSE_LEAVE");
     m_mouseOver = false;
   }
-  lua_check_stack_baseline(m_lua.get());
+  lua_check_stack_baseline(m_script.L());
   return GetCloseWindow();
 }
 

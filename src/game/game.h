@@ -11,18 +11,15 @@
 
 #include "core/program_services.h"
 #include "framework/agame_window.h"
-#include "lua/lua_state.h"
+#include "script/script_runtime.h"
 #include "screens/wide_screen_decorator.h"
 
 class AudioManager;
 class Console;
 class CursorManager;
-class Logger;
 class MagicParticlesManager;
 class Player;
-class ScheduleEventManager;
 class SplashScreen;
-class TrophySender;
 class hgeParticleManager;
 
 class Game : public AGameWindow {
@@ -62,10 +59,7 @@ class Game : public AGameWindow {
   // before it goes, in the order ReleaseServices gives.
   std::unique_ptr<hgeParticleManager> m_particles;
   std::unique_ptr<MagicParticlesManager> m_magicParticles;
-  LuaStatePtr m_lua;
-  std::unique_ptr<Logger> m_logger;
-  std::unique_ptr<TrophySender> m_trophies;
-  std::unique_ptr<ScheduleEventManager> m_schedule;
+  ScriptRuntime m_script;  // the Lua state, the logger, the trophy sender, the schedule
   std::unique_ptr<AudioManager> m_audio;
   std::unique_ptr<CursorManager> m_cursors;
 };

@@ -13,7 +13,7 @@
 #include "core/debug.h"
 #include "support/crush_text.h"
 #include "lua/lua_support.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"
 
@@ -57,7 +57,7 @@ class ConsoleTest : public ::testing::Test {
   FakeEngine engine;
   FakeEngine::Scope scope{engine};
   ScratchFolder folder;
-  ScriptState script;
+  ScriptRuntime script;
   std::string logPath;
   std::FILE* out = nullptr;
   std::unique_ptr<Console> console;

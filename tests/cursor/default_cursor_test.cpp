@@ -9,7 +9,7 @@
 #include "managers/cursor_manager.h"
 #include "core/program_services.h"
 #include "core/screen_services.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "support/fake_engine.h"
 #include "support/scratch_folder.h"
 
@@ -44,7 +44,7 @@ class DefaultCursorTest : public FakeEngineTest {
   }
 
   ScratchFolder folder;
-  ScriptState script;
+  ScriptRuntime script;
   std::string m_oldDir;
 };
 

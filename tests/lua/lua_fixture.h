@@ -9,7 +9,7 @@
 
 #include "core/debug.h"
 #include "lua/lua_support.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "support/null_engine.h"
 #include "support/crush_text.h"
 
@@ -56,6 +56,6 @@ class LuaTest : public ::testing::Test {
 
   IniEngine m_engine;
   lua_State* L = nullptr;
-  ScriptState script;
+  ScriptRuntime script;
 };
 

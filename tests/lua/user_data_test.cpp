@@ -5,7 +5,7 @@
 #include "lua_fixture.h"
 #include "core/player.h"
 #include "lua/user_data_lua_table_wrapper.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST(UserDataWithoutPlayer, WritesStillWork) {
   IniEngine engine;
   hgeInstall(&engine);
   engine.ini["lua/path_to_first_lua_file"] = TestScript("first.lua");
-  ScriptState script;
+  ScriptRuntime script;
   script.Open();
   lua_settop(script.L(), 0);
   U::Set("money", 120, 20);

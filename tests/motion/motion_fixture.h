@@ -15,7 +15,7 @@
 #include "lua/lua_resource_lookup.h"
 #include "lua/lua_support.h"
 #include "core/player.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
 
@@ -77,7 +77,7 @@ class MotionTest : public FakeEngineTest {
   std::vector<std::string> TakeCalls() { return TakeLuaStrings(L, "calls"); }
 
   lua_State* L = nullptr;
-  ScriptState script;
+  ScriptRuntime script;
   std::unique_ptr<Player> player;
   AnimationLookup lookup;
   HTEXTURE texture = 0;

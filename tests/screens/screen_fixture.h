@@ -17,7 +17,7 @@
 #include "lua/lua_support.h"
 #include "core/player.h"
 #include "core/screen_services.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
 
@@ -111,7 +111,7 @@ class ScreenTest : public FakeEngineTest {
   }
 
   lua_State* L = nullptr;
-  ScriptState script;
+  ScriptRuntime script;
   std::unique_ptr<Player> player;
   std::vector<std::string> steps;
 

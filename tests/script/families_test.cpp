@@ -15,7 +15,6 @@
 #include "game/game.h"
 #include "framework/developer_mode.h"
 #include "managers/cursor_manager.h"
-#include "support/script_state.h"
 #include "support/ini_file_engine.h"
 #include "support/scratch_folder.h"
 

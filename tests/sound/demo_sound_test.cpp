@@ -9,7 +9,7 @@
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "support/fake_engine.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST_F(DemoSoundTest, EffectsMusicAndAmbientPlayFromTheDemoData) {
 TEST_F(DemoSoundTest, TheDefaultCursorComesFromSysCursorLua) {
   engine.SetIni("lua", "path_to_first_lua_file",
                 HARROWMERE_SOURCE_DIR "/demo/assets/data/scripts/system/sys_cursor.lua");
-  ScriptState script;
+  ScriptRuntime script;
   script.Open();  // moves to the program's folder
   lua_settop(script.L(), 0);
   ASSERT_EQ(chdir(HARROWMERE_SOURCE_DIR "/demo"), 0);

@@ -3,7 +3,7 @@
 
 #include "core/program_services.h"
 #include "lua/lua_support.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "sound_fixture.h"
 
 using Call = FakeEngine::SoundCall;
@@ -44,7 +44,7 @@ class LuaSoundTest : public SoundTest {
   std::unique_ptr<AudioManager> audio;
   ScopedProgramServices installed;
   lua_State* L = nullptr;
-  ScriptState script;
+  ScriptRuntime script;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "controls/video.h"
 #include "lua/lua_support.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
@@ -67,7 +67,7 @@ class VideoControlTest : public ::testing::Test {
   LockCountingEngine engine;
   FakeEngine::Scope scope{engine};
   ScratchFolder folder;
-  ScriptState script;
+  ScriptRuntime script;
 };
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
-#include "support/script_state.h"
+#include "script/script_runtime.h"
 #include "support/crush_text.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
@@ -181,7 +181,7 @@ class WidgetTest : public FakeEngineTest {
 
   static WidgetTest* current;
   lua_State* L = nullptr;
-  ScriptState script;
+  ScriptRuntime script;
   ScratchFolder folder;
   TestResources resources;
   std::unique_ptr<AudioManager> audio;
