@@ -1,5 +1,7 @@
 #include "sdl/picture_decode_ahead.h"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -19,7 +21,14 @@ void PictureDecodeAhead::Request(std::string name, std::vector<unsigned char> by
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.push_back({std::move(name), std::move(bytes), pad});
-    if (!m_worker.joinable()) m_worker = std::thread(&PictureDecodeAhead::Run, this);
+    if (!m_worker.joinable()) {
+      m_worker = std::thread([this] {
+        Run();
+        // SDL keeps an error text per thread that failed a call (a picture
+        // SDL_image could not read); only SDL's own threads free it at their end.
+        SDL_TLSCleanup();
+      });
+    }
   }
   m_wake.notify_one();
 }
