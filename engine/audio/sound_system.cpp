@@ -237,9 +237,13 @@ void SoundSystem::SetStreamVolume(int) {}
 HEFFECT SoundSystem::Effect_Load(const char* filename, std::uint32_t size) {
   Impl& impl = *m_impl;
   return impl.Load("effect", filename, size, [&impl](SoundBytes bytes) -> HEFFECT {
-    // Decoded now, not at the first play in the middle of a scene. Only the
-    // main thread opens and closes the output, so it can be looked at here.
-    const bool decode = impl.output != nullptr;
+    // Decoded now, not at the first play in the middle of a scene; outside
+    // the lock, once it is known whether a device took the open.
+    bool decode = false;
+    {
+      Impl::Guard guard(impl);
+      decode = impl.output != nullptr;
+    }
     EffectSound effect;
     DecodedSound decoded;
     if (!SoundLibrary::PrepareEffect(std::move(bytes), effect, decode ? &decoded : nullptr))
