@@ -104,9 +104,7 @@ SplashItemPicture::SplashItemPicture(HGE* engine, const std::string& back, float
       m_fadeOut(fadeOut),
       m_skip(skip) {
   // A missing file still stops the start before anything shows.
-  void* file = engine->Resource_Load(back.c_str(), nullptr);
-  if (!file) throw crush_exception(kFile, 48, "can't load texture: " + back);
-  engine->Resource_Free(file);
+  if (!FileExists(engine, back)) throw crush_exception(kFile, 48, "can't load texture: " + back);
 }
 
 void SplashItemPicture::Prepare() {
