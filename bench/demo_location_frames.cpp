@@ -32,6 +32,7 @@
 
 #include "noise_probe.h"
 #include "ratio_reporter.h"
+#include "support/file_text.h"
 #include "support/program_spawn.h"
 
 namespace fs = std::filesystem;

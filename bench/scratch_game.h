@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "support/file_text.h"
 #include "support/program_spawn.h"
 
 namespace bench_game {

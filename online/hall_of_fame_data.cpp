@@ -1,19 +1,16 @@
 #include "hall_of_fame_data.h"
 
+#include "ascii_chars.h"
+
 #include <stdexcept>
 
 namespace {
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool BeginsWithWholeNumber(const std::string& text) {
   std::size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
+  while (i < text.size() && IsAsciiSpace(text[i])) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  return i < text.size() && IsDigit(text[i]);
+  return i < text.size() && IsAsciiDigit(text[i]);
 }
 
 }  // namespace

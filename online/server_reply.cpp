@@ -1,5 +1,7 @@
 #include "server_reply.h"
 
+#include "ascii_chars.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -9,11 +11,6 @@ namespace {
 constexpr std::size_t kUrlLimit = 259;
 // The rest is cut to 259 bytes only when longer than 260: one byte more tells.
 constexpr std::size_t kRestKept = 261;
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -28,15 +25,15 @@ ServerReply ParseServerReply(const std::string& body) {
 
   if (rest.compare(0, 5, "CODE=") != 0) return reply;
   std::size_t i = 5;
-  while (i < rest.size() && IsSpace(rest[i])) ++i;
+  while (i < rest.size() && IsAsciiSpace(rest[i])) ++i;
   bool negative = false;
   if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) negative = rest[i++] == '-';
-  if (i >= rest.size() || !IsDigit(rest[i])) return reply;
+  if (i >= rest.size() || !IsAsciiDigit(rest[i])) return reply;
   // INT_MIN is a number too: a negative value may be one larger.
   const long long largest = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
   long long value = 0;
   bool overflow = false;
-  for (; i < rest.size() && IsDigit(rest[i]); ++i) {
+  for (; i < rest.size() && IsAsciiDigit(rest[i]); ++i) {
     value = value * 10 + (rest[i] - '0');
     if (value > largest) {
       overflow = true;
@@ -49,9 +46,9 @@ ServerReply ParseServerReply(const std::string& body) {
 
   if (rest.compare(i, 5, "&URL=") != 0) return reply;
   i += 5;
-  while (i < rest.size() && IsSpace(rest[i])) ++i;
+  while (i < rest.size() && IsAsciiSpace(rest[i])) ++i;
   const std::size_t start = i;
-  while (i < rest.size() && !IsSpace(rest[i]) && i - start < kUrlLimit) ++i;
+  while (i < rest.size() && !IsAsciiSpace(rest[i]) && i - start < kUrlLimit) ++i;
   reply.url = rest.substr(start, i - start);
   return reply;
 }

@@ -11,15 +11,15 @@ int HexValue(char c) {
   return -1;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsPadding(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
 bool ParseSubstitutionTable(const std::string& hexDigits, SubstitutionTable& table,
                             std::string& why) {
   std::size_t begin = 0, end = hexDigits.size();
-  while (begin < end && IsSpace(hexDigits[begin])) ++begin;
-  while (end > begin && IsSpace(hexDigits[end - 1])) --end;
+  while (begin < end && IsPadding(hexDigits[begin])) ++begin;
+  while (end > begin && IsPadding(hexDigits[end - 1])) --end;
   if (begin == end) {
     why = "the substitution table is not set";
     return false;

@@ -6,6 +6,7 @@
 # a leak or a hang fails the run; its input is kept in build/fuzz/artifacts.
 #   tools/fuzz.sh [seconds per target, default 60] [target name ...]
 #   FUZZ_TOTAL=S tools/fuzz.sh   shares S seconds among all targets (at least 10 each)
+# CMAKE_BUILD_PARALLEL_LEVEL sets the number of build jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,9 +18,12 @@ if [ -n "${FUZZ_TOTAL:-}" ]; then
   if ((seconds < 10)); then seconds=10; fi
 fi
 dir=build/fuzz
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Line tables are all a crash report needs, and build much faster than full debug information.
+cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DHARROWMERE_FUZZ=ON -DHARROWMERE_TESTS=OFF -DHARROWMERE_BENCH=OFF > /dev/null
 
 if (($#)); then

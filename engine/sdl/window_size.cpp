@@ -1,18 +1,8 @@
 #include "sdl/window_size.h"
 
-#include <SDL_syswm.h>
+#include "sdl/x11_window_info.h"
 
 namespace engine {
-namespace {
-
-#if defined(HARROWMERE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-bool X11Info(SDL_Window* window, SDL_SysWMinfo* info) {
-  SDL_VERSION(&info->version);
-  return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
-}
-#endif
-
-}  // namespace
 
 WindowSize QueryWindowSize(SDL_Window* window) {
   WindowSize size;

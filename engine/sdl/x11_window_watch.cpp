@@ -1,7 +1,6 @@
 #include "sdl/x11_window_watch.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "sdl/x11_window_info.h"
 
 #include <atomic>
 #include <cstdio>
@@ -15,11 +14,6 @@ std::atomic<unsigned long> g_window{0};
 Display* g_display = nullptr;
 std::atomic<bool> g_lost{false};
 XErrorHandler g_previous = nullptr;
-
-bool X11Info(SDL_Window* window, SDL_SysWMinfo* info) {
-  SDL_VERSION(&info->version);
-  return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
-}
 
 // Every error about the watched window, and once it is lost every error at
 // all (taking down what is left of it), is taken here; others go on to the

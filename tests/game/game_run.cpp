@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "executable_path.h"
+#include "support/file_text.h"
 #include "support/program_spawn.h"
 
 namespace fs = std::filesystem;

@@ -55,7 +55,7 @@ end
 // the burst plays for a second and the well-done dialog is in by frame 255.
 // Its Stay here lets the player go on searching; Back leads to the selector
 // (in by about frame 285).
-const char kInput[] = R"(# Play, then the selector's Location.
+const char kToLocationInput[] = R"(# Play, then the selector's Location.
 90 click left 512 440
 120 click left 512 400
 # Mark, coin, the cup's and the key's pieces, vase, bonus star, the bandit.
@@ -108,7 +108,7 @@ class DemoLocationGame : public ::testing::Test {
   DemoLocationGame() {
     AppendFile(game.FirstScript(), kScreenLog);
     AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", kLocationRecords);
-    WriteFile(input, kInput);
+    WriteFile(input, kToLocationInput);
   }
 
   // Runs from a returning player's start (or, when asked, from the save of
@@ -288,7 +288,7 @@ TEST_F(DemoLocationGame, TheBanditAtTheWindowIsAimedAtWithAGunSight) {
 // the bandit and the door are still there. The dialog says well done; Go on
 // takes the player through to the mini-game.
 TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
-  std::string played = kInput;
+  std::string played = kToLocationInput;
   played.resize(played.find("# All found"));
   // Only the three listed items: the coin, the mark, the bonus, the vase and
   // the bandit stay on the scene.

@@ -261,19 +261,19 @@ namespace {
 // Where the item search's things are, in window points (the demo's safe is a
 // 128 x 144 picture at (736, 424); the note's slot is at (860, 700)), and the
 // colours of their pictures (demo/tools/make_minigame_pictures.py).
-struct Point {
+struct SearchPoint {
   int x, y;
   std::string Text() const { return std::to_string(x) + " " + std::to_string(y); }
 };
 struct SearchPlaces {
-  Point overSafe{800, 490};   // the mouse over the safe
-  Point slot{876, 716};       // the note in the panel
-  Point carry{790, 480};      // the note carried onto the safe
-  Point away{150, 600};       // the mouse off the safe
-  Point body{758, 450};       // the safe's door, up-left of every mouse point
-  Point rim{800, 437};        // the band along the safe's top, open or closed
-  Point note{780, 490};       // the carried note, over the safe's door
-  Point inside{762, 454};     // the open safe's dark inside
+  SearchPoint overSafe{800, 490};   // the mouse over the safe
+  SearchPoint slot{876, 716};       // the note in the panel
+  SearchPoint carry{790, 480};      // the note carried onto the safe
+  SearchPoint away{150, 600};       // the mouse off the safe
+  SearchPoint body{758, 450};       // the safe's door, up-left of every mouse point
+  SearchPoint rim{800, 437};        // the band along the safe's top, open or closed
+  SearchPoint note{780, 490};       // the carried note, over the safe's door
+  SearchPoint inside{762, 454};     // the open safe's dark inside
   std::uint32_t bodyColour = 0x686C78, rimColour = 0x969CAA, noteColour = 0xF5EBC8,
                 insideColour = 0x18161A;
   // Frames of 0.1 s: over the safe, the note taken, carried, used on the safe
@@ -327,7 +327,7 @@ TEST(DemoMiniGame, TheSafeStaysInSightUnderTheMouseWithTheNoteOnItAndWhileItOpen
             "\"founded\" } } }\n");
   const SearchPlaces& at = kSearch;
   const std::string input = game.Home() + "/input.txt";
-  const auto step = [](int frame, const char* action, Point point) {
+  const auto step = [](int frame, const char* action, SearchPoint point) {
     return std::to_string(frame) + " " + action + " " + point.Text() + "\n";
   };
   WriteFile(input, step(at.hoverFrame, "move", at.overSafe) +
@@ -343,7 +343,7 @@ TEST(DemoMiniGame, TheSafeStaysInSightUnderTheMouseWithTheNoteOnItAndWhileItOpen
         << game.Stderr();
     return LoadPicture(shot);
   };
-  const auto expect = [](const Picture& picture, Point point, std::uint32_t rgb, const char* what) {
+  const auto expect = [](const Picture& picture, SearchPoint point, std::uint32_t rgb, const char* what) {
     EXPECT_TRUE(NearColor(picture.At(point.x, point.y), rgb))
         << what << " " << Pixel(picture, point.x, point.y);
   };

@@ -9,6 +9,7 @@
 
 #include "game_run.h"
 #include "game_scripts.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ TEST(GameExit, NormalRunStaysFlatInMemoryAndEndsPromptlyOnAClose) {
   // The sanitizers hold freed memory back (AddressSanitizer's quarantine) or keep
   // shadow memory of their own, so resident memory only says something about the
   // driver in a plain build.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !defined(HARROWMERE_ADDRESS_SANITIZER) && !defined(HARROWMERE_THREAD_SANITIZER)
   EXPECT_LT(after - before, 16 * 1024) << before << " KiB, then " << after << " KiB";
 #endif
 

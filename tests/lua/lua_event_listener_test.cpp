@@ -77,7 +77,7 @@ struct Button {};
 
 namespace {
 
-std::string ScreenId() { return "main_menu"; }
+std::string MainMenuId() { return "main_menu"; }
 
 int LookUpButton(lua_State* L) {
   raise_control_not_found(lua_tostring(L, 1), typeid(Controls::Button));
@@ -94,7 +94,7 @@ TEST_F(LuaTest, FailedControlLookupRaisesALuaErrorNamingTypeAndScreen) {
   lua_pop(L, 1);
 
   CurrentScreenLookup lookup;
-  lookup.screenId = ScreenId;
+  lookup.screenId = MainMenuId;
   SetCurrentScreenLookup(lookup);
   const std::string text = CrushText([] { call_va("look_up_button", "s", "play"); });
   EXPECT_EQ(text,
@@ -128,7 +128,7 @@ int FindCaption(lua_State* L) {
 
 TEST_F(LuaTest, FindControlCastsToTheAskedClass) {
   CurrentScreenLookup lookup;
-  lookup.screenId = ScreenId;
+  lookup.screenId = MainMenuId;
   lookup.control = ScreenControl;
   SetCurrentScreenLookup(lookup);
   lua_register(L, "find_button", lua_guarded<FindButton>);

@@ -8,7 +8,7 @@
 namespace {
 
 std::string g_screen;
-std::string ScreenId() { return g_screen; }
+std::string CurrentScreenId() { return g_screen; }
 
 class ScheduleTest : public LuaTest {
  protected:
@@ -16,7 +16,7 @@ class ScheduleTest : public LuaTest {
     LuaTest::SetUp();
     g_screen = "location";
     CurrentScreenLookup lookup;
-    lookup.screenId = ScreenId;
+    lookup.screenId = CurrentScreenId;
     SetCurrentScreenLookup(lookup);
     manager = script.Schedule();
     manager->CancelAll();

@@ -9,20 +9,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "file_replace.h"
+#include "support/file_text.h"
 #include "support/scratch_folder.h"
 
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 mode_t Mode(const std::string& path) {
   struct stat info;
@@ -45,7 +38,7 @@ TEST(FileReplace, TheNewFileKeepsTheOldFilesPermissions) {
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
     std::string reason;
     ASSERT_TRUE(Replace(path, "new", &reason)) << reason;
-    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(ReadWholeFile(path), "new");
     EXPECT_EQ(Mode(path), mode);
   }
   const mode_t mask = umask(022);
@@ -53,7 +46,7 @@ TEST(FileReplace, TheNewFileKeepsTheOldFilesPermissions) {
   std::string reason;
   EXPECT_TRUE(Replace(fresh, "made", &reason)) << reason;
   umask(mask);
-  EXPECT_EQ(Read(fresh), "made");
+  EXPECT_EQ(ReadWholeFile(fresh), "made");
   EXPECT_EQ(Mode(fresh), 0644u);
   EXPECT_FALSE(std::filesystem::exists(fresh + ".tmp"));
 }
@@ -66,13 +59,13 @@ TEST(FileReplace, ALeftTemporaryFileOrALinkInItsPlaceIsReplacedNotWrittenThrough
   folder.Write("save.tbl.tmp", "left by a crash");
   std::string reason;
   ASSERT_TRUE(Replace(path, "new", &reason)) << reason;
-  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(ReadWholeFile(path), "new");
 
   const std::string elsewhere = folder.Write("elsewhere.txt", "not mine");
   std::filesystem::create_symlink(elsewhere, path + ".tmp");
   ASSERT_TRUE(Replace(path, "newer", &reason)) << reason;
-  EXPECT_EQ(Read(path), "newer");
-  EXPECT_EQ(Read(elsewhere), "not mine");
+  EXPECT_EQ(ReadWholeFile(path), "newer");
+  EXPECT_EQ(ReadWholeFile(elsewhere), "not mine");
   EXPECT_FALSE(std::filesystem::is_symlink(path));
 }
 
@@ -85,7 +78,7 @@ TEST(FileReplace, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
   std::string reason;
   EXPECT_FALSE(Replace(path, "new", &reason));
   EXPECT_EQ(reason, path + ".tmp: Is a directory");
-  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(ReadWholeFile(path), "old");
   std::filesystem::remove(path + ".tmp");
 
   const std::string gone = folder.Path("gone/config.ini");
@@ -106,6 +99,6 @@ TEST(FileReplace, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
   signal(SIGXFSZ, disposition);
   EXPECT_FALSE(written);
   EXPECT_EQ(reason, path + ".tmp: File too large");
-  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(ReadWholeFile(path), "old");
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }

@@ -4,23 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "move_aside.h"
+#include "support/file_text.h"
 #include "support/scratch_folder.h"
-
-namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 // Each case moves the texts aside one after the other; the kept names then
 // hold, newest first, the texts given.
@@ -48,7 +37,7 @@ TEST(MoveAside, TheNewestFewAreKeptUnderNumberedNames) {
     }
     for (std::size_t i = 0; i < c.held.size(); ++i) {
       const std::string name = path + ".old" + (i == 0 ? "" : "." + std::to_string(i));
-      EXPECT_EQ(Read(name), c.held[i]) << name;
+      EXPECT_EQ(ReadWholeFile(name), c.held[i]) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(path + ".old." + std::to_string(c.held.size())));
   }
@@ -61,6 +50,6 @@ TEST(MoveAside, AMissingFileIsNamedAndNothingMoves) {
   std::string reason;
   EXPECT_EQ(MoveFileAside(path, ".old", 3, &reason), "");
   EXPECT_EQ(reason, path + ": No such file or directory");
-  EXPECT_EQ(Read(kept), "kept");
+  EXPECT_EQ(ReadWholeFile(kept), "kept");
   EXPECT_FALSE(std::filesystem::exists(path + ".old.1"));
 }

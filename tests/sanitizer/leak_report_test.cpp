@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "sdl/sdl_engine.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HARROWMERE_ADDRESS_SANITIZER)
 constexpr bool kLeakCheck = true;
 #else
 constexpr bool kLeakCheck = false;

@@ -7,21 +7,11 @@
 #include <spawn.h>
 #include <sys/types.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 extern char** environ;
-
-// The file's bytes; empty when it cannot be read.
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The process id, or -1 when it could not start.
 inline pid_t SpawnProgram(const std::string& program,
