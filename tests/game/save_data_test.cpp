@@ -373,15 +373,6 @@ end
 )");
 }
 
-// F9 holds the game in the middle of a frame, as a hung or killed game
-// stops, after noting "holding".
-const char kHoldOnF9[] = R"(
-function f9_button_push()
-  io.open(hge.get_path_to_user_data() .. "holding", "wb"):close()
-  while true do end
-end
-)";
-
 // The note in the evidence list and the safe it opens in the mini-game's
 // search part: the note's slot and the safe's dial.
 const int kNoteSlot[] = {876, 716};
