@@ -386,9 +386,9 @@ function Loc_OnButton(id, down)
   end
 end
 
--- Pictures: the list turns to pictures a moment later. Names: the list is
--- chosen when the location is built, so the location is built again with
--- names (the selector opens it afresh at once: SelectorScreen_ReopenLocation).
+-- Pictures: the list turns to pictures a moment later. Names: a list turns
+-- to names only as its location is built, so the location fades to black
+-- and comes back built again, with names (Screen_BuildAgain).
 function Loc_ToggleList()
   if not g_user_data.list_pictures then
     g_user_data.list_pictures = true
@@ -398,8 +398,7 @@ function Loc_ToggleList()
   else
     g_user_data.list_pictures = false
     UserData_Changed()
-    loc_demo_reopen = true
-    hge.fade("g_selector_screen")
+    Screen_BuildAgain("loc_demo", "assets/data/scripts/loc_demo.lua", "location")
   end
 end
 

@@ -225,6 +225,20 @@ function LoadNextEpisodeScreens(screen_id)
   end
 end
 
+-- A screen built again where it stands, for what it reads only as it is
+-- built (the location's list of names): it fades out to a black page, which
+-- builds it afresh and fades straight back to it, so no other page shows
+-- between (screen_build_again.lua).
+local build_again_id = "g_build_again_screen"
+
+function Screen_BuildAgain(id, file, kind)
+  g_build_again = { id = id, file = file, kind = kind }
+  if not hge.is_loaded_screen(build_again_id) then
+    hge.load_screen("assets/data/scripts/screen_build_again.lua", build_again_id, "common_screen")
+  end
+  hge.fade(build_again_id)
+end
+
 -- The inventory and the evidence list belong to no location: their entries'
 -- records are kept under the screen id "" and found whatever screen id a
 -- query brings (the program writes evidence entries with the location's id
