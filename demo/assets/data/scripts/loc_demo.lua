@@ -9,9 +9,10 @@
 -- offers the way on (the mini-game) or to stay. The mark, the coin, the bonus
 -- star, the vase and the bandit are finds of their own; the counters in the
 -- bar count the marks and coins; the door leads on to the mini-game until it
--- is won. The list names what to find until the player asks for pictures
--- (and back); the plate at the top tells how hot the mouse is (near
--- something to find), and now and then something else.
+-- is won; a caught bandit stays caught. The list names what to find until
+-- the player asks for pictures (and back); the plate at the top tells how
+-- hot the mouse is (near something to find), and now and then something
+-- else.
 
 -- A location needs the save data's game mode; "normal" makes completion
 -- depend on the search items only.
@@ -266,8 +267,15 @@ function Loc_OnLanded(event, sender)
   if hge.get_current_screen_id() == "loc_demo" then Loc_ShowCounters() end
 end
 
+-- The bandit caught stays caught: kept in the save at once (a crash right
+-- after the catch keeps it), and no bandit comes out again, on this visit
+-- or a later one.
 function Loc_OnBanditShot(event, sender)
-  if hge.get_current_screen_id() == "loc_demo" then Loc_Say("Caught a bandit!") end
+  if hge.get_current_screen_id() ~= "loc_demo" then return end
+  Loc_Say("Caught a bandit!")
+  g_user_data.loc_demo_bandit_caught = true
+  SaveUserData()
+  hge.bandits_enable(false)
 end
 
 if hge then
@@ -290,6 +298,7 @@ function Loc_OnFadeIn()
   hge.cancel("Loc_ShowTemperature")
   hge.cancel("Loc_ShowWellDone")
   message_until = 0
+  if g_user_data.loc_demo_bandit_caught then hge.bandits_enable(false) end
   Loc_LayOutEvidence()
   Loc_ShowCounters()
   Loc_ShowBag(false)

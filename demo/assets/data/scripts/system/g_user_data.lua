@@ -33,7 +33,7 @@ local field_kinds = {
   player_name = "string", player_names = { "string" }, screen_animations = { "string" },
   loc_demo_done = "boolean", minigame_done = "boolean", minigame_parts_done = { "boolean" },
   list_pictures = "boolean", damaged_save_kept = "string", loc_demo_well_done_due = "boolean",
-  minigame_bandits_shot = "number",
+  minigame_bandits_shot = "number", loc_demo_bandit_caught = "boolean",
 }
 
 -- The save is written and read by the program's module: read runs it with
