@@ -245,19 +245,22 @@ TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
 }
 
 // The plate over the scene tells in words how near the mouse is to a piece
-// that can be found: hot on the key's piece, warm 100 pixels away, cold far
-// off.
+// that can be found: hot on the key's piece, warm 100 pixels away, cool at
+// 150 (halfway, where the value is 0), cold far off.
 TEST_F(DemoLocationGame, ThePlateTellsHowHotTheMouseIs) {
   WriteFile(input,
             "90 click left 512 440\n120 click left 512 400\n"
-            "140 move 732 532\n143 move 732 432\n146 move 20 40\n");
+            "140 move 732 532\n143 move 732 432\n146 move 732 382\n149 move 20 40\n");
   const std::string shot = game.Home() + "/cold.png";
-  Play(150, shot);
+  Play(153, shot);
   const std::string records = ReadFile(game.UserFolder() + "temperature");
   ASSERT_GT(records.size(), 2u);
-  for (const char* record : {"1.00 Hot! It is right here.\n", "0.33 Warm\n", "-1.00 Cold\n"})
+  for (const char* record :
+       {"1.00 Hot! It is right here.\n", "0.33 Warm\n", "0.00 Cool\n", "-1.00 Cold\n"})
     EXPECT_NE(records.find(record), std::string::npos) << record << "\n" << records;
   EXPECT_EQ(records.substr(records.rfind('\n', records.size() - 2) + 1), "-1.00 Cold\n");
+  // Never an empty plate.
+  EXPECT_EQ(records.find(" \n"), std::string::npos) << records;
 
   // "Cold" in the middle of the plate at the top.
   const Picture picture = LoadPicture(shot);

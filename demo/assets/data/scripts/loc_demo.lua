@@ -314,9 +314,8 @@ function IsImageMode(screen_id)
   return g_user_data.list_pictures == true
 end
 
--- Words a player reads, from hottest to coldest.
+-- Words a player reads, from hottest to coldest (halfway, 0, is cool).
 function Loc_TemperatureText(value)
-  if value == 0 then return "" end
   if value >= 0.9 then return "Hot! It is right here." end
   if value >= 0.5 then return "Hot" end
   if value > 0 then return "Warm" end
@@ -326,17 +325,19 @@ end
 
 local function way_on_text()
   if g_user_data.minigame_done then return "All found, and the mini-game is won!" end
-  return "All found! The door leads on."
+  if g_user_data.loc_demo_done then return "All found! The door leads on." end
+  return "All found!"
 end
 
 -- How near the mouse is to something to find, on the plate, ten times a
--- second (unless a message is being shown); once all is found, the way on.
--- The bag follows what lands in it.
+-- second (unless a message is being shown); with nothing left to find, the
+-- way on. The plate, painted in the scene, always has its line. The bag
+-- follows what lands in it.
 function Loc_ShowTemperature()
   Loc_ShowBag(true)
   if hge.clock() >= message_until then
-    local text = Loc_TemperatureText(hge.location_get_temperature())
-    if text == "" and g_user_data.loc_demo_done then text = way_on_text() end
+    local text = hge.screen_get_si_rest("loc_demo") == 0 and way_on_text()
+                 or Loc_TemperatureText(hge.location_get_temperature())
     hge.label_set_string("temperature", text)
   end
   hge.schedule(100, "Loc_ShowTemperature")
