@@ -100,11 +100,14 @@ class DemoMiniGameRun : public ::testing::Test {
     AppendFile(scripts + "screen_selector.lua", kSelectorNews);
   }
 
-  void Play(const std::string& steps, int frames) {
+  // The last frame goes to `shot` when one is named.
+  void Play(const std::string& steps, int frames, const std::string& shot = "") {
     for (const char* name : {"screens", "minigame", "news"})
       std::remove((game.UserFolder() + name).c_str());
     WriteFile(input, steps);
-    ASSERT_EQ(game.Run(frames, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+    std::map<std::string, std::string> env = {{"HARROWMERE_INPUT", input}};
+    if (!shot.empty()) env["HARROWMERE_SNAPSHOT"] = shot;
+    ASSERT_EQ(game.Run(frames, env), 0) << game.Stderr();
   }
 
   std::string Notes() const { return ReadFile(game.UserFolder() + "minigame"); }
@@ -137,15 +140,16 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
     const char* name;
     const char* news;
   } cases[] = {
-      {"Ann", "The hall of fame could not be reached: your score was not sent.\n"},
+      {"Ann", "The hall of fame could not be reached:\nyour score was not sent.\n"},
       {"Zo\xC3\xAB",
-       "The hall of fame takes names in plain letters (A to Z) only: your score was not "
+       "The hall of fame takes names in plain letters (A to Z) only:\nyour score was not "
        "sent.\n"},
   };
+  const std::string shot = game.Home() + "/selector.png";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(game.UserFolder() + "save.tbl", SaveFor(c.name));
-    Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260);
+    Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260, shot);
     const std::string notes = Notes();
     EXPECT_EQ(notes.rfind("line Bandits 0/5    Shots 3/3    Time 30 s\n", 0), 0u) << notes;
     std::size_t at = 0;
@@ -170,6 +174,20 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
         log.find("hall of fame: posting score 450 to " + address + "/hall_of_fame/post");
     EXPECT_NE(posting, std::string::npos) << log;
     EXPECT_EQ(ReadFile(game.UserFolder() + "news"), c.news);
+    // The selector's two lines of news (the label at 232, 302, 560 x 56)
+    // each run across much of it: no word stands alone on a line.
+    const Picture picture = LoadPicture(shot);
+    ASSERT_EQ(picture.width, 1024);
+    for (const int top : {308, 330}) {
+      int left = 792, right = 232;
+      for (int y = top; y < top + 22; ++y)
+        for (int x = 232; x < 792; ++x)
+          if (NearColor(picture.At(x, y), 0xFFFFFF, 40)) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      EXPECT_GT(right - left, 150) << "the line at " << top;
+    }
   }
 }
 

@@ -299,11 +299,11 @@ local function hall_of_fame_words(code)
   if code == "SUCCESS" then return "Your score is in the hall of fame." end
   if code == "no address" then return "No hall of fame is set up: your score stays here." end
   if code == "NOCONNECTION" or code == "TIMEOUT" then
-    return "The hall of fame could not be reached: your score was not sent."
+    return "The hall of fame could not be reached:\nyour score was not sent."
   end
   if code == "INVALIDDATA" and (g_user_data.player_name or ""):find("[\128-\255]") then
-    return "The hall of fame takes names in plain letters (A to Z) only: your score was " ..
-           "not sent."
+    return "The hall of fame takes names in plain letters (A to Z) only:\n" ..
+           "your score was not sent."
   end
   return "The hall of fame did not take your score (" .. code .. ")."
 end
