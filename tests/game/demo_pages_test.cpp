@@ -113,7 +113,7 @@ TEST_F(DemoPages, EscapeLeadsBackFromEveryPage) {
 180 key Escape
 210 click left 512 440
 240 key Escape
-270 click left 512 616
+270 click left 512 560
 300 key Escape
 )",
        330);

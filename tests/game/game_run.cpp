@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +131,15 @@ bool GameRun::WaitForHold(pid_t pid) {
   kill(pid, SIGKILL);
   Wait(pid);
   return false;
+}
+
+int GameRun::EndHeld(pid_t pid, int signal) {
+  kill(pid, signal);
+  WriteFile(UserFolder() + "go", "");
+  const int status = WaitAtMost(pid, 300.0);
+  std::remove((UserFolder() + "go").c_str());
+  std::remove((UserFolder() + "holding").c_str());
+  return status;
 }
 
 bool GameRun::WaitForText(const std::string& path, const std::string& text) const {

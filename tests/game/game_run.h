@@ -46,6 +46,10 @@ class GameRun {
   // user folder's "holding" file written; false, and the copy ended, when it
   // never does.
   bool WaitForHold(pid_t pid);
+  // Ends a copy held in a frame (kHoldOnF9) with the signal (SIGTERM: the
+  // window's close request; SIGKILL), lets it go on from its hold and waits
+  // for it (at most 300 s, as WaitAtMost); the hold's files go.
+  int EndHeld(pid_t pid, int signal);
   // Polls the same way until the file holds the text.
   bool WaitForText(const std::string& path, const std::string& text) const;
   // Waits until the running copy's engine is up (it then takes quit requests).

@@ -23,6 +23,23 @@ function OnChangeScreenCallback(from_id, to_id)
 end
 )";
 
+// Appended to a first script: F9 holds the game in the middle of a frame
+// (Test_HoldUntilGo), after noting "holding" in the user folder, until the
+// test has sent its signal and written "go" there (GameRun::EndHeld); the
+// game saves nothing of its own for it.
+inline constexpr char kHoldOnF9[] = R"(
+function Test_HoldUntilGo()
+  local folder = hge.get_path_to_user_data()
+  io.open(folder .. "holding", "wb"):close()
+  local deadline = os.time() + 120
+  while os.time() < deadline do
+    local go = io.open(folder .. "go", "rb")
+    if go then go:close() return end
+  end
+end
+function f9_button_push() Test_HoldUntilGo() end
+)";
+
 // Appended to screen_main.lua: the first time the main menu comes in, its
 // button `id` is clicked (pressed, then released) a moment later, from the
 // function Test_Click, which a test may wrap to go on from there.

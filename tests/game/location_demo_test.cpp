@@ -193,7 +193,8 @@ TEST_F(DemoLocationGame, TheHintButtonMarksAFindablePiece) {
 // The list names what is left to find; found names are struck out. The
 // Pictures button turns the list to pictures a moment later: found items
 // leave it and the gem's picture takes the first place. The same button,
-// then named Names, turns it back: the location opens again with names.
+// then named Names, turns it back: the location fades to black and comes
+// back with names, no other page showing between.
 TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
   const std::string names = game.Home() + "/names.png";
   Play(185, names);
@@ -219,14 +220,23 @@ TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
   EXPECT_EQ(WhiteTextPixels(shown, 2), 0);
 
   AppendFile(input, "200 click left 959 35\n");
+  // The location has faded out by about frame 206; it is back by 218.
+  const std::string black = game.Home() + "/black.png";
+  Play(210, black);
+  const Picture between = LoadPicture(black);
+  ASSERT_EQ(between.width, 1024);
+  // Black but for the pointer.
+  EXPECT_GT(CountNear(between, 0, 0, 1024, 768, 0x000000, 4), 1024 * 768 - 2000);
   const std::string again = game.Home() + "/names_again.png";
   Play(270, again);
   const Picture back = LoadPicture(again);
   ASSERT_EQ(back.width, 1024);
-  EXPECT_NE(ReadFile(game.UserFolder() + "screens")
-                .find("g_selector_screen -> loc_demo\nloc_demo -> g_selector_screen\n"
-                      "g_selector_screen -> loc_demo\n"),
-            std::string::npos);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n"
+            "loc_demo -> g_build_again_screen\n"
+            "g_build_again_screen -> loc_demo\n");
   for (int line : {0, 1})
     EXPECT_TRUE(NearColor(back.At(250, kNameLine[line] + 10), kStrike))
         << Pixel(back, 250, kNameLine[line] + 10);
@@ -235,19 +245,22 @@ TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
 }
 
 // The plate over the scene tells in words how near the mouse is to a piece
-// that can be found: hot on the key's piece, warm 100 pixels away, cold far
-// off.
+// that can be found: hot on the key's piece, warm 100 pixels away, cool at
+// 150 (halfway, where the value is 0), cold far off.
 TEST_F(DemoLocationGame, ThePlateTellsHowHotTheMouseIs) {
   WriteFile(input,
             "90 click left 512 440\n120 click left 512 400\n"
-            "140 move 732 532\n143 move 732 432\n146 move 20 40\n");
+            "140 move 732 532\n143 move 732 432\n146 move 732 382\n149 move 20 40\n");
   const std::string shot = game.Home() + "/cold.png";
-  Play(150, shot);
+  Play(153, shot);
   const std::string records = ReadFile(game.UserFolder() + "temperature");
   ASSERT_GT(records.size(), 2u);
-  for (const char* record : {"1.00 Hot! It is right here.\n", "0.33 Warm\n", "-1.00 Cold\n"})
+  for (const char* record :
+       {"1.00 Hot! It is right here.\n", "0.33 Warm\n", "0.00 Cool\n", "-1.00 Cold\n"})
     EXPECT_NE(records.find(record), std::string::npos) << record << "\n" << records;
   EXPECT_EQ(records.substr(records.rfind('\n', records.size() - 2) + 1), "-1.00 Cold\n");
+  // Never an empty plate.
+  EXPECT_EQ(records.find(" \n"), std::string::npos) << records;
 
   // "Cold" in the middle of the plate at the top.
   const Picture picture = LoadPicture(shot);

@@ -3,6 +3,8 @@
 // and a dark shadow under it, and greets the player in its welcome panel.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game_run.h"
 
 TEST(GameMainMenu, TitleIsImageControls) {
@@ -36,25 +38,57 @@ TEST(GameMainMenu, TheNameAndTheWelcomeAreShadowedText) {
   EXPECT_GT(CountNear(picture, 322, 130, 702, 206, 0x140C06, 12), 500);
 }
 
-// A named player is greeted by name; once the location is done, the panel
-// says what is left.
-TEST(GameMainMenu, TheWelcomePanelGreetsThePlayerAndTellsWhatIsLeft) {
-  GameRun game;
+namespace {
+
+// Each time the menu greets the player, the text of the Lua expression goes
+// to the user folder's file "menu".
+void NoteOnTheMenu(const GameRun& game, const std::string& expression) {
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", R"(
 local show = MainScreen_ShowWelcome
 function MainScreen_ShowWelcome()
   show()
-  local file = io.open(hge.get_path_to_user_data() .. "welcome", "wb")
-  file:write(hge.label_get_string("main_welcome"), "|", hge.label_get_string("main_progress"))
+  local file = io.open(hge.get_path_to_user_data() .. "menu", "wb")
+  file:write()" + expression + R"()
   file:close()
 end
 )");
+}
+
+}  // namespace
+
+// A named player is greeted by name; once the location is done, the panel
+// says what is left.
+TEST(GameMainMenu, TheWelcomePanelGreetsThePlayerAndTellsWhatIsLeft) {
+  GameRun game;
+  NoteOnTheMenu(game, R"(hge.label_get_string("main_welcome") .. "|" ..
+                         hge.label_get_string("main_progress"))");
   ASSERT_EQ(game.Run(80), 0) << game.Stderr();
-  EXPECT_EQ(ReadFile(game.UserFolder() + "welcome"),
+  EXPECT_EQ(ReadFile(game.UserFolder() + "menu"),
             "Welcome to Harrowmere!|Something was lost here. Find it!");
   WriteFile(game.UserFolder() + "save.tbl",
             "g_user_data = { intro_seen = true, player_name = \"Ann\", loc_demo_done = true }\n");
   ASSERT_EQ(game.Run(80), 0) << game.Stderr();
-  EXPECT_EQ(ReadFile(game.UserFolder() + "welcome"),
+  EXPECT_EQ(ReadFile(game.UserFolder() + "menu"),
             "Welcome, Ann!|The mini-game waits for you.");
+}
+
+// The menu's buttons stand one under the other in the order players expect:
+// Player, Play, Options, Story, and Quit last.
+TEST(GameMainMenu, TheButtonsRunDownwardWithQuitLast) {
+  GameRun game;
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", R"(
+function Test_ButtonsTopDown()
+  local buttons, ids = {}, {}
+  for _, id in ipairs({"play", "player", "options", "quit", "story"}) do
+    local _, y = hge.control_get_position(id)
+    table.insert(buttons, { id = id, y = y })
+  end
+  table.sort(buttons, function(a, b) return a.y < b.y end)
+  for _, button in ipairs(buttons) do table.insert(ids, button.id) end
+  return table.concat(ids, " ")
+end
+)");
+  NoteOnTheMenu(game, "Test_ButtonsTopDown()");
+  ASSERT_EQ(game.Run(80), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "menu"), "player play options story quit");
 }

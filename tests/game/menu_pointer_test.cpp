@@ -30,7 +30,7 @@ TEST(GameMenuPointer, APressOnNoThatSlidesOntoYesDoesNotQuit) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenLog);
   const std::string input = game.Home() + "/input.txt";
-  WriteFile(input, R"(90 click left 512 560
+  WriteFile(input, R"(90 click left 512 616
 # The dialog has faded in: press on No, slide onto Yes, let go.
 100 move 602 396
 101 press left 602 396

@@ -5,11 +5,14 @@
 // that opens the safe is still in the location. Won with the search, it posts
 // the episode's score to the hall of fame and the selector tells the player
 // what became of it. In the item search the safe stays in sight under the
-// mouse, with the note carried onto it, and while it opens.
+// mouse, with the note carried onto it, and while it opens; it stands in its
+// place in every part, shut until the note opens it, then open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,11 +100,14 @@ class DemoMiniGameRun : public ::testing::Test {
     AppendFile(scripts + "screen_selector.lua", kSelectorNews);
   }
 
-  void Play(const std::string& steps, int frames) {
+  // The last frame goes to `shot` when one is named.
+  void Play(const std::string& steps, int frames, const std::string& shot = "") {
     for (const char* name : {"screens", "minigame", "news"})
       std::remove((game.UserFolder() + name).c_str());
     WriteFile(input, steps);
-    ASSERT_EQ(game.Run(frames, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+    std::map<std::string, std::string> env = {{"HARROWMERE_INPUT", input}};
+    if (!shot.empty()) env["HARROWMERE_SNAPSHOT"] = shot;
+    ASSERT_EQ(game.Run(frames, env), 0) << game.Stderr();
   }
 
   std::string Notes() const { return ReadFile(game.UserFolder() + "minigame"); }
@@ -134,15 +140,16 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
     const char* name;
     const char* news;
   } cases[] = {
-      {"Ann", "The hall of fame could not be reached: your score was not sent.\n"},
+      {"Ann", "The hall of fame could not be reached:\nyour score was not sent.\n"},
       {"Zo\xC3\xAB",
-       "The hall of fame takes names in plain letters (A to Z) only: your score was not "
+       "The hall of fame takes names in plain letters (A to Z) only:\nyour score was not "
        "sent.\n"},
   };
+  const std::string shot = game.Home() + "/selector.png";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(game.UserFolder() + "save.tbl", SaveFor(c.name));
-    Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260);
+    Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260, shot);
     const std::string notes = Notes();
     EXPECT_EQ(notes.rfind("line Bandits 0/5    Shots 3/3    Time 30 s\n", 0), 0u) << notes;
     std::size_t at = 0;
@@ -167,6 +174,20 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
         log.find("hall of fame: posting score 450 to " + address + "/hall_of_fame/post");
     EXPECT_NE(posting, std::string::npos) << log;
     EXPECT_EQ(ReadFile(game.UserFolder() + "news"), c.news);
+    // The selector's two lines of news (the label at 232, 302, 560 x 56)
+    // each run across much of it: no word stands alone on a line.
+    const Picture picture = LoadPicture(shot);
+    ASSERT_EQ(picture.width, 1024);
+    for (const int top : {308, 330}) {
+      int left = 792, right = 232;
+      for (int y = top; y < top + 22; ++y)
+        for (int x = 232; x < 792; ++x)
+          if (NearColor(picture.At(x, y), 0xFFFFFF, 40)) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      EXPECT_GT(right - left, 150) << "the line at " << top;
+    }
   }
 }
 
@@ -282,6 +303,27 @@ struct SearchPlaces {
 };
 const SearchPlaces kSearch;
 
+// The note found in the location and not used yet.
+const char kNoteFoundSave[] =
+    "g_user_data = { intro_seen = true, [\"\"] = { evidence_items = { note = \"founded\" } } }\n";
+
+void ExpectColour(const Picture& picture, SearchPoint point, std::uint32_t rgb, const char* what) {
+  EXPECT_TRUE(NearColor(picture.At(point.x, point.y), rgb))
+      << what << " " << Pixel(picture, point.x, point.y);
+}
+
+std::string Step(int frame, const char* action, SearchPoint point) {
+  return std::to_string(frame) + " " + action + " " + point.Text() + "\n";
+}
+
+// The note taken from the panel, carried onto the safe and used on it; the
+// mouse leaves the safe a frame later.
+std::string UseTheNoteOnTheSafe() {
+  const SearchPlaces& at = kSearch;
+  return Step(at.takeFrame, "click left", at.slot) + Step(at.carryFrame, "move", at.carry) +
+         Step(at.useFrame, "click left", at.carry) + Step(at.useFrame + 1, "move", at.away);
+}
+
 // The splash is left out, so the menu comes at once; its fade-in leads to the
 // mini-game, whose item search has appeared at about frame 35 (0.1 s frames)
 // and started a frame later.
@@ -322,19 +364,10 @@ TEST(DemoMiniGame, TheSafeStaysInSightUnderTheMouseWithTheNoteOnItAndWhileItOpen
   GameRun game;
   OpenTheMiniGameFromTheMenu(game);
   // The note was found in the location: the search comes first.
-  WriteFile(game.UserFolder() + "save.tbl",
-            "g_user_data = { intro_seen = true, [\"\"] = { evidence_items = { note = "
-            "\"founded\" } } }\n");
+  WriteFile(game.UserFolder() + "save.tbl", kNoteFoundSave);
   const SearchPlaces& at = kSearch;
   const std::string input = game.Home() + "/input.txt";
-  const auto step = [](int frame, const char* action, SearchPoint point) {
-    return std::to_string(frame) + " " + action + " " + point.Text() + "\n";
-  };
-  WriteFile(input, step(at.hoverFrame, "move", at.overSafe) +
-                       step(at.takeFrame, "click left", at.slot) +
-                       step(at.carryFrame, "move", at.carry) +
-                       step(at.useFrame, "click left", at.carry) +
-                       step(at.useFrame + 1, "move", at.away));
+  WriteFile(input, Step(at.hoverFrame, "move", at.overSafe) + UseTheNoteOnTheSafe());
   // The last frame of each run: the mouse over the safe; the note carried onto
   // it; the safe opening (its open picture shows from 0.4 s after the click).
   const auto snapshot = [&](int frames) {
@@ -343,24 +376,57 @@ TEST(DemoMiniGame, TheSafeStaysInSightUnderTheMouseWithTheNoteOnItAndWhileItOpen
         << game.Stderr();
     return LoadPicture(shot);
   };
-  const auto expect = [](const Picture& picture, SearchPoint point, std::uint32_t rgb, const char* what) {
-    EXPECT_TRUE(NearColor(picture.At(point.x, point.y), rgb))
-        << what << " " << Pixel(picture, point.x, point.y);
-  };
 
   const Picture hover = snapshot(at.hoverFrame + 3);
   ASSERT_EQ(hover.width, 1024) << ReadFile(game.UserFolder() + "minigame");
-  expect(hover, at.body, at.bodyColour, "safe under the mouse");
-  expect(hover, at.rim, at.rimColour, "safe under the mouse");
+  ExpectColour(hover, at.body, at.bodyColour, "safe under the mouse");
+  ExpectColour(hover, at.rim, at.rimColour, "safe under the mouse");
 
   const Picture carry = snapshot(at.useFrame - 1);
-  expect(carry, at.body, at.bodyColour, "safe under the note");
-  expect(carry, at.note, at.noteColour, "note over the safe");
+  ExpectColour(carry, at.body, at.bodyColour, "safe under the note");
+  ExpectColour(carry, at.note, at.noteColour, "note over the safe");
 
   const Picture opening = snapshot(at.useFrame + 5);
-  expect(opening, at.rim, at.rimColour, "opening safe");
-  expect(opening, at.inside, at.insideColour, "opening safe");
+  ExpectColour(opening, at.rim, at.rimColour, "opening safe");
+  ExpectColour(opening, at.inside, at.insideColour, "opening safe");
   EXPECT_NE(ReadFile(game.UserFolder() + "minigame").find("search appeared"), std::string::npos);
+}
+
+// The safe stands in its place on the floor whichever part is played: shut
+// while the note is still in the location (the gallery is played first),
+// and, once the note has opened it, open for good, also when the gallery
+// follows the search (a second or so after it is won).
+TEST(DemoMiniGame, TheSafeStandsInItsPlaceShutUntilTheNoteOpensItThenOpen) {
+  const SearchPlaces& at = kSearch;
+  const struct {
+    const char* what;
+    const char* save;
+    std::string steps;
+    int frames;
+    SearchPoint point;
+    std::uint32_t colour;
+  } cases[] = {
+      {"shut safe in the gallery", GameRun::kReturningSave, Step(40, "move", at.away), 60, at.body,
+       at.bodyColour},
+      {"open safe in the gallery", kNoteFoundSave, UseTheNoteOnTheSafe(), at.useFrame + 30,
+       at.inside, at.insideColour},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRun game;
+    OpenTheMiniGameFromTheMenu(game);
+    WriteFile(game.UserFolder() + "save.tbl", c.save);
+    const std::string input = game.Home() + "/input.txt";
+    const std::string shot = game.Home() + "/safe.png";
+    WriteFile(input, c.steps);
+    ASSERT_EQ(game.Run(c.frames, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
+        << game.Stderr();
+    const Picture picture = LoadPicture(shot);
+    ASSERT_EQ(picture.width, 1024);
+    EXPECT_NE(ReadFile(game.UserFolder() + "minigame").find("fire appeared"), std::string::npos);
+    ExpectColour(picture, c.point, c.colour, c.what);
+    ExpectColour(picture, at.rim, at.rimColour, c.what);
+  }
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ end
 )");
   ASSERT_EQ(game.Run(107), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(game.UserFolder() + "note"),
-            "Zo\xC3\xAB: The hall of fame takes names in plain letters (A to Z) only: it cannot "
-            "take scores under this name.\n"
+            "Zo\xC3\xAB: The hall of fame takes names in plain letters (A to Z) only:\n"
+            "it cannot take scores under this name.\n"
             "Ann: \n");
 }

@@ -63,10 +63,9 @@ constexpr Point kBoxes[] = {{292, 220}, {412, 250}, {792, 320}};
 
 // ---- The game's side ----
 
-// Added to the first script: straight from the main menu to the location
-// (and back to it from the selector); F9 holds the game in the middle of a
-// frame until the test has sent its signal, F10 saves first, as an autosave
-// would.
+// Added to the first script after kHoldOnF9: straight from the main menu to
+// the location (and back to it from the selector); F10 saves first, as an
+// autosave would, then holds as F9 does.
 const char kTestScript[] = R"(
 local folder = hge.get_path_to_user_data()
 local function append(name, text)
@@ -100,17 +99,10 @@ function OnChangeScreenCallback(from_id, to_id)
     hge.schedule(1, "Test_Onward")
   end
 end
-local function hold(save)
-  if save then SaveUserData() end
-  append("holding", "")
-  local deadline = os.time() + 120
-  while os.time() < deadline do
-    local go = io.open(folder .. "go", "rb")
-    if go then go:close() return end
-  end
+function f10_button_push()
+  SaveUserData()
+  Test_HoldUntilGo()
 end
-function f9_button_push() hold(false) end
-function f10_button_push() hold(true) end
 )";
 
 // Added to the location's script: what it tells the scripts, and when a
@@ -537,6 +529,7 @@ bool InOrder(const std::string& records, const std::vector<std::string>& lines,
 class ProgressKept : public ::testing::TestWithParam<ProgressCase> {
  protected:
   ProgressKept() {
+    AppendFile(game.FirstScript(), kHoldOnF9);
     AppendFile(game.FirstScript(), kTestScript);
     AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua",
                kLocationRecords + GetParam().copyChanges);
@@ -592,14 +585,12 @@ TEST_P(ProgressKept, TheLocationCanStillBeCompleted) {
     const pid_t pid = game.Start(100000, {{"HARROWMERE_INPUT", input}});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(game.WaitForHold(pid)) << game.Stderr();
-    kill(pid, c.end == End::kClose ? SIGTERM : SIGKILL);
-    WriteFile(folder + "go", "");
-    const int status = game.WaitAtMost(pid, 300.0);
-    EXPECT_EQ(status, c.end == End::kClose ? 0 : 128 + SIGKILL) << game.Stderr();
+    EXPECT_EQ(game.EndHeld(pid, c.end == End::kClose ? SIGTERM : SIGKILL),
+              c.end == End::kClose ? 0 : 128 + SIGKILL)
+        << game.Stderr();
     ExpectLocationReadyInTime();
     ExpectFirstRunGotThere();
     ExpectSaved();
-    std::remove((folder + "go").c_str());
     std::remove((folder + "records").c_str());
     std::remove((folder + "screens").c_str());
     WriteFile(input, InputFile(c.second));

@@ -373,26 +373,20 @@ end
 )");
 }
 
-// F9 holds the game in the middle of a frame, as a hung or killed game
-// stops, after noting "holding".
-const char kHoldOnF9[] = R"(
-function f9_button_push()
-  io.open(hge.get_path_to_user_data() .. "holding", "wb"):close()
-  while true do end
-end
-)";
-
 // The note in the evidence list and the safe it opens in the mini-game's
 // search part: the note's slot and the safe's dial.
 const int kNoteSlot[] = {876, 716};
 const int kSafe[] = {800, 490};
 const std::uint32_t kNoteColour = 0xF5EBC8;
+// The open safe's dark inside.
+const int kSafeInside[] = {762, 454};
+const std::uint32_t kSafeInsideColour = 0x18161A;
 
 }  // namespace
 
 // The evidence list's records are found again whatever screen id they were
 // written with: the note used on the safe stays used and the safe stays
-// open after a restart, so the search part, when it comes, is done at once
+// open (and in view) after a restart, so the search part, when it comes, is done at once
 // (one won before is not offered again: the gallery comes first). A save
 // written before keeps them under the mini-game's id; they are found too.
 // Killed a few seconds after the search part, with no save of the test's
@@ -466,6 +460,9 @@ TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
     ASSERT_EQ(picture.width, 1024);
     EXPECT_FALSE(NearColor(picture.At(kNoteSlot[0], kNoteSlot[1]), kNoteColour, 40))
         << Pixel(picture, kNoteSlot[0], kNoteSlot[1]);
+    // The safe stands open in its place: its dark inside.
+    EXPECT_TRUE(NearColor(picture.At(kSafeInside[0], kSafeInside[1]), kSafeInsideColour))
+        << Pixel(picture, kSafeInside[0], kSafeInside[1]);
   }
 }
 

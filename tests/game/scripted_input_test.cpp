@@ -22,7 +22,7 @@ TEST(GameScriptedInput, ThePlayerPageTakesAClickedAndTypedNameThenQuitSaves) {
 12.5s type Ann\n
 15s click left 577 500
 # Quit asks first; Yes leaves through the exit handler, which saves.
-18s click left 512 560
+18s click left 512 616
 20s click left 422 396
 )");
   ASSERT_EQ(game.Run(400, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();

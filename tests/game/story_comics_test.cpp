@@ -80,20 +80,49 @@ TEST(DemoStory, ComicsPlaysToItsEndAndTheMenuComesBack) {
   EXPECT_EQ(log.find("not handled"), std::string::npos) << log;
 }
 
-// With every bubble shown, the strips' sun and moon stay in view: the story
-// (reached by the menu's Story button) and the intro (a new player's first
-// start).
-TEST(DemoStory, TheBubblesLeaveTheSunAndTheMoonInView) {
+namespace {
+
+// The bubbles' places on the window: the comics at (72, 144), its strips at
+// (24, 24) and (456, 24) in it, each bubble where its table puts it in its
+// strip.
+struct Box {
+  int x, y, w, h;
+};
+
+// Text (the white of the demo font) keeps the bubble's margin: none in the
+// bubble's outer 16 pixels on either side, while its middle holds some.
+void ExpectTextInsideTheMargin(const Picture& picture, const Box& bubble) {
+  const int margin = 16;
+  const auto text = [&](int x1, int x2) {
+    return CountNear(picture, x1, bubble.y, x2, bubble.y + bubble.h, 0xFFFFFF, 40);
+  };
+  EXPECT_EQ(text(bubble.x, bubble.x + margin), 0) << "left of the bubble at " << bubble.x;
+  EXPECT_EQ(text(bubble.x + bubble.w - margin, bubble.x + bubble.w), 0)
+      << "right of the bubble at " << bubble.x;
+  EXPECT_GT(text(bubble.x + margin, bubble.x + bubble.w - margin), 50)
+      << "in the bubble at " << bubble.x;
+}
+
+// With every bubble shown, the strips' sun and moon stay in view and every
+// bubble's text keeps clear of its borders: the story (reached by the
+// menu's Story button) and the intro (a new player's first start), also
+// while the intro's first bubble is being typed.
+TEST(DemoStory, TheBubblesKeepTheirMarginsAndLeaveTheSunAndTheMoonInView) {
   const struct {
     const char* comics;
     GameRun::User user;
     const char* input;
     int frames;
     std::vector<std::pair<int, int>> sun, moon;
+    std::vector<Box> bubbles;
   } cases[] = {
-      {"story", GameRun::User::kReturning, "90 click left 512 616\n", 250,
-       {{402, 290}, {380, 285}}, {{603, 283}, {598, 278}}},
-      {"intro", GameRun::User::kNew, "", 150, {{376, 228}, {380, 235}}, {}},
+      {"story", GameRun::User::kReturning, "90 click left 512 560\n", 250,
+       {{402, 290}, {380, 285}}, {{603, 283}, {598, 278}},
+       {{112, 184, 200, 96}, {180, 524, 300, 72}, {676, 184, 200, 96}, {544, 524, 236, 72}}},
+      {"intro", GameRun::User::kNew, "", 150, {{376, 228}, {380, 235}}, {},
+       {{112, 184, 170, 96}, {676, 184, 170, 96}}},
+      // The first bubble being typed: its first letters.
+      {"intro typing", GameRun::User::kNew, "", 89, {}, {}, {{112, 184, 170, 96}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.comics);
@@ -110,5 +139,8 @@ TEST(DemoStory, TheBubblesLeaveTheSunAndTheMoonInView) {
       EXPECT_TRUE(NearColor(picture.At(x, y), 0xFADC50, 20)) << Pixel(picture, x, y);
     for (const auto& [x, y] : c.moon)
       EXPECT_TRUE(NearColor(picture.At(x, y), 0xEBEBD2, 20)) << Pixel(picture, x, y);
+    for (const Box& bubble : c.bubbles) ExpectTextInsideTheMargin(picture, bubble);
   }
 }
+
+}  // namespace

@@ -12,23 +12,9 @@
 #include <thread>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
-
-// Added to the first script: F9 holds the game in the middle of a frame
-// until the test has sent its signal (no save of its own).
-const char kHold[] = R"(
-function f9_button_push()
-  local folder = hge.get_path_to_user_data()
-  local file = io.open(folder .. "holding", "wb")
-  file:close()
-  local deadline = os.time() + 120
-  while os.time() < deadline do
-    local go = io.open(folder .. "go", "rb")
-    if go then go:close() return end
-  end
-end
-)";
 
 // Added to the location's script: each time the dialog shows.
 const char kDialogNotes[] = R"(
@@ -80,7 +66,7 @@ const Case kCases[] = {
 class WellDoneKept : public ::testing::TestWithParam<Case> {
  protected:
   WellDoneKept() {
-    AppendFile(game.FirstScript(), kHold);
+    AppendFile(game.FirstScript(), kHoldOnF9);
     AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", kDialogNotes);
   }
 
@@ -110,12 +96,9 @@ TEST_P(WellDoneKept, TheDialogComesOnTheNextEntryUntilAnswered) {
   // Where the first run was: the dialog not yet asked for, or shown.
   const std::string first = ReadFile(folder + "dialog");
   EXPECT_EQ(first.empty(), c.holdFrame == kBeforeTheDialog) << first;
-  kill(pid, c.end == End::kClose ? SIGTERM : SIGKILL);
-  WriteFile(folder + "go", "");
-  EXPECT_EQ(game.WaitAtMost(pid, 300.0), c.end == End::kClose ? 0 : 128 + SIGKILL)
+  EXPECT_EQ(game.EndHeld(pid, c.end == End::kClose ? SIGTERM : SIGKILL),
+            c.end == End::kClose ? 0 : 128 + SIGKILL)
       << game.Stderr();
-  std::remove((folder + "go").c_str());
-  std::remove((folder + "holding").c_str());
 
   // Entered again: the dialog comes a second after the location; answered,
   // it stays away on the next entries, also after a restart.

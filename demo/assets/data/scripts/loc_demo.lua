@@ -9,9 +9,10 @@
 -- offers the way on (the mini-game) or to stay. The mark, the coin, the bonus
 -- star, the vase and the bandit are finds of their own; the counters in the
 -- bar count the marks and coins; the door leads on to the mini-game until it
--- is won. The list names what to find until the player asks for pictures
--- (and back); the plate at the top tells how hot the mouse is (near
--- something to find), and now and then something else.
+-- is won; a caught bandit stays caught. The list names what to find until
+-- the player asks for pictures (and back); the plate at the top tells how
+-- hot the mouse is (near something to find), and now and then something
+-- else.
 
 -- A location needs the save data's game mode; "normal" makes completion
 -- depend on the search items only.
@@ -266,8 +267,15 @@ function Loc_OnLanded(event, sender)
   if hge.get_current_screen_id() == "loc_demo" then Loc_ShowCounters() end
 end
 
+-- The bandit caught stays caught: kept in the save at once (a crash right
+-- after the catch keeps it), and no bandit comes out again, on this visit
+-- or a later one.
 function Loc_OnBanditShot(event, sender)
-  if hge.get_current_screen_id() == "loc_demo" then Loc_Say("Caught a bandit!") end
+  if hge.get_current_screen_id() ~= "loc_demo" then return end
+  Loc_Say("Caught a bandit!")
+  g_user_data.loc_demo_bandit_caught = true
+  SaveUserData()
+  hge.bandits_enable(false)
 end
 
 if hge then
@@ -290,6 +298,7 @@ function Loc_OnFadeIn()
   hge.cancel("Loc_ShowTemperature")
   hge.cancel("Loc_ShowWellDone")
   message_until = 0
+  if g_user_data.loc_demo_bandit_caught then hge.bandits_enable(false) end
   Loc_LayOutEvidence()
   Loc_ShowCounters()
   Loc_ShowBag(false)
@@ -305,9 +314,8 @@ function IsImageMode(screen_id)
   return g_user_data.list_pictures == true
 end
 
--- Words a player reads, from hottest to coldest.
+-- Words a player reads, from hottest to coldest (halfway, 0, is cool).
 function Loc_TemperatureText(value)
-  if value == 0 then return "" end
   if value >= 0.9 then return "Hot! It is right here." end
   if value >= 0.5 then return "Hot" end
   if value > 0 then return "Warm" end
@@ -317,17 +325,19 @@ end
 
 local function way_on_text()
   if g_user_data.minigame_done then return "All found, and the mini-game is won!" end
-  return "All found! The door leads on."
+  if g_user_data.loc_demo_done then return "All found! The door leads on." end
+  return "All found!"
 end
 
 -- How near the mouse is to something to find, on the plate, ten times a
--- second (unless a message is being shown); once all is found, the way on.
--- The bag follows what lands in it.
+-- second (unless a message is being shown); with nothing left to find, the
+-- way on. The plate, painted in the scene, always has its line. The bag
+-- follows what lands in it.
 function Loc_ShowTemperature()
   Loc_ShowBag(true)
   if hge.clock() >= message_until then
-    local text = Loc_TemperatureText(hge.location_get_temperature())
-    if text == "" and g_user_data.loc_demo_done then text = way_on_text() end
+    local text = hge.screen_get_si_rest("loc_demo") == 0 and way_on_text()
+                 or Loc_TemperatureText(hge.location_get_temperature())
     hge.label_set_string("temperature", text)
   end
   hge.schedule(100, "Loc_ShowTemperature")
@@ -386,9 +396,9 @@ function Loc_OnButton(id, down)
   end
 end
 
--- Pictures: the list turns to pictures a moment later. Names: the list is
--- chosen when the location is built, so the location is built again with
--- names (the selector opens it afresh at once: SelectorScreen_ReopenLocation).
+-- Pictures: the list turns to pictures a moment later. Names: a list turns
+-- to names only as its location is built, so the location fades to black
+-- and comes back built again, with names (Screen_BuildAgain).
 function Loc_ToggleList()
   if not g_user_data.list_pictures then
     g_user_data.list_pictures = true
@@ -398,8 +408,7 @@ function Loc_ToggleList()
   else
     g_user_data.list_pictures = false
     UserData_Changed()
-    loc_demo_reopen = true
-    hge.fade("g_selector_screen")
+    Screen_BuildAgain("loc_demo", "assets/data/scripts/loc_demo.lua", "location")
   end
 end
 

@@ -2,8 +2,12 @@
 -- until the player has seen it once (the first script picks the screen after
 -- the splash). A click skips the fade, the typing, then the waits.
 -- The bubbles keep clear of the sun and the moon.
+-- A bubble is as wide as its longest line and a margin on each side (text
+-- wraps only at the bubble's edge, so a longer text carries its own line
+-- break), 72 pixels high for one line, 96 for two.
 local function Bubble(id, x, y, text, width)
-  return { id = id, kind = "comics_replic", rect = {x, y, width or 300, 72},
+  local _, breaks = text:gsub("\n", "")
+  return { id = id, kind = "comics_replic", rect = {x, y, width, 72 + 24 * breaks},
     buble = "comics_bubble",
     text = text, shadow_font = "text_shadow", shadow_offset = {1, 1}, alignment = "center",
     alignment_vert = "middle" }
@@ -20,10 +24,10 @@ g_intro_screen = {
       on_comics_complete = "IntroScreen_OnComplete",
       comics = {
         { id = "intro_day", kind = "comics", rect = {24, 24, 400, 432}, sprite = "comics_day",
-          replics = { Bubble("intro_day_1", 16, 16, "Welcome to Harrowmere.", 236) } },
+          replics = { Bubble("intro_day_1", 16, 16, "Welcome to\nHarrowmere.", 170) } },
         { id = "intro_night", kind = "comics", rect = {456, 24, 400, 432},
           sprite = "comics_night",
-          replics = { Bubble("intro_night_1", 148, 16, "Its secrets wait for you.", 236) } },
+          replics = { Bubble("intro_night_1", 148, 16, "Its secrets\nwait for you.", 170) } },
       } },
   },
 }

@@ -68,8 +68,8 @@ g_main_screen = {
     MainMenuButton("play", 420, "Play", "Start a game"),
     MainMenuButton("player", 360, "Player", "Who is playing"),
     MainMenuButton("options", 480, "Options", "Sound and screen"),
-    MainMenuButton("quit", 540, "Quit", "Leave the game"),
-    MainMenuButton("story", 596, "Story", "How it began"),
+    MainMenuButton("story", 540, "Story", "How it began"),
+    MainMenuButton("quit", 596, "Quit", "Leave the game"),
     -- Also F1.
     MainMenuButton("credits", 704, "Credits", "Who made it (F1)", 832, -216),
     -- A tray of coins under the buttons: one drifts to and fro, fading on the

@@ -60,6 +60,11 @@ g_minigame_screen = {
   -- The bar: Back (left), what to do and how it goes (middle), the evidence
   -- slot (right). Try again shows over the scene when a part's time is up.
   controls = {
+    -- The safe in its place on the floor on every part and visit: closed
+    -- until the note opens it, then standing open (the search draws the safe
+    -- itself only while it is played and the safe is shut or opening).
+    { id = "mg_safe_picture", kind = "image", sprite = "anim_safe_open",
+      rect = {736, 424, 128, 144} },
     { id = "mg_layer", kind = "post_render", rect = {0, 0, 1024, 768} },
     { id = "mg_field", kind = "area", id_in_cpp = 10, rect = {0, 0, 1024, 660},
       on_mouse_l_button = "Mg_FieldLButton" },
@@ -177,11 +182,32 @@ local function begin(n)
   show_status()
 end
 
+-- The safe's picture: its opening's last frame once the note has opened it
+-- (the note's record says "deleted", as the search's restore reads it),
+-- else its first.
+function Mg_ShowSafe()
+  local present, record = IsObjectIdPrecentInUserData("", "evidence_items", "note")
+  hge.image_stop("mg_safe_picture")
+  hge.image_set_frame("mg_safe_picture", (present == 1 and record == "deleted") and 1 or 0)
+end
+
+-- The safe has stood open since this frame's update, before anything is
+-- drawn (the location's box sends the same event on its own screen).
+function Mg_OnSafeOpened(event, sender)
+  if hge.get_current_screen_id() == "g_minigame_screen" then Mg_ShowSafe() end
+end
+
+if hge.add_event_listener and
+   not hge.is_event_listener_added("USABLE_ITEM_ANIMATION_FINISH", "Mg_OnSafeOpened") then
+  hge.add_event_listener("USABLE_ITEM_ANIMATION_FINISH", "Mg_OnSafeOpened")
+end
+
 -- Runs after every sub-game has been loaded for the screen. What the save
 -- data keep (a safe opened with the note) comes back first.
 function Mg_OnFadeIn()
   Mg_LayOutEvidence()
   hge.sync_screen("g_minigame_screen")
+  Mg_ShowSafe()
   hge.control_set_hide("mg_retry", true)
   mg.replay = all_done()
   local first = next_part(0)
@@ -273,11 +299,11 @@ local function hall_of_fame_words(code)
   if code == "SUCCESS" then return "Your score is in the hall of fame." end
   if code == "no address" then return "No hall of fame is set up: your score stays here." end
   if code == "NOCONNECTION" or code == "TIMEOUT" then
-    return "The hall of fame could not be reached: your score was not sent."
+    return "The hall of fame could not be reached:\nyour score was not sent."
   end
   if code == "INVALIDDATA" and (g_user_data.player_name or ""):find("[\128-\255]") then
-    return "The hall of fame takes names in plain letters (A to Z) only: your score was " ..
-           "not sent."
+    return "The hall of fame takes names in plain letters (A to Z) only:\n" ..
+           "your score was not sent."
   end
   return "The hall of fame did not take your score (" .. code .. ")."
 end

@@ -74,8 +74,8 @@ local function show_fill(name)
   hge.progress_set_value("name_fill", count / NAME_MAX, true)
   hge.number_set_value("name_letters", count, false)
   hge.label_set_string("player_name_note", name:find("[\128-\255]") and
-    "The hall of fame takes names in plain letters (A to Z) only: it cannot take scores " ..
-    "under this name." or "")
+    "The hall of fame takes names in plain letters (A to Z) only:\n" ..
+    "it cannot take scores under this name." or "")
 end
 
 function PlayerScreen_OnFadeIn()

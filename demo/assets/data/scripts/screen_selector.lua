@@ -35,20 +35,12 @@ g_selector_screen = {
 }
 
 -- Before the screen fades in: the marks follow the save data; the hall of
--- fame's news is told. The location asked to be built again (its list turned
--- back to names): it opens at once.
+-- fame's news is told.
 function SelectorScreen_OnFadeIn()
   hge.image_set_sprite("selector_location_done", g_user_data.loc_demo_done and "check_mark" or "")
   hge.image_set_sprite("selector_minigame_done", g_user_data.minigame_done and "check_mark" or "")
   hge.label_set_string("selector_news", hall_of_fame_news or "")
   HallOfFame_Poll()
-  if loc_demo_reopen then hge.schedule(1, "SelectorScreen_ReopenLocation") end
-end
-
-function SelectorScreen_ReopenLocation()
-  loc_demo_reopen = false
-  if hge.is_loaded_screen("loc_demo") then hge.delete_screen_by_id("loc_demo") end
-  SelectorScreen_OnLocation("selector_location", false)
 end
 
 function SelectorScreen_OnBack(id, down)

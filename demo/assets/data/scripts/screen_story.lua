@@ -2,8 +2,12 @@
 -- menu's Story button. It starts as the screen comes in; a click skips the
 -- fade, the typing, then the waits. Once it is over the menu comes back.
 -- The bubbles keep clear of the sun, the moon, the cottage and the coin.
+-- A bubble is as wide as its longest line and a margin on each side (text
+-- wraps only at the bubble's edge, so a longer text carries its own line
+-- break), 72 pixels high for one line, 96 for two.
 local function Bubble(id, x, y, text, width)
-  return { id = id, kind = "comics_replic", rect = {x, y, width or 300, 72},
+  local _, breaks = text:gsub("\n", "")
+  return { id = id, kind = "comics_replic", rect = {x, y, width, 72 + 24 * breaks},
     buble = "comics_bubble",
     text = text, shadow_font = "text_shadow", shadow_offset = {1, 1}, alignment = "center",
     alignment_vert = "middle" }
@@ -22,8 +26,8 @@ g_story_screen = {
       comics = {
         { id = "story_day", kind = "comics", rect = {24, 24, 400, 432}, sprite = "comics_day",
           replics = {
-            Bubble("story_day_1", 16, 16, "Harrowmere. A quiet morning.", 236),
-            Bubble("story_day_2", 84, 356, "Someone has lost a coin..."),
+            Bubble("story_day_1", 16, 16, "Harrowmere.\nA quiet morning.", 200),
+            Bubble("story_day_2", 84, 356, "Someone has lost a coin...", 300),
           } },
         { id = "story_night", kind = "comics", rect = {456, 24, 400, 432},
           sprite = "comics_night",
@@ -31,7 +35,7 @@ g_story_screen = {
             { id = "story_coin", animation = "coin_spin", position = {300, 370}, scale = 2 },
           },
           replics = {
-            Bubble("story_night_1", 148, 16, "By night a window glows.", 236),
+            Bubble("story_night_1", 148, 16, "By night\na window glows.", 200),
             Bubble("story_night_2", 16, 356, "Find what was lost!", 236),
           } },
       } },

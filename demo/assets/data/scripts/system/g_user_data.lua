@@ -33,7 +33,7 @@ local field_kinds = {
   player_name = "string", player_names = { "string" }, screen_animations = { "string" },
   loc_demo_done = "boolean", minigame_done = "boolean", minigame_parts_done = { "boolean" },
   list_pictures = "boolean", damaged_save_kept = "string", loc_demo_well_done_due = "boolean",
-  minigame_bandits_shot = "number",
+  minigame_bandits_shot = "number", loc_demo_bandit_caught = "boolean",
 }
 
 -- The save is written and read by the program's module: read runs it with
@@ -223,6 +223,20 @@ function LoadNextEpisodeScreens(screen_id)
   elseif screen_id == save_notice_id then
     hge.load_screen("assets/data/scripts/screen_save_notice.lua", save_notice_id, "common_screen")
   end
+end
+
+-- A screen built again where it stands, for what it reads only as it is
+-- built (the location's list of names): it fades out to a black page, which
+-- builds it afresh and fades straight back to it, so no other page shows
+-- between (screen_build_again.lua).
+local build_again_id = "g_build_again_screen"
+
+function Screen_BuildAgain(id, file, kind)
+  g_build_again = { id = id, file = file, kind = kind }
+  if not hge.is_loaded_screen(build_again_id) then
+    hge.load_screen("assets/data/scripts/screen_build_again.lua", build_again_id, "common_screen")
+  end
+  hge.fade(build_again_id)
 end
 
 -- The inventory and the evidence list belong to no location: their entries'
