@@ -1,6 +1,7 @@
 #include "hgegui.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "hgesprite.h"
 
@@ -262,18 +263,61 @@ bool hgeGUI::ProcessCtrl(hgeGUIObject* ctrl) {
   return result;
 }
 
+namespace {
+
+// The request to let go lives for one update: left set, it would drop a lock
+// taken by some later press. An update that ends before the lock step lets
+// go unprocessed.
+struct LockRelease {
+  hgeGUIObject*& lock;
+  bool pending;
+  ~LockRelease() {
+    if (pending) lock = nullptr;
+  }
+};
+
+// A release ends its press, whether or not its update gets as far as giving
+// it to a control.
+struct PressEnd {
+  hgeGUIObject*& pressed;
+  bool released;
+  ~PressEnd() {
+    if (released) pressed = nullptr;
+  }
+};
+
+}  // namespace
+
 int hgeGUI::Update(float dt) {
-  // The request to let go lives for this one update: left set, it would
-  // drop a lock taken by some later press. An update that ends before the
-  // lock step lets go unprocessed.
-  struct LockRelease {
-    hgeGUIObject*& lock;
-    bool pending;
-    ~LockRelease() {
-      if (pending) lock = nullptr;
-    }
-  } release{ctrlLock, releaseLock};
+  LockRelease release{ctrlLock, releaseLock};
   releaseLock = false;
+  ReadMouse();
+  PressEnd endLeft{pressedBy[0], bLReleased}, endRight{pressedBy[1], bRReleased};
+
+  if (busy > 0) UpdateBusyCtrls(dt);
+
+  if (blocked) return 0;
+
+  if (nEnterLeave) {
+    if (!AllCtrlsDone()) return 0;
+    if (nEnterLeave == 1) return -1;
+    nEnterLeave = 0;
+  }
+  if (!hge) return 0;
+
+  GiveCharacters();
+  if (const std::optional<int> id = HandleKey()) return *id;
+
+  const bool bLDown = hge->Input_GetKeyState(HGEK_LBUTTON);
+  const bool bRDown = hge->Input_GetKeyState(HGEK_RBUTTON);
+
+  const bool dropLock = release.pending;
+  release.pending = false;
+  if (ctrlLock) return UpdateLockedCtrl((!bLDown && !bRDown) || dropLock);
+  return UpdateCtrlUnderMouse();
+}
+
+void hgeGUI::ReadMouse() {
   prevMx = mx;
   prevMy = my;
   if (hge) {
@@ -284,36 +328,25 @@ int hgeGUI::Update(float dt) {
     bRReleased = hge->Input_KeyUp(HGEK_RBUTTON);
     nWheel = hge->Input_GetMouseWheel();
   }
-  // A release ends its press, whether or not this update gets as far as
-  // giving it to a control.
-  struct PressEnd {
-    hgeGUIObject*& pressed;
-    bool released;
-    ~PressEnd() {
-      if (released) pressed = nullptr;
-    }
-  } endLeft{pressedBy[0], bLReleased}, endRight{pressedBy[1], bRReleased};
+}
 
-  if (busy > 0) {
-    // Size and slots read anew after each call: an update may add or
-    // delete controls.
-    const Walk walk(this);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      hgeGUIObject* ctrl = order[i];
-      if (ctrl && ctrl->bVisible && !ctrl->IsIdle()) ctrl->Update(dt);
-    }
+void hgeGUI::UpdateBusyCtrls(float dt) {
+  // Size and slots read anew after each call: an update may add or
+  // delete controls.
+  const Walk walk(this);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    hgeGUIObject* ctrl = order[i];
+    if (ctrl && ctrl->bVisible && !ctrl->IsIdle()) ctrl->Update(dt);
   }
+}
 
-  if (blocked) return 0;
+bool hgeGUI::AllCtrlsDone() const {
+  for (hgeGUIObject* ctrl = ctrls; ctrl; ctrl = ctrl->next)
+    if (!ctrl->IsDone()) return false;
+  return true;
+}
 
-  if (nEnterLeave) {
-    for (hgeGUIObject* ctrl = ctrls; ctrl; ctrl = ctrl->next)
-      if (!ctrl->IsDone()) return 0;
-    if (nEnterLeave == 1) return -1;
-    nEnterLeave = 0;
-  }
-  if (!hge) return 0;
-
+void hgeGUI::GiveCharacters() {
   // Every character of the frame, in order, whatever key came last: text
   // from an input method or a composed letter comes without a key of its
   // own, and a slow frame holds several keys.
@@ -323,6 +356,9 @@ int hgeGUI::Update(float dt) {
       if (record.type == INPUT_CHAR) ctrlFocus->CharInput(record.key);
     }
   }
+}
+
+std::optional<int> hgeGUI::HandleKey() {
   const int key = hge->Input_GetKey();
   if (((navmode & HGEGUI_LEFTRIGHT) && key == HGEK_LEFT) ||
       ((navmode & HGEGUI_UPDOWN) && key == HGEK_UP)) {
@@ -335,22 +371,20 @@ int hgeGUI::Update(float dt) {
   } else if (ctrlFocus && key && key != HGEK_LBUTTON && key != HGEK_RBUTTON) {
     if (ctrlFocus->KeyClick(key, hge->Input_GetChar())) return ctrlFocus->id;
   }
+  return std::nullopt;
+}
 
-  const bool bLDown = hge->Input_GetKeyState(HGEK_LBUTTON);
-  const bool bRDown = hge->Input_GetKeyState(HGEK_RBUTTON);
-
-  const bool dropLock = release.pending;
-  release.pending = false;
-  if (ctrlLock) {
-    hgeGUIObject* ctrl = ctrlLock;
-    if ((!bLDown && !bRDown) || dropLock) {
-      ctrlLock = nullptr;
-      return ProcessCtrl(ctrl) ? ctrl->id : 0;
-    }
-    if (!ctrl->HitTest(mx, my)) return 0;
+int hgeGUI::UpdateLockedCtrl(bool letGo) {
+  hgeGUIObject* ctrl = ctrlLock;
+  if (letGo) {
+    ctrlLock = nullptr;
     return ProcessCtrl(ctrl) ? ctrl->id : 0;
   }
+  if (!ctrl->HitTest(mx, my)) return 0;
+  return ProcessCtrl(ctrl) ? ctrl->id : 0;
+}
 
+int hgeGUI::UpdateCtrlUnderMouse() {
   hgeGUIObject* const over = FindCtrlUnderMouse();
   if (!over) {
     if (ctrlOver) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "hgerect.h"
@@ -170,6 +171,21 @@ class hgeGUI {
   // Leave and Reset: no lock, focus or control under the mouse from now on.
   void ForgetMouse();
   bool ProcessCtrl(hgeGUIObject* ctrl);
+  // Update's steps, in their order. ReadMouse takes the frame's mouse state.
+  void ReadMouse();
+  // Updates the visible controls that are not idle.
+  void UpdateBusyCtrls(float dt);
+  // No control is still entering or leaving.
+  bool AllCtrlsDone() const;
+  // The frame's characters to the focused control.
+  void GiveCharacters();
+  // The frame's key: a navigation key moves the focus, another goes to the
+  // focused control. Update's answer when the key ends it, else none.
+  std::optional<int> HandleKey();
+  // The mouse to the control that holds it; letGo ends the hold.
+  int UpdateLockedCtrl(bool letGo);
+  // The mouse to the control under it, which learns that it is.
+  int UpdateCtrlUnderMouse();
   hgeGUIObject* LastCtrl() const { return ctrlLast; }
   static bool Focusable(const hgeGUIObject* ctrl);
   // Marks a per-frame walk over `order`; a slot emptied meanwhile is

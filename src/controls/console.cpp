@@ -284,11 +284,7 @@ bool Console::EditKey(int key, int chr) {
   m_cursor = std::clamp(m_cursor, 0, length);
   switch (key) {
     case HGEK_BACKSPACE:
-      if (line.empty() || m_cursor <= 0) return false;
-      --m_cursor;
-      line.erase(static_cast<std::size_t>(m_cursor), 1);
-      m_line = Utf8(line);
-      return true;
+      return EraseBeforeCursor(&line);
     case HGEK_TAB:
     case HGEK_ESCAPE:
       Complete();
@@ -297,54 +293,85 @@ bool Console::EditKey(int key, int chr) {
       RunLine();
       return false;
     case HGEK_END:
-      m_cursor = length;
-      return false;
     case HGEK_HOME:
-      m_cursor = 0;
-      return false;
     case HGEK_LEFT:
-      m_cursor = std::max(0, m_cursor - 1);
-      return false;
     case HGEK_RIGHT:
-      m_cursor = std::min(length, m_cursor + 1);
+      MoveCursor(key, length);
       return false;
     case HGEK_UP:
     case HGEK_DOWN:
-      if (!m_history.empty()) {
-        const int count = static_cast<int>(m_history.size());
-        m_historyIndex = std::clamp(m_historyIndex, 0, count - 1);
-        m_line = m_history[static_cast<std::size_t>(m_historyIndex)];
-        m_historyIndex += key == HGEK_UP ? -1 : 1;
-        if (m_historyIndex < 0) m_historyIndex = count - 1;
-        if (m_historyIndex >= count) m_historyIndex = 0;
-        m_cursor = static_cast<int>(Wide(m_line).size());
-      }
+      RecallHistory(key == HGEK_UP);
       return false;
     case HGEK_DELETE:
-      if (line.empty() || m_cursor >= length) return false;
-      line.erase(static_cast<std::size_t>(m_cursor), 1);
-      m_line = Utf8(line);
+      EraseAtCursor(&line);
       return false;
     case HGEK_GRAVE:
       return false;
     default:
+      return TypeAtCursor(key, chr, &line);
+  }
+}
+
+bool Console::EraseBeforeCursor(std::u32string* line) {
+  if (line->empty() || m_cursor <= 0) return false;
+  --m_cursor;
+  line->erase(static_cast<std::size_t>(m_cursor), 1);
+  m_line = Utf8(*line);
+  return true;
+}
+
+void Console::EraseAtCursor(std::u32string* line) {
+  if (line->empty() || m_cursor >= static_cast<int>(line->size())) return;
+  line->erase(static_cast<std::size_t>(m_cursor), 1);
+  m_line = Utf8(*line);
+}
+
+void Console::MoveCursor(int key, int length) {
+  switch (key) {
+    case HGEK_END:
+      m_cursor = length;
+      break;
+    case HGEK_HOME:
+      m_cursor = 0;
+      break;
+    case HGEK_LEFT:
+      m_cursor = std::max(0, m_cursor - 1);
+      break;
+    case HGEK_RIGHT:
+      m_cursor = std::min(length, m_cursor + 1);
+      break;
+    default:
       break;
   }
+}
+
+void Console::RecallHistory(bool back) {
+  if (m_history.empty()) return;
+  const int count = static_cast<int>(m_history.size());
+  m_historyIndex = std::clamp(m_historyIndex, 0, count - 1);
+  m_line = m_history[static_cast<std::size_t>(m_historyIndex)];
+  m_historyIndex += back ? -1 : 1;
+  if (m_historyIndex < 0) m_historyIndex = count - 1;
+  if (m_historyIndex >= count) m_historyIndex = 0;
+  m_cursor = static_cast<int>(Wide(m_line).size());
+}
+
+bool Console::TypeAtCursor(int key, int chr, std::u32string* line) {
   if (m_line.size() >= kLineLimit) return false;
   // Ctrl+V types no character on every system, so it is tested first.
   if (key == HGEK_V && hge->Input_GetKeyState(HGEK_CTRL)) {
     std::u32string paste = Wide(GetTextFromClipboard());
     const std::size_t lineBreak = paste.find_first_of(U"\r\n");
     if (lineBreak != std::u32string::npos) paste.erase(lineBreak);
-    line.insert(static_cast<std::size_t>(m_cursor), paste);
+    line->insert(static_cast<std::size_t>(m_cursor), paste);
     m_cursor += static_cast<int>(paste.size());
-    m_line = Utf8(line);
+    m_line = Utf8(*line);
     return true;
   }
   if (chr == 0) return false;
-  line.insert(line.begin() + m_cursor, static_cast<char32_t>(chr));
+  line->insert(line->begin() + m_cursor, static_cast<char32_t>(chr));
   ++m_cursor;
-  m_line = Utf8(line);
+  m_line = Utf8(*line);
   return true;
 }
 

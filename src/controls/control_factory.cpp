@@ -6,7 +6,7 @@
 #include "controls/control_kinds.h"
 #include "core/debug.h"
 #include "framework/ascreen.h"
-#include "core/screen_services.h"
+#include "core/program_services.h"
 #include "hgegui.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
@@ -120,8 +120,8 @@ void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
 }
 
 void InstallControlFactory() {
-  GetScreenServices().loadControls = [](lua_State* L, hgeGUI* gui, const std::string& screenId,
-                                        AScreen* screen) {
+  GetProgramServices().screens.loadControls = [](lua_State* L, hgeGUI* gui,
+                                                 const std::string& screenId, AScreen* screen) {
     LoadControlsFromLuaTable(L, gui, nullptr, screenId, screen);
   };
 }

@@ -1,5 +1,7 @@
 #include "core/program_services.h"
 
+#include <utility>
+
 ProgramServices& GetProgramServices() {
   static ProgramServices services;
   return services;
@@ -7,4 +9,4 @@ ProgramServices& GetProgramServices() {
 
 ScopedProgramServices::ScopedProgramServices() : m_saved(GetProgramServices()) {}
 
-ScopedProgramServices::~ScopedProgramServices() { GetProgramServices() = m_saved; }
+ScopedProgramServices::~ScopedProgramServices() { GetProgramServices() = std::move(m_saved); }

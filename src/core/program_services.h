@@ -1,9 +1,12 @@
 // The program-wide objects that code reaches without a caller to hand them
-// over: the Lua state and its companions, and the managers. Game owns every
-// one of them and fills this set as it creates them; it takes each out of the
-// set before that one goes. A field that is null is not there: code that can
-// do without it skips its part, and a test installs only what it needs.
+// over: the Lua state and its companions, the managers, and what screens
+// reach through narrow interfaces. Game owns every one of them and fills
+// this set as it creates them; it takes each out of the set before that one
+// goes. A field that is null is not there: code that can do without it skips
+// its part, and a test installs only what it needs.
 #pragma once
+
+#include "core/screen_services.h"
 
 class AudioManager;
 class CursorManager;
@@ -25,6 +28,8 @@ struct ProgramServices {
   CursorManager* cursors = nullptr;
   hgeParticleManager* particles = nullptr;          // the engine-helper particle systems
   MagicParticlesManager* magicParticles = nullptr;  // the Magic Particles effects
+  // What screens reach through narrow interfaces.
+  ScreenServices screens;
 };
 
 // The installed set.

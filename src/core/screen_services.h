@@ -1,6 +1,7 @@
 // What a screen needs of the subsystems around it, as narrow interfaces that
 // each subsystem plugs its real class into at start-up. A service that is
-// not plugged in is skipped: the screen works without it.
+// not plugged in is skipped: the screen works without it. The set lives in
+// the installed program services (ProgramServices::screens).
 #pragma once
 
 #include <functional>
@@ -79,6 +80,9 @@ class IScreenControl {
 };
 
 struct ScreenServices {
+  // The managers as screens drive them: views that reach the manager the
+  // program services hold at each call and do nothing while it is absent,
+  // so they stay installed while the managers come and go.
   IScreenSound* sound = nullptr;
   IScreenParticles* particles = nullptr;       // the engine-helper particle manager
   IScreenParticles* magicParticles = nullptr;  // the Magic Particles effects
@@ -95,6 +99,3 @@ struct ScreenServices {
   std::function<void(lua_State* L, hgeGUI* gui, const std::string& screenId, AScreen* screen)>
       loadControls;
 };
-
-// The program-wide set; subsystems fill their fields at start-up.
-ScreenServices& GetScreenServices();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "framework/iscreen.h"
 #include "lua/lua_call.h"
 #include "lua/lua_table_order.h"
@@ -171,7 +172,7 @@ std::string ComplexAnimation::GetCurrentAnimationName() const {
 }
 
 void InstallComplexAnimations() {
-  GetScreenServices().makeComplexAnimation = [](lua_State* L, IScreen* screen) {
+  GetProgramServices().screens.makeComplexAnimation = [](lua_State* L, IScreen* screen) {
     auto animation = std::make_shared<ComplexAnimation>();
     animation->LoadFromLuaTable(L, screen);
     return std::shared_ptr<IScreenComplexAnimation>(animation);

@@ -35,8 +35,96 @@ int ReadLayer(lua_State* L) {
   return static_cast<int>(std::trunc(lua_get_number_field(L, "layer", 0.0f)));
 }
 
+void LoadSprite(Entity& entity, lua_State* L, const std::string& name,
+                const std::string& screenId) {
+  hgeSprite* resource = FindSprite(name);
+  if (!resource)
+    throw crush_exception(kFile, __LINE__,
+                          "can't find sprite from lua entity: '" + entity.GetId() +
+                              " sprite: " + name + " on screen: " + screenId);
+  const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+  const float scale = lua_get_number_field(L, "scale", 1.0f);
+  const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
+  const int layer = ReadLayer(L);
+  hgeVector hot;
+  resource->GetHotSpot(&hot.x, &hot.y);
+  entity.SetSprite(resource);
+  entity.SetHotSpot(hot.x, hot.y);
+  entity.SetScale(scale);
+  entity.SetRotation(rotation);
+  entity.SetPosition(position.x, position.y);
+  entity.SetLayer(layer);
+}
+
+void LoadAnimation(Entity& entity, lua_State* L, const std::string& name,
+                   const std::string& screenId) {
+  hgeAnimation* resource = FindAnimation(name);
+  const std::string& id = entity.GetId();
+  if (!resource)
+    throw crush_exception(kFile, __LINE__,
+                          "can't find animation from lua entity: '" + id + "' id: " + id +
+                              " on screen: " + screenId + ".");
+  const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+  const float scale = lua_get_number_field(L, "scale", 1.0f);
+  const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
+  const int layer = ReadLayer(L);
+  entity.SetAnimation(resource);
+  entity.SetPosition(position.x, position.y);
+  entity.SetScale(scale);
+  entity.SetRotation(rotation);
+  entity.SetLayer(layer);
+}
+
+void LoadParticles(Entity& entity, lua_State* L, const std::string& name,
+                   const std::string& screenId) {
+  hgeParticleSystem* resource = FindParticles(name);
+  const std::string& id = entity.GetId();
+  if (!resource)
+    throw crush_exception(kFile, __LINE__,
+                          "can't find particles from lua entity: '" + id + "' id: " + id +
+                              " on screen: " + screenId + ".");
+  const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+  entity.SetParticles(resource);
+  entity.SetPosition(position.x, position.y);
+}
+
+void LoadMagicParticles(Entity& entity, lua_State* L, const std::string& name) {
+  const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+  MagicParticlesManager* manager = GetProgramServices().magicParticles;
+  if (!manager)
+    throw crush_exception(kFile, __LINE__,
+                          "can't find emitter by name: '" + name + "' (no particle manager)");
+  MagicParticles effect = manager->CreateEffect(name, position.x, position.y, true, "");
+  const bool move = lua_get_bool_field(L, "move_particles", true);
+  entity.SetMagicParticles(effect, move);
+  entity.SetPosition(position.x, position.y);
+  if (lua_get_bool_field(L, "stop_on_load", false)) effect.Stop();
+}
+
+void LoadAnimationEx(Entity& entity, lua_State* L, const std::string& screenId) {
+  const std::string& id = entity.GetId();
+  lua_getfield(L, -1, "animation_ex");
+  if (!lua_istable(L, -1))
+    throw crush_exception(kFile, __LINE__,
+                          "animation_ex is incorrect in entity with id:'" + id + "' id: " + id +
+                              " on screen: " + screenId + ".");
+  auto animationEx = std::make_shared<AnimationEx>();
+  animationEx->LoadFromLuaTable(L, screenId);
+  entity.SetAnimationEx(animationEx);
+  lua_pop(L, 1);
+  const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
+  const float scale = lua_get_number_field(L, "scale", 1.0f);
+  const int layer = ReadLayer(L);
+  entity.SetScale(scale);
+  entity.SetPosition(position.x, position.y);
+  entity.SetLayer(layer);
+}
+
 }  // namespace
 
+// The first of the keys "sprite", "animation", "particles" and
+// "magic_particles" that is set names what the entity draws, else
+// "animation_ex" does.
 void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   LuaStackTopGuard guard(L);
   const std::string id = lua_get_string(L, "id", "");
@@ -50,82 +138,21 @@ void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   hgeFont* font = lua_get_font(L, "font", false);
   const std::string text = lua_get_string(L, "text", "");
 
+  // A Magic Particles effect takes no caption.
+  bool captioned = true;
   if (!sprite.empty()) {
-    hgeSprite* resource = FindSprite(sprite);
-    if (!resource)
-      throw crush_exception(kFile, __LINE__,
-                            "can't find sprite from lua entity: '" + id + " sprite: " + sprite +
-                                " on screen: " + screenId);
-    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
-    const float scale = lua_get_number_field(L, "scale", 1.0f);
-    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
-    const int layer = ReadLayer(L);
-    hgeVector hot;
-    resource->GetHotSpot(&hot.x, &hot.y);
-    SetSprite(resource);
-    SetHotSpot(hot.x, hot.y);
-    SetScale(scale);
-    SetRotation(rotation);
-    SetPosition(position.x, position.y);
-    SetLayer(layer);
-    SetFont(font);
-    SetText(text);
+    LoadSprite(*this, L, sprite, screenId);
   } else if (!animation.empty()) {
-    hgeAnimation* resource = FindAnimation(animation);
-    if (!resource)
-      throw crush_exception(kFile, __LINE__,
-                            "can't find animation from lua entity: '" + id + "' id: " + id +
-                                " on screen: " + screenId + ".");
-    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
-    const float scale = lua_get_number_field(L, "scale", 1.0f);
-    const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
-    const int layer = ReadLayer(L);
-    SetAnimation(resource);
-    SetPosition(position.x, position.y);
-    SetScale(scale);
-    SetRotation(rotation);
-    SetLayer(layer);
-    SetFont(font);
-    SetText(text);
+    LoadAnimation(*this, L, animation, screenId);
   } else if (!particles.empty()) {
-    hgeParticleSystem* resource = FindParticles(particles);
-    if (!resource)
-      throw crush_exception(kFile, __LINE__,
-                            "can't find particles from lua entity: '" + id + "' id: " + id +
-                                " on screen: " + screenId + ".");
-    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
-    SetParticles(resource);
-    SetPosition(position.x, position.y);
-    SetFont(font);
-    SetText(text);
+    LoadParticles(*this, L, particles, screenId);
   } else if (!magic.empty()) {
-    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
-    MagicParticlesManager* manager = GetProgramServices().magicParticles;
-    if (!manager)
-      throw crush_exception(kFile, __LINE__,
-                            "can't find emitter by name: '" + magic + "' (no particle manager)");
-    MagicParticles effect =
-        manager->CreateEffect(magic, position.x, position.y, true, "");
-    const bool move = lua_get_bool_field(L, "move_particles", true);
-    SetMagicParticles(effect, move);
-    SetPosition(position.x, position.y);
-    if (lua_get_bool_field(L, "stop_on_load", false)) effect.Stop();
+    LoadMagicParticles(*this, L, magic);
+    captioned = false;
   } else {
-    lua_getfield(L, -1, "animation_ex");
-    if (!lua_istable(L, -1))
-      throw crush_exception(kFile, __LINE__,
-                            "animation_ex is incorrect in entity with id:'" + id + "' id: " + id +
-                                " on screen: " + screenId + ".");
-    auto animationEx = std::make_shared<AnimationEx>();
-    animationEx->LoadFromLuaTable(L, screenId);
-    SetAnimationEx(animationEx);
-    lua_pop(L, 1);
-    const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
-    const float scale = lua_get_number_field(L, "scale", 1.0f);
-    const int layer = ReadLayer(L);
-    SetScale(scale);
-    SetPosition(position.x, position.y);
-    SetLayer(layer);
+    LoadAnimationEx(*this, L, screenId);
+  }
+  if (captioned) {
     SetFont(font);
     SetText(text);
   }

@@ -120,7 +120,18 @@ void AGameWindow::Run(const std::string& title) {
   HGE* hge = g_engine_first;
   ms_hge = hge;
   hge->System_SetState(HGE_SHOWSPLASH, false);
+  const std::string caption = ReadInitialSettings(hge, title);
+  OpenUserFolder(hge, title);
+  InstallCallbacks(hge);
+  ConfigureEngine(hge, caption);
 
+  CRUSH_ASSERT(kFile, PreInit(), "Error: PreInit() failed.");
+  CRUSH_ASSERT(kFile, ms_hge->System_Initiate(), "Call System_Initiate() return error.");
+  CRUSH_ASSERT(kFile, Init(), "Error! Engine not Init().");
+  hge->System_Start();
+}
+
+std::string AGameWindow::ReadInitialSettings(HGE* hge, const std::string& title) {
   hge->System_SetState(HGE_INIFILE, kInitialConfig);
   // The path parts first, so that the old folder is copied into the very
   // folder that start-up builds below.
@@ -133,7 +144,10 @@ void AGameWindow::Run(const std::string& title) {
   g_collectors = StringToBool(hge->Ini_GetString("game", "collectors", "false"));
   g_vorrin = StringToBool(hge->Ini_GetString("game", "vorrin", "false"));
   g_trophies = StringToBool(hge->Ini_GetString("game", "trophies", "false"));
+  return caption;
+}
 
+void AGameWindow::OpenUserFolder(HGE* hge, const std::string& title) {
   g_user_folder = GetUserDataPath(title, true);
   hge->System_SetState(HGE_LOGFILE, (g_user_folder + "game.log").c_str());
   hge->System_SetState(HGE_INIFILE, (g_user_folder + "config.ini").c_str());
@@ -150,14 +164,18 @@ void AGameWindow::Run(const std::string& title) {
                     config.c_str(), why.c_str());
     WriteWorkingConfig(g_user_folder);
   }
+}
 
+void AGameWindow::InstallCallbacks(HGE* hge) {
   hge->System_SetState(HGE_FRAMEFUNC, &AGameWindow::FrameFunc);
   hge->System_SetState(HGE_RENDERFUNC, &AGameWindow::RenderFunc);
   hge->System_SetState(HGE_EXITFUNC, &AGameWindow::ExitFunc);
   hge->System_SetState(HGE_FOCUSLOSTFUNC, &AGameWindow::FocusLostFunc);
   hge->System_SetState(HGE_FOCUSGAINFUNC, &AGameWindow::FocusGainFunc);
   hge->System_SetState(HGE_GFXRESTOREFUNC, &AGameWindow::GfxRestoreFunc);
+}
 
+void AGameWindow::ConfigureEngine(HGE* hge, const std::string& caption) {
   hge->System_SetState(HGE_TITLE, caption.c_str());
   hge->System_SetState(HGE_WINDOWED,
                        !StringToBool(hge->Ini_GetString("settings", "full_screen", "true")));
@@ -175,11 +193,6 @@ void AGameWindow::Run(const std::string& title) {
   hge->System_SetState(HGE_SAMPLERATE, 44100);
   hge->System_SetState(HGE_STREAMVOLUME, hge->Ini_GetInt("settings", "stream_volume", 75));
   FadeOverlay::SetFadeTime(hge->Ini_GetFloat("settings", "fade_time", 1.0f));
-
-  CRUSH_ASSERT(kFile, PreInit(), "Error: PreInit() failed.");
-  CRUSH_ASSERT(kFile, ms_hge->System_Initiate(), "Call System_Initiate() return error.");
-  CRUSH_ASSERT(kFile, Init(), "Error! Engine not Init().");
-  hge->System_Start();
 }
 
 void AGameWindow::CopyOldSaveFolder(const std::string& oldFolder, const std::string& title) {

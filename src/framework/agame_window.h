@@ -139,4 +139,16 @@ class AGameWindow : public Object {
 
   hgeGUI m_consoleGui;
   IWindowConsole* m_console = nullptr;
+
+ private:
+  // Run's steps, in their order. ReadInitialSettings reads the initial
+  // configuration (path parts, an old user folder to copy, the flags) and
+  // gives the window's caption.
+  static std::string ReadInitialSettings(HGE* hge, const std::string& title);
+  // Builds the user data folder and points the log and the configuration
+  // there; a missing or damaged working configuration is written anew.
+  static void OpenUserFolder(HGE* hge, const std::string& title);
+  static void InstallCallbacks(HGE* hge);
+  // The window, sound and fade settings.
+  static void ConfigureEngine(HGE* hge, const std::string& caption);
 };

@@ -54,7 +54,7 @@ AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& 
 }
 
 void AScreen::LoadScreenTable(lua_State* L) {
-  ScreenServices& services = GetScreenServices();
+  ScreenServices& services = GetProgramServices().screens;
   m_onFadeOut.LoadFromLua(L, "on_fade_out", false);
   m_onFadeIn.LoadFromLua(L, "on_fade_in", false);
   m_needDarkOnFocusLost = lua_get_bool_field(L, "need_dark_on_focus_lost", true);

@@ -14,7 +14,7 @@
 #include "core/screen_services.h"
 
 bool AScreen::Update(float dt) {
-  ScreenServices& services = GetScreenServices();
+  ScreenServices& services = GetProgramServices().screens;
   if (GameClock::IsRunning()) m_screenTime += dt;
   if (services.sound) {
     services.sound->UpdateMusic(dt);
@@ -101,7 +101,7 @@ void AScreen::RenderScreenQuad(std::uint32_t color) {
 }
 
 void AScreen::Render() {
-  ScreenServices& services = GetScreenServices();
+  ScreenServices& services = GetProgramServices().screens;
   m_gui.Render();
   if (services.particles) services.particles->Render();
   if (services.magicParticles) services.magicParticles->Render();

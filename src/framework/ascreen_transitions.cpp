@@ -3,7 +3,7 @@
 
 #include "framework/ascreen.h"
 #include "framework/fade_overlay.h"
-#include "core/screen_services.h"
+#include "core/program_services.h"
 #include "lua/user_data_file.h"
 
 namespace {
@@ -44,7 +44,7 @@ void AScreen::LoadAhead() {
 }
 
 bool AScreen::Load(float dt) {
-  ScreenServices& services = GetScreenServices();
+  ScreenServices& services = GetProgramServices().screens;
   LoadBackgroundResources();
   m_freed = false;
   m_gui.Reset();
@@ -114,7 +114,7 @@ void AScreen::FinishControlTransforms(float dt) {
 
 bool AScreen::FreeResources(float dt) {
   if (m_freed) return true;
-  ScreenServices& services = GetScreenServices();
+  ScreenServices& services = GetProgramServices().screens;
   FinishControlTransforms(dt);
   if (services.particles) services.particles->StopAll();
   if (services.magicParticles) services.magicParticles->StopAll();

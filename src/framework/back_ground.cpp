@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/debug.h"
+#include "core/program_services.h"
 #include "entities/entity.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
@@ -127,8 +128,8 @@ void BackGround::SetCurrentSpritesIndex(float index) {
 }
 
 void InstallBackGroundService() {
-  GetScreenServices().makeBackground = [](HGE* engine, lua_State* L, const std::string& key,
-                                          const std::string& screenId) {
-    return std::unique_ptr<IScreenBackground>(new BackGround(engine, L, key, screenId));
-  };
+  GetProgramServices().screens.makeBackground =
+      [](HGE* engine, lua_State* L, const std::string& key, const std::string& screenId) {
+        return std::unique_ptr<IScreenBackground>(new BackGround(engine, L, key, screenId));
+      };
 }

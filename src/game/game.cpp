@@ -13,7 +13,6 @@
 #include "core/debug.h"
 #include "core/debug_font.h"
 #include "core/program_services.h"
-#include "core/screen_services.h"
 #include "effects/complex_animation.h"
 #include "framework/game_clock.h"
 #include "hgeparticle.h"
@@ -56,31 +55,22 @@ Game::~Game() noexcept {
   }
   // Whatever a failed step left installed must not outlive the game.
   GetProgramServices() = ProgramServices();
-  ScreenServices& screens = GetScreenServices();
-  screens.sound = nullptr;
-  screens.cursors = nullptr;
-  screens.particles = nullptr;
-  screens.magicParticles = nullptr;
 }
 
-// Each service leaves the installed sets before it goes, so nothing reaches one
-// half gone. Cursors and sound first: nothing after them uses them. The
-// particle managers before the Lua state, so no ending effect calls into a
-// closing script; the script interface lets go of the state before it closes;
-// the trophy sender before the logger it writes to.
+// Each service leaves the installed set before it goes, so nothing reaches one
+// half gone (the screens' views of it then do nothing). Cursors and sound
+// first: nothing after them uses them. The particle managers before the Lua
+// state, so no ending effect calls into a closing script; the script
+// interface lets go of the state before it closes; the trophy sender before
+// the logger it writes to.
 void Game::ReleaseServices() {
   ProgramServices& services = GetProgramServices();
-  ScreenServices& screens = GetScreenServices();
-  screens.cursors = nullptr;
   services.cursors = nullptr;
   m_cursors.reset();
-  screens.sound = nullptr;
   services.audio = nullptr;
   m_audio.reset();
-  screens.magicParticles = nullptr;
   services.magicParticles = nullptr;
   m_magicParticles.reset();
-  screens.particles = nullptr;
   services.particles = nullptr;
   m_particles.reset();
   ReleaseGuiSettings();
@@ -97,13 +87,15 @@ bool Game::Init() {
   InitCommon(m_hge);
   InitDebug();
   ProgramServices& services = GetProgramServices();
-  ScreenServices& screens = GetScreenServices();
+  // The screens' views reach each manager below as it is installed.
+  services.screens.sound = &AudioForScreens();
+  services.screens.particles = &HelperParticlesForScreens();
+  services.screens.magicParticles = &MagicParticlesForScreens();
+  services.screens.cursors = &CursorsForScreens();
   m_particles = std::make_unique<hgeParticleManager>();
   services.particles = m_particles.get();
-  screens.particles = &HelperParticlesForScreens();
   m_magicParticles = std::make_unique<MagicParticlesManager>(m_hge, "assets/particles/");
   services.magicParticles = m_magicParticles.get();
-  screens.magicParticles = &MagicParticlesForScreens();
   // Before the first script, which reads the save tables and the settings:
   // what it reads must be what this version keeps.
   ResetConfigOnVersionChange();
@@ -112,7 +104,6 @@ bool Game::Init() {
   m_audio = std::make_unique<AudioManager>("assets/audio/ambient/", "assets/audio/environmental/",
                                            "assets/audio/sound/effects.ini");
   services.audio = m_audio.get();
-  screens.sound = &AudioForScreens();
 
   GetExitHandler() = LuaHandler(
       m_script.L(), m_hge->Ini_GetString("settings", "exit_game_window_handler",
@@ -135,7 +126,6 @@ bool Game::Init() {
 
   m_cursors = MakeCursorManager(m_script.L());
   services.cursors = m_cursors.get();
-  screens.cursors = &CursorsForScreens();
   // The key says the opposite of its name: the game's config files set it to
   // true for the cursor the game draws and false (also the default) for the
   // system's pointer. Read negated, every config.ini keeps the cursor it has.

@@ -13,7 +13,6 @@
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
-#include "core/screen_services.h"
 
 namespace {
 
@@ -181,7 +180,7 @@ void SplashItemLoading::InitializeResources() {
   const int top = lua_gettop(L);
   lua_getglobal(L, "g_console_controls");
   hgeGUI* gui = AGameWindow::GetConsoleGui();
-  ScreenServices& services = GetScreenServices();
+  ScreenServices& services = GetProgramServices().screens;
   if (lua_istable(L, -1) && gui && services.loadControls) {
     try {
       services.loadControls(L, gui, "g_console_controls", nullptr);

@@ -2,6 +2,7 @@
 // through shared sprites, the part entities, and the errors for bad tables.
 #include <gtest/gtest.h>
 
+#include "core/program_services.h"
 #include "framework/back_ground.h"
 #include "entity_fixture.h"
 
@@ -120,9 +121,9 @@ TEST_F(BackGroundTest, BadTablesAreRefused) {
 TEST_F(BackGroundTest, TheScreenServiceBuildsIt) {
   InstallBackGroundService();
   PushTable("{background = {sprite = 'P'}}");
-  auto built = GetScreenServices().makeBackground(&engine, L, "background", "main");
+  auto built = GetProgramServices().screens.makeBackground(&engine, L, "background", "main");
   lua_pop(L, 1);
-  GetScreenServices().makeBackground = nullptr;
+  GetProgramServices().screens.makeBackground = nullptr;
   ASSERT_NE(built, nullptr);
   auto* bg = dynamic_cast<BackGround*>(built->GetBackGround());
   ASSERT_NE(bg, nullptr);

@@ -8,7 +8,6 @@
 #include "core/player.h"
 #include "core/program_services.h"
 #include "framework/back_ground.h"
-#include "core/screen_services.h"
 #include "items/bandit.h"
 #include "items/casual_item.h"
 #include "items/coin_item.h"
@@ -45,7 +44,6 @@ class DemoLocationTest : public ::testing::Test {
     InstallBackGroundService();
   }
   ~DemoLocationTest() override {
-    GetScreenServices() = ScreenServices();
     player.reset();
     lua_close(L);
     ResourseManager::Shutdown();

@@ -2,6 +2,7 @@
 // select events, and the Lua stack left as it was.
 #include <gtest/gtest.h>
 
+#include "core/program_services.h"
 #include "effects/complex_animation.h"
 #include "motion/motion_fixture.h"
 #include "screens/screen_doubles.h"
@@ -166,9 +167,9 @@ TEST_F(ComplexAnimationTest, TheScreenBuildsThemThroughItsServices) {
   InstallComplexAnimations();
   Push(kTwoAnimations);
   std::shared_ptr<IScreenComplexAnimation> built =
-      GetScreenServices().makeComplexAnimation(L, &screen);
+      GetProgramServices().screens.makeComplexAnimation(L, &screen);
   lua_pop(L, 1);
-  GetScreenServices().makeComplexAnimation = nullptr;
+  GetProgramServices().screens.makeComplexAnimation = nullptr;
   built->Reset();
   EXPECT_TRUE(built->IsPlaying());
   EXPECT_EQ(TakeCalls(), (Calls{"get main cx", "set main cx intro", "stage intro"}));

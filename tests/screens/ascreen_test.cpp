@@ -89,7 +89,7 @@ TEST_F(AScreenTest, TransitionsEndWithNoFadeTimeNoFrameTimeAndABlockedGui) {
 
 TEST_F(AScreenTest, LoadingEntersTheGuiRunsDialogsOnAndCallsTheFadeInHandler) {
   ServiceLog cursors("cursor");
-  GetScreenServices().cursors = &cursors;
+  GetProgramServices().screens.cursors = &cursors;
   TestScreen screen(&engine, "handlers");
   EXPECT_FALSE(screen.NeedDarkOnFocusLost());
   auto* control = new ScreenControl("c", 1);
@@ -110,9 +110,9 @@ TEST_F(AScreenTest, LoadingEntersTheGuiRunsDialogsOnAndCallsTheFadeInHandler) {
 
 TEST_F(AScreenTest, FreeingReleasesOnceAndSavesOnlyOnALocation) {
   ServiceLog sound("sound"), particles("particles"), magic("magic");
-  GetScreenServices().sound = &sound;
-  GetScreenServices().particles = &particles;
-  GetScreenServices().magicParticles = &magic;
+  GetProgramServices().screens.sound = &sound;
+  GetProgramServices().screens.particles = &particles;
+  GetProgramServices().screens.magicParticles = &magic;
   TestScreen location(&engine, "handlers", "location");
   EXPECT_TRUE(location.FreeResources(0.1f));
   EXPECT_TRUE(location.FreeResources(0.1f));
@@ -153,7 +153,7 @@ TEST_F(AScreenTest, PendingControlTransformsRunOutEvenWithoutFrameTime) {
 
 TEST_F(AScreenTest, TheTableGivesBackgroundComplexAnimationsAndControlsToTheirBuilders) {
   Steps calls;
-  ScreenServices& services = GetScreenServices();
+  ScreenServices& services = GetProgramServices().screens;
   services.makeBackground = [&](HGE* e, lua_State* L, const std::string& key,
                                 const std::string& screenId) {
     lua_getfield(L, -1, key.c_str());
@@ -191,7 +191,8 @@ TEST_F(AScreenTest, TheInstalledControlFactoryBuildsTheControls) {
 }
 
 TEST_F(AScreenTest, ConstructionErrors) {
-  GetScreenServices().loadControls = [](lua_State*, hgeGUI*, const std::string&, AScreen*) {
+  GetProgramServices().screens.loadControls = [](lua_State*, hgeGUI*, const std::string&,
+                                                 AScreen*) {
     throw crush_exception("src\\gui.cpp", 1, "unknown kind of control - 'button'");
   };
   const int top = lua_gettop(L);
@@ -301,8 +302,8 @@ class BusListener : public IEventListener {
 
 TEST_F(ClickTest, TheFrameCountsScreenTimeWhileTheClockRunsAndReportsMouseMoves) {
   ServiceLog services("s");
-  GetScreenServices().sound = &services;
-  GetScreenServices().particles = &services;
+  GetProgramServices().screens.sound = &services;
+  GetProgramServices().screens.particles = &services;
   BusListener listener;
   player->AddListener("MOUSE_MOVE_EVENT", &listener);
   screen->Update(0.5f);

@@ -253,8 +253,8 @@ class AheadBackground : public IScreenBackground {
 // drops whatever was decoded ahead and not taken.
 TEST_F(PipelineTest, AChangeAsksAheadAfterItsCallbackAndItsLoadDropsWhatWasNotTaken) {
   Steps notes;
-  GetScreenServices().makeBackground = [&](HGE*, lua_State*, const std::string&,
-                                           const std::string&) {
+  GetProgramServices().screens.makeBackground = [&](HGE*, lua_State*, const std::string&,
+                                                    const std::string&) {
     return std::unique_ptr<IScreenBackground>(
         new AheadBackground(&notes, [&] { return LuaCalls().size(); }));
   };
@@ -262,7 +262,7 @@ TEST_F(PipelineTest, AChangeAsksAheadAfterItsCallbackAndItsLoadDropsWhatWasNotTa
   a->frames["FadeOut"] = 3;
   AGameWindow::AddScreen(
       std::make_shared<TestScreen>(&engine, "with_parts", "", ScreenData("tables.lua"), &log));
-  GetScreenServices().makeBackground = nullptr;
+  GetProgramServices().screens.makeBackground = nullptr;
   StartOn("a");
   AGameWindow::ChangeScreen("with_parts", false, "");
   EXPECT_EQ(notes, Steps{"ahead after 1"});

@@ -16,7 +16,7 @@
 #include "lua/lua_fixture.h"  // CrushText
 #include "lua/lua_support.h"
 #include "core/player.h"
-#include "core/screen_services.h"
+#include "core/program_services.h"
 #include "script/script_runtime.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
@@ -84,7 +84,6 @@ class ScreenTest : public FakeEngineTest {
   }
   void TearDown() override {
     AGameWindow::ClearScreenState();
-    GetScreenServices() = ScreenServices();
     player.reset();
     script.Close();
   }
@@ -110,6 +109,9 @@ class ScreenTest : public FakeEngineTest {
     return taken;
   }
 
+  // First, so that it puts back the services (the screens' fakes and
+  // builders a test installs among them) after everything else has gone.
+  ScopedProgramServices installed;
   lua_State* L = nullptr;
   ScriptRuntime script;
   std::unique_ptr<Player> player;

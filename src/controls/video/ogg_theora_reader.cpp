@@ -85,28 +85,37 @@ void OggTheoraReader::Fail(int line, const char* words, int error) const {
 void OggTheoraReader::Open(const std::string& path) {
   Close();
   m_path = path;
+  OpenFile();
+  m_open = true;
+
+  ogg_sync_init(&m_sync);
+  theora_comment_init(&m_comment);
+  theora_info_init(&m_info);
+  ReadOtherHeaders(FindTheoraStream());
+  StartDecoder();
+  TakePictureRect();
+}
+
+void OggTheoraReader::OpenFile() {
   errno = 0;
-  m_file = std::fopen(path.c_str(), "rb");
+  m_file = std::fopen(m_path.c_str(), "rb");
   if (!m_file) {
     const int openError = errno;
     // Names from the scripts may use backslashes, another letter case or
     // lie in a pack: the engine's file lookup knows all three.
     hgeEngineRef hge;
     std::uint32_t size = 0;
-    void* data = hge ? hge->Resource_Load(path.c_str(), &size) : nullptr;
+    void* data = hge ? hge->Resource_Load(m_path.c_str(), &size) : nullptr;
     if (!data) Fail(__LINE__, "cannot open ogg-file", openError);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     m_memory.assign(bytes, bytes + size);
     hge->Resource_Free(data);
     m_fromMemory = true;
   }
-  m_open = true;
+}
 
-  ogg_sync_init(&m_sync);
-  theora_comment_init(&m_comment);
-  theora_info_init(&m_info);
+int OggTheoraReader::FindTheoraStream() {
   int headers = 0;
-
   // Beginning-of-stream pages until the first data page.
   bool headerPages = true;
   while (headerPages) {
@@ -118,28 +127,34 @@ void OggTheoraReader::Open(const std::string& path) {
         break;
       }
       if (headers) continue;  // other streams' first pages, once Theora is found
-      ogg_stream_state test;
-      std::memset(&test, 0, sizeof test);
-      if (ogg_stream_init(&test, ogg_page_serialno(&m_page)) != 0)
-        Fail(__LINE__, "error during ogg_stream_init");
-      if (ogg_stream_pagein(&test, &m_page) != 0) {
-        ogg_stream_clear(&test);
-        Fail(__LINE__, "error during ogg_stream_pagein");
-      }
-      if (ogg_stream_packetout(&test, &m_packet) == -1) {
-        ogg_stream_clear(&test);
-        Fail(__LINE__, "error during ogg_stream_packetout");
-      }
-      if (theora_decode_header(&m_info, &m_comment, &m_packet) >= 0) {
-        m_stream = test;
-        headers = 1;
-      } else {
-        ogg_stream_clear(&test);
-      }
+      if (TakeStreamIfTheora()) headers = 1;
     }
   }
+  return headers;
+}
 
-  // The remaining two headers.
+bool OggTheoraReader::TakeStreamIfTheora() {
+  ogg_stream_state test;
+  std::memset(&test, 0, sizeof test);
+  if (ogg_stream_init(&test, ogg_page_serialno(&m_page)) != 0)
+    Fail(__LINE__, "error during ogg_stream_init");
+  if (ogg_stream_pagein(&test, &m_page) != 0) {
+    ogg_stream_clear(&test);
+    Fail(__LINE__, "error during ogg_stream_pagein");
+  }
+  if (ogg_stream_packetout(&test, &m_packet) == -1) {
+    ogg_stream_clear(&test);
+    Fail(__LINE__, "error during ogg_stream_packetout");
+  }
+  if (theora_decode_header(&m_info, &m_comment, &m_packet) >= 0) {
+    m_stream = test;
+    return true;
+  }
+  ogg_stream_clear(&test);
+  return false;
+}
+
+void OggTheoraReader::ReadOtherHeaders(int headers) {
   while (headers < 3) {
     int got = 0;
     while (headers && headers < 3 && (got = ogg_stream_packetout(&m_stream, &m_packet)) != 0) {
@@ -155,7 +170,9 @@ void OggTheoraReader::Open(const std::string& path) {
       Fail(__LINE__, "eof searched. terminate...", m_readError);
     }
   }
+}
 
+void OggTheoraReader::StartDecoder() {
   if (m_info.width > kMaxFrameSide || m_info.height > kMaxFrameSide)
     throw crush_exception(kFile, __LINE__,
                           "video frame too large: " + std::to_string(m_info.width) + "x" +
@@ -166,6 +183,9 @@ void OggTheoraReader::Open(const std::string& path) {
   m_fps = m_info.fps_denominator
               ? static_cast<double>(m_info.fps_numerator) / m_info.fps_denominator
               : 0.0;
+}
+
+void OggTheoraReader::TakePictureRect() {
   // The coded planes are padded to multiples of 16; only the display
   // rectangle is shown.
   m_pictureWidth = static_cast<int>(m_info.frame_width);

@@ -49,6 +49,22 @@ class OggTheoraReader {
   // Throws the words with the file's path and, when given, the system's reason.
   [[noreturn]] void Fail(int line, const char* words, int error = 0) const;
   void QueueReadyPages();
+  // Open's steps, in their order. OpenFile opens m_path on the disk, else
+  // takes it whole through the engine's file lookup.
+  void OpenFile();
+  // Reads the beginning-of-stream pages up to the first data page and takes
+  // the Theora stream among them by its first header: the headers read (1,
+  // or 0 when no stream is Theora).
+  int FindTheoraStream();
+  // The beginning-of-stream page in m_page: takes its stream when its first
+  // packet is a Theora header.
+  bool TakeStreamIfTheora();
+  // Reads the stream's headers up to the third.
+  void ReadOtherHeaders(int headers);
+  // The decoder for the headers' frame, and the frame rate.
+  void StartDecoder();
+  // The displayed picture within the coded frame.
+  void TakePictureRect();
 
   bool m_open = false;
   std::string m_path;

@@ -143,6 +143,71 @@ std::shared_ptr<Piece> ReadPiece(lua_State* L, const std::shared_ptr<SearchItem>
   return piece;
 }
 
+// The search item table on top of the stack, but its pieces; `sprite` gets
+// the picture its panel entry shows.
+std::shared_ptr<SearchItem> ReadSearchItem(lua_State* L, const char* screenId, hgeSprite** sprite) {
+  const int price = lua_get_int_field(L, "price", 0);
+  const std::string id = lua_get_string(L, "id", "");
+  const std::string interactiveId = lua_get_string(L, "interactive_item_on_location_id", "");
+  const std::string evidenceId = lua_get_string(L, "evidence_item_on_location_id", "");
+  *sprite = lua_get_sprite(L, "sprite", false);
+  if (!*sprite)
+    throw crush_exception(
+        kFile, __LINE__,
+        "no sprite in searchItem. id of search item: " + id + " on screen with id: " + screenId);
+  const bool enabled = ReadEnabled(L);
+  hgeFont* font = lua_get_font(L, "custom_font", false);
+  const std::string name = lua_get_string(L, "name", "");
+  const hgeVector nameOffset = lua_get_vector(L, "name_offset", hgeVector(0.0f, 0.0f));
+
+  auto item = std::make_shared<SearchItem>(id, *sprite);
+  item->SetPrice(price);
+  item->SetInteractiveLink(interactiveId);
+  item->SetEvidenceLink(evidenceId);
+  item->SetEnabled(enabled);
+  item->SetName(name);
+  item->SetCustomFont(font);
+  item->SetNameOffset(nameOffset);
+  return item;
+}
+
+// The "pieces" of the search item table on top of the stack, for `item`.
+void ReadPieces(lua_State* L, const std::shared_ptr<SearchItem>& item, const hgeVector& markOffset,
+                const char* screenId) {
+  lua_getfield(L, -1, "pieces");
+  if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "no pieces in searchItem.");
+  const int pieces = ArrayLength(L);
+  for (int k = 1; k <= pieces; ++k) {
+    lua_push_table_element(
+        L, k, kFile, __LINE__, "pieces",
+        " of search item with id: " + item->GetId() + " on screen with id: " + screenId);
+    item->AddPiece(ReadPiece(L, item, markOffset));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
+// The enabled items and every piece go to the draw list; disabled items
+// leave the list, and their pieces stay on the scene as scenery.
+void DrawAndDropDisabled(LocationItems::List<SearchItem>* items,
+                         LocationItems::DrawList* drawList) {
+  for (const auto& item : *items) {
+    if (item->IsEnabled()) drawList->push_back(item);
+    for (const auto& piece : item->GetPieces()) drawList->push_back(piece);
+  }
+  std::vector<std::shared_ptr<SearchItem>> enabled;
+  for (auto& item : *items)
+    if (item->IsEnabled()) enabled.push_back(std::move(item));
+  items->swap(enabled);
+}
+
+// The entries the panel shows start with their pieces as loaded.
+void ResetShownPieces(const LocationItems::List<SearchItem>& items) {
+  const std::size_t shown =
+      static_cast<std::size_t>(std::max(0, SearchItem::GetCommonData().renderCount));
+  for (std::size_t k = 0; k < items.size() && k < shown; ++k) items[k]->ResetPieces();
+}
+
 }  // namespace
 
 // Marks and coins are read alike; only coins have "enable" and "sequences".
@@ -217,43 +282,13 @@ void LocationItems::LoadSearchItems(lua_State* L, const char* screenId, HGE* eng
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
     PushEntry(L, i, "search_items", screenId);
-    const int price = lua_get_int_field(L, "price", 0);
-    const std::string id = lua_get_string(L, "id", "");
-    const std::string interactiveId = lua_get_string(L, "interactive_item_on_location_id", "");
-    const std::string evidenceId = lua_get_string(L, "evidence_item_on_location_id", "");
-    hgeSprite* sprite = lua_get_sprite(L, "sprite", false);
-    if (!sprite)
-      throw crush_exception(kFile, __LINE__,
-                            "no sprite in searchItem. id of search item: " + id +
-                                " on screen with id: " + screenId);
-    const bool enabled = ReadEnabled(L);
-    hgeFont* font = lua_get_font(L, "custom_font", false);
-    const std::string name = lua_get_string(L, "name", "");
-    const hgeVector nameOffset = lua_get_vector(L, "name_offset", hgeVector(0.0f, 0.0f));
-
-    auto item = std::make_shared<SearchItem>(id, sprite);
-    item->SetPrice(price);
-    item->SetInteractiveLink(interactiveId);
-    item->SetEvidenceLink(evidenceId);
-    item->SetEnabled(enabled);
-    item->SetName(name);
-    item->SetCustomFont(font);
-    item->SetNameOffset(nameOffset);
+    hgeSprite* sprite = nullptr;
+    const std::shared_ptr<SearchItem> item = ReadSearchItem(L, screenId, &sprite);
     // Owned from here on: pieces hold their item only weakly.
     m_loadedSearchItems.push_back(item);
+    ReadPieces(L, item, markOffset, screenId);
 
-    lua_getfield(L, -1, "pieces");
-    if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "no pieces in searchItem.");
-    const int pieces = ArrayLength(L);
-    for (int k = 1; k <= pieces; ++k) {
-      lua_push_table_element(L, k, kFile, __LINE__, "pieces",
-                             " of search item with id: " + id + " on screen with id: " + screenId);
-      item->AddPiece(ReadPiece(L, item, markOffset));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-
-    if (enabled) {
+    if (item->IsEnabled()) {
       const hgeVector place = i == 1 ? p : p + freeSpace;
       item->SetPosition(place.x, place.y);
       p.x += sprite->GetWidth();
@@ -262,21 +297,9 @@ void LocationItems::LoadSearchItems(lua_State* L, const char* screenId, HGE* eng
     lua_pop(L, 1);
   }
 
-  for (const auto& item : m_searchItems) {
-    if (item->IsEnabled()) m_drawList.push_back(item);
-    for (const auto& piece : item->GetPieces()) m_drawList.push_back(piece);
-  }
-  // Disabled items leave the list; their pieces stay on the scene as scenery.
-  std::vector<std::shared_ptr<SearchItem>> enabled;
-  for (auto& item : m_searchItems)
-    if (item->IsEnabled()) enabled.push_back(std::move(item));
-  m_searchItems.swap(enabled);
-
+  DrawAndDropDisabled(&m_searchItems, &m_drawList);
   ShuffleSearchItems(engine);
-  const std::size_t shown = static_cast<std::size_t>(
-      std::max(0, SearchItem::GetCommonData().renderCount));
-  for (std::size_t k = 0; k < m_searchItems.size() && k < shown; ++k)
-    m_searchItems[k]->ResetPieces();
+  ResetShownPieces(m_searchItems);
 }
 
 template <class Twin>
