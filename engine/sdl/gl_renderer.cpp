@@ -139,6 +139,7 @@ void GlRenderer::Shutdown() {
     fence = nullptr;
   }
   DropSegmentFences();
+  DeleteTextures(m_spares.TakeAll());
   m_gl.DeleteTextures(1, &m_white);
   m_gl.DeleteBuffers(1, &m_vbo);
   m_gl.DeleteBuffers(1, &m_ibo);
@@ -180,19 +181,33 @@ void GlRenderer::BindTexture(unsigned int name) {
   m_boundTexture = name;
 }
 
+bool GlRenderer::MakeStorage(Texture* t, const void* texels) {
+  t->glName = m_spares.Take(t->width, t->height);
+  const bool fresh = t->glName == 0;
+  if (fresh) m_gl.GenTextures(1, &t->glName);
+  BindTexture(t->glName);
+  if (fresh) {
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    ++m_stats.storagesMade;
+  }
+  // A spare storage still wraps as the texture it served did.
+  const GLint wrap = t->clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  t->glFilter = !m_linear;  // set at the first draw
+  return fresh && texels;
+}
+
 void GlRenderer::Prepare(Texture* t) {
   if (!t->glName) {
-    m_gl.GenTextures(1, &t->glName);
-    BindTexture(t->glName);
-    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, t->texels.data());
-    const GLint wrap = t->clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    t->glFilter = !m_linear;  // forces the filter below
-    t->dirtyRight = t->dirtyLeft;
-    ++m_stats.uploads;
+    if (MakeStorage(t, t->texels.data())) {
+      t->dirtyRight = t->dirtyLeft;
+      ++m_stats.uploads;
+    } else {
+      t->MarkDirty(0, 0, t->width, t->height);
+    }
   }
   if (t->Dirty()) {
     if (m_batchTexture == t->glName) Flush();
@@ -220,15 +235,7 @@ std::size_t GlRenderer::UploadPart(Texture* t, std::size_t texels) {
   if (!m_program) return 0;
   if (!t->glName) {
     // The storage only; every texel is then the region still to hand over.
-    m_gl.GenTextures(1, &t->glName);
-    BindTexture(t->glName);
-    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    const GLint wrap = t->clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    t->glFilter = !m_linear;  // set at the first draw
+    MakeStorage(t, nullptr);
     t->MarkDirty(0, 0, t->width, t->height);
   }
   if (!t->Dirty()) return 0;
@@ -427,12 +434,20 @@ void GlRenderer::EndFrame() {
   m_frameFence = (m_frameFence + 1) % kFramesInFlight;
 }
 
-void GlRenderer::ReleaseTexture(unsigned int name) {
+void GlRenderer::ReleaseTexture(unsigned int name, int width, int height) {
   if (!m_program || !name) return;
+  // Drawn before the storage takes another texture's texels.
   if (m_batchTexture == name) Flush();
   if (m_batchTexture == name) m_batchTexture = 0;
-  if (m_boundTexture == name) m_boundTexture = 0;
-  m_gl.DeleteTextures(1, &name);
+  DeleteTextures(m_spares.Keep(name, width, height));
+}
+
+void GlRenderer::DeleteTextures(const std::vector<unsigned int>& names) {
+  for (const unsigned int name : names) {
+    if (m_batchTexture == name) m_batchTexture = 0;
+    if (m_boundTexture == name) m_boundTexture = 0;
+    m_gl.DeleteTextures(1, &name);
+  }
 }
 
 bool GlRenderer::ReadPixels(int x, int y, int width, int height, std::uint32_t* out) {

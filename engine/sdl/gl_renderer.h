@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sdl/gl_api.h"
+#include "sdl/spare_texture_storage.h"
 #include "sdl/texture_store.h"
 #include "sdl/view_transform.h"
 
@@ -22,6 +23,7 @@ struct RenderStats {
   int quads = 0;
   int lines = 0;
   int uploads = 0;  // textures made or refreshed on the device
+  int storagesMade = 0;  // device storages made fresh (not taken from a freed texture)
 };
 
 class GlRenderer {
@@ -37,6 +39,12 @@ class GlRenderer {
   static constexpr std::size_t kStreamFirstBytes = 512u << 10;
   static constexpr std::size_t kStreamMaxBytes = 8u << 20;
   static constexpr std::size_t kSegmentBytes = 128u << 10;
+  // The storage of a freed texture of at least 1 MiB is kept for the next
+  // texture of its size, at most 4 MiB of them (a full-screen picture is
+  // 3 MiB at 1024 x 768): a screen change's new backdrop then finds its
+  // storage made (spare_texture_storage.h).
+  static constexpr std::size_t kSpareMinBytes = 1u << 20;
+  static constexpr std::size_t kSpareBudgetBytes = 4u << 20;
 
   // Needs a current context.
   bool Init(std::string* error);
@@ -65,8 +73,9 @@ class GlRenderer {
   // Hands over at most about `texels` of what Upload would (whole rows of the
   // region not handed over yet, from its top); returns the texels handed over.
   std::size_t UploadPart(Texture* texture, std::size_t texels);
-  // Deletes a GL texture, flushing first when the batch uses it.
-  void ReleaseTexture(unsigned int name);
+  // Lets a freed texture's storage go, flushing first when the batch uses
+  // it: kept for the next texture of its size, or deleted.
+  void ReleaseTexture(unsigned int name, int width, int height);
 
   // Drawable pixels, top-left origin, as 0xAARRGGBB; flushes first.
   bool ReadPixels(int x, int y, int width, int height, std::uint32_t* out);
@@ -81,6 +90,11 @@ class GlRenderer {
   enum class Primitive { kQuads, kLines };
 
   void Prepare(Texture* texture);
+  // Gives the texture its device storage, a spare one when there is one of
+  // its size; `texels` (or null) fill a storage made fresh. True when the
+  // storage holds the texture's texels.
+  bool MakeStorage(Texture* texture, const void* texels);
+  void DeleteTextures(const std::vector<unsigned int>& names);
   void StartBatch(Primitive primitive, unsigned int texture, int blend);
   void Push(float x, float y, std::uint32_t col, float u, float v);
   void BindTexture(unsigned int name);
@@ -121,6 +135,7 @@ class GlRenderer {
   bool m_transformed = false;
   float m_cx = 0, m_cy = 0, m_tx = 0, m_ty = 0, m_m00 = 1, m_m01 = 0, m_m10 = 0, m_m11 = 1;
   RenderStats m_stats;
+  SpareTextureStorage m_spares{kSpareMinBytes, kSpareBudgetBytes};
   static constexpr int kFramesInFlight = 2;
   GLsync m_frameFences[kFramesInFlight] = {};
   int m_frameFence = 0;

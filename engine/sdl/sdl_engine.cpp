@@ -36,7 +36,9 @@ SdlEngine::SdlEngine()
   m_view = ViewTransform::Fit(1024, 768, 1024, 1024, 768);
   m_input.SetMouseMapper(
       [this](float wx, float wy, float* gx, float* gy) { m_view.GameFromWindow(wx, wy, gx, gy); });
-  m_textures.SetGlRelease([this](unsigned int name) { m_renderer.ReleaseTexture(name); });
+  m_textures.SetGlRelease([this](const Texture& texture) {
+    m_renderer.ReleaseTexture(texture.glName, texture.width, texture.height);
+  });
   m_sound = std::make_unique<SoundSystem>(
       [this](const char* file, std::vector<std::uint8_t>& bytes) {
         return m_files.LoadBytes(file, bytes);

@@ -77,7 +77,7 @@ HTEXTURE TextureStore::Adopt(DecodedImage image, const std::string& name) {
 void TextureStore::Free(HTEXTURE tex) {
   auto it = m_textures.find(tex);
   if (it == m_textures.end()) return;
-  if (it->second.glName && m_glRelease) m_glRelease(it->second.glName);
+  if (it->second.glName && m_glRelease) m_glRelease(it->second);
   if (m_lastId == tex) {
     m_lastId = 0;
     m_last = nullptr;

@@ -41,13 +41,13 @@ struct Texture {
 class TextureStore {
  public:
   using LogSink = std::function<void(const std::string&)>;
-  using GlRelease = std::function<void(unsigned int)>;
+  using GlRelease = std::function<void(const Texture&)>;
   explicit TextureStore(LogSink log) : m_log(std::move(log)) {}
 
   // Test mode: sizes round up to powers of two; the image sits at the top
   // left and the padding is transparent.
   void SetPowerOfTwoPadding(bool pad) { m_pad = pad; }
-  // Called for the GL name of each texture freed while a context is up.
+  // Called for each texture freed while it has a GL name (a context is up).
   void SetGlRelease(GlRelease release) { m_glRelease = std::move(release); }
 
   // Transparent texels; with cleared false the picture's own texels are left

@@ -238,6 +238,96 @@ TEST_F(RendererTest, ATextureHandedOverInStepsDrawsWholeWithoutAnUploadOfItsOwn)
   s_engine->Texture_Free(tex);
 }
 
+// A large texture's device storage outlives the texture for the next one of
+// its size (a screen change's new backdrop): that one shows only its own
+// texels, whole or handed over in steps, and what was drawn with the freed
+// one before stays as it was drawn.
+TEST_F(RendererTest, AFreedTexturesStorageServesTheNextOfItsSize) {
+  constexpr int kWidth = 1024, kHeight = 600;
+  const auto filled = [](int width, int height, std::uint32_t top, std::uint32_t bottom) {
+    const HTEXTURE tex = s_engine->Texture_Create(width, height);
+    std::uint32_t* p = s_engine->Texture_Lock(tex, false);
+    const int pitch = s_engine->Texture_GetWidth(tex);
+    for (int y = 0; y < height; ++y) std::fill_n(p + y * pitch, width, y < 512 ? top : bottom);
+    s_engine->Texture_Unlock(tex);
+    return tex;
+  };
+  const auto expectShows = [](int x, std::uint32_t top, std::uint32_t bottom, const char* what) {
+    for (int y : {0, 255, 256, 511, 512, kHeight - 1})
+      EXPECT_EQ(Pixel(x, y) & 0xFFFFFF, (y < 512 ? top : bottom) & 0xFFFFFF)
+          << what << ", row " << y;
+  };
+
+  // Freed while its quad waits in the batch.
+  const HTEXTURE first = filled(kWidth, kHeight, 0xFFFF0000, 0xFFFF0000);
+  s_engine->Gfx_UploadTextures();
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  Draw(Rect(0, 0, 100, kHeight, ~0u, first));
+  s_engine->Texture_Free(first);
+  const HTEXTURE whole = filled(kWidth, kHeight, 0xFF00FF00, 0xFF0000FF);
+  hgeQuad q = Rect(100, 0, 200, kHeight, ~0u, whole);
+  Draw(q);
+  EXPECT_EQ(s_engine->Gfx_GetStats().storagesMade, 0);
+  expectShows(50, 0xFFFF0000, 0xFFFF0000, "drawn with the freed texture");
+  expectShows(150, 0xFF00FF00, 0xFF0000FF, "drawn whole");
+  s_engine->Gfx_EndScene();
+  s_engine->Texture_Free(whole);
+
+  const HTEXTURE stepped = filled(kWidth, kHeight, 0xFFFFFF00, 0xFF00FFFF);
+  const HTEXTURE otherSize = filled(kWidth, kHeight + 1, 0xFFFFFFFF, 0xFFFFFFFF);
+  // The counts go on from the last scene's until the next begins.
+  const int madeBefore = s_engine->Gfx_GetStats().storagesMade;
+  for (int step = 0; step < 3; ++step) s_engine->Gfx_UploadTexturesStep();
+  const int madeInSteps = s_engine->Gfx_GetStats().storagesMade - madeBefore;
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  q.tex = stepped;
+  Draw(q);
+  expectShows(150, 0xFFFFFF00, 0xFF00FFFF, "handed over in steps");
+  Draw(Rect(300, 0, 400, kHeight, ~0u, otherSize));
+  EXPECT_EQ(Pixel(350, kHeight - 1) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(madeInSteps + s_engine->Gfx_GetStats().storagesMade, 1);  // the other size's
+  s_engine->Gfx_EndScene();
+  s_engine->Texture_Free(stepped);
+  s_engine->Texture_Free(otherSize);
+}
+
+// A storage kept from a made texture, which stops at its edges, serves a
+// loaded picture, which repeats.
+TEST_F(RendererTest, AStorageTakenOverRepeatsAsItsNewTextureDoes) {
+  TempFolder folder;
+  constexpr int kWidth = 1024, kHeight = 256;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  for (int y = 0; y < kHeight; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(surface->pixels) +
+                                                 y * surface->pitch);
+    std::fill_n(row, kWidth / 2, 0xFFFF0000);
+    std::fill_n(row + kWidth / 2, kWidth / 2, 0xFF0000FF);
+  }
+  const std::string png = folder.Path("halves.png");
+  ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+
+  const HTEXTURE made = s_engine->Texture_Create(kWidth, kHeight);
+  s_engine->Gfx_UploadTextures();
+  s_engine->Texture_Free(made);
+  const HTEXTURE loaded = s_engine->Texture_Load(png.c_str());
+  ASSERT_NE(loaded, 0u);
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  hgeQuad q = Rect(0, 0, 8, 2, ~0u, loaded);
+  q.v[1].tx = q.v[2].tx = 2.0f;  // twice across 8 pixels
+  Draw(q);
+  EXPECT_EQ(s_engine->Gfx_GetStats().storagesMade, 0);
+  for (int x = 0; x < 8; ++x)
+    EXPECT_EQ(Pixel(x, 0) & 0xFFFFFF, x % 4 < 2 ? 0xFF0000u : 0x0000FFu) << "x " << x;
+  s_engine->Gfx_EndScene();
+  s_engine->Texture_Free(loaded);
+}
+
 // A made texture left uncleared for a maker that writes it whole is the
 // same size and kind as a cleared one; what padding it has is transparent.
 TEST_F(RendererTest, AnUnclearedTextureHasTransparentPadding) {
