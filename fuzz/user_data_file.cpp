@@ -2,7 +2,8 @@
 // read ends (its limits are small here, the rules the same) with the save's
 // globals or a reason, and leaves the state as it found it: the allocator,
 // the hook, the string methods and the stack. What was read, written again,
-// reads back as the same data (or the write names the limit it would break).
+// reads back as the same data, the signs of its zeros and infinities too (or
+// the write names the limit it would break).
 #include <lua.hpp>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "fuzz_support.h"
 #include "lua/user_data_file.h"
+#include "lua/user_data_text.h"
 
 namespace {
 
@@ -34,34 +36,6 @@ bool StringMethodsBack(lua_State* L) {
   return same;
 }
 
-// Data equality, a not-a-number equal to itself.
-bool Same(lua_State* L, int a, int b) {
-  a = a < 0 ? lua_gettop(L) + a + 1 : a;
-  b = b < 0 ? lua_gettop(L) + b + 1 : b;
-  if (lua_type(L, a) != lua_type(L, b)) return false;
-  if (lua_type(L, a) == LUA_TNUMBER) {
-    const lua_Number x = lua_tonumber(L, a), y = lua_tonumber(L, b);
-    return x == y || (x != x && y != y);
-  }
-  if (!lua_istable(L, a)) return lua_rawequal(L, a, b) != 0;
-  if (!lua_checkstack(L, 4)) return false;
-  for (int pass = 0; pass < 2; ++pass) {
-    const int from = pass == 0 ? a : b, to = pass == 0 ? b : a;
-    lua_pushnil(L);
-    while (lua_next(L, from)) {
-      lua_pushvalue(L, -2);
-      lua_rawget(L, to);
-      const bool same = Same(L, lua_gettop(L) - 1, lua_gettop(L));
-      lua_pop(L, 2);
-      if (!same) {
-        lua_pop(L, 1);
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -78,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!lua_istable(L, -1)) __builtin_trap();
     const std::string again = path + ".again";
     if (WriteUserDataFile(L, -1, again, &reason, Limits())) {
-      if (!ReadUserDataFile(L, again, &reason, Limits()) || !Same(L, -2, -1)) __builtin_trap();
+      std::string differs;
+      if (!ReadUserDataFile(L, again, &reason, Limits()) || !SameUserData(L, -2, -1, &differs))
+        __builtin_trap();
       lua_pop(L, 1);
     } else if (reason.compare(0, again.size() + 2, again + ": ") != 0) {
       __builtin_trap();

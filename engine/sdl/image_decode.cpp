@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <png.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <mutex>
@@ -23,14 +22,17 @@ int Allocated(int size, bool pad) {
   return p;
 }
 
-// The buffer for a picture of that size; the padding (right of and below the
-// picture) cleared, the picture's own texels left for the decoder.
-bool AllocateTexels(DecodedImage& image, int width, int height, bool pad) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    image.error = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
-                  " out of range";
+// The buffer for a picture of the size its file gives; the padding (right of
+// and below the picture) cleared, the picture's own texels left for the
+// decoder.
+bool AllocateTexels(DecodedImage& image, long long fileWidth, long long fileHeight, bool pad) {
+  if (fileWidth <= 0 || fileHeight <= 0 || fileWidth > kMaxSide || fileHeight > kMaxSide) {
+    image.error = "picture size " + std::to_string(fileWidth) + "x" +
+                  std::to_string(fileHeight) + " out of range";
     return false;
   }
+  const int width = static_cast<int>(fileWidth);
+  const int height = static_cast<int>(fileHeight);
   image.imageWidth = width;
   image.imageHeight = height;
   image.width = Allocated(width, pad);
@@ -114,12 +116,7 @@ DecodedImage DecodePng(const void* data, std::size_t size, bool pad) {
   png_uint_32 width = 0, height = 0;
   bool ok = PngReadHeader(png, info, &width, &height);
   if (!ok && image.error.empty()) image.error = "unsupported PNG layout";
-  if (ok) {
-    const auto side = [](png_uint_32 n) {
-      return static_cast<int>(std::min<png_uint_32>(n, kMaxSide + 1));
-    };
-    ok = AllocateTexels(image, side(width), side(height), pad);
-  }
+  if (ok) ok = AllocateTexels(image, width, height, pad);
   if (ok) {
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.imageHeight));
     for (int y = 0; y < image.imageHeight; ++y)

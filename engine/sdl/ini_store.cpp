@@ -83,12 +83,23 @@ void IniStore::Set(const std::string& path, const std::string& section, const st
                    const std::string& value) {
   Kept* found = Document(path);
   Kept& kept = found ? *found : m_files[path];
-  std::string refusal;
-  if (!kept.document.Set(section, key, value, &refusal)) {
+  const auto refuse = [&](const std::string& refusal) {
     m_log("Ini value not written: [" + Escaped(section) + "] " + Escaped(key) + ": " + refusal);
+  };
+  IniDocument changed = kept.document;
+  std::string refusal;
+  if (!changed.Set(section, key, value, &refusal)) {
+    refuse(refusal);
     return;
   }
-  WriteKept(path, kept);
+  // A file the reader would not read loses every setting at the next start.
+  const std::string text = changed.Text();
+  if (text.size() > kMaxIniFileBytes) {
+    refuse("the file would be larger than " + std::to_string(kMaxIniFileBytes) + " bytes");
+    return;
+  }
+  kept.document = std::move(changed);
+  WriteKept(path, kept, text);
 }
 
 bool IniStore::Write(const std::string& path) {
@@ -97,11 +108,10 @@ bool IniStore::Write(const std::string& path) {
     m_log("Can't write ini file " + path + " (nothing read from it)");
     return false;
   }
-  return WriteKept(path, *kept);
+  return WriteKept(path, *kept, kept->document.Text());
 }
 
-bool IniStore::WriteKept(const std::string& path, Kept& kept) {
-  const std::string text = kept.document.Text();
+bool IniStore::WriteKept(const std::string& path, Kept& kept, const std::string& text) {
   std::string reason;
   if (!ReplaceFileContents(path, text.data(), text.size(), &reason)) {
     m_log("Can't write ini file " + path + " (" + reason + ")");

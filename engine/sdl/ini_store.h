@@ -3,7 +3,7 @@
 // the disk. Only a file that another program replaced on the disk is read
 // again; a file that went (its folder deleted during play) keeps what was
 // kept, and the next write puts it back whole. A file larger than
-// kMaxIniFileBytes is no settings file: it is not read.
+// kMaxIniFileBytes is no settings file: it is not read, and no set makes one.
 #pragma once
 
 #include <sys/stat.h>
@@ -28,9 +28,10 @@ class IniStore {
   // True and the value when the file at path has the key.
   bool Find(const std::string& path, const std::string& section, const std::string& key,
             std::string* value);
-  // Sets the key and writes the file. A refused name or value, or a failed
-  // write, is logged; the kept value is the new one even when the disk took
-  // no write, so the game goes on with what it set.
+  // Sets the key and writes the file. A refused name or value (also one that
+  // would make the file too large to be read), or a failed write, is logged;
+  // a refused set changes nothing, but the kept value is the new one even
+  // when the disk took no write, so the game goes on with what it set.
   void Set(const std::string& path, const std::string& section, const std::string& key,
            const std::string& value);
   // Writes the kept file whole again; false (logged) when it failed or
@@ -59,7 +60,8 @@ class IniStore {
   // The document of the file at path, null when neither the disk nor a pack
   // has it and nothing is kept.
   Kept* Document(const std::string& path);
-  bool WriteKept(const std::string& path, Kept& kept);
+  // Writes text, the kept document's, as the file.
+  bool WriteKept(const std::string& path, Kept& kept, const std::string& text);
 
   PackReader m_readPack;
   Log m_log;

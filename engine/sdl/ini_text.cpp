@@ -44,17 +44,20 @@ IniDocument::IniDocument(const std::string& text) {
     m_byteOrderMark = true;
     pos = 3;
   }
-  if (text.find("\r\n") != std::string::npos) m_eol = "\r\n";
+  // Lines end in LF, CR LF or, as some editors write, CR alone; a rewrite
+  // keeps the ending the first line break has.
+  const std::size_t firstBreak = text.find_first_of("\r\n", pos);
+  if (firstBreak != std::string::npos && text[firstBreak] == '\r')
+    m_eol = text.compare(firstBreak, 2, "\r\n") == 0 ? "\r\n" : "\r";
   while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
+    std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string::npos) end = text.size();
     std::string raw = text.substr(pos, end - pos);
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     Line line;
     static_cast<IniLine&>(line) = ReadIniLine(raw, kEngineRules);
     line.raw = std::move(raw);
     m_lines.push_back(std::move(line));
-    pos = end + 1;
+    pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -223,8 +224,11 @@ class SdlEngine : public HGE {
   double m_gameTime = 0.0;  // sum of the deltas of the frames run
   FrameStats m_frameStats;
   bool m_snapshotPending = false;
-  // Snapshots asked for during a frame, taken once it is drawn whole.
-  std::vector<std::string> m_snapshotsAsked;
+  // The snapshot asked for during a frame, taken once it is drawn whole: one
+  // a frame, the last asked (each is a whole PNG written on this thread).
+  std::optional<std::string> m_snapshotAsked;
+  int m_snapshotsAskedInFrame = 0;
+  bool m_snapshotsDroppedLogged = false;
 
   struct Target {
     HTEXTURE texture = 0;

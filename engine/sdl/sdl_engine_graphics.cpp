@@ -26,10 +26,18 @@ void SdlEngine::Gfx_EndScene() {
   m_renderer.Flush();
   if (m_snapshotPending) {
     m_snapshotPending = false;
-    m_snapshotsAsked.push_back(m_testOptions.snapshot);
+    TakeSnapshot(m_testOptions.snapshot);
   }
-  for (std::string& path : m_snapshotsAsked) TakeSnapshot(std::move(path));
-  m_snapshotsAsked.clear();
+  if (m_snapshotAsked) {
+    if (m_snapshotsAskedInFrame > 1 && !m_snapshotsDroppedLogged) {
+      m_snapshotsDroppedLogged = true;
+      System_LogText("Snapshots: " + std::to_string(m_snapshotsAskedInFrame) +
+                     " asked in one frame, only the last taken (logged once)");
+    }
+    TakeSnapshot(std::move(*m_snapshotAsked));
+    m_snapshotAsked.reset();
+  }
+  m_snapshotsAskedInFrame = 0;
   // A window that another client destroyed takes no picture.
   if (!m_windowLost) SDL_GL_SwapWindow(m_window);
   m_renderer.EndFrame();

@@ -139,9 +139,9 @@ void SdlEngine::System_Shutdown() {
   // A run that ended before it named its log still shows what it logged.
   m_log.FlushWaiting();
   if (!m_initiated) return;
-  if (!m_snapshotsAsked.empty())
+  if (m_snapshotAsked)
     System_LogText("Snapshot not taken: no frame was drawn after it was asked for");
-  m_snapshotsAsked.clear();
+  m_snapshotAsked.reset();
   m_sound->Close();
   if (m_cursor) SDL_FreeCursor(m_cursor);
   m_cursor = nullptr;
@@ -332,7 +332,8 @@ bool SdlEngine::System_Launch(const char* url) {
 // it holds half a picture: the snapshot waits for the end of the frame.
 void SdlEngine::System_Snapshot(const char* filename) {
   if (!m_window || !m_renderer.Ready()) return;
-  m_snapshotsAsked.emplace_back(filename ? filename : "");
+  m_snapshotAsked = filename ? filename : "";
+  ++m_snapshotsAskedInFrame;
 }
 
 void SdlEngine::TakeSnapshot(std::string path) {

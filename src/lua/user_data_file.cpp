@@ -247,10 +247,13 @@ bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::st
   if (!CheckUserData(L, index, limits.maxDepth, &problem) ||
       !UserDataText(L, index, &text, &problem))
     return Fail(reason, path + ": " + problem);
-  // What the next start would refuse is never written: the save on disk
-  // stays the last one that reads.
+  // What the next start would refuse, or read otherwise, is never written:
+  // the save on disk stays the last one that reads as it was.
   if (!ReadUserDataText(L, text, path, reason, limits)) return false;
+  std::string differs;
+  const bool same = SameUserData(L, index, -1, &differs);
   lua_pop(L, 1);
+  if (!same) return Fail(reason, path + ": " + differs + " would not read back as it is");
   std::string failure;
   if (!ReplaceFileContents(path, text.data(), text.size(), &failure)) return Fail(reason, failure);
   return true;

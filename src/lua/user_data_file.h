@@ -43,8 +43,8 @@ bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
 // Writes the globals of the table at index (name -> value) to path as a save,
 // replacing the old one whole and on disk (ReplaceFileContents). Data that is
 // no save data, or whose save the reader would refuse (the limits, Lua's own
-// limits of a chunk), is not written: false, with the reason naming the path,
-// and the old save stays.
+// limits of a chunk) or give back otherwise (SameUserData), is not written:
+// false, with the reason naming the path, and the old save stays.
 bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::string* reason,
                        const UserDataFileLimits& limits = UserDataFileLimits());
 

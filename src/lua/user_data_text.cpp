@@ -20,6 +20,12 @@ std::string KeyLabel(lua_State* L, int index) {
   return text;
 }
 
+// Where a path goes on from a key ("g_user_data" + ".b").
+std::string PathAt(lua_State* L, const std::string& where, int key) {
+  const std::string label = KeyLabel(L, key);
+  return where.empty() ? label.substr(label[0] == '.' ? 1 : 0) : where + label;
+}
+
 // Every table met so far, with where: a save's data is a tree, each table in
 // one place (the scripts copy and write it back recursively, so a table in
 // two places would be copied twice, one inside itself for ever).
@@ -49,8 +55,7 @@ bool IsData(lua_State* L, int index, const std::string& where, int depth, int ma
       lua_pop(L, 2);
       return false;
     }
-    const std::string label = KeyLabel(L, -2);
-    const std::string at = where.empty() ? label.substr(label[0] == '.' ? 1 : 0) : where + label;
+    const std::string at = PathAt(L, where, -2);
     const int value = lua_type(L, -1);
     const bool ok = value == LUA_TTABLE
                         ? IsData(L, lua_gettop(L), at, depth + 1, maxDepth, seen, problem)
@@ -138,12 +143,16 @@ void AppendQuoted(std::string& out, const std::string& text) {
 }
 
 // The shortest digits that give the same double back, whatever the locale;
-// the values without a numeral as the expressions that give them.
+// the values without a numeral as the expressions that give them. A chunk
+// keeps 0 and -0 as one constant, the first one met: a -0 would turn the 0
+// of every later 1/0 into -0, and every later 0 too. So -0 is written as 0.
 void AppendNumber(std::string& out, double value) {
   if (std::isnan(value)) {
     out += "0/0";
   } else if (std::isinf(value)) {
     out += value > 0 ? "1/0" : "-1/0";
+  } else if (value == 0.0) {
+    out += '0';
   } else {
     char digits[32];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
@@ -213,6 +222,69 @@ bool IsLuaName(const std::string& name) {
                       [&](const char* word) { return name == word; });
 }
 
+// 1 for a number 0, -1 for -0, 0 for anything else.
+int ZeroSign(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TNUMBER || lua_tonumber(L, index) != 0.0) return 0;
+  return std::signbit(lua_tonumber(L, index)) ? -1 : 1;
+}
+
+bool SameValue(lua_State* L, int written, int read, const std::string& where,
+               std::string* differs);
+
+bool SameTable(lua_State* L, int written, int read, const std::string& where,
+               std::string* differs) {
+  if (!lua_checkstack(L, 4)) {
+    *differs = where.empty() ? "its globals" : where;
+    return false;
+  }
+  // Keys 0 and -0 are one key: which sign the table keeps shows only in a walk.
+  bool positiveZeroKey = false;
+  lua_pushnil(L);
+  while (lua_next(L, written)) {
+    if (ZeroSign(L, -2) > 0) positiveZeroKey = true;
+    lua_pushvalue(L, -2);
+    lua_rawget(L, read);
+    const int top = lua_gettop(L);
+    const bool same = SameValue(L, top - 1, top, PathAt(L, where, top - 2), differs);
+    lua_pop(L, 2);
+    if (!same) {
+      lua_pop(L, 1);
+      return false;
+    }
+  }
+  lua_pushnil(L);
+  while (lua_next(L, read)) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, -1);
+    lua_rawget(L, written);
+    const bool extra = lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (extra || (positiveZeroKey && ZeroSign(L, -1) < 0)) {
+      *differs = PathAt(L, where, lua_gettop(L));
+      lua_pop(L, 1);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SameValue(lua_State* L, int written, int read, const std::string& where,
+               std::string* differs) {
+  const int type = lua_type(L, written);
+  bool same = type == lua_type(L, read);
+  if (same && type == LUA_TTABLE) return SameTable(L, written, read, where, differs);
+  if (same && type == LUA_TNUMBER) {
+    const double w = lua_tonumber(L, written), r = lua_tonumber(L, read);
+    // A -0 may come back as 0 (it is written so); a 0 never as -0.
+    same = std::isnan(w) ? std::isnan(r)
+                         : w == r && (std::signbit(w) || !std::signbit(r));
+  } else if (same) {
+    same = lua_rawequal(L, written, read) != 0;
+  }
+  if (!same) *differs = where.empty() ? "its globals" : where;
+  return same;
+}
+
 }  // namespace
 
 bool CheckUserData(lua_State* L, int index, int maxDepth, std::string* problem) {
@@ -245,4 +317,10 @@ bool UserDataText(lua_State* L, int index, std::string* text, std::string* probl
     *text += '\n';
   }
   return true;
+}
+
+bool SameUserData(lua_State* L, int written, int read, std::string* differs) {
+  written = written < 0 ? lua_gettop(L) + written + 1 : written;
+  read = read < 0 ? lua_gettop(L) + read + 1 : read;
+  return SameValue(L, written, read, "", differs);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "lua/lua_exception_bridge.h"
+#include "script/script_conventions.h"
 
 std::string demangled_type_name(const std::type_info& type) {
   int status = 0;
@@ -14,8 +15,9 @@ std::string demangled_type_name(const std::type_info& type) {
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-void raise_control_not_found(const std::string& id, const std::type_info& type) {
+void raise_control_not_found(const std::string& id, const std::type_info& type,
+                             const char* function) {
   throw lua_script_error("can't find control with id:'" + id + " and type: " +
                          demangled_type_name(type) + "'. on screen: '" + CurrentScreenId() +
-                         "'.'");
+                         "'.'" + CalledFrom(function));
 }

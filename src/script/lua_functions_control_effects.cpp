@@ -16,6 +16,7 @@
 #include "script/find_control.h"
 #include "script/lua_transform_tables.h"
 #include "script/script_conventions.h"
+#include "script/table_fields.h"
 #include "transforms/alpha_transform.h"
 #include "transforms/motion_transform.h"
 
@@ -38,7 +39,7 @@ void TableArgument(lua_State* L, const char* name) {
 int lua_entity_holder_ge_move_on_top(lua_State* L) {
   const std::string holderId = ArgString(L, 1, "entity_holder_ge_move_on_top", __LINE__);
   const std::string entityId = ArgString(L, 2, "entity_holder_ge_move_on_top", __LINE__);
-  EntityHolder* holder = find_control<EntityHolder>(holderId);
+  EntityHolder* holder = find_control<EntityHolder>(holderId, "entity_holder_ge_move_on_top");
   const std::shared_ptr<Entity> entity = holder->GetEntityById(entityId);
   if (!entity)
     Fail(__LINE__, "Can't find graphic entity with id:'" + entityId +
@@ -49,23 +50,24 @@ int lua_entity_holder_ge_move_on_top(lua_State* L) {
 
 int lua_control_to_string(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_to_string", __LINE__);
-  return PushResults(L, find_control<AControl>(id)->Dump());
+  return PushResults(L, find_control<AControl>(id, "control_to_string")->Dump());
 }
 
 int lua_control_mouse_l_button(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_mouse_l_button", __LINE__);
   const bool pressed = ArgBool(L, 2);
-  return PushResults(L, find_control<AControl>(id)->MouseLButton(pressed));
+  AControl* control = find_control<AControl>(id, "control_mouse_l_button");
+  return PushResults(L, control->MouseLButton(pressed));
 }
 
 int lua_control_attach_magic_particles(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_attach_magic_particles", __LINE__);
   const std::string effectName = ArgString(L, 2, "control_attach_magic_particles", __LINE__);
-  const float x = ArgFloat(L, 3);
-  const float y = ArgFloat(L, 4);
+  const float x = ArgFiniteFloat(L, 3, "position");
+  const float y = ArgFiniteFloat(L, 4, "position");
   std::string callback;
   if (ArgCountMoreThan(L, 4)) callback = ArgString(L, 5, "control_attach_magic_particles", __LINE__);
-  AControl* control = find_control<AControl>(id);
+  AControl* control = find_control<AControl>(id, "control_attach_magic_particles");
   const MagicParticles effect = MagicManager().CreateEffect(effectName, x, y, false, callback);
   control->AttachMagicParticles(std::make_shared<ControlEffect>(effect));
   return 0;
@@ -73,26 +75,27 @@ int lua_control_attach_magic_particles(lua_State* L) {
 
 int lua_control_detach_magic_particles(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_detach_magic_particles", __LINE__);
-  find_control<AControl>(id)->DetachMagicParticles();
+  find_control<AControl>(id, "control_detach_magic_particles")->DetachMagicParticles();
   return 0;
 }
 
 int lua_control_clear_transformations(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_clear_transformations", __LINE__);
-  find_control<AControl>(id)->ClearTransformations();
+  find_control<AControl>(id, "control_clear_transformations")->ClearTransformations();
   return 0;
 }
 
 int lua_control_move_to(lua_State* L) {
   TableArgument(L, "control_move_to");
-  const std::string id = lua_get_string(L, "control_id", "");
-  const std::string motion = lua_get_string(L, "type_of_motion", "line");
-  const std::string onFinish = lua_get_string(L, "on_finish", "");
+  const TableFields fields(L, "control_move_to");
+  const std::string id = fields.String("control_id", "");
+  const std::string motion = fields.String("type_of_motion", "line");
+  const std::string onFinish = fields.String("on_finish", "");
   std::vector<hgeVector> points;
   lua_read_points(L, "points", points);
   const float speed = lua_get_number_field(L, "speed", 1.0f);
   lua_pop(L, 1);
-  AControl* control = find_control<AControl>(id);
+  AControl* control = find_control<AControl>(id, "control_move_to");
   auto transform = std::make_shared<MotionTransform>(
       control, motion == "line" ? MotionTransform::kLine : MotionTransform::kCurve, points, speed,
       onFinish);
@@ -103,13 +106,14 @@ int lua_control_move_to(lua_State* L) {
 
 int lua_control_alpha_to(lua_State* L) {
   TableArgument(L, "control_alpha_to");
-  const std::string id = lua_get_string(L, "control_id", "");
-  lua_get_string(L, "type_of_motion", "line");
-  const std::string onFinish = lua_get_string(L, "on_finish", "");
+  const TableFields fields(L, "control_alpha_to");
+  const std::string id = fields.String("control_id", "");
+  fields.String("type_of_motion", "line");
+  const std::string onFinish = fields.String("on_finish", "");
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames);
   lua_pop(L, 1);
-  AControl* control = find_control<AControl>(id);
+  AControl* control = find_control<AControl>(id, "control_alpha_to");
   auto transform = std::make_shared<AlphaTransform>(control, 0, keyFrames, onFinish);
   control->SetAlpha(keyFrames.front().m_value);
   control->AddTransformation(transform);
@@ -119,7 +123,8 @@ int lua_control_alpha_to(lua_State* L) {
 int lua_holder_remove_ge(lua_State* L) {
   const std::string holderId = ArgString(L, 1, "holder_remove_ge", __LINE__);
   const std::string entityId = ArgString(L, 2, "holder_remove_ge", __LINE__);
-  find_control<EntityHolder>(holderId)->GetEntityManager().RemoveEntity(entityId);
+  EntityHolder* holder = find_control<EntityHolder>(holderId, "holder_remove_ge");
+  holder->GetEntityManager().RemoveEntity(entityId);
   return 0;
 }
 
@@ -127,5 +132,5 @@ int lua_button_test_point(lua_State* L) {
   const std::string id = ArgString(L, 1, "button_test_point", __LINE__);
   const float x = ArgFloat(L, 2);
   const float y = ArgFloat(L, 3);
-  return PushResults(L, find_control<Controls::Button>(id)->HitTest(x, y));
+  return PushResults(L, find_control<Controls::Button>(id, "button_test_point")->HitTest(x, y));
 }

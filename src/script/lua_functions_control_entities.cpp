@@ -18,6 +18,7 @@
 #include "script/lua_transform_tables.h"
 #include "script/script_conventions.h"
 #include "script/script_services.h"
+#include "script/table_fields.h"
 #include "transforms/alpha_transform.h"
 #include "transforms/motion_transform.h"
 #include "transforms/rotation_transform.h"
@@ -41,33 +42,28 @@ std::string MissingText(Missing kind, const std::string& control, const std::str
   return "entity should be not NULL entity id: " + entity + " in control: " + control;
 }
 
-Entity& FindEntity(const std::string& control, const std::string& entity, Missing kind) {
-  const std::shared_ptr<Entity> found = find_control<AControl>(control)->GetEntityById(entity);
+// `function`: the hge function that looks, for the control lookup's text.
+std::shared_ptr<Entity> FindEntityShared(const std::string& control, const std::string& entity,
+                                         const char* function, Missing kind = Missing::kLower) {
+  std::shared_ptr<Entity> found =
+      find_control<AControl>(control, function)->GetEntityById(entity);
   if (!found) Fail(__LINE__, MissingText(kind, control, entity));
-  return *found;
-}
-
-std::shared_ptr<Entity> FindEntityShared(const std::string& control, const std::string& entity) {
-  std::shared_ptr<Entity> found = find_control<AControl>(control)->GetEntityById(entity);
-  if (!found) Fail(__LINE__, MissingText(Missing::kLower, control, entity));
   return found;
 }
 
-// Arguments 1 and 2 of the positional functions.
+// Arguments 1 and 2 of the positional functions, and the function's name.
 struct Address {
   std::string control;
   std::string entity;
+  const char* function = nullptr;
 };
 
 Address ReadAddress(lua_State* L, const char* name) {
   Address address;
   address.control = ArgString(L, 1, name, __LINE__);
   address.entity = ArgString(L, 2, name, __LINE__);
+  address.function = name;
   return address;
-}
-
-Entity& Find(const Address& address, Missing kind) {
-  return FindEntity(address.control, address.entity, kind);
 }
 
 // The common keys of the table functions; the table is argument 1.
@@ -75,24 +71,37 @@ struct TableAddress {
   std::string control;
   std::string entity;
   std::string onFinish;
+  const char* function = nullptr;
 };
 
 TableAddress ReadTableAddress(lua_State* L, const char* name) {
   ArgTable(L, 1, __LINE__, NotTableMessage(name));
   lua_settop(L, 1);
+  const TableFields fields(L, name);
   TableAddress address;
-  address.control = lua_get_string(L, "control_id", "");
-  address.entity = lua_get_string(L, "entity_id", "");
+  address.control = fields.String("control_id", "");
+  address.entity = fields.String("entity_id", "");
+  address.function = name;
   return address;
 }
 
-// A rotation or scale that is not a finite number takes the entity off the
-// screen for good (and reads back as nan): refused, as bad times and speeds
-// of transforms are.
-float Finite(float value, const char* what) {
-  if (!std::isfinite(value))
-    Fail(__LINE__, std::string(what) + " is not a number: " + NumberText(value));
-  return value;
+template <class AddressOf>
+std::shared_ptr<Entity> FindShared(const AddressOf& address, Missing kind = Missing::kLower) {
+  return FindEntityShared(address.control, address.entity, address.function, kind);
+}
+
+template <class AddressOf>
+Entity& Find(const AddressOf& address, Missing kind) {
+  return *FindShared(address, kind);
+}
+
+// The centre of the orbit functions, field "anchor" of the table on top.
+hgeVector FiniteAnchor(lua_State* L, const TableAddress& address) {
+  const hgeVector anchor =
+      TableFields(L, address.function).Vector("anchor", hgeVector(0.0f, 0.0f));
+  Finite(anchor.x, "anchor");
+  Finite(anchor.y, "anchor");
+  return anchor;
 }
 
 [[noreturn]] void CannotRestart(const Address& address) {
@@ -121,16 +130,16 @@ int lua_control_ge_get_position(lua_State* L) {
 
 int lua_control_ge_set_position(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_set_position");
-  const float x = ArgFloat(L, 3);
-  const float y = ArgFloat(L, 4);
+  const float x = ArgFiniteFloat(L, 3, "position");
+  const float y = ArgFiniteFloat(L, 4, "position");
   Find(address, Missing::kUpper).SetPosition(x, y);
   return 0;
 }
 
 int lua_control_ge_set_hotspot(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_set_hotspot");
-  const float x = ArgFloat(L, 3);
-  const float y = ArgFloat(L, 4);
+  const float x = ArgFiniteFloat(L, 3, "hot spot");
+  const float y = ArgFiniteFloat(L, 4, "hot spot");
   Find(address, Missing::kUpper).SetHotSpot(x, y);
   return 0;
 }
@@ -204,7 +213,7 @@ int lua_control_ge_set_scale(lua_State* L) {
 
 int lua_control_ge_set_alpha(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_set_alpha");
-  const float alpha = ArgFloat(L, 3);
+  const float alpha = ArgFiniteFloat(L, 3, "alpha");
   Find(address, Missing::kLower).SetAlpha(alpha);
   return 0;
 }
@@ -217,10 +226,10 @@ int lua_control_ge_get_alpha(lua_State* L) {
 int lua_control_ge_set_rotation_ex(lua_State* L) {
   const TableAddress address = ReadTableAddress(L, "control_ge_set_rotation_ex");
   const float rotation = Finite(lua_get_number_field(L, "rotation", 0.0f) * kDegToRad, "rotation");
-  const hgeVector anchor = lua_get_vector(L, "anchor", hgeVector(0.0f, 0.0f));
-  const float radius = lua_get_number_field(L, "radius", 0.0f);
+  const hgeVector anchor = FiniteAnchor(L, address);
+  const float radius = Finite(lua_get_number_field(L, "radius", 0.0f), "radius");
   lua_pop(L, 1);
-  Entity& entity = FindEntity(address.control, address.entity, Missing::kLower);
+  Entity& entity = Find(address, Missing::kLower);
   const hgeVector point = RotationTransformEx::OrbitPoint(anchor.x, anchor.y, radius, rotation);
   entity.SetPosition(point.x, point.y);
   return 0;
@@ -248,13 +257,14 @@ int lua_control_ge_add_rotation(lua_State* L) {
 
 int lua_control_ge_move_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_move_to");
-  const std::string motion = lua_get_string(L, "type_of_motion", "line");
-  address.onFinish = lua_get_string(L, "on_finish", "");
+  const TableFields fields(L, address.function);
+  const std::string motion = fields.String("type_of_motion", "line");
+  address.onFinish = fields.String("on_finish", "");
   std::vector<hgeVector> points;
   lua_read_points(L, "points", points);
   const float speed = lua_get_number_field(L, "speed", 1.0f);
   lua_pop(L, 1);
-  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  Entity& entity = Find(address, Missing::kNotNull);
   auto transform = std::make_shared<MotionTransform>(
       &entity, motion == "line" ? MotionTransform::kLine : MotionTransform::kCurve, points, speed,
       address.onFinish);
@@ -265,11 +275,11 @@ int lua_control_ge_move_to(lua_State* L) {
 
 int lua_control_ge_alpha_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_alpha_to");
-  address.onFinish = lua_get_string(L, "on_finish", "");
+  address.onFinish = TableFields(L, address.function).String("on_finish", "");
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames);
   lua_pop(L, 1);
-  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  Entity& entity = Find(address, Missing::kNotNull);
   auto transform = std::make_shared<AlphaTransform>(&entity, 0, keyFrames, address.onFinish);
   entity.SetAlpha(keyFrames.front().m_value);
   entity.AddTransform(transform);
@@ -278,11 +288,11 @@ int lua_control_ge_alpha_to(lua_State* L) {
 
 int lua_control_ge_rotate_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_rotate_to");
-  address.onFinish = lua_get_string(L, "on_finish", "");
+  address.onFinish = TableFields(L, address.function).String("on_finish", "");
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames, kDegToRad);
   lua_pop(L, 1);
-  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  Entity& entity = Find(address, Missing::kNotNull);
   auto transform = std::make_shared<RotationTransform>(&entity, keyFrames, address.onFinish);
   entity.SetRotation(keyFrames.front().m_value);
   entity.AddTransform(transform);
@@ -291,13 +301,13 @@ int lua_control_ge_rotate_to(lua_State* L) {
 
 int lua_control_ge_rotate_ex_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_rotate_ex_to");
-  const hgeVector anchor = lua_get_vector(L, "anchor", hgeVector(0.0f, 0.0f));
-  const float radius = lua_get_number_field(L, "radius", 0.0f);
-  address.onFinish = lua_get_string(L, "on_finish", "");
+  const hgeVector anchor = FiniteAnchor(L, address);
+  const float radius = Finite(lua_get_number_field(L, "radius", 0.0f), "radius");
+  address.onFinish = TableFields(L, address.function).String("on_finish", "");
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames, kDegToRad);
   lua_pop(L, 1);
-  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  Entity& entity = Find(address, Missing::kNotNull);
   auto transform = std::make_shared<RotationTransformEx>(&entity, keyFrames, anchor.x, anchor.y,
                                                          radius, address.onFinish);
   const hgeVector point =
@@ -309,11 +319,11 @@ int lua_control_ge_rotate_ex_to(lua_State* L) {
 
 int lua_control_ge_scale_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_scale_to");
-  address.onFinish = lua_get_string(L, "on_finish", "");
+  address.onFinish = TableFields(L, address.function).String("on_finish", "");
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames);
   lua_pop(L, 1);
-  Entity& entity = FindEntity(address.control, address.entity, Missing::kNotNull);
+  Entity& entity = Find(address, Missing::kNotNull);
   auto transform = std::make_shared<ScaleTransform>(&entity, keyFrames, address.onFinish);
   entity.SetScale(keyFrames.front().m_value);
   entity.AddTransform(transform);
@@ -324,7 +334,7 @@ int lua_control_ge_attach_to_mouse(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_attach_to_mouse");
   std::string mode = "center";
   if (ArgCountMoreThan(L, 2)) mode = ArgString(L, 3, "control_ge_attach_to_mouse", __LINE__);
-  const std::shared_ptr<Entity> entity = FindEntityShared(address.control, address.entity);
+  const std::shared_ptr<Entity> entity = FindShared(address);
   if (mode == "center") {
     const hgeRect box = entity->GetBoundingBox();
     entity->SetHotSpot((box.x2 - box.x1) * 0.5f, (box.y2 - box.y1) * 0.5f);
@@ -339,8 +349,9 @@ int lua_control_ge_attach_ge(lua_State* L) {
   const std::string childEntity = ArgString(L, 4, "control_ge_attach_ge", __LINE__);
   std::string mode = "center";
   if (ArgCountMoreThan(L, 4)) mode = ArgString(L, 5, "control_ge_attach_ge", __LINE__);
-  const std::shared_ptr<Entity> parent = FindEntityShared(address.control, address.entity);
-  const std::shared_ptr<Entity> child = FindEntityShared(childControl, childEntity);
+  const std::shared_ptr<Entity> parent = FindShared(address);
+  const std::shared_ptr<Entity> child =
+      FindEntityShared(childControl, childEntity, address.function);
   // A loop would make every move follow itself without end.
   if (IsSelfOrAttached(child.get(), parent.get()))
     Fail(__LINE__, "can't attach graphic entity to itself or its child");

@@ -12,8 +12,8 @@ float VisibleX1(const AControl& control) {
   return IsControlMovedAway(&control) ? control.rect.x1 - GetGuiHideOffset() : control.rect.x1;
 }
 
-AControl& Found(lua_State* L, const char* errorName, int line) {
-  return *find_control<AControl>(ArgString(L, 1, errorName, line));
+AControl& Found(lua_State* L, const ErrorName& name, int line) {
+  return *find_control<AControl>(ArgString(L, 1, name, line), name.function);
 }
 
 }  // namespace
@@ -28,9 +28,9 @@ int lua_control_set_focus(lua_State* L) {
 
 int lua_control_set_position(lua_State* L) {
   const std::string id = ArgString(L, 1, script_errors::kControlSetPosition, __LINE__);
-  const float x = ArgFloat(L, 2);
-  const float y = ArgFloat(L, 3);
-  AControl& control = *find_control<AControl>(id);
+  const float x = ArgFiniteFloat(L, 2, "position");
+  const float y = ArgFiniteFloat(L, 3, "position");
+  AControl& control = *find_control<AControl>(id, script_errors::kControlSetPosition.function);
   if (IsControlMovedAway(&control)) {
     MoveControlBack(&control);
     control.MoveBy(x - control.rect.x1, y - control.rect.y1);
@@ -43,24 +43,24 @@ int lua_control_set_position(lua_State* L) {
 
 int lua_control_get_position(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_get_position", __LINE__);
-  const AControl& control = FindControlInline<AControl>(id, __LINE__);
+  const AControl& control = FindControlInline<AControl>(id, "control_get_position", __LINE__);
   return PushResults(L, VisibleX1(control), control.rect.y1);
 }
 
 int lua_control_get_rect(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_get_rect", __LINE__);
-  const AControl& control = FindControlInline<AControl>(id, __LINE__);
+  const AControl& control = FindControlInline<AControl>(id, "control_get_rect", __LINE__);
   return PushResults(L, VisibleX1(control), control.rect.y1, control.rect.x2 - control.rect.x1,
                      control.rect.y2 - control.rect.y1);
 }
 
 int lua_control_set_rect(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_set_rect", __LINE__);
-  AControl& control = FindControlInline<AControl>(id, __LINE__);
-  const float x = ArgFloat(L, 2);
-  const float y = ArgFloat(L, 3);
-  const float w = ArgFloat(L, 4);
-  const float h = ArgFloat(L, 5);
+  AControl& control = FindControlInline<AControl>(id, "control_set_rect", __LINE__);
+  const float x = ArgFiniteFloat(L, 2, "position");
+  const float y = ArgFiniteFloat(L, 3, "position");
+  const float w = ArgFiniteFloat(L, 4, "size");
+  const float h = ArgFiniteFloat(L, 5, "size");
   const bool wasAway = IsControlMovedAway(&control);
   control.SetBounds(hgeRect(x, y, x + w, y + h));
   // Children and entities stay where they are: a hidden control gets its
@@ -98,7 +98,7 @@ int lua_control_set_color(lua_State* L) {
   // Each channel is clamped to 0..1 before packing, so none spills into the
   // next byte.
   const std::uint32_t packed = hgeColorRGB(r, g, b, a).GetHWColor();
-  find_control<AControl>(id)->SetColor(packed);
+  find_control<AControl>(id, "control_set_color")->SetColor(packed);
   return 0;
 }
 
@@ -129,6 +129,6 @@ int lua_control_get_param(lua_State* L) {
 int lua_control_set_param(lua_State* L) {
   const std::string id = ArgString(L, 1, "control_set_param", __LINE__);
   const std::string param = ArgString(L, 2, "control_set_param", __LINE__);
-  find_control<AControl>(id)->SetParam(param);
+  find_control<AControl>(id, "control_set_param")->SetParam(param);
   return 0;
 }

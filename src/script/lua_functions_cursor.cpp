@@ -27,7 +27,7 @@ int lua_cursor_hide(lua_State* L) {
 int lua_cursor_add(lua_State* L) {
   const std::string name = ArgString(L, 1, "cursor_add", __LINE__);
   const std::string animation = ArgString(L, 2, "cursor_add", __LINE__);
-  float time = ArgFloat(L, 3);
+  float time = ArgFiniteFloat(L, 3, "time");
   if (time == 0.0f) time = -1.0f;  // not started
   CursorManager& cursors = ScriptCursors();
   hgeAnimation* frames = ScriptResources().GetAnimation(animation.c_str());
@@ -62,8 +62,8 @@ int lua_cursor_get_pos(lua_State* L) {
 }
 
 int lua_cursor_set_pos(lua_State* L) {
-  const float x = ArgFloat(L, 1);
-  const float y = ArgFloat(L, 2);
+  const float x = ArgFiniteFloat(L, 1, "position");
+  const float y = ArgFiniteFloat(L, 2, "position");
   ScriptEngine().Input_SetMousePos(x, y);
   return 0;
 }

@@ -37,7 +37,7 @@ int lua_dialog_queue_state(lua_State* L) {
 int lua_dialog_get_state(lua_State* L) {
   const std::string id = ArgString(L, 1, "dialog_get_state", __LINE__);
   lua_settop(L, 0);
-  const Dialog& dialog = FindControlInline<Dialog>(id, __LINE__);
+  const Dialog& dialog = FindControlInline<Dialog>(id, "dialog_get_state", __LINE__);
   const int state = dialog.GetState();
   if (state < 0 || state > 4)
     Fail(__LINE__, "Incorrect dialog state on screen: " + CurrentScreen(__LINE__)->GetId() +

@@ -43,8 +43,8 @@ std::string NotLocationMessage(const std::string& id) {
 }
 
 // The location named by the optional screen id (the current screen without one).
-LocationScreen& LookedUpLocation(lua_State* L, int line) {
-  const std::optional<std::string> id = OptionalScreenIdArg(L);
+LocationScreen& LookedUpLocation(lua_State* L, const char* function, int line) {
+  const std::optional<std::string> id = OptionalScreenIdArg(L, function);
   auto* location = dynamic_cast<LocationScreen*>(LocationLookupScreen(id).get());
   if (!location) Fail(line, id ? NotLocationMessage(*id) : script_errors::kNotLocation);
   return *location;
@@ -145,17 +145,17 @@ int lua_screen_get_ui_rest(lua_State* L) {
 }
 
 int lua_location_get_place(lua_State* L) {
-  return PushResults(L, LookedUpLocation(L, __LINE__).GetSettings().place);
+  return PushResults(L, LookedUpLocation(L, "location_get_place", __LINE__).GetSettings().place);
 }
 
 int lua_location_show_hint(lua_State* L) {
-  LocationScreen& location = LookedUpLocation(L, __LINE__);
+  LocationScreen& location = LookedUpLocation(L, "location_show_hint", __LINE__);
   location.Hints().ShowHint(location.Items());
   return 0;
 }
 
 int lua_location_to_image_mode(lua_State* L) {
-  const float seconds = static_cast<float>(ArgNumber(L, 1) / 1000.0);
+  const float seconds = Finite(static_cast<float>(ArgNumber(L, 1) / 1000.0), "time");
   std::shared_ptr<LocationScreen> location = CurrentLocationShared(__LINE__);
   location->AddPostEffect(std::make_shared<ToImageEffect>(location, seconds));
   return 0;
@@ -182,7 +182,7 @@ int lua_location_funbox_effect(lua_State* L) {
 }
 
 int lua_location_add_error_click(lua_State* L) {
-  const float seconds = static_cast<float>(ArgNumber(L, 1) / 1000.0);
+  const float seconds = Finite(static_cast<float>(ArgNumber(L, 1) / 1000.0), "time");
   ArgTable(L, 2, __LINE__, "not table. location_add_error_click.");
   LocationScreen& location = CurrentLocation(__LINE__);
   lua_settop(L, 2);
@@ -193,7 +193,7 @@ int lua_location_add_error_click(lua_State* L) {
 }
 
 int lua_location_get_temperature(lua_State* L) {
-  LocationScreen& location = LookedUpLocation(L, __LINE__);
+  LocationScreen& location = LookedUpLocation(L, "location_get_temperature", __LINE__);
   return PushResults(L, location.Hints().GetTemperature(location.Items(), location.GetId()));
 }
 
@@ -248,7 +248,7 @@ int lua_location_open_usable_item(lua_State* L) {
 
 int lua_location_interactive_items_update(lua_State* L) {
   const std::string id = ArgString(L, 1, "location_interactive_items_update", __LINE__);
-  find_control<InteractiveItemsPanel>(id)->Update(0.0f);
+  find_control<InteractiveItemsPanel>(id, "location_interactive_items_update")->Update(0.0f);
   return 0;
 }
 
@@ -328,8 +328,8 @@ int lua_load_evidence_items(lua_State* L) {
 
 int lua_fire_particles(lua_State* L) {
   const std::string name = ArgString(L, 1, "fire_particles", __LINE__);
-  const float x = ArgFloat(L, 2);
-  const float y = ArgFloat(L, 3);
+  const float x = ArgFiniteFloat(L, 2, "position");
+  const float y = ArgFiniteFloat(L, 3, "position");
   ResourseManager* resources = ResourseManager::Instance();
   hgeParticleSystem* system = resources ? resources->GetParticleSystem(name.c_str()) : nullptr;
   // Refused quietly once the manager runs all the systems it can.
@@ -340,8 +340,8 @@ int lua_fire_particles(lua_State* L) {
 
 int lua_fire_particles_magic(lua_State* L) {
   const std::string name = ArgString(L, 1, "fire_particles_magic", __LINE__);
-  const float x = ArgFloat(L, 2);
-  const float y = ArgFloat(L, 3);
+  const float x = ArgFiniteFloat(L, 2, "position");
+  const float y = ArgFiniteFloat(L, 3, "position");
   const std::string callback =
       ArgCountMoreThan(L, 3) ? ArgString(L, 4, "fire_particles_magic", __LINE__) : std::string();
   if (MagicParticlesManager* magic = GetProgramServices().magicParticles)

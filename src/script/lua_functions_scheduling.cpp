@@ -6,6 +6,7 @@
 #include "core/program_services.h"
 #include "lua/lua_arguments.h"
 #include "managers/schedule_event_manager.h"
+#include "script/script_conventions.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ ScheduleEventManager& Manager() {
 }  // namespace
 
 int lua_schedule(lua_State* L) {
-  const float delay = static_cast<float>(lua_tonumber(L, 1)) / 1000.0f;
+  const float delay = Finite(static_cast<float>(lua_tonumber(L, 1)), "time") / 1000.0f;
   const std::string function = lua_arg_string(L, 2, "schedule", __LINE__);
   ScheduleEvent event(delay, function);
   const int count = lua_gettop(L);

@@ -12,6 +12,7 @@
 #include "lua/lua_call.h"
 #include "lua/lua_table_readers.h"
 #include "managers/audio_manager.h"
+#include "script/script_conventions.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ int music_set_play_data(lua_State* L) {
   if (!lua_istable(L, 1))
     throw crush_exception(kFile, __LINE__, "param not table. music_set_play_data.");
   lua_pushvalue(L, 1);
-  const float playTime = lua_get_number_field(L, "play_time", -1.0f);
-  const float fadeOutTime = lua_get_number_field(L, "fadeout_time", 0.5f);
-  const float pauseTime = lua_get_number_field(L, "pause_time", -1.0f);
+  const float playTime = Finite(lua_get_number_field(L, "play_time", -1.0f), "time");
+  const float fadeOutTime = Finite(lua_get_number_field(L, "fadeout_time", 0.5f), "time");
+  const float pauseTime = Finite(lua_get_number_field(L, "pause_time", -1.0f), "time");
   lua_pop(L, 1);
   Audio().SetMusicPlayData(playTime, fadeOutTime, pauseTime);
   return 0;
@@ -119,7 +120,8 @@ int long_effect_play(lua_State* L) {
 }
 
 int long_effect_fadeout(lua_State* L) {
-  Audio().FadeOutLongEffect(ToChannel(L, 1), static_cast<float>(lua_tonumber(L, 2)));
+  const float time = Finite(static_cast<float>(lua_tonumber(L, 2)), "time");
+  Audio().FadeOutLongEffect(ToChannel(L, 1), time);
   return 0;
 }
 
@@ -141,7 +143,8 @@ int effect_play_replic(lua_State* L) {
 }
 
 int effect_fadeout_replic(lua_State* L) {
-  const float time = lua_gettop(L) >= 1 ? static_cast<float>(lua_tonumber(L, 1)) : 0.4f;
+  const float time =
+      lua_gettop(L) >= 1 ? Finite(static_cast<float>(lua_tonumber(L, 1)), "time") : 0.4f;
   Audio().FadeOutReplic(time);
   return 0;
 }

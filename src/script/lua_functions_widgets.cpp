@@ -28,14 +28,14 @@ int button_set_state(lua_State* L) {
   const std::string id = ArgString(L, 1, "button_set_state", __LINE__);
   const int state = ArgInteger(L, 2);
   lua_settop(L, 0);
-  find_control<Controls::Button>(id)->SetState(state);
+  find_control<Controls::Button>(id, "button_set_state")->SetState(state);
   return 0;
 }
 
 int button_get_state(lua_State* L) {
   const std::string id = ArgString(L, 1, "button_get_state", __LINE__);
   lua_settop(L, 0);
-  Controls::Button& button = FindControlInline<Controls::Button>(id, __LINE__);
+  Controls::Button& button = FindControlInline<Controls::Button>(id, "button_get_state", __LINE__);
   return PushResults(L, button.GetState());
 }
 
@@ -43,7 +43,7 @@ int button_set_text(lua_State* L) {
   const std::string id = ArgString(L, 1, "button_set_text", __LINE__);
   // The button is found before its text is read: a missing button is the
   // error that wins.
-  Controls::Button& button = FindControlInline<Controls::Button>(id, __LINE__);
+  Controls::Button& button = FindControlInline<Controls::Button>(id, "button_set_text", __LINE__);
   const std::string text = ArgString(L, 2, "button_set_text", __LINE__);
   lua_settop(L, 0);
   button.SetText(text);
@@ -55,21 +55,21 @@ int button_set_text(lua_State* L) {
 int label_get_string(lua_State* L) {
   const std::string id = ArgString(L, 1, "label_get_string", __LINE__);
   lua_settop(L, 0);
-  return PushResults(L, FindControlInline<Label>(id, __LINE__).GetText());
+  return PushResults(L, FindControlInline<Label>(id, "label_get_string", __LINE__).GetText());
 }
 
 int label_set_string(lua_State* L) {
   const std::string id = ArgString(L, 1, "label_set_string", __LINE__);
   const std::string text = ArgString(L, 2, "label_set_string", __LINE__);
   lua_settop(L, 0);
-  find_control<Label>(id)->SetText(text);
+  find_control<Label>(id, "label_set_string")->SetText(text);
   return 0;
 }
 
 int label_get_state(lua_State* L) {
   const std::string id = ArgString(L, 1, "label_get_state", __LINE__);
   lua_settop(L, 0);
-  switch (find_control<Label>(id)->GetState()) {
+  switch (find_control<Label>(id, "label_get_state")->GetState()) {
     case Label::kFinishTyping:
       lua_pushstring(L, "finish_typing");
       break;
@@ -88,12 +88,12 @@ int label_get_state(lua_State* L) {
 int label_start_typing(lua_State* L) {
     const std::string id = ArgString(L, 1, "label_start_typing", __LINE__);
   const std::string text = ArgString(L, 2, "label_start_typing", __LINE__);
-  const float pause = ArgFloat(L, 3);
+  const float pause = ArgFiniteFloat(L, 3, "time");
   const float speed = ArgFloat(L, 4);
   std::string finish;
   if (ArgCountMoreThan(L, 4)) finish = ArgString(L, 5, "label_start_typing", __LINE__);
   lua_settop(L, 0);
-  find_control<Label>(id)->StartTyping(text, pause, speed, finish);
+  find_control<Label>(id, "label_start_typing")->StartTyping(text, pause, speed, finish);
   return 0;
 }
 
@@ -101,7 +101,7 @@ int label_set_font(lua_State* L) {
   const std::string id = ArgString(L, 1, "label_set_font", __LINE__);
   const std::string name = ArgString(L, 2, "label_set_font", __LINE__);
   lua_settop(L, 0);
-  Label* label = find_control<Label>(id);
+  Label* label = find_control<Label>(id, "label_set_font");
   label->SetFont(FontByName(name, __LINE__));
   return 0;
 }
@@ -110,7 +110,7 @@ int label_set_shadow_font(lua_State* L) {
   const std::string id = ArgString(L, 1, "label_set_shadow_font", __LINE__);
   const std::string name = ArgString(L, 2, "label_set_shadow_font", __LINE__);
   lua_settop(L, 0);
-  Label* label = find_control<Label>(id);
+  Label* label = find_control<Label>(id, "label_set_shadow_font");
   label->SetShadowFont(FontByName(name, __LINE__));
   return 0;
 }
@@ -120,7 +120,7 @@ int label_set_align(lua_State* L) {
   const std::string words = ArgString(L, 2, "label_set_align", __LINE__);
   lua_settop(L, 0);
   const int flags = AlignmentFromWords(words);
-  find_control<Label>(id)->SetAlignment(flags);
+  find_control<Label>(id, "label_set_align")->SetAlignment(flags);
   return 0;
 }
 
@@ -128,7 +128,7 @@ int label_enable_typing_sound(lua_State* L) {
   const std::string id = ArgString(L, 1, "label_enable_typing_sound", __LINE__);
   const bool on = ArgBool(L, 2);
   lua_settop(L, 0);
-  find_control<Label>(id)->EnableTypingSound(on);
+  find_control<Label>(id, "label_enable_typing_sound")->EnableTypingSound(on);
   return 0;
 }
 
@@ -137,27 +137,27 @@ int label_enable_typing_sound(lua_State* L) {
 int check_get_value(lua_State* L) {
   const std::string id = ArgString(L, 1, "check_get_value", __LINE__);
   lua_settop(L, 0);
-  return PushResults(L, FindControlInline<Check>(id, __LINE__).GetValue());
+  return PushResults(L, FindControlInline<Check>(id, "check_get_value", __LINE__).GetValue());
 }
 
 int check_set_value(lua_State* L) {
   const std::string id = ArgString(L, 1, "check_set_value", __LINE__);
   const bool value = ArgBool(L, 2);
   lua_settop(L, 0);
-  FindControlInline<Check>(id, __LINE__).SetValue(value);
+  FindControlInline<Check>(id, "check_set_value", __LINE__).SetValue(value);
   return 0;
 }
 
 int slider_get_value(lua_State* L) {
   const std::string id = ArgString(L, 1, "slider_get_value", __LINE__);
   lua_settop(L, 0);
-  return PushResults(L, FindControlInline<Slider>(id, __LINE__).GetValue());
+  return PushResults(L, FindControlInline<Slider>(id, "slider_get_value", __LINE__).GetValue());
 }
 
 int slider_set_value(lua_State* L) {
   const std::string id = ArgString(L, 1, "slider_set_value", __LINE__);
   const float value = ArgFloat(L, 2);
   lua_settop(L, 0);
-  FindControlInline<Slider>(id, __LINE__).SetValue(value);
+  FindControlInline<Slider>(id, "slider_set_value", __LINE__).SetValue(value);
   return 0;
 }

@@ -10,7 +10,7 @@
 namespace {
 
 List& FoundList(lua_State* L, const char* name, int line) {
-  return *find_control<List>(ArgString(L, 1, name, line));
+  return *find_control<List>(ArgString(L, 1, name, line), name);
 }
 
 // Indexes are unsigned in the list; Lua sees them as plain numbers.
@@ -25,26 +25,27 @@ std::uint32_t IndexArgument(int index) { return index < 0 ? 0u : static_cast<std
 
 int input_get_string(lua_State* L) {
   const std::string id = ArgString(L, 1, "input_get_string", __LINE__);
-  return PushResults(L, FindControlInline<Input>(id, __LINE__).GetValue());
+  return PushResults(L, FindControlInline<Input>(id, "input_get_string", __LINE__).GetValue());
 }
 
 int input_set_string(lua_State* L) {
   const std::string id = ArgString(L, 1, "input_set_string", __LINE__);
   const std::string text = ArgString(L, 2, "input_set_string", __LINE__);
-  FindControlInline<Input>(id, __LINE__).SetValue(text);
+  FindControlInline<Input>(id, "input_set_string", __LINE__).SetValue(text);
   return 0;
 }
 
 int progress_get_value(lua_State* L) {
   const std::string id = ArgString(L, 1, "progress_get_value", __LINE__);
-  return PushResults(L, FindControlInline<ProgressBar>(id, __LINE__).GetValue());
+  const ProgressBar& bar = FindControlInline<ProgressBar>(id, "progress_get_value", __LINE__);
+  return PushResults(L, bar.GetValue());
 }
 
 int progress_set_value(lua_State* L) {
   const std::string id = ArgString(L, 1, "progress_set_value", __LINE__);
   const float value = ArgFloat(L, 2);
   const bool animate = ArgCountMoreThan(L, 2) && ArgBool(L, 3);
-  ProgressBar& bar = FindControlInline<ProgressBar>(id, __LINE__);
+  ProgressBar& bar = FindControlInline<ProgressBar>(id, "progress_set_value", __LINE__);
   if (animate)
     bar.SetTargetValue(value);
   else
@@ -56,14 +57,14 @@ int number_set_value(lua_State* L) {
   const std::string id = ArgString(L, 1, "number_set_value", __LINE__);
   const float value = ArgFloat(L, 2);
   const bool immediately = ArgBool(L, 3);
-  FindControlInline<Number>(id, __LINE__).SetValue(value, immediately);
+  FindControlInline<Number>(id, "number_set_value", __LINE__).SetValue(value, immediately);
   return 0;
 }
 
 int list_add_item(lua_State* L) {
   const std::string id = ArgString(L, 1, "list_add_item", __LINE__);
   const std::string text = ArgString(L, 2, "list_add_item", __LINE__);
-  find_control<List>(id)->AddItem(text);
+  find_control<List>(id, "list_add_item")->AddItem(text);
   return 0;
 }
 
@@ -81,7 +82,7 @@ int list_get_top(lua_State* L) {
 int list_set_top(lua_State* L) {
   const std::string id = ArgString(L, 1, "list_set_top", __LINE__);
   const int top = ArgNumberAsInt(L, 2);
-  find_control<List>(id)->SetTopIndex(IndexArgument(top));
+  find_control<List>(id, "list_set_top")->SetTopIndex(IndexArgument(top));
   return 0;
 }
 
@@ -103,6 +104,6 @@ int list_get_sel_item(lua_State* L) {
 int list_set_sel_item(lua_State* L) {
   const std::string id = ArgString(L, 1, "list_set_sel_item", __LINE__);
   const int index = ArgInteger(L, 2);
-  find_control<List>(id)->SetSelectedIndex(IndexArgument(index));
+  find_control<List>(id, "list_set_sel_item")->SetSelectedIndex(IndexArgument(index));
   return 0;
 }

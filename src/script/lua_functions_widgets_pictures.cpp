@@ -9,16 +9,16 @@
 
 namespace {
 
-Image& FoundImage(lua_State* L, const char* name, int line) {
+Image& FoundImage(lua_State* L, const ErrorName& name, int line) {
   const std::string id = ArgString(L, 1, name, line);
   lua_settop(L, 0);
-  return *find_control<Image>(id);
+  return *find_control<Image>(id, name.function);
 }
 
 InteractiveArea& FoundArea(lua_State* L, const char* name, int line) {
   const std::string id = ArgString(L, 1, name, line);
   lua_settop(L, 0);
-  return *find_control<InteractiveArea>(id);
+  return *find_control<InteractiveArea>(id, name);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ int image_set_sprite(lua_State* L) {
   const std::string id = ArgString(L, 1, script_errors::kImageSetSprite, __LINE__);
   const std::string name = ArgString(L, 2, script_errors::kImageSetSprite, __LINE__);
   lua_settop(L, 0);
-  find_control<Image>(id)->SetSprite(name);
+  find_control<Image>(id, script_errors::kImageSetSprite.function)->SetSprite(name);
   return 0;
 }
 
@@ -41,17 +41,17 @@ int image_set_frame(lua_State* L) {
   const std::string id = ArgString(L, 1, "image_set_frame", __LINE__);
   const int frame = ArgInteger(L, 2);
   lua_settop(L, 0);
-  find_control<Image>(id)->SetFrame(frame);
+  find_control<Image>(id, "image_set_frame")->SetFrame(frame);
   return 0;
 }
 
 int image_set_blink(lua_State* L) {
   const std::string id = ArgString(L, 1, "image_set_blink", __LINE__);
-  const float duration = ArgFloat(L, 2);
+  const float duration = ArgFiniteFloat(L, 2, "time");
   const float count = ArgFloat(L, 3);
   const std::string mode = ArgString(L, 4, "image_set_blink", __LINE__);
   lua_settop(L, 0);
-  find_control<Image>(id)->SetBlink(duration, count, mode);
+  find_control<Image>(id, "image_set_blink")->SetBlink(duration, count, mode);
   return 0;
 }
 
@@ -73,7 +73,7 @@ int image_set_on_finish_anim(lua_State* L) {
   const std::string id = ArgString(L, 1, "image_set_on_finish_anim", __LINE__);
   const std::string handler = ArgString(L, 2, "image_set_on_finish_anim", __LINE__);
   lua_settop(L, 0);
-  find_control<Image>(id)->SetOnFinishAnim(handler);
+  find_control<Image>(id, "image_set_on_finish_anim")->SetOnFinishAnim(handler);
   return 0;
 }
 
@@ -83,7 +83,7 @@ int area_set_sprite(lua_State* L) {
   const std::string id = ArgString(L, 1, "area_set_sprite", __LINE__);
   const std::string name = ArgString(L, 2, "area_set_sprite", __LINE__);
   lua_settop(L, 0);
-  find_control<InteractiveArea>(id)->SetSprite(name);
+  find_control<InteractiveArea>(id, "area_set_sprite")->SetSprite(name);
   return 0;
 }
 
@@ -95,7 +95,7 @@ int area_set_state(lua_State* L) {
   const std::string id = ArgString(L, 1, "area_set_state", __LINE__);
   const std::string state = ArgString(L, 2, "area_set_state", __LINE__);
   lua_settop(L, 0);
-  find_control<InteractiveArea>(id)->SetState(state);
+  find_control<InteractiveArea>(id, "area_set_state")->SetState(state);
   return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "script/lua_transform_tables.h"
 
-#include <cmath>
 #include <string>
 
 #include "lua/lua_stack_guard.h"
@@ -34,16 +33,13 @@ void ReadPairs(lua_State* L, const char* key, Read read) {
 }  // namespace
 
 void lua_read_points(lua_State* L, const char* key, std::vector<hgeVector>& points) {
-  ReadPairs(L, key, [&](float x, float y) { points.emplace_back(x, y); });
+  ReadPairs(L, key, [&](float x, float y) {
+    points.emplace_back(Finite(x, "transform point"), Finite(y, "transform point"));
+  });
 }
 
 void lua_read_time_line(lua_State* L, const char* key, FloatKeyFrames& keyFrames, float scale) {
   ReadPairs(L, key, [&](float t, float v) {
-    // An alpha, angle or scale that is not a finite number would take the
-    // entity off the screen for good.
-    const float value = v * scale;
-    if (!std::isfinite(value))
-      Fail(__LINE__, "transform key frame value is not a number: " + NumberText(value));
-    keyFrames.push_back({t, value});
+    keyFrames.push_back({t, Finite(v * scale, "transform key frame value")});
   });
 }

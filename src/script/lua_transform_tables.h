@@ -1,8 +1,8 @@
 // Readers of the transform tables that scripts pass: point lists
 // {{x1, y1}, {x2, y2}, ...} and time lines {{t1, v1}, {t2, v2}, ...} in a
 // field of the table on top of the stack. Each pops what it pushed and
-// throws crush_exception for a missing field, a malformed element or an
-// empty list; the time line also for a value that is not a finite number.
+// throws crush_exception for a missing field, a malformed element, an empty
+// list, or a point or time line value that is not a finite number.
 #pragma once
 
 #include <lua.hpp>

@@ -3,6 +3,7 @@
 #include <hge.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "framework/agame_window.h"
 #include "lua/current_screen_lookup.h"
@@ -25,17 +26,29 @@ void Fail(int line, const std::string& message) {
 
 std::string NumberText(float value) { return std::isnan(value) ? "nan" : std::to_string(value); }
 
-std::string ArgString(lua_State* L, int position, const char* errorName, int line) {
+std::string CalledFrom(const char* function) { return std::string(" in hge.") + function; }
+
+namespace {
+
+[[noreturn]] void NotAString(const ErrorName& name, int line) {
+  if (std::strcmp(name.error, name.function) == 0)
+    throw crush_exception(name.error, line, "Nil value occure");
+  throw crush_exception(name.error, line, "Nil value occure" + CalledFrom(name.function));
+}
+
+}  // namespace
+
+std::string ArgString(lua_State* L, int position, const ErrorName& name, int line) {
   std::size_t length = 0;
   const char* text = lua_tolstring(L, position, &length);
-  if (!text) throw crush_exception(errorName, line, "Nil value occure");
+  if (!text) NotAString(name, line);
   return std::string(text, length);
 }
 
-std::string_view ArgStringView(lua_State* L, int position, const char* errorName, int line) {
+std::string_view ArgStringView(lua_State* L, int position, const ErrorName& name, int line) {
   std::size_t length = 0;
   const char* text = lua_tolstring(L, position, &length);
-  if (!text) throw crush_exception(errorName, line, "Nil value occure");
+  if (!text) NotAString(name, line);
   return std::string_view(text, length);
 }
 
@@ -43,6 +56,16 @@ double ArgNumber(lua_State* L, int position) { return lua_tonumber(L, position);
 
 float ArgFloat(lua_State* L, int position) {
   return static_cast<float>(lua_tonumber(L, position));
+}
+
+float Finite(float value, const char* what) {
+  if (!std::isfinite(value))
+    Fail(__LINE__, std::string(what) + " is not a number: " + NumberText(value));
+  return value;
+}
+
+float ArgFiniteFloat(lua_State* L, int position, const char* what) {
+  return Finite(ArgFloat(L, position), what);
 }
 
 int ArgNumberAsInt(lua_State* L, int position) {
@@ -86,9 +109,9 @@ std::shared_ptr<IScreen> ScreenById(const std::string& id) {
   return AGameWindow::GetScreenById(id);
 }
 
-std::optional<std::string> OptionalScreenIdArg(lua_State* L) {
+std::optional<std::string> OptionalScreenIdArg(lua_State* L, const char* function) {
   if (lua_gettop(L) == 0) return std::nullopt;
-  return ArgString(L, 1, script_errors::kGetLocation, __LINE__);
+  return ArgString(L, 1, ErrorName(script_errors::kGetLocation, function), __LINE__);
 }
 
 std::shared_ptr<IScreen> LocationLookupScreen(const std::optional<std::string>& id) {

@@ -35,19 +35,33 @@
 class HGE;
 class hgeGUIObject;
 
+// The names a function's errors give: its error name, in the file place of
+// "Nil value occure", and the hge function itself. Most error names are the
+// registered name; where an older one names a routine of the program, the
+// text ends with the function the script called (CalledFrom).
+struct ErrorName {
+  constexpr ErrorName(const char* registered) : error(registered), function(registered) {}
+  constexpr ErrorName(const char* older, const char* registered)
+      : error(older), function(registered) {}
+  const char* error;
+  const char* function;
+};
+
+// " in hge." + function: what a text that names no hge function ends with.
+std::string CalledFrom(const char* function);
+
 namespace script_errors {
 // Source file of the interface's own failures.
 inline constexpr const char* kSupportFile = "src\\lua_support";
 // Error names that differ from the registered name.
-inline constexpr const char* kSetTitle = "window_set_caption";
-inline constexpr const char* kLog = "print_from_lua_to_log";
-inline constexpr const char* kFade = "fade_to_screen";
-inline constexpr const char* kCancel = "lua_cancel";
-inline constexpr const char* kControlSetFocus = "set_input_focus";
-inline constexpr const char* kControlSetPosition = "control_move";
-inline constexpr const char* kControlSetVisible = "control_visible";
-inline constexpr const char* kImageGetSprite = "image_get_sprite_alies";
-inline constexpr const char* kImageSetSprite = "image_set_sprite_alies";
+inline constexpr ErrorName kSetTitle{"window_set_caption", "set_title"};
+inline constexpr ErrorName kFade{"fade_to_screen", "fade"};
+inline constexpr ErrorName kControlSetFocus{"set_input_focus", "control_set_focus"};
+inline constexpr ErrorName kControlSetPosition{"control_move", "control_set_position"};
+inline constexpr ErrorName kControlSetVisible{"control_visible", "control_set_visible"};
+inline constexpr ErrorName kImageGetSprite{"image_get_sprite_alies", "image_get_sprite"};
+inline constexpr ErrorName kImageSetSprite{"image_set_sprite_alies", "image_set_sprite"};
+// The shared location lookup's, before the function that called it.
 inline constexpr const char* kGetLocation = "GetLocation";
 // Screen-kind messages.
 inline constexpr const char* kNotLocation = "Current screen is not Location.";
@@ -65,13 +79,20 @@ std::string NumberText(float value);
 // --- arguments ---
 
 // The string at position (a number is converted by Lua). Anything else throws
-// crush_exception errorName + "(" + line + "):Nil value occure".
-std::string ArgString(lua_State* L, int position, const char* errorName, int line);
+// crush_exception name.error + "(" + line + "):Nil value occure", followed by
+// CalledFrom(name.function) when the error name is an older one.
+std::string ArgString(lua_State* L, int position, const ErrorName& name, int line);
 // The same without a copy; valid while the argument stays on the stack.
-std::string_view ArgStringView(lua_State* L, int position, const char* errorName, int line);
+std::string_view ArgStringView(lua_State* L, int position, const ErrorName& name, int line);
 // The number at position; 0 when absent or not a number.
 double ArgNumber(lua_State* L, int position);
 float ArgFloat(lua_State* L, int position);
+// A coordinate, size, alpha, angle or time that is not a finite number (NaN,
+// an infinity, or beyond the float range) would take what it sets off the
+// screen, or out of time, for good: refused with what + " is not a number: "
+// + NumberText(value). Absent and non-numbers still read as 0.
+float Finite(float value, const char* what);
+float ArgFiniteFloat(lua_State* L, int position, const char* what);
 // "number (truncated)": toward zero, clamped to int; NaN and non-numbers give 0.
 int ArgNumberAsInt(lua_State* L, int position);
 // "integer": rounded to nearest (ties to even), clamped to int; NaN and
@@ -140,16 +161,18 @@ T* CurrentScreenIf() {
 // location class (empty result of the cast: another kind of screen).
 std::shared_ptr<IScreen> LocationLookupScreen(const std::optional<std::string>& id);
 // The optional first-argument screen id of the location functions that take
-// one: present when the stack is not empty (error name "GetLocation").
-std::optional<std::string> OptionalScreenIdArg(lua_State* L);
+// one: present when the stack is not empty (error name "GetLocation", then
+// the function's own).
+std::optional<std::string> OptionalScreenIdArg(lua_State* L, const char* function);
 
 // The older inline control lookup: the current screen's control with the
-// text id as a T; throws "can't find control with id:'" + id + "'." (the
-// newer lookup is find_control<T>, which raises a Lua error).
+// text id as a T; throws "can't find control with id:'" + id + "'." and
+// CalledFrom(function) (the newer lookup is find_control<T>, which raises a
+// Lua error).
 hgeGUIObject* CurrentScreenControlOrNull(const std::string& id);
 template <class T>
-T& FindControlInline(const std::string& id, int line) {
+T& FindControlInline(const std::string& id, const char* function, int line) {
   T* control = dynamic_cast<T*>(CurrentScreenControlOrNull(id));
-  if (!control) Fail(line, "can't find control with id:'" + id + "'.");
+  if (!control) Fail(line, "can't find control with id:'" + id + "'." + CalledFrom(function));
   return *control;
 }

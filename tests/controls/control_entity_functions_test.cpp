@@ -122,10 +122,11 @@ TEST_F(ControlEntityFunctionsTest, MissingEntitiesAndBadArguments) {
   for (const Case& c : cases) EXPECT_THAT(LuaError(c.code), HasSubstr(c.text)) << c.code;
 }
 
-// A rotation, scale or move speed that is not a finite number would take the
-// entity off the screen for good: it is refused, with the value, and the
-// entity stays as it was.
-TEST_F(ControlEntityFunctionsTest, RotationScaleAndSpeedThatAreNotFiniteAreRefused) {
+// A position, size, hot spot, alpha, rotation, scale or move speed that is
+// not a finite number would take the control or entity off the screen for
+// good (it would take no clicks either): it is refused, with the value, and
+// the control and the entity stay as they were.
+TEST_F(ControlEntityFunctionsTest, NumbersThatAreNotFiniteAreRefused) {
   const std::string script = "src\\lua_support(N):";
   const std::string motion = "src\\transforms\\motion_transform.cpp(N):";
   const struct {
@@ -159,8 +160,43 @@ TEST_F(ControlEntityFunctionsTest, RotationScaleAndSpeedThatAreNotFiniteAreRefus
        motion + "motion speed must be a positive number: inf"},
       {R"(hge.control_move_to{ control_id = "panel", points = {{0, 0}, {50, 0}}, speed = 1/0 })",
        motion + "motion speed must be a positive number: inf"},
+      {R"(hge.control_ge_set_position("panel", "e", 0/0, 5))",
+       script + "position is not a number: nan"},
+      {R"(hge.control_ge_set_position("panel", "e", 5, -1/0))",
+       script + "position is not a number: -inf"},
+      {R"(hge.control_ge_set_hotspot("panel", "e", 1/0, 0))",
+       script + "hot spot is not a number: inf"},
+      {R"(hge.control_ge_set_hotspot("panel", "e", 0, 0/0))",
+       script + "hot spot is not a number: nan"},
+      {R"(hge.control_ge_set_alpha("panel", "e", 0/0))", script + "alpha is not a number: nan"},
+      {R"(hge.control_ge_set_alpha("panel", "e", 1e39))", script + "alpha is not a number: inf"},
+      {R"(hge.control_ge_set_rotation_ex{ control_id = "panel", entity_id = "e",
+                                          anchor = {0/0, 0}, radius = 10 })",
+       script + "anchor is not a number: nan"},
+      {R"(hge.control_ge_set_rotation_ex{ control_id = "panel", entity_id = "e", radius = 1/0 })",
+       script + "radius is not a number: inf"},
+      {R"(hge.control_ge_rotate_ex_to{ control_id = "panel", entity_id = "e", anchor = {0, 1/0},
+                                       time_line = {{0, 0}} })",
+       script + "anchor is not a number: inf"},
+      {R"(hge.control_ge_rotate_ex_to{ control_id = "panel", entity_id = "e", radius = 0/0,
+                                       time_line = {{0, 0}} })",
+       script + "radius is not a number: nan"},
+      {R"(hge.control_ge_move_to{ control_id = "panel", entity_id = "e",
+                                  points = {{0, 0}, {0/0, 0}} })",
+       script + "transform point is not a number: nan"},
+      {R"(hge.control_move_to{ control_id = "panel", points = {{1/0, 0}, {50, 0}} })",
+       script + "transform point is not a number: inf"},
+      {R"(hge.control_set_position("panel", 0/0, 5))", script + "position is not a number: nan"},
+      {R"(hge.control_set_position("panel", 5, 1/0))", script + "position is not a number: inf"},
+      {R"(hge.control_set_rect("panel", 0/0, 0, 10, 10))",
+       script + "position is not a number: nan"},
+      {R"(hge.control_set_rect("panel", 0, -1/0, 10, 10))",
+       script + "position is not a number: -inf"},
+      {R"(hge.control_set_rect("panel", 0, 0, 1/0, 10))", script + "size is not a number: inf"},
+      {R"(hge.control_set_rect("panel", 0, 0, 10, 0/0))", script + "size is not a number: nan"},
   };
   Run(R"(hge.control_ge_set_position("panel", "e", 10, 20)
+         hge.control_ge_set_hotspot("panel", "e", 3, 4)
          hge.control_ge_set_rotation("panel", "e", 30)
          hge.control_ge_set_scale("panel", "e", 2))");
   const hgeRect panelAt = panel->rect;
@@ -171,10 +207,15 @@ TEST_F(ControlEntityFunctionsTest, RotationScaleAndSpeedThatAreNotFiniteAreRefus
     EXPECT_FLOAT_EQ(e->GetScaleX(), 2.0f) << c.code;
     EXPECT_FLOAT_EQ(e->GetPosition().x, 10.0f) << c.code;
     EXPECT_FLOAT_EQ(e->GetPosition().y, 20.0f) << c.code;
+    EXPECT_FLOAT_EQ(e->GetHotSpot().x, 3.0f) << c.code;
+    EXPECT_FLOAT_EQ(e->GetHotSpot().y, 4.0f) << c.code;
     EXPECT_FLOAT_EQ(e->GetAlpha(), 1.0f) << c.code;
     EXPECT_FALSE(e->HasTransforms()) << c.code;
     EXPECT_FALSE(panel->HasTransforms()) << c.code;
     EXPECT_FLOAT_EQ(panel->rect.x1, panelAt.x1) << c.code;
+    EXPECT_FLOAT_EQ(panel->rect.y1, panelAt.y1) << c.code;
+    EXPECT_FLOAT_EQ(panel->rect.x2, panelAt.x2) << c.code;
+    EXPECT_FLOAT_EQ(panel->rect.y2, panelAt.y2) << c.code;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -237,6 +238,45 @@ TEST_F(FrameLoop, SnapshotAskedBetweenFramesIsOfTheNextWholeFrame) {
   EXPECT_EQ(pixels[argb->w * argb->h - 1], 0xFF00CC00u);
   SDL_FreeSurface(argb);
   SDL_FreeSurface(shot);
+}
+
+// Each snapshot is a whole PNG written at the frame's end: thousands asked in
+// one frame would hold it for minutes. One is taken a frame, the last asked
+// (also when asked between frames), and the log says so once.
+TEST_F(FrameLoop, OneSnapshotAFrameTheLastAsked) {
+  TempFolder folder;
+  const std::string log = folder.Path("game.log");
+  s_engine->System_SetState(HGE_LOGFILE, log.c_str());
+  const auto shot = [&](int frame, int i) {
+    return folder.Path("f" + std::to_string(frame) + "_" + std::to_string(i) + ".png");
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    s_engine->System_Snapshot(shot(frame, 0).c_str());
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    s_engine->Gfx_Clear(0xFF000000u | static_cast<std::uint32_t>(0x40 * (frame + 1)));
+    const int asked = frame == 2 ? 2 : 50;
+    for (int i = 1; i < asked; ++i) s_engine->System_Snapshot(shot(frame, i).c_str());
+    s_engine->Gfx_EndScene();
+  }
+  std::vector<std::string> taken;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+    if (entry.path().extension() == ".png") taken.push_back(entry.path().filename().string());
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(taken, (std::vector<std::string>{"f0_49.png", "f1_49.png", "f2_1.png"}));
+  SDL_Surface* last = IMG_Load(shot(2, 1).c_str());
+  ASSERT_NE(last, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(last, SDL_PIXELFORMAT_ARGB8888, 0);
+  EXPECT_EQ(static_cast<std::uint32_t*>(argb->pixels)[0], 0xFF0000C0u);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(last);
+  s_engine->System_SetState(HGE_LOGFILE, "");
+  // The one line on snapshots, among what the engine logged before.
+  const std::string text = TempFolder::Read(log);
+  const std::size_t line =
+      text.find("\nSnapshots: 50 asked in one frame, only the last taken (logged once)\n");
+  ASSERT_NE(line, std::string::npos) << text;
+  EXPECT_EQ(text.find("Snapshot"), line + 1) << text;
+  EXPECT_EQ(text.rfind("Snapshot"), line + 1) << text;
 }
 
 TEST(EngineMisc, LogLinesGoToTheLogFileFromAnyThread) {

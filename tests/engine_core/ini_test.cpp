@@ -84,6 +84,23 @@ TEST(IniText, SetKeepsOtherLinesAndLineEnds) {
   EXPECT_EQ(newSection, "[lua]\npath=a.lua\n");
 }
 
+// Some editors end lines in CR alone: such a file reads as the same lines,
+// and a set keeps its line ends.
+TEST(IniText, LinesEndingInCarriageReturnsAloneAreRead) {
+  const std::string text = "[game]\rversion = \"1\"\r\r[settings]\reffect_volume = 23\r";
+  std::string value;
+  ASSERT_TRUE(FindIniValue(text, "game", "version", &value));
+  EXPECT_EQ(value, "1");
+  ASSERT_TRUE(FindIniValue(text, "settings", "effect_volume", &value));
+  EXPECT_EQ(value, "23");
+  EXPECT_EQ(SetIniValue(text, "settings", "stream_volume", "40"),
+            "[game]\rversion = \"1\"\r\r[settings]\reffect_volume = 23\rstream_volume=40\r");
+  // The first line break decides; every kind ends a line.
+  const std::string mixed = "[a]\nx=1\ry=2\r\nz=3";
+  for (const char* key : {"x", "y", "z"}) EXPECT_TRUE(FindIniValue(mixed, "a", key, &value)) << key;
+  EXPECT_EQ(SetIniValue(mixed, "a", "w", "4"), "[a]\nx=1\ny=2\nz=3\nw=4\n");
+}
+
 // A line break would give the name or value lines of its own in the file.
 TEST(IniText, LineBreaksInNamesAndValuesAreRefused) {
   const std::string text = "[probe]\r\ns1=kept\r\n";
@@ -240,6 +257,33 @@ TEST(EngineIni, ReadsTheFileNamedAtEachCallAndWritesThrough) {
   hge.System_SetState(HGE_INIFILE, created.c_str());
   hge.Ini_SetInt("a", "b", 1);
   EXPECT_EQ(hge.Ini_GetInt("A", "B", 0), 1);
+}
+
+// The reader takes no file over 1 MiB: a set that would make one is refused
+// and logged, and the file and what is kept stay as they were.
+TEST(EngineIni, ASetThatWouldMakeTheFileTooBigToReadIsRefused) {
+  const std::string text = "[settings]\neffect_volume=23\n[notes]\njournal=short\n";
+  IniFileEngine file(text);
+  file.hge.Ini_SetString("notes", "journal", std::string(1100000, 'x').c_str());
+  file.hge.Ini_SetString("notes", "other", std::string(1 << 20, 'y').c_str());
+  EXPECT_EQ(file.IniText(), text);
+  EXPECT_EQ(file.hge.Ini_GetString("notes", "journal", ""), "short");
+  EXPECT_EQ(file.hge.Ini_GetString("notes", "other", "none"), "none");
+  EXPECT_EQ(file.LogText(),
+            "Ini value not written: [notes] journal: the file would be larger than 1048576 "
+            "bytes\n"
+            "Ini value not written: [notes] other: the file would be larger than 1048576 bytes\n");
+  // Up to the last byte the reader takes, a value is written.
+  const std::size_t readable = 1048576;
+  const std::string fits(readable - text.size() + std::string("short").size(), 'z');
+  file.hge.Ini_SetString("notes", "journal", fits.c_str());
+  EXPECT_EQ(file.IniText().size(), readable);
+  file.hge.Ini_SetInt("settings", "effect_volume", 100);
+  EXPECT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 0), 23);
+  EXPECT_EQ(file.IniText().size(), readable);
+  engine::SdlEngine again;
+  again.System_SetState(HGE_INIFILE, file.IniPath().c_str());
+  EXPECT_EQ(again.Ini_GetString("notes", "journal", ""), fits);
 }
 
 TEST(EngineIni, ValueWithALineBreakLeavesTheFileAndIsLogged) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "png_writer.h"
 #include "sdl/sdl_engine.h"
 
 namespace {
@@ -36,15 +37,9 @@ std::uint32_t Argb(int a, int r, int g, int b) {
 int Sample(int i, int k) { return (i * 53 + k * 97 + 11) & 0xFF; }
 
 std::string Encode(const Layout& layout, std::vector<std::uint32_t>* expected) {
-  std::string out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep data, png_size_t n) {
-        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
-      },
-      nullptr);
+  PngWriter writer;
+  png_structp png = writer.png;
+  png_infop info = writer.info;
   png_set_IHDR(png, info, kWidth, kHeight, layout.depth, layout.colorType,
                layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -81,8 +76,7 @@ std::string Encode(const Layout& layout, std::vector<std::uint32_t>* expected) {
   for (auto& row : rows) pointers.push_back(row.data());
   png_set_rows(png, info, pointers.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  return writer.bytes;
 }
 
 std::vector<Layout> Layouts() {

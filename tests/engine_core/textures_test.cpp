@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "png_writer.h"
 #include "sdl/sdl_engine.h"
 #include "temp_folder.h"
 
@@ -86,6 +87,32 @@ TEST(Textures, AFileThatFailsIsLoggedOnce) {
   const std::size_t broken = log.find("Can't decode texture: pics/broken.png (");
   ASSERT_NE(broken, std::string::npos) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+}
+
+// A PNG of any size as far as its pixels: the signature, the header and an
+// empty first data chunk.
+std::string PngHeader(png_uint_32 width, png_uint_32 height) {
+  PngWriter writer;
+  png_set_IHDR(writer.png, writer.info, width, height, 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(writer.png, writer.info);
+  return writer.bytes + std::string("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12);
+}
+
+// A picture too big for a texture is refused with the size its file gives.
+TEST(Textures, APictureTooBigIsLoggedWithItsOwnSize) {
+  TempFolder folder(true);
+  folder.Write("pics/huge.png", PngHeader(100000, 100000));
+  folder.Write("pics/wide.png", PngHeader(16385, 1));
+  folder.Write("pics/tall.png", PngHeader(2, 70000));
+  engine::SdlEngine hge;
+  hge.System_SetState(HGE_LOGFILE, folder.Path("game.log").c_str());
+  for (const char* name : {"pics/huge.png", "pics/wide.png", "pics/tall.png"})
+    EXPECT_EQ(hge.Texture_Load(name), 0u) << name;
+  EXPECT_EQ(TempFolder::Read(folder.Path("game.log")),
+            "Can't decode texture: pics/huge.png (picture size 100000x100000 out of range)\n"
+            "Can't decode texture: pics/wide.png (picture size 16385x1 out of range)\n"
+            "Can't decode texture: pics/tall.png (picture size 2x70000 out of range)\n");
 }
 
 TEST(Textures, LockRoundTripPitchAndRegion) {

@@ -96,6 +96,57 @@ TEST(SaveData, ADamagedConfigIsReplacedAndTheSavesStay) {
   }
 }
 
+// The sound volume the game started with, written where the test reads it.
+const char kNoteVolume[] = R"(
+local volume = io.open(hge.get_path_to_user_data() .. "volume", "wb")
+volume:write(hge.get_sound_volume())
+volume:close()
+)";
+
+// A setting too big for the config is refused, not written into a file the
+// next start would call damaged: the player's other settings stay.
+TEST(SaveData, ASettingTooBigForTheConfigLeavesTheOtherSettings) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  AppendFile(game.FirstScript(), std::string(kNoteVolume) + R"(
+if hge.ini_get_string("notes", "journal") == "" then
+  hge.ini_set_int("settings", "effect_volume", 23)
+  hge.ini_set_string("notes", "journal", string.rep("x", 1100000))
+  hge.ini_set_string("notes", "journal", "short")
+end
+)");
+  ASSERT_EQ(game.Run(40), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "volume"), "75");
+  EXPECT_TRUE(HasLine(ReadFile(folder + "game.log"),
+                      "Ini value not written: [notes] journal: the file would be larger than "
+                      "1048576 bytes"));
+  ASSERT_EQ(game.Run(40), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "volume"), "23");
+  const std::string log = ReadFile(folder + "game.log");
+  EXPECT_EQ(log.find("is damaged"), std::string::npos) << log;
+  const std::string config = ReadFile(folder + "config.ini");
+  EXPECT_NE(config.find("\neffect_volume=23\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("\njournal=short\n"), std::string::npos) << config;
+}
+
+// A config whose lines end in CR alone (as some editors write) is the
+// player's config, not a damaged one: its settings stay in force.
+TEST(SaveData, AConfigWithLinesEndingInCarriageReturnsKeepsItsSettings) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  AppendFile(game.FirstScript(), kNoteVolume);
+  std::string config = ReadFile(game.InitialConfig());
+  config.replace(config.find("effect_volume = 75"), 18, "effect_volume = 23");
+  std::replace(config.begin(), config.end(), '\n', '\r');
+  WriteFile(folder + "config.ini", config);
+  ASSERT_EQ(game.Run(40), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "volume"), "23");
+  const std::string log = ReadFile(folder + "game.log");
+  EXPECT_EQ(log.find("is damaged"), std::string::npos) << log;
+  EXPECT_TRUE(HasLine(log, "Config version: 1")) << log;
+  EXPECT_EQ(ReadFile(folder + "config.ini"), config);
+}
+
 // A save that runs for ever, builds a huge string or is too big to be a save
 // ends its read at once: the game starts as for a new player, the reason is
 // logged, and the save is moved aside as it was.

@@ -80,7 +80,7 @@ namespace {
 std::string MainMenuId() { return "main_menu"; }
 
 int LookUpButton(lua_State* L) {
-  raise_control_not_found(lua_tostring(L, 1), typeid(Controls::Button));
+  raise_control_not_found(lua_tostring(L, 1), typeid(Controls::Button), "button_set_state");
 }
 
 }  // namespace
@@ -90,7 +90,8 @@ TEST_F(LuaTest, FailedControlLookupRaisesALuaErrorNamingTypeAndScreen) {
   Run("ok, message = pcall(look_up_button, 'play')");
   Push("message");
   EXPECT_STREQ(lua_tostring(L, -1),
-               "can't find control with id:'play and type: Controls::Button'. on screen: ''.'");
+               "can't find control with id:'play and type: Controls::Button'. on screen: ''.' "
+               "in hge.button_set_state");
   lua_pop(L, 1);
 
   CurrentScreenLookup lookup;
@@ -99,7 +100,7 @@ TEST_F(LuaTest, FailedControlLookupRaisesALuaErrorNamingTypeAndScreen) {
   const std::string text = CrushText([] { call_va("look_up_button", "s", "play"); });
   EXPECT_EQ(text,
             "error running function look_up_button: can't find control with id:'play and type: "
-            "Controls::Button'. on screen: 'main_menu'.'");
+            "Controls::Button'. on screen: 'main_menu'.' in hge.button_set_state");
   SetCurrentScreenLookup(CurrentScreenLookup());
 }
 
@@ -116,11 +117,11 @@ PlayButton g_play;
 hgeGUIObject* ScreenControl(const std::string& id) { return id == "play" ? &g_play : nullptr; }
 
 int FindButton(lua_State* L) {
-  lua_pushboolean(L, find_control<PlayButton>(lua_tostring(L, 1)) == &g_play);
+  lua_pushboolean(L, find_control<PlayButton>(lua_tostring(L, 1), "button_set_state") == &g_play);
   return 1;
 }
 int FindCaption(lua_State* L) {
-  find_control<Caption>(lua_tostring(L, 1));
+  find_control<Caption>(lua_tostring(L, 1), "label_set_string");
   return 0;
 }
 
@@ -139,7 +140,8 @@ TEST_F(LuaTest, FindControlCastsToTheAskedClass) {
   lua_pop(L, 1);
   EXPECT_THAT(CrushText([] { call_va("find_button", "s", "quit"); }),
               ::testing::EndsWith("can't find control with id:'quit and type: (anonymous "
-                                  "namespace)::PlayButton'. on screen: 'main_menu'.'"));
+                                  "namespace)::PlayButton'. on screen: 'main_menu'.' in "
+                                  "hge.button_set_state"));
   EXPECT_THAT(CrushText([] { call_va("find_caption", "s", "play"); }),
               ::testing::HasSubstr("id:'play and type: (anonymous namespace)::Caption'."));
   EXPECT_EQ(lua_gettop(L), 0);

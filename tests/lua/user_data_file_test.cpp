@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lua/user_data_file.h"
+#include "lua/user_data_text.h"
 #include "lua_fixture.h"
 #include "support/scratch_folder.h"
 
@@ -222,14 +223,28 @@ TEST_F(UserDataFileTest, ASaveWithAByteOrderMarkIsRead) {
   lua_pop(L, 3);
 }
 
+// -0 in a chunk of its own: a chunk keeps 0 and -0 as one constant.
+const char kNegativeZero[] = "neg_zero = -0";
+
 const char kSame[] = R"(
+zero, inf, neg_inf = 0, 1/0, -1/0
+function has_neg_zero_key(t)
+  for k in pairs(t) do if k == 0 and 1 / k < 0 then return true end end
+  return false
+end
+-- The same data, signs of zeros and infinities too, but a -0 may come back
+-- as 0.
 function same(a, b)
   if type(a) ~= type(b) then return false end
-  if type(a) == "number" then return a == b or (a ~= a and b ~= b) end
+  if type(a) == "number" then
+    if a ~= a then return b ~= b end
+    if a == 0 and b == 0 then return 1 / a < 0 or 1 / b > 0 end
+    return a == b
+  end
   if type(a) ~= "table" then return a == b end
-  for k, v in pairs(a) do if not same(v, b[k]) then return false end end
-  for k in pairs(b) do if a[k] == nil then return false end end
-  return true
+  for k, v in pairs(a) do if not same(v, rawget(b, k)) then return false end end
+  for k in pairs(b) do if rawget(a, k) == nil then return false end end
+  return not has_neg_zero_key(b) or has_neg_zero_key(a)
 end
 every_byte = {}
 for i = 0, 255 do every_byte[#every_byte + 1] = string.char(i) end
@@ -243,9 +258,12 @@ end
 )";
 
 // Whatever the scripts keep comes back as it was: the values no numeral
-// gives, numbers beyond 10^14 and at the last digit, every byte of text, and
-// tables as deep as a save may hold.
+// gives, with their signs wherever a -0 stands (a chunk keeps 0 and -0 as
+// one constant: a -0 written before a 1/0 turned it into -1/0, and a 0 into
+// -0), numbers beyond 10^14 and at the last digit, every byte of text, and
+// tables as deep as a save may hold. A -0 is written as 0.
 TEST_F(UserDataFileTest, WhatIsWrittenIsReadBackAsItWas) {
+  Run(kNegativeZero);
   Run(kSame);
   const struct {
     const char* name;
@@ -254,6 +272,16 @@ TEST_F(UserDataFileTest, WhatIsWrittenIsReadBackAsItWas) {
       {"not a number", "{ ratio = 0/0, list = { 0/0 } }"},
       {"infinity as a value", "{ up = 1/0, down = -1/0 }"},
       {"infinity as a key", "{ [1/0] = 'up', [-1/0] = 'down' }"},
+      {"-0 before 1/0", "{ a = neg_zero, b = inf }"},
+      {"-0 before -1/0", "{ a = neg_zero, b = neg_inf }"},
+      {"-0 before 0", "{ a = neg_zero, b = zero }"},
+      {"0 before -0", "{ a = zero, b = neg_zero }"},
+      {"-0 and infinities in a list", "{ neg_zero, inf, zero, neg_inf }"},
+      {"-0 and infinities in tables of their own", "{ t = { neg_zero }, u = { inf, zero } }"},
+      {"key -0 before key 1/0", "{ [neg_zero] = 1, [inf] = 2 }"},
+      {"key -1/0 before key -0", "{ [neg_inf] = 1, [neg_zero] = 2 }"},
+      {"value -0 before key 0", "{ a = neg_zero, b = { [zero] = 1 } }"},
+      {"key 0 before value 1/0", "{ [zero] = neg_zero, x = inf }"},
       {"big and exact numbers",
        "{ 2^53, 2^53 + 2, -2^63, 123456789012345678, 1e300, 5e-324, 0.1, 1/3, -2.5 }"},
       {"every byte of text", "{ text = every_byte, [every_byte] = 'key', ['a\"b\\n\\0c'] = '\\\\' }"},
@@ -276,7 +304,52 @@ TEST_F(UserDataFileTest, WhatIsWrittenIsReadBackAsItWas) {
     lua_pop(L, 1);
     EXPECT_EQ(lua_gettop(L), 0);
   }
+  Run("globals = { g_user_data = { a = neg_zero, b = inf } }");
+  lua_getglobal(L, "globals");
+  std::string reason;
+  EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
+  lua_pop(L, 1);
+  EXPECT_EQ(ReadFile(path), "g_user_data = {\n  [\"a\"] = 0,\n  [\"b\"] = 1/0,\n}\n");
   ExpectStateAsBefore();
+}
+
+// What the writer checks before it replaces a save: the data read back is
+// the data written, up to a -0 that came back as 0; else the first place
+// that differs.
+TEST_F(UserDataFileTest, ReadBackDataIsComparedWithTheSignsOfItsNumbers) {
+  Run(kNegativeZero);
+  Run(kSame);
+  const struct {
+    const char* written;
+    const char* read;
+    const char* differs;  // "" when they are the same
+  } cases[] = {
+      {"{ g = { b = inf } }", "{ g = { b = neg_inf } }", "g.b"},
+      {"{ g = { zero } }", "{ g = { neg_zero } }", "g[1]"},
+      {"{ g = { neg_zero } }", "{ g = { zero } }", ""},
+      {"{ g = { neg_zero } }", "{ g = { neg_zero } }", ""},
+      {"{ g = { 0/0, 1/3 } }", "{ g = { 0/0, 1/3 } }", ""},
+      {"{ g = { 0/0 } }", "{ g = { 0 } }", "g[1]"},
+      {"{ g = { a = 1 } }", "{ g = {} }", "g.a"},
+      {"{ g = {} }", "{ g = { [inf] = 1 } }", "g[inf]"},
+      {"{ g = { [inf] = 1 } }", "{ g = { [neg_inf] = 1 } }", "g[inf]"},
+      {"{ g = { [zero] = 1 } }", "{ g = { [neg_zero] = 1 } }", "g[-0]"},
+      {"{ g = { [neg_zero] = 1 } }", "{ g = { [zero] = 1 } }", ""},
+      {"{ g = '1' }", "{ g = 1 }", "g"},
+      {"{ g = { t = { 'a', true } } }", "{ g = { t = { 'a', false } } }", "g.t[2]"},
+      {"{ g = { t = { 'a' } } }", "{ g = { t = 'a' } }", "g.t"},
+      {"{}", "{ h = true }", "h"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.written) + " / " + c.read);
+    Push(c.written);
+    Push(c.read);
+    std::string differs;
+    EXPECT_EQ(SameUserData(L, -2, -1, &differs), *c.differs == '\0');
+    EXPECT_EQ(differs, c.differs);
+    lua_pop(L, 2);
+    EXPECT_EQ(lua_gettop(L), 0);
+  }
 }
 
 // What the reader would refuse is refused when it is written, with the path

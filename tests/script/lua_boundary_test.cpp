@@ -12,7 +12,8 @@
 namespace {
 
 const char* const kMiss =
-    "can't find control with id:'nope and type: AControl'. on screen: 'plain'.'";
+    "can't find control with id:'nope and type: AControl'. on screen: 'plain'.' in "
+    "hge.control_get_visible";
 
 class LuaBoundaryTest : public ScriptTest {
  protected:

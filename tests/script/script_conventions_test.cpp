@@ -61,10 +61,18 @@ TEST_F(ArgumentsTest, RequiredStringsAcceptNumbersAndNameTheFunctionOtherwise) {
   EXPECT_EQ(ArgString(L, 1, "x", 1), "42");
   for (int position : {2, 3, 4, 5}) {
     try {
+      ArgString(L, position, "ini_get_string", 76);
+      ADD_FAILURE() << "no error at " << position;
+    } catch (const crush_exception& e) {
+      EXPECT_STREQ(e.what(), "ini_get_string(76):Nil value occure\n");
+    }
+    // An older error name names a routine: the function the script called
+    // follows the text.
+    try {
       ArgString(L, position, script_errors::kSetTitle, 77);
       ADD_FAILURE() << "no error at " << position;
     } catch (const crush_exception& e) {
-      EXPECT_STREQ(e.what(), "window_set_caption(77):Nil value occure\n");
+      EXPECT_STREQ(e.what(), "window_set_caption(77):Nil value occure in hge.set_title\n");
     }
   }
 }

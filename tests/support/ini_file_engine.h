@@ -18,6 +18,7 @@ class IniFileEngine {
     hge.System_SetState(HGE_LOGFILE, m_log.c_str());
   }
 
+  const std::string& IniPath() const { return m_ini; }
   std::string IniText() const { return Read(m_ini); }
   std::string LogText() const { return Read(m_log); }
 
