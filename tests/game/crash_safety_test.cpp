@@ -37,6 +37,15 @@ bool IsWholeSave(const std::string& text) {
   return static_cast<std::size_t>(p[1].length()) == 1000 + std::stoul(n[1].str());
 }
 
+// The first script's save before the loop after a version change: the note
+// of where the save of the other version went.
+bool IsVersionChangeNote(const std::string& text) {
+  return text.rfind("g_user_data = {", 0) == 0 && text.size() >= 2 &&
+         text.compare(text.size() - 2, 2, "}\n") == 0 &&
+         text.find("[\"old_version_save_kept\"] = \"") != std::string::npos &&
+         text.find("[\"n\"]") == std::string::npos;
+}
+
 std::string WithVersion(const std::string& config, const std::string& version) {
   const std::string key = "version = \"1\"";
   std::string text = config;
@@ -86,7 +95,8 @@ TEST(CrashSafety, KilledWhileSavingLeavesWholeConfigAndSaveData) {
     EXPECT_TRUE(config == fresh || config == before) << "round " << round << ":\n" << config;
     if (Exists(folder + "save.tbl")) {
       ++savesSeen;
-      EXPECT_TRUE(IsWholeSave(ReadFile(folder + "save.tbl"))) << "round " << round;
+      const std::string save = ReadFile(folder + "save.tbl");
+      EXPECT_TRUE(IsWholeSave(save) || IsVersionChangeNote(save)) << "round " << round;
     } else {
       EXPECT_FALSE(hadSave && !rewrite) << "round " << round << ": the save vanished";
     }
