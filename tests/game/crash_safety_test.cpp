@@ -82,7 +82,7 @@ TEST(CrashSafety, KilledWhileSavingLeavesWholeConfigAndSaveData) {
     // the saves. A round that finds the current config must keep the save.
     if (round % 2 == 0) WriteFile(folder + "config.ini", old);
     const std::string before = ReadFile(folder + "config.ini");
-    const bool rewrite = before != fresh;
+    const bool rewrite = WithoutScreenAfterSplash(before) != WithoutScreenAfterSplash(fresh);
     const bool hadSave = Exists(folder + "save.tbl");
     std::remove((folder + "saves_done").c_str());
     const pid_t pid = game.Start(100000);
@@ -92,7 +92,11 @@ TEST(CrashSafety, KilledWhileSavingLeavesWholeConfigAndSaveData) {
     game.Wait(pid);
 
     const std::string config = ReadFile(folder + "config.ini");
-    EXPECT_TRUE(config == fresh || config == before) << "round " << round << ":\n" << config;
+    // The first script names the news of the save kept aside after a version
+    // change as the screen after the splash.
+    EXPECT_TRUE(config == fresh || config == before ||
+                WithoutScreenAfterSplash(config) == WithoutScreenAfterSplash(fresh))
+        << "round " << round << ":\n" << config;
     if (Exists(folder + "save.tbl")) {
       ++savesSeen;
       const std::string save = ReadFile(folder + "save.tbl");

@@ -110,7 +110,8 @@ TEST(GameConfig, VersionChangeKeepsTheOldSavesAsideAndReplacesTheUserConfig) {
   WriteFile(folder + "extra.tbl.old", "x = 0\n");
   WriteFile(folder + "notes.txt", "kept\n");
   ASSERT_EQ(game.Run(70), 0) << game.Stderr();
-  EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
+  EXPECT_EQ(WithoutScreenAfterSplash(ReadFile(folder + "config.ini")),
+            WithoutScreenAfterSplash(ReadFile(game.InitialConfig())));
   EXPECT_FALSE(Exists(folder + "extra.tbl"));
   EXPECT_EQ(ReadFile(folder + "save.tbl.old"), GameRun::kReturningSave);
   EXPECT_EQ(ReadFile(folder + "extra.tbl.old"), "x = 1\n");
@@ -151,7 +152,8 @@ TEST(GameConfig, ASecondVersionChangeKeepsTheFirstChangesTables) {
     WriteFile(folder + "config.ini", std::string("[game]\nversion = \"") + version + "\"\n");
     // Long enough for the news and the new player's intro, whose end saves.
     ASSERT_EQ(game.Run(320, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
-    EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
+    EXPECT_EQ(WithoutScreenAfterSplash(ReadFile(folder + "config.ini")),
+              WithoutScreenAfterSplash(ReadFile(game.InitialConfig())));
     EXPECT_NE(ReadFile(folder + "save.tbl").find("[\"intro_seen\"] = true"), std::string::npos);
   }
   // The start between the changes wrote a new player's save; the second
