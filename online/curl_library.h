@@ -5,6 +5,9 @@
 
 #include <curl/curl.h>
 
+#include <string>
+#include <vector>
+
 struct CurlLibrary {
   CURLcode (*global_init)(long flags);
   CURL* (*easy_init)();
@@ -23,6 +26,14 @@ struct CurlLibrary {
   void (*slist_free_all)(curl_slist* list);
 };
 
-// The library, loaded and initialised once (safe from any thread); null when
-// it is not installed or lacks a function, and then nothing can be sent.
-const CurlLibrary* Curl();
+// Loads the first of names that the system finds and initialises it. False
+// when none is found, the one found lacks a function or does not start; then
+// *problem says which library (and which function): "no libcurl (<the
+// system's reason for each name>)", "<name> lacks <function>" or "<name> did
+// not start (curl_global_init: <code>)".
+bool LoadCurl(const std::vector<const char*>& names, CurlLibrary& curl, std::string* problem);
+
+// The library (libcurl.so.4, else libcurl-gnutls.so.4), loaded and
+// initialised once (safe from any thread); null when it cannot be, and then
+// nothing can be sent: *problem (when given) then says why, as LoadCurl does.
+const CurlLibrary* Curl(std::string* problem = nullptr);

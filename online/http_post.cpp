@@ -76,7 +76,7 @@ HttpPostResult HttpPost(const std::string& host, const std::string& uri, const s
                         float timeoutSeconds, const std::atomic<bool>& cancel,
                         const HttpBodyReader& readBody) {
   HttpPostResult result;
-  const CurlLibrary* curl = Curl();
+  const CurlLibrary* curl = Curl(&result.problem);
   if (!curl) return result;
   Handles h(*curl);
   if (!h.easy || !h.multi) return result;

@@ -17,6 +17,9 @@ struct HttpPostResult {
   };
   Outcome outcome = Outcome::kNoConnection;
   long status = 0;
+  // Why nothing could be tried at all (no libcurl: Curl's problem); a
+  // connection that failed leaves it empty.
+  std::string problem;
 };
 
 // Takes the reply body piece by piece; false once it wants no more, which ends

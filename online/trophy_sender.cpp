@@ -1,6 +1,5 @@
 #include "trophy_sender.h"
 
-#include "http_post.h"
 #include "server_reply.h"
 #include "substitution_table.h"
 #include "trophy_body.h"
@@ -18,7 +17,7 @@ constexpr long kStatusConnectionFailed = 1001;
 
 }  // namespace
 
-TrophySender::TrophySender() = default;
+TrophySender::TrophySender(Post post) : m_post(std::move(post)) {}
 
 TrophySender::~TrophySender() {
   {
@@ -72,8 +71,17 @@ const char* TrophySender::ResultCodeName(int code) {
   return kCodeNames[code];
 }
 
-void TrophySender::Finish(int code, const std::string& url) {
+std::string TrophySender::TakeProblem() {
   std::lock_guard<std::mutex> lock(m_mutex);
+  std::string problem;
+  problem.swap(m_problem);
+  if (!problem.empty()) m_problemTaken = true;
+  return problem;
+}
+
+void TrophySender::Finish(int code, const std::string& url, const std::string& problem) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_problemTaken && !problem.empty()) m_problem = problem;
   m_resultCode = code;
   m_resultUrl = url;
   m_state = kDone;
@@ -111,8 +119,8 @@ void TrophySender::Run() {
   // without end neither holds the send for the whole time-out nor fills memory.
   ServerReplyReader replyBody;
   const HttpPostResult reply =
-      HttpPost(m_host, m_uri, body, m_timeout, m_cancel,
-               [&replyBody](const char* data, std::size_t size) { return replyBody.Add(data, size); });
+      m_post(m_host, m_uri, body, m_timeout, m_cancel,
+             [&replyBody](const char* data, std::size_t size) { return replyBody.Add(data, size); });
   long status = kStatusInvalidResponse;
   int code = kSystemError;
   std::string url;
@@ -149,5 +157,5 @@ void TrophySender::Run() {
     m_logger->Log("server return(status): " + std::to_string(status) + "\n" +
                   "server message(body): " + shown + "\n");
   }
-  Finish(code, url);
+  Finish(code, url, reply.problem);
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "hall_of_fame_data.h"
+#include "http_post.h"
 #include "net_logger.h"
 
 class TrophySender {
@@ -33,7 +35,13 @@ class TrophySender {
     std::string url;
   };
 
-  TrophySender();
+  // How a body is posted: HttpPost's arguments and result (tests put a
+  // post of their own in its place).
+  using Post = std::function<HttpPostResult(
+      const std::string& host, const std::string& uri, const std::string& body, float timeout,
+      const std::atomic<bool>& cancel, const HttpBodyReader& readBody)>;
+
+  explicit TrophySender(Post post = HttpPost);
   TrophySender(const TrophySender&) = delete;
   TrophySender& operator=(const TrophySender&) = delete;
   // Cancels a running send and waits for the worker (at most about 100 ms).
@@ -47,6 +55,11 @@ class TrophySender {
   void Start(const HallOfFameData& data, const std::string& host, const std::string& uri,
              net::ILogger* logger, float timeout, const std::string& substitutionTable);
 
+  // Why no send can be made at all (no libcurl, HttpPostResult::problem),
+  // once: the first call after a send that met it gives it, and every later
+  // call "" (the sends still end as kNoConnection).
+  std::string TakeProblem();
+
   int GetState() const;
   int GetResultCode() const;
   Snapshot GetSnapshot() const;
@@ -57,12 +70,14 @@ class TrophySender {
  private:
   void Run();
   bool GenerateData(std::string& body);
-  void Finish(int code, const std::string& url);
+  void Finish(int code, const std::string& url, const std::string& problem = std::string());
 
   mutable std::mutex m_mutex;
   int m_state = kStarted;
   int m_resultCode = kSuccess;
   std::string m_resultUrl;
+  std::string m_problem;  // not yet taken
+  bool m_problemTaken = false;
 
   // Written by Start only while no worker runs; read by the worker.
   HallOfFameData m_data;
@@ -72,6 +87,7 @@ class TrophySender {
   float m_timeout = 0.0f;
   std::string m_substitutionTable;
 
+  const Post m_post;
   std::atomic<bool> m_cancel{false};
   std::thread m_thread;
 };

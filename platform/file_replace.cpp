@@ -1,5 +1,7 @@
 #include "file_replace.h"
 
+#include "folder_sync.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,17 +28,6 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
-}
-
-// The rename itself must reach the disk too; a folder that cannot be synced
-// (some file systems refuse) has still been renamed in.
-void SyncFolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 }  // namespace
@@ -68,6 +59,7 @@ bool ReplaceFileContents(const std::string& path, const void* data, std::size_t 
     unlink(temp.c_str());
     return Fail(reason, path, error);
   }
+  // The rename itself must reach the disk too.
   SyncFolderOf(path);
   return true;
 }

@@ -1,7 +1,6 @@
 #include "move_aside.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "folder_sync.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,14 +33,6 @@ bool SameBytes(const std::string& a, const std::string& b) {
       return false;
   }
   return first.eof() && second.eof();
-}
-
-void SyncFolderOf(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 }  // namespace

@@ -11,9 +11,16 @@
 
 namespace engine::audio {
 
+// Starts a thread running `run`; throws when none can be started, as
+// std::thread does (tests put a starter in its place that fails).
+using ThreadStarter = std::function<std::thread(std::function<void()> run)>;
+std::thread StartThread(std::function<void()> run);
+
 class AudioThread {
  public:
-  AudioThread(std::function<void()> tick, std::chrono::milliseconds period);
+  // Throws when the thread cannot be started.
+  AudioThread(std::function<void()> tick, std::chrono::milliseconds period,
+              const ThreadStarter& start = StartThread);
   ~AudioThread();  // stops and joins; the tick must not be running under a lock the caller holds
   AudioThread(const AudioThread&) = delete;
   AudioThread& operator=(const AudioThread&) = delete;

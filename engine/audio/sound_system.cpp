@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -44,6 +46,7 @@ std::condition_variable& DeviceOpened() {
 struct SoundSystem::Impl {
   FileReader reader;
   LogSink log;
+  ThreadStarter startThread;
   HandleCounter handles;
   SoundLibrary library{handles};
   ChannelTable channels;
@@ -101,6 +104,20 @@ struct SoundSystem::Impl {
     return handle;
   }
 
+  // Sets opening false, whatever the open gave: everything waiting on it
+  // goes on.
+  void OpenDevice(int rate) {
+    // The lock keeps the context switch inside the open from meeting
+    // another system's work.
+    std::unique_lock<std::mutex> lock(SoundMutex());
+    std::string error;
+    output = AlOutput::OpenDevice(rate, error);
+    if (!output) Log("Sound: " + error + "; the game runs without sound.");
+    opening = false;
+    lock.unlock();
+    DeviceOpened().notify_all();
+  }
+
   void Tick() {
     double now = clock->Now();
     double dt = now - lastTick;
@@ -132,9 +149,11 @@ struct SoundSystem::Impl {
 
 // Until Open the system runs silent, so sounds loaded and played before the
 // engine starts behave as they will later.
-SoundSystem::SoundSystem(FileReader reader, LogSink log) : m_impl(std::make_unique<Impl>()) {
+SoundSystem::SoundSystem(FileReader reader, LogSink log, ThreadStarter start)
+    : m_impl(std::make_unique<Impl>()) {
   m_impl->reader = std::move(reader);
   m_impl->log = std::move(log);
+  m_impl->startThread = std::move(start);
   Open(false, 0);
 }
 
@@ -152,24 +171,31 @@ void SoundSystem::Open(bool useSound, int sampleRate) {
   }
   if (useSound) {
     QuietSoundBackends();  // it sets the environment, which only this thread may do
-    m_impl->opener = std::thread([impl, rate = sampleRate > 0 ? sampleRate : 44100] {
-      // The lock keeps the context switch inside the open from meeting
-      // another system's work.
-      std::unique_lock<std::mutex> lock(SoundMutex());
-      std::string error;
-      impl->output = AlOutput::OpenDevice(rate, error);
-      if (!impl->output) impl->Log("Sound: " + error + "; the game runs without sound.");
-      impl->opening = false;
-      lock.unlock();
-      DeviceOpened().notify_all();
-    });
+    const int rate = sampleRate > 0 ? sampleRate : 44100;
+    try {
+      m_impl->opener = m_impl->startThread([impl, rate] { impl->OpenDevice(rate); });
+    } catch (const std::exception& e) {
+      // Opening is set: without its thread the device opens here, or every
+      // later call (the close of a failed start too) would wait for ever.
+      {
+        std::lock_guard<std::mutex> lock(SoundMutex());
+        impl->Log(std::string("Sound: no thread to open the device on (") + e.what() +
+                  "); it opens now.");
+      }
+      impl->OpenDevice(rate);
+    }
   }
-  m_impl->thread = std::make_unique<AudioThread>(
-      [impl] {
-        Impl::Guard guard(*impl);
-        impl->Tick();
-      },
-      kTick);
+  try {
+    m_impl->thread = std::make_unique<AudioThread>(
+        [impl] {
+          Impl::Guard guard(*impl);
+          impl->Tick();
+        },
+        kTick, m_impl->startThread);
+  } catch (...) {
+    Close();
+    throw;
+  }
 }
 
 void SoundSystem::OpenManual(bool loopback, int sampleRate) {

@@ -4,6 +4,8 @@
 
 #include <hge.h>
 
+#include "audio/audio_thread.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,13 +20,18 @@ class SoundSystem {
   using FileReader = std::function<bool(const char* file, std::vector<std::uint8_t>& bytes)>;
   using LogSink = std::function<void(const std::string& line)>;
 
-  SoundSystem(FileReader reader, LogSink log);
+  // start starts the system's threads (the device's opener, the audio thread).
+  SoundSystem(FileReader reader, LogSink log,
+              audio::ThreadStarter start = audio::StartThread);
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
 
   // Opens the output device. Without one (or with useSound false) the system
-  // runs silent: handles stay valid and channels advance on the clock.
+  // runs silent: handles stay valid and channels advance on the clock. The
+  // device opens on a thread of its own; when none can be started, here.
+  // Throws when the audio thread cannot be started: the system is then
+  // closed, and answers every call as a closed one.
   void Open(bool useSound, int sampleRate);
   void Close();
 

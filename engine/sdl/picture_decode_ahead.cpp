@@ -7,6 +7,8 @@
 
 namespace engine {
 
+PictureDecodeAhead::PictureDecodeAhead(Decoder decode) : m_decode(std::move(decode)) {}
+
 PictureDecodeAhead::~PictureDecodeAhead() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -71,9 +73,9 @@ void PictureDecodeAhead::Clear() {
   ++m_clears;
 }
 
-PictureDecodeAhead::Decoded PictureDecodeAhead::DecodeJob(Job job) {
+PictureDecodeAhead::Decoded PictureDecodeAhead::DecodeJob(Job job) const {
   Decoded decoded;
-  decoded.image = DecodeImage(job.bytes.data(), job.bytes.size(), job.name, job.pad);
+  decoded.image = m_decode(job.bytes.data(), job.bytes.size(), job.name, job.pad);
   decoded.name = std::move(job.name);
   decoded.pad = job.pad;
   return decoded;

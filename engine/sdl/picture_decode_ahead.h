@@ -4,8 +4,10 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -24,7 +26,12 @@ class PictureDecodeAhead {
     DecodedImage image;
   };
 
-  PictureDecodeAhead() = default;
+  // How a picture is decoded (DecodeImage's arguments); tests hold the
+  // worker inside one with theirs.
+  using Decoder = std::function<DecodedImage(const void* data, std::size_t size,
+                                             const std::string& name, bool pad)>;
+
+  explicit PictureDecodeAhead(Decoder decode = DecodeImage);
   PictureDecodeAhead(const PictureDecodeAhead&) = delete;
   PictureDecodeAhead& operator=(const PictureDecodeAhead&) = delete;
   // Stops the worker; a picture it is decoding is finished and dropped.
@@ -52,8 +59,9 @@ class PictureDecodeAhead {
   };
 
   void Run();
-  static Decoded DecodeJob(Job job);
+  Decoded DecodeJob(Job job) const;
 
+  const Decoder m_decode;
   std::mutex m_mutex;
   std::condition_variable m_wake;      // a job queued, or the worker told to stop
   std::condition_variable m_finished;  // the worker finished a picture

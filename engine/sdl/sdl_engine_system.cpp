@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -51,7 +52,14 @@ bool SdlEngine::System_Initiate() {
     return false;
   }
   // The sound device opens on its own thread while the window is made.
-  m_sound->Open(System_GetState(HGE_USESOUND), System_GetState(HGE_SAMPLERATE));
+  try {
+    m_sound->Open(System_GetState(HGE_USESOUND), System_GetState(HGE_SAMPLERATE));
+  } catch (const std::exception& e) {
+    m_error = std::string("Can't start the sound: ") + e.what();
+    System_LogText(m_error);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    return false;
+  }
   if (!CreateWindowAndContext()) {
     System_LogText(m_error);
     m_sound->Open(false, 0);  // back to silent, as before the start

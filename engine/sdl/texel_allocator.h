@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
@@ -33,6 +34,19 @@ inline constexpr bool kTexelBlocksMapped = true;
 // Memory for `bytes`: large pages asked for where the block spans them.
 void* AllocateTexelBlock(std::size_t bytes);
 void FreeTexelBlock(void* block, std::size_t bytes) noexcept;
+
+// How a mapped block is cut from a mapping of bytes + kTexelLargePage at
+// `start` (which ends on a page boundary), for the system's page size: the head and the tail given back,
+// each a run of whole pages, and the block between them, which starts on a
+// large-page boundary and ends on a page boundary.
+struct TexelBlockTrim {
+  std::uintptr_t block = 0;
+  std::size_t blockLength = 0;  // bytes rounded up to whole pages
+  std::size_t headLength = 0;   // from start
+  std::uintptr_t tail = 0;
+  std::size_t tailLength = 0;
+};
+TexelBlockTrim TrimTexelMapping(std::uintptr_t start, std::size_t bytes, std::size_t pageSize);
 
 template <class T>
 struct TexelAllocator {

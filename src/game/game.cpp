@@ -19,6 +19,7 @@
 #include "items/interactive_item.h"
 #include "lua/lua_state.h"
 #include "lua/lua_support.h"
+#include "lua/user_data_file.h"
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
@@ -170,9 +171,11 @@ void Game::ResetConfigOnVersionChange() {
       if (aside.empty())
         m_hge->System_Log("Config version changed: can't keep %s aside: %s",
                           table.filename().c_str(), reason.c_str());
-      else
+      else {
         m_hge->System_Log("Config version changed: %s kept as %s", table.filename().c_str(),
                           std::filesystem::path(aside).filename().c_str());
+        NoteUserDataKeptForNewVersion(table.string(), aside);
+      }
     }
     try {
       WriteWorkingConfig(folder);

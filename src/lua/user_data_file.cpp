@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -142,6 +143,24 @@ int lua_keep_damaged(lua_State* L) {
   return 2;
 }
 
+// Saves moved aside at start-up for a new config version: path -> kept.
+std::map<std::string, std::string>& KeptForNewVersion() {
+  static std::map<std::string, std::string> kept;
+  return kept;
+}
+
+std::string NormalPath(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().string();
+}
+
+int lua_kept_old_version(lua_State* L) {
+  const auto& kept = KeptForNewVersion();
+  const auto found = kept.find(NormalPath(luaL_checkstring(L, 1)));
+  if (found == kept.end()) return 0;
+  lua_pushstring(L, found->second.c_str());
+  return 1;
+}
+
 int lua_report(lua_State* L) {
   ReportUserDataFailure(luaL_checkstring(L, 1));
   return 0;
@@ -151,6 +170,7 @@ int luaopen_user_data_file(lua_State* L) {
   static const luaL_Reg kFunctions[] = {{"read", lua_guarded<lua_read>},
                                         {"write", lua_guarded<lua_write>},
                                         {"keep_damaged", lua_guarded<lua_keep_damaged>},
+                                        {"kept_old_version", lua_guarded<lua_kept_old_version>},
                                         {"report", lua_guarded<lua_report>},
                                         {nullptr, nullptr}};
   lua_newtable(L);
@@ -261,6 +281,10 @@ bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::st
 
 std::string KeepDamagedUserDataFile(const std::string& path, std::string* reason) {
   return MoveFileAside(path, ".damaged", kDamagedKept, reason);
+}
+
+void NoteUserDataKeptForNewVersion(const std::string& path, const std::string& kept) {
+  KeptForNewVersion()[NormalPath(path)] = kept;
 }
 
 void ReportUserDataFailure(const std::string& text) {

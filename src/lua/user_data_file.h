@@ -6,10 +6,11 @@
 // back, as it was. The scripts reach this as the module "user_data_file":
 //
 //   local user_data_file = require("user_data_file")
-//   user_data_file.read(path)            -> globals the save set, or nil, reason
-//   user_data_file.write(path, globals)  -> true, or nil, reason
-//   user_data_file.keep_damaged(path)    -> where it was moved, or nil, reason
-//   user_data_file.report(text)          -> logs the text and shows the error box
+//   user_data_file.read(path)             -> globals the save set, or nil, reason
+//   user_data_file.write(path, globals)   -> true, or nil, reason
+//   user_data_file.keep_damaged(path)     -> where it was moved, or nil, reason
+//   user_data_file.kept_old_version(path) -> where start-up moved it, or nil
+//   user_data_file.report(text)           -> logs the text and shows the error box
 #pragma once
 
 #include <lua.hpp>
@@ -52,6 +53,11 @@ bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::st
 // ".damaged.1" and ".damaged.2", the oldest goes (MoveFileAside). Returns the
 // new name, or "" and the reason in *reason.
 std::string KeepDamagedUserDataFile(const std::string& path, std::string* reason);
+
+// Start-up moved the save at path aside, to kept, for the config's version
+// changed (the saves of another version are not read): the scripts learn it
+// from kept_old_version(path) and can tell the player where it is.
+void NoteUserDataKeptForNewVersion(const std::string& path, const std::string& kept);
 
 // A failure the player must hear of while the game goes on: the log and the
 // error box (which also writes it to stderr).

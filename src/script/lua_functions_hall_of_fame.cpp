@@ -71,7 +71,15 @@ int lua_async_send_data_to_server(lua_State* L) {
 }
 
 int lua_is_server_respond(lua_State* L) {
-  const TrophySender::Snapshot snapshot = Sender(__LINE__).GetSnapshot();
+  TrophySender& sender = Sender(__LINE__);
+  const TrophySender::Snapshot snapshot = sender.GetSnapshot();
+  // A missing libcurl ends every send as a connection that failed; the log
+  // tells once what is missing.
+  if (snapshot.state == TrophySender::kDone) {
+    const std::string problem = sender.TakeProblem();
+    if (!problem.empty())
+      ScriptEngine().System_Log("hall of fame: nothing can be sent: %s", problem.c_str());
+  }
   const char* codeName = TrophySender::ResultCodeName(snapshot.code);
   if (!codeName) Fail(__LINE__, "Incorrect return code.");
   return PushResults(L, snapshot.state == TrophySender::kDone, codeName, snapshot.url);

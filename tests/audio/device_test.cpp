@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace audio_test {
 namespace {
@@ -96,6 +100,66 @@ TEST(SoundDevice, WhatFollowsAnOpenWaitsForTheDevice) {
   sound.Open(true, 44100);
   EXPECT_TRUE(log.empty());
 }  // and ends with the device still opening
+
+// A thread that cannot be started: without the opener's the device opens on
+// the caller's thread and the sound plays; without the audio thread's the
+// open fails with its reason, and the system still answers and closes (the
+// fatal-error path of a start), with no wait for a device.
+TEST(SoundDevice, AThreadThatCannotStartNeverLeavesACallWaiting) {
+  const std::vector<std::uint8_t> tone = MakeTone(ToneFormat::Wav, 0.1);
+  const std::string noOpener =
+      "Sound: no thread to open the device on (no thread: Resource temporarily unavailable); "
+      "it opens now.";
+  const struct {
+    const char* name;
+    bool useSound;
+    std::vector<int> failing;  // which starts fail, counted from 1
+    bool opens;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"the opener's", true, {1}, true, {noOpener}},
+      {"the audio thread's", true, {2}, false, {}},
+      {"both", true, {1, 2}, false, {noOpener}},
+      {"the audio thread's, sound off", false, {1}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    int starts = -1;  // not counted before the open below
+    engine::SoundSystem sound(
+        [&tone](const char*, std::vector<std::uint8_t>& bytes) {
+          bytes = tone;
+          return true;
+        },
+        [&log](const std::string& line) { log.push_back(line); },
+        [&](std::function<void()> run) {
+          if (starts >= 0) ++starts;
+          if (std::find(c.failing.begin(), c.failing.end(), starts) != c.failing.end())
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "no thread");
+          return std::thread(std::move(run));
+        });
+    starts = 0;
+    if (c.opens) {
+      sound.Open(c.useSound, 44100);
+      EXPECT_FALSE(sound.IsSilent());
+      const HCHANNEL channel =
+          sound.Effect_PlayEx(sound.Effect_Load("tone.wav", 0), 100, 0, 1.0f, false);
+      EXPECT_TRUE(WaitFor([&] { return !sound.Channel_IsPlaying(channel); }));
+    } else {
+      try {
+        sound.Open(c.useSound, 44100);
+        ADD_FAILURE() << "opened";
+      } catch (const std::system_error& e) {
+        EXPECT_STREQ(e.what(), "no thread: Resource temporarily unavailable");
+      }
+      EXPECT_TRUE(sound.IsSilent());
+      EXPECT_NE(sound.Effect_Load("tone.wav", 0), 0u);
+    }
+    sound.Close();
+    EXPECT_EQ(log, c.log);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Devices, RunningSound,
                          ::testing::Values(Start::DefaultDevice, Start::SoundOff,

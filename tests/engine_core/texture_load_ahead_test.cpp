@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,43 @@ TEST(TextureLoadAhead, TheWorkerHandsBackInOrderAndWaitDecodesAQueuedPictureAtOn
   ahead.Wait("four");
   EXPECT_FALSE(ahead.Pending("four"));
   EXPECT_TRUE(ahead.TakeDecoded().empty());
+}
+
+// A Clear while the worker decodes a picture drops that picture too, when it
+// is done; what is asked after the Clear is kept. The decoder holds the
+// worker inside the picture until the Clear is made.
+TEST(TextureLoadAhead, AClearDropsThePictureTheWorkerIsDecoding) {
+  const std::string png = Encoded(true);
+  const std::vector<unsigned char> bytes(png.begin(), png.end());
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::string decoding;
+  bool cleared = false;
+  engine::PictureDecodeAhead ahead(
+      [&](const void* data, std::size_t size, const std::string& name, bool pad) {
+        std::unique_lock<std::mutex> lock(mutex);
+        decoding = name;
+        changed.notify_all();
+        changed.wait(lock, [&] { return cleared; });
+        return engine::DecodeImage(data, size, name, pad);
+      });
+  ahead.Request("before", bytes, false);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return decoding == "before"; });
+  }
+  ahead.Clear();
+  ahead.Request("after", bytes, false);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    cleared = true;
+  }
+  changed.notify_all();
+  ahead.Wait("before");
+  ahead.Wait("after");
+  std::vector<std::string> kept;
+  for (const auto& decoded : ahead.TakeDecoded()) kept.push_back(decoded.name);
+  EXPECT_EQ(kept, std::vector<std::string>{"after"});
 }
 
 }  // namespace

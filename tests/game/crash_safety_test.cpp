@@ -37,6 +37,15 @@ bool IsWholeSave(const std::string& text) {
   return static_cast<std::size_t>(p[1].length()) == 1000 + std::stoul(n[1].str());
 }
 
+// The first script's save before the loop after a version change: the note
+// of where the save of the other version went.
+bool IsVersionChangeNote(const std::string& text) {
+  return text.rfind("g_user_data = {", 0) == 0 && text.size() >= 2 &&
+         text.compare(text.size() - 2, 2, "}\n") == 0 &&
+         text.find("[\"old_version_save_kept\"] = \"") != std::string::npos &&
+         text.find("[\"n\"]") == std::string::npos;
+}
+
 std::string WithVersion(const std::string& config, const std::string& version) {
   const std::string key = "version = \"1\"";
   std::string text = config;
@@ -73,7 +82,7 @@ TEST(CrashSafety, KilledWhileSavingLeavesWholeConfigAndSaveData) {
     // the saves. A round that finds the current config must keep the save.
     if (round % 2 == 0) WriteFile(folder + "config.ini", old);
     const std::string before = ReadFile(folder + "config.ini");
-    const bool rewrite = before != fresh;
+    const bool rewrite = WithoutScreenAfterSplash(before) != WithoutScreenAfterSplash(fresh);
     const bool hadSave = Exists(folder + "save.tbl");
     std::remove((folder + "saves_done").c_str());
     const pid_t pid = game.Start(100000);
@@ -83,10 +92,15 @@ TEST(CrashSafety, KilledWhileSavingLeavesWholeConfigAndSaveData) {
     game.Wait(pid);
 
     const std::string config = ReadFile(folder + "config.ini");
-    EXPECT_TRUE(config == fresh || config == before) << "round " << round << ":\n" << config;
+    // The first script names the news of the save kept aside after a version
+    // change as the screen after the splash.
+    EXPECT_TRUE(config == fresh || config == before ||
+                WithoutScreenAfterSplash(config) == WithoutScreenAfterSplash(fresh))
+        << "round " << round << ":\n" << config;
     if (Exists(folder + "save.tbl")) {
       ++savesSeen;
-      EXPECT_TRUE(IsWholeSave(ReadFile(folder + "save.tbl"))) << "round " << round;
+      const std::string save = ReadFile(folder + "save.tbl");
+      EXPECT_TRUE(IsWholeSave(save) || IsVersionChangeNote(save)) << "round " << round;
     } else {
       EXPECT_FALSE(hadSave && !rewrite) << "round " << round << ": the save vanished";
     }

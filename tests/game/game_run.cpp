@@ -181,6 +181,13 @@ bool Exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
+std::string WithoutScreenAfterSplash(const std::string& config) {
+  std::string text = config;
+  const std::size_t key = text.find("\nfirst_screen_id_after_splash_screen");
+  if (key != std::string::npos) text.erase(key, text.find('\n', key + 1) - key);
+  return text;
+}
+
 Picture LoadPicture(const std::string& path) {
   Picture picture;
   SDL_Surface* loaded = IMG_Load(path.c_str());

@@ -71,6 +71,10 @@ std::size_t Count(const std::string& text, const std::string& part);
 void WriteFile(const std::string& path, const std::string& text);
 void AppendFile(const std::string& path, const std::string& text);
 bool Exists(const std::string& path);
+// A config without its line naming the screen after the splash, which the
+// demo's first script sets as the save data asks (the intro, the main menu,
+// or the news of a save kept aside).
+std::string WithoutScreenAfterSplash(const std::string& config);
 
 // A PNG snapshot as 0xAARRGGBB pixels.
 struct Picture {

@@ -8,10 +8,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game_run.h"
 #include "game_scripts.h"
@@ -223,12 +225,11 @@ TEST(SaveData, ADamagedSaveIsKeptAsideBeforeTheNextSave) {
   EXPECT_EQ(log.find("can't load user data"), std::string::npos) << log;
 }
 
-// The player is told once, in the game, that the save could not be read and
-// where it is kept: a page after the splash, shown again after a crash until
-// the player has read it (OK, or Escape), then never again.
-TEST(SaveData, ADamagedSaveIsToldInTheGameUntilThePlayerHasReadIt) {
-  GameRun game;
-  AppendFile(game.FirstScript(), kScreenLog);
+namespace {
+
+// The save notice's text, each time the page comes in, to "notice" in the
+// user folder.
+void RecordSaveNotices(const GameRun& game) {
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_save_notice.lua", R"(
 g_save_notice_screen.on_fade_in = "Test_NoticeIn"
 function Test_NoticeIn()
@@ -237,47 +238,90 @@ function Test_NoticeIn()
   file:close()
 end
 )");
-  const std::string folder = game.UserFolder();
-  WriteFile(folder + "save.tbl", "g_user_data = { intro_seen = true, loc_demo = {\n");
-  // The path is broken into lines that fit the page.
-  const std::string said = "Your saved game could not be read, so the game starts anew.\n\n"
-                           "The old save is kept, as it was, in\n";
-  const auto expectTold = [&](int times) {
-    std::string notice = ReadFile(folder + "notice");
-    for (int i = 0; i < times; ++i) {
-      const std::size_t end = notice.find("\n--\n");
-      ASSERT_NE(end, std::string::npos) << notice;
-      const std::string text = notice.substr(0, end);
-      notice.erase(0, end + 4);
-      ASSERT_EQ(text.substr(0, said.size()), said);
-      std::string path = text.substr(said.size());
-      path.erase(std::remove(path.begin(), path.end(), '\n'), path.end());
-      EXPECT_EQ(path, folder + "save.tbl.damaged");
-    }
-    EXPECT_EQ(notice, "");
+}
+
+// The notices recorded, each with the path it names joined again: the page
+// breaks a path into lines that fit it, after the words that end in "in\n".
+std::vector<std::string> SaveNotices(const std::string& folder) {
+  std::vector<std::string> notices;
+  std::string recorded = ReadFile(folder + "notice");
+  for (std::size_t end; (end = recorded.find("\n--\n")) != std::string::npos;) {
+    std::string text = recorded.substr(0, end);
+    recorded.erase(0, end + 4);
+    const std::size_t path = text.find(" in\n");
+    if (path != std::string::npos)
+      text.erase(std::remove(text.begin() + static_cast<std::ptrdiff_t>(path) + 4, text.end(),
+                             '\n'),
+                 text.end());
+    notices.push_back(text);
+  }
+  EXPECT_EQ(recorded, "");
+  return notices;
+}
+
+}  // namespace
+
+// The player is told once, in the game, that the save could not be read, or
+// was made by another version (whose saves start-up moved aside), and where
+// it is kept: a page after the splash, shown again after a crash until the
+// player has read it (OK, or Escape), then never again; the player goes on
+// as a new one.
+TEST(SaveData, ASaveKeptAsideIsToldInTheGameUntilThePlayerHasReadIt) {
+  const std::string damagedSave = "g_user_data = { intro_seen = true, loc_demo = {\n";
+  const std::string progress = "g_user_data = { intro_seen = true, money = 150 }\n";
+  const struct {
+    const char* name;
+    std::string save;
+    std::string config;  // "" for the initial one
+    std::string read;    // the input that reads the page
+    std::string kept;    // where the save is kept
+    std::string said;
+    std::string logged;  // by the first script, with the path, at the first start
+  } cases[] = {
+      {"damaged", damagedSave, "", "100 key Escape\n", "save.tbl.damaged",
+       "Your saved game could not be read, so the game starts anew.",
+       "the damaged save is kept as "},
+      {"another version", progress, "[game]\nversion = \"0\"\n", "100 click left 512 540\n",
+       "save.tbl.old",
+       "Your saved game was made by another version of the game, so the game starts anew.",
+       "the save of another version is kept as "},
   };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun game;
+    AppendFile(game.FirstScript(), kScreenLog);
+    RecordSaveNotices(game);
+    const std::string folder = game.UserFolder();
+    WriteFile(folder + "save.tbl", c.save);
+    if (!c.config.empty()) WriteFile(folder + "config.ini", c.config);
+    const std::string told =
+        c.said + "\n\nThe old save is kept, as it was, in\n" + folder + c.kept;
 
-  // Killed while it shows: shown again at the next start.
-  const pid_t pid = game.Start(100000);
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(game.WaitForText(folder + "notice", "--"));
-  kill(pid, SIGKILL);
-  game.Wait(pid);
-  const std::string input = game.Home() + "/input.txt";
-  WriteFile(input, "100 key Escape\n");
-  ASSERT_EQ(game.Run(130, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
-  expectTold(2);
-  EXPECT_EQ(ReadFile(folder + "screens"),
-            "g_splash_screens -> g_save_notice_screen\ng_splash_screens -> g_save_notice_screen\n"
-            "g_save_notice_screen -> g_intro_screen\n");
+    // Killed while it shows: shown again at the next start.
+    const pid_t pid = game.Start(100000);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(game.WaitForText(folder + "notice", "--"));
+    kill(pid, SIGKILL);
+    game.Wait(pid);
+    const std::string log = ReadFile(folder + "game.log");
+    // The script's log lines end with a blank.
+    EXPECT_TRUE(HasLine(log, c.logged + folder + c.kept + " ")) << log;
+    const std::string input = game.Home() + "/input.txt";
+    WriteFile(input, c.read);
+    ASSERT_EQ(game.Run(140, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+    EXPECT_EQ(SaveNotices(folder), std::vector<std::string>(2, told));
+    EXPECT_EQ(ReadFile(folder + "screens"),
+              "g_splash_screens -> g_save_notice_screen\ng_splash_screens -> "
+              "g_save_notice_screen\ng_save_notice_screen -> g_intro_screen\n");
 
-  // Read: the next start goes on as for a new player who has not seen the intro.
-  std::remove((folder + "screens").c_str());
-  ASSERT_EQ(game.Run(83), 0) << game.Stderr();
-  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_intro_screen\n");
-  expectTold(2);
-  EXPECT_EQ(ReadFile(folder + "save.tbl.damaged"),
-            "g_user_data = { intro_seen = true, loc_demo = {\n");
+    // Read: the next start goes on as for a new player who has not seen the intro.
+    std::remove((folder + "screens").c_str());
+    ASSERT_EQ(game.Run(83), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_intro_screen\n");
+    EXPECT_EQ(SaveNotices(folder), std::vector<std::string>(2, told));
+    EXPECT_EQ(ReadFile(folder + c.kept), c.save);
+    EXPECT_FALSE(Exists(folder + c.kept + ".1"));
+  }
 }
 
 namespace {

@@ -100,8 +100,8 @@ TEST(GameStartUp, ScriptErrorEndsWithItsTextOnStderrAndFailure) {
 }
 
 // The old version's tables go aside, whole, numbered as damaged saves are:
-// the player starts anew (the intro comes first) and can still take an old
-// save back by hand.
+// the player starts anew (told so first) and can still take an old save
+// back by hand.
 TEST(GameConfig, VersionChangeKeepsTheOldSavesAsideAndReplacesTheUserConfig) {
   GameRun game;
   AppendFile(game.FirstScript(), kScreenLog);
@@ -111,14 +111,14 @@ TEST(GameConfig, VersionChangeKeepsTheOldSavesAsideAndReplacesTheUserConfig) {
   WriteFile(folder + "extra.tbl.old", "x = 0\n");
   WriteFile(folder + "notes.txt", "kept\n");
   ASSERT_EQ(game.Run(70), 0) << game.Stderr();
-  EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
-  EXPECT_FALSE(Exists(folder + "save.tbl"));
+  EXPECT_EQ(WithoutScreenAfterSplash(ReadFile(folder + "config.ini")),
+            WithoutScreenAfterSplash(ReadFile(game.InitialConfig())));
   EXPECT_FALSE(Exists(folder + "extra.tbl"));
   EXPECT_EQ(ReadFile(folder + "save.tbl.old"), GameRun::kReturningSave);
   EXPECT_EQ(ReadFile(folder + "extra.tbl.old"), "x = 1\n");
   EXPECT_EQ(ReadFile(folder + "extra.tbl.old.1"), "x = 0\n");
   EXPECT_EQ(ReadFile(folder + "notes.txt"), "kept\n");
-  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_intro_screen\n");
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_save_notice_screen\n");
   const std::string log = ReadFile(folder + "game.log");
   for (const char* line : {"Config version changed: save.tbl kept as save.tbl.old\n",
                            "Config version changed: extra.tbl kept as extra.tbl.old\n",
@@ -146,12 +146,15 @@ TEST(GameConfig, ASecondVersionChangeKeepsTheFirstChangesTables) {
   const std::string folder = game.UserFolder();
   const std::string progress = "g_user_data = { intro_seen = true, money = 150 }\n";
   WriteFile(folder + "save.tbl", progress);
+  const std::string input = game.Home() + "/input.txt";
+  WriteFile(input, "100 click left 512 540\n");  // the notice read
   for (const char* version : {"0", "0.5"}) {
     SCOPED_TRACE(version);
     WriteFile(folder + "config.ini", std::string("[game]\nversion = \"") + version + "\"\n");
-    // Long enough for the new player's intro, whose end saves.
-    ASSERT_EQ(game.Run(200), 0) << game.Stderr();
-    EXPECT_EQ(ReadFile(folder + "config.ini"), ReadFile(game.InitialConfig()));
+    // Long enough for the news and the new player's intro, whose end saves.
+    ASSERT_EQ(game.Run(320, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+    EXPECT_EQ(WithoutScreenAfterSplash(ReadFile(folder + "config.ini")),
+              WithoutScreenAfterSplash(ReadFile(game.InitialConfig())));
     EXPECT_NE(ReadFile(folder + "save.tbl").find("[\"intro_seen\"] = true"), std::string::npos);
   }
   // The start between the changes wrote a new player's save; the second

@@ -431,6 +431,21 @@ TEST_F(UserDataFileTest, TheModuleAnswersTheScripts) {
   EXPECT_EQ(ReadFile(written), "g_user_data = {\n  [\"n\"] = 4,\n  [\"s\"] = \"x\",\n}\n");
 }
 
+// Where start-up moved a save of another config version is told for that
+// save's path however it is written, and for no other.
+TEST_F(UserDataFileTest, TheModuleTellsWhereStartUpKeptASaveOfAnotherVersion) {
+  const std::string folder = m_folder.Path("");
+  NoteUserDataKeptForNewVersion(folder + "/save.tbl", folder + "save.tbl.old");
+  Run("local file = require('user_data_file')\n"
+      "kept = file.kept_old_version('" + folder + "save.tbl')\n"
+      "again = file.kept_old_version('" + folder + "./save.tbl')\n"
+      "other = file.kept_old_version('" + folder + "other.tbl')\n");
+  Push("kept == again and other == nil and kept");
+  ASSERT_TRUE(lua_isstring(L, -1));
+  EXPECT_EQ(std::string(lua_tostring(L, -1)), folder + "save.tbl.old");
+  lua_pop(L, 1);
+}
+
 // The newest three damaged saves are kept, moved and not copied; the same
 // bytes are kept once.
 TEST(UserDataFileKeep, TheNewestThreeDamagedSavesAreKept) {

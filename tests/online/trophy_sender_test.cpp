@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
+#include <vector>
 #include <memory>
 #include <thread>
 
+#include "curl_library.h"
+#include "http_post.h"
 #include "password_digest.h"
 #include "server_reply.h"
 #include "support/local_http_server.h"
@@ -164,6 +169,58 @@ TEST_F(TrophySenderTest, FailuresWithoutAReply) {
   EXPECT_EQ(result.code, TrophySender::kTimeout);
   EXPECT_GE(took, std::chrono::milliseconds(900));
   EXPECT_LT(took, std::chrono::milliseconds(3000));
+}
+
+// A refused connection is no problem of the program's: nothing to tell.
+TEST_F(TrophySenderTest, ARefusedConnectionHasNoProblemToTell) {
+  TrophySender sender;
+  Start(sender, "127.0.0.1:" + std::to_string(LocalHttpServer::RefusedPort()));
+  EXPECT_EQ(WaitDone(sender).code, TrophySender::kNoConnection);
+  EXPECT_EQ(sender.TakeProblem(), "");
+}
+
+// Without libcurl a send ends as a connection that failed, and why is given
+// once, however many sends meet it.
+TEST_F(TrophySenderTest, AMissingLibraryIsGivenOnceAndTheSendsEndAsNoConnection) {
+  int posts = 0;
+  TrophySender sender([&posts](const std::string&, const std::string&, const std::string&, float,
+                               const std::atomic<bool>&, const HttpBodyReader&) {
+    ++posts;
+    HttpPostResult result;
+    result.problem = "no libcurl (gone)";
+    return result;
+  });
+  for (const char* given : {"no libcurl (gone)", "", ""}) {
+    Start(sender, "127.0.0.1:1");
+    const TrophySender::Snapshot result = WaitDone(sender);
+    EXPECT_EQ(result.code, TrophySender::kNoConnection);
+    EXPECT_EQ(result.url, "");
+    EXPECT_EQ(sender.TakeProblem(), given);
+  }
+  EXPECT_EQ(sender.TakeProblem(), "");
+  EXPECT_EQ(posts, 3);
+}
+
+TEST(CurlLoading, WhatIsMissingIsNamed) {
+  const std::string noFile = ": cannot open shared object file: No such file or directory";
+  const struct {
+    std::vector<const char*> names;
+    std::string problem;
+  } cases[] = {
+      {{"libharrowmere-none.so.4", "libharrowmere-none-either.so.4"},
+       "no libcurl (libharrowmere-none.so.4" + noFile + "; libharrowmere-none-either.so.4" +
+           noFile + ")"},
+      // Found, but no libcurl: the first function looked for is missing.
+      {{"libharrowmere-none.so.4", "libc.so.6", "libcurl.so.4"},
+       "libc.so.6 lacks curl_global_init"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    CurlLibrary curl{};
+    std::string problem;
+    EXPECT_FALSE(LoadCurl(c.names, curl, &problem));
+    EXPECT_EQ(problem, c.problem);
+  }
 }
 
 TEST_F(TrophySenderTest, RequestShapeAndBody) {

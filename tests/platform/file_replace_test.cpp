@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "file_replace.h"
 #include "support/file_text.h"
+#include "folder_sync_watch.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -101,4 +103,19 @@ TEST(FileReplace, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
   EXPECT_EQ(reason, path + ".tmp: File too large");
   EXPECT_EQ(ReadWholeFile(path), "old");
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+// The new name reaches the disk too: the folder is synced once the new file
+// has taken the old one's place.
+TEST(FileReplace, TheFolderIsSyncedAfterTheNewFileTakesTheName) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("save.tbl", "old");
+  const std::string parent = std::filesystem::canonical(path).parent_path().string();
+  std::vector<std::string> held;  // what the name held at each sync of the folder
+  const FolderSyncWatch watch([&](const std::string& synced) {
+    if (synced == parent) held.push_back(ReadWholeFile(path));
+  });
+  std::string reason;
+  ASSERT_TRUE(Replace(path, "new", &reason)) << reason;
+  EXPECT_EQ(held, std::vector<std::string>{"new"});
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_sync_watch.h"
 #include "move_aside.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
@@ -52,4 +53,20 @@ TEST(MoveAside, AMissingFileIsNamedAndNothingMoves) {
   EXPECT_EQ(reason, path + ": No such file or directory");
   EXPECT_EQ(ReadWholeFile(kept), "kept");
   EXPECT_FALSE(std::filesystem::exists(path + ".old.1"));
+}
+
+// The moves reach the disk: the folder is synced once the file is aside.
+TEST(MoveAside, TheFolderIsSyncedAfterTheMove) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("save.tbl", "b");
+  folder.Write("save.tbl.old", "a");
+  const std::string parent = std::filesystem::canonical(path).parent_path().string();
+  std::vector<std::string> held;  // save.tbl.old and .old.1 at each sync of the folder
+  const FolderSyncWatch watch([&](const std::string& synced) {
+    if (synced == parent && !std::filesystem::exists(path))
+      held.push_back(Read(path + ".old") + Read(path + ".old.1"));
+  });
+  std::string reason;
+  EXPECT_EQ(MoveFileAside(path, ".old", 3, &reason), path + ".old") << reason;
+  EXPECT_EQ(held, std::vector<std::string>{"ba"});
 }

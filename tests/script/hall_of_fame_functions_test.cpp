@@ -4,10 +4,13 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "hall_of_fame_data.h"
+#include "http_post.h"
 #include "password_digest.h"
 #include "support/local_http_server.h"
 #include "support/substitution_test_table.h"
@@ -133,6 +136,28 @@ TEST_F(HallOfFameFunctions, MissingTableFailsTheSendAsInvalidData) {
   EXPECT_EQ(run("hge.async_send_data_to_server('" + server.Host() + "', '/post')"), "");
   EXPECT_EQ(PollUntilDone(), "INVALIDDATA ");
   EXPECT_EQ(server.Connections(), 0);
+}
+
+// Without libcurl every send ends as a connection that failed, and the log
+// says once what is missing.
+TEST_F(HallOfFameFunctions, AMissingLibcurlIsLoggedOnceAndTheSendsEndAsNoConnection) {
+  TrophySender sender([](const std::string&, const std::string&, const std::string&, float,
+                         const std::atomic<bool>&, const HttpBodyReader&) {
+    HttpPostResult result;
+    result.problem = "no libcurl (libcurl.so.4: cannot open shared object file)";
+    return result;
+  });
+  const ScopedProgramServices installed;
+  GetProgramServices().trophies = &sender;
+  engine.log.clear();
+  for (int send = 0; send < 2; ++send) {
+    EXPECT_EQ(run("hge.async_send_data_to_server('127.0.0.1:1', 'post')"), "");
+    EXPECT_EQ(PollUntilDone(), "NOCONNECTION ");
+    EXPECT_EQ(PollUntilDone(), "NOCONNECTION ");
+  }
+  EXPECT_EQ(engine.log,
+            std::vector<std::string>{"hall of fame: nothing can be sent: no libcurl "
+                                     "(libcurl.so.4: cannot open shared object file)"});
 }
 
 TEST_F(HallOfFameFunctions, WithoutTheSenderScriptsGetAnError) {

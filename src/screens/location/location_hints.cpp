@@ -37,18 +37,6 @@ void StartMagicHint(const std::string& name, const hgeVector& at) {
     magic->StartEffect(name, at.x, at.y, "");
 }
 
-// Restore may strip every piece of an item it then activates: such an item
-// has nothing left to find.
-Piece* FirstPiece(const SearchItem& item) {
-  const auto& pieces = item.GetPieces();
-  return pieces.empty() ? nullptr : pieces.front().get();
-}
-
-bool HasFindableFirstPiece(const SearchItem& item) {
-  const Piece* piece = FirstPiece(item);
-  return piece && piece->GetItemState() == Piece::kClickable;
-}
-
 // The centre of the entity's picture.
 hgeVector PictureCentre(const Entity& entity) {
   hgeVector centre = entity.GetPosition();
@@ -221,8 +209,10 @@ float LocationHints::GetTemperature(const LocationItems& items,
 
   hgeVector nearest(10000.0f, 10000.0f);
   for (const auto& item : items.SearchItems()) {
-    if (item->GetItemState() != SearchItem::kInPlay || !HasFindableFirstPiece(*item)) continue;
-    TakeNearer(mouse, PictureCentre(*FirstPiece(*item)), &nearest);
+    if (item->GetItemState() != SearchItem::kInPlay ||
+        !location_rules::HasFindableFirstPiece(*item))
+      continue;
+    TakeNearer(mouse, PictureCentre(*item->GetPieces().front()), &nearest);
   }
   for (const auto& item : InteractiveItem::GetItems()) {
     if (item->GetItemState() != InteractiveItem::kFounded || !item->GetCheckLocation() ||

@@ -158,16 +158,10 @@ bool AreAllCoinsFound(const LocationItems& items) {
   return true;
 }
 
-namespace {
-
-// Restore may strip every piece of an entry it then activates: such an
-// entry has nothing left to find.
 bool HasFindableFirstPiece(const SearchItem& item) {
   const auto& pieces = item.GetPieces();
   return !pieces.empty() && pieces.front()->GetItemState() == Piece::kClickable;
 }
-
-}  // namespace
 
 int CountSearchItemsLeft(const LocationItems& items) {
   int left = 0;

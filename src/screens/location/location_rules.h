@@ -7,6 +7,7 @@
 #include "items/interactive_item.h"
 
 class LocationItems;
+class SearchItem;
 class UsableItem;
 
 namespace location_rules {
@@ -38,6 +39,10 @@ bool IsComplete(const LocationItems& items, bool adventures);
 // No mark (coin) is left untouched; true for none.
 bool AreAllMarksFound(const LocationItems& items);
 bool AreAllCoinsFound(const LocationItems& items);
+// The entry's first piece is still on the scene to be found. Restore may
+// strip every piece of an entry it then activates: such an entry has nothing
+// left to find.
+bool HasFindableFirstPiece(const SearchItem& item);
 // The enabled search entries still to find: waiting for the panel, or in
 // play with their first piece still on the scene.
 int CountSearchItemsLeft(const LocationItems& items);

@@ -1,7 +1,9 @@
--- The news of a damaged save: shown after the splash when the save could not
--- be read, until the player has read it (OK or Escape), then on to the
--- intro, as for a new player. The first script moved the save aside and
--- keeps where in g_user_data.damaged_save_kept.
+-- The news of a save kept aside: shown after the splash when the save could
+-- not be read, or was made by another version of the game, until the player
+-- has read it (OK or Escape), then on to the intro, as for a new player.
+-- The first script keeps where the save went in g_user_data.damaged_save_kept
+-- (moved aside by the script) or g_user_data.old_version_save_kept (by
+-- start-up).
 
 -- A path has no blanks to break at: its lines end after a '/', each short
 -- enough for the page.
@@ -18,11 +20,14 @@ local function path_lines(path, width)
   return table.concat(lines, "\n")
 end
 
+local other_version = not g_user_data.damaged_save_kept and g_user_data.old_version_save_kept
 local NOTICE = table.concat({
-  "Your saved game could not be read, so the game starts anew.",
+  other_version and "Your saved game was made by another version of the game, so the game "
+                    .. "starts anew."
+                or "Your saved game could not be read, so the game starts anew.",
   "",
   "The old save is kept, as it was, in",
-  path_lines(g_user_data.damaged_save_kept or "", 52),
+  path_lines(g_user_data.damaged_save_kept or g_user_data.old_version_save_kept or "", 52),
 }, "\n")
 
 g_save_notice_screen = {
@@ -49,7 +54,7 @@ g_save_notice_screen = {
 -- The player has read it: it is not shown again.
 function SaveNotice_Leave()
   if hge.get_current_screen_id() ~= "g_save_notice_screen" then return end
-  UserData_DamagedSaveTold()
+  UserData_SaveNoticeRead()
   hge.fade(UserData_ScreenAfterNotice())
 end
 

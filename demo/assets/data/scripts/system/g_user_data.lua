@@ -32,14 +32,16 @@ local field_kinds = {
   money = "number", money_total = "number", min_radius = "number", max_radius = "number",
   player_name = "string", player_names = { "string" }, screen_animations = { "string" },
   loc_demo_done = "boolean", minigame_done = "boolean", minigame_parts_done = { "boolean" },
-  list_pictures = "boolean", damaged_save_kept = "string", loc_demo_well_done_due = "boolean",
-  minigame_bandits_shot = "number", loc_demo_bandit_caught = "boolean",
+  list_pictures = "boolean", damaged_save_kept = "string", old_version_save_kept = "string",
+  loc_demo_well_done_due = "boolean", minigame_bandits_shot = "number",
+  loc_demo_bandit_caught = "boolean",
 }
 
 -- The save is written and read by the program's module: read runs it with
 -- nothing around it and within limits, write writes only what read takes
 -- back (whole, and on the disk before it returns), keep_damaged moves a save
--- that cannot be read aside, report tells the player of a failure.
+-- that cannot be read aside, kept_old_version tells where start-up moved the
+-- save of another config version, report tells the player of a failure.
 local user_data_file = require("user_data_file")
 
 local function save_path()
@@ -136,8 +138,17 @@ end
 -- its initial value. A damaged save is logged and moved aside, the game
 -- starts as for a new player, and the player is told where it was kept
 -- (once: the note is kept in the new save until the player has read it).
+-- So is the save of another config version, which start-up moved aside.
 function LoadUserData()
   local path = save_path()
+  local old_version = user_data_file.kept_old_version(path)
+  if old_version then
+    hge.log("the save of another version is kept as " .. old_version)
+    g_user_data.old_version_save_kept = old_version
+    -- At once: with no save at all the next start would reset the settings.
+    SaveUserData()
+    return
+  end
   local file = io.open(path, "rb")
   if not file then return end
   file:close()
@@ -164,7 +175,7 @@ end
 LoadUserData()
 
 -- Until the player has seen the comics intro once, it comes between the
--- splash and the main menu; before it, the news of a damaged save. The splash
+-- splash and the main menu; before it, the news of a save kept aside. The splash
 -- reads its next screen from the config after this script (the engine keeps
 -- what is set even when the disk takes no write); the initial config names
 -- the intro. A config that names no screen is left for start-up to report.
@@ -183,11 +194,13 @@ local function show_after_splash(id)
   end
 end
 
-show_after_splash(g_user_data.damaged_save_kept and save_notice_id or UserData_ScreenAfterNotice())
+local save_kept = g_user_data.damaged_save_kept or g_user_data.old_version_save_kept
+show_after_splash(save_kept and save_notice_id or UserData_ScreenAfterNotice())
 
--- The player has read where the damaged save was kept.
-function UserData_DamagedSaveTold()
+-- The player has read where the save was kept.
+function UserData_SaveNoticeRead()
   g_user_data.damaged_save_kept = nil
+  g_user_data.old_version_save_kept = nil
   SaveUserData()
 end
 
@@ -216,7 +229,7 @@ end
 
 -- The demo has one episode: every screen is registered up front, but for
 -- the intro, which is asked for only on a new player's first start, and the
--- news of a damaged save.
+-- news of a save kept aside.
 function LoadNextEpisodeScreens(screen_id)
   if screen_id == intro_id then
     hge.load_screen("assets/data/scripts/screen_intro.lua", intro_id, "common_screen")
