@@ -312,7 +312,7 @@ void ExpectColour(const Picture& picture, SearchPoint point, std::uint32_t rgb, 
       << what << " " << Pixel(picture, point.x, point.y);
 }
 
-std::string Step(int frame, const char* action, SearchPoint point) {
+std::string SafeInputLine(int frame, const char* action, SearchPoint point) {
   return std::to_string(frame) + " " + action + " " + point.Text() + "\n";
 }
 
@@ -320,8 +320,8 @@ std::string Step(int frame, const char* action, SearchPoint point) {
 // mouse leaves the safe a frame later.
 std::string UseTheNoteOnTheSafe() {
   const SearchPlaces& at = kSearch;
-  return Step(at.takeFrame, "click left", at.slot) + Step(at.carryFrame, "move", at.carry) +
-         Step(at.useFrame, "click left", at.carry) + Step(at.useFrame + 1, "move", at.away);
+  return SafeInputLine(at.takeFrame, "click left", at.slot) + SafeInputLine(at.carryFrame, "move", at.carry) +
+         SafeInputLine(at.useFrame, "click left", at.carry) + SafeInputLine(at.useFrame + 1, "move", at.away);
 }
 
 // The splash is left out, so the menu comes at once; its fade-in leads to the
@@ -367,7 +367,7 @@ TEST(DemoMiniGame, TheSafeStaysInSightUnderTheMouseWithTheNoteOnItAndWhileItOpen
   WriteFile(game.UserFolder() + "save.tbl", kNoteFoundSave);
   const SearchPlaces& at = kSearch;
   const std::string input = game.Home() + "/input.txt";
-  WriteFile(input, Step(at.hoverFrame, "move", at.overSafe) + UseTheNoteOnTheSafe());
+  WriteFile(input, SafeInputLine(at.hoverFrame, "move", at.overSafe) + UseTheNoteOnTheSafe());
   // The last frame of each run: the mouse over the safe; the note carried onto
   // it; the safe opening (its open picture shows from 0.4 s after the click).
   const auto snapshot = [&](int frames) {
@@ -406,7 +406,7 @@ TEST(DemoMiniGame, TheSafeStandsInItsPlaceShutUntilTheNoteOpensItThenOpen) {
     SearchPoint point;
     std::uint32_t colour;
   } cases[] = {
-      {"shut safe in the gallery", GameRun::kReturningSave, Step(40, "move", at.away), 60, at.body,
+      {"shut safe in the gallery", GameRun::kReturningSave, SafeInputLine(40, "move", at.away), 60, at.body,
        at.bodyColour},
       {"open safe in the gallery", kNoteFoundSave, UseTheNoteOnTheSafe(), at.useFrame + 30,
        at.inside, at.insideColour},

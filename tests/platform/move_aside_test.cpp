@@ -64,7 +64,7 @@ TEST(MoveAside, TheFolderIsSyncedAfterTheMove) {
   std::vector<std::string> held;  // save.tbl.old and .old.1 at each sync of the folder
   const FolderSyncWatch watch([&](const std::string& synced) {
     if (synced == parent && !std::filesystem::exists(path))
-      held.push_back(Read(path + ".old") + Read(path + ".old.1"));
+      held.push_back(ReadWholeFile(path + ".old") + ReadWholeFile(path + ".old.1"));
   });
   std::string reason;
   EXPECT_EQ(MoveFileAside(path, ".old", 3, &reason), path + ".old") << reason;
