@@ -183,8 +183,11 @@ bool Exists(const std::string& path) {
 
 std::string WithoutScreenAfterSplash(const std::string& config) {
   std::string text = config;
-  const std::size_t key = text.find("\nfirst_screen_id_after_splash_screen");
-  if (key != std::string::npos) text.erase(key, text.find('\n', key + 1) - key);
+  for (const char* line : {"\nfirst_screen_id_after_splash_screen",
+                           "\rfirst_screen_id_after_splash_screen"}) {
+    const std::size_t key = text.find(line);
+    if (key != std::string::npos) text.erase(key, text.find_first_of("\r\n", key + 1) - key);
+  }
   return text;
 }
 

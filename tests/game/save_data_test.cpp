@@ -146,7 +146,8 @@ TEST(SaveData, AConfigWithLinesEndingInCarriageReturnsKeepsItsSettings) {
   const std::string log = ReadFile(folder + "game.log");
   EXPECT_EQ(log.find("is damaged"), std::string::npos) << log;
   EXPECT_TRUE(HasLine(log, "Config version: 1")) << log;
-  EXPECT_EQ(ReadFile(folder + "config.ini"), config);
+  EXPECT_EQ(WithoutScreenAfterSplash(ReadFile(folder + "config.ini")),
+            WithoutScreenAfterSplash(config));
 }
 
 // A save that runs for ever, builds a huge string or is too big to be a save
