@@ -1,5 +1,6 @@
 #include "items/mark_item.h"
 
+#include "items/class_settings.h"
 #include "items/location_services.h"
 
 namespace {
@@ -19,18 +20,22 @@ const SlotItemKind kMark = {
     "look at mark_common_data.",
     true,
 };
+
+ClassSettings<MarkItem::CommonData>& Settings() {
+  static ClassSettings<MarkItem::CommonData> settings;
+  return settings;
+}
 }  // namespace
 
-MarkItem::CommonData MarkItem::s_commonData;
+MarkItem::MarkItem() : SlotItem(kMark, GetCommonData()) {}
 
-MarkItem::MarkItem() : SlotItem(kMark, s_commonData) {}
+void MarkItem::LoadCommonData(lua_State* L) { Settings().PutInForce(ReadCommonData(L, kMark)); }
 
-void MarkItem::LoadCommonData(lua_State* L) { ReadCommonData(L, kMark, &s_commonData); }
-
-void MarkItem::ResetCommonData() {
-  s_commonData = CommonData();
-  Entity::NoteKeptDrawingChange();
+std::shared_ptr<const MarkItem::CommonData> MarkItem::GetCommonData() {
+  return Settings().InForce();
 }
+
+void MarkItem::ResetCommonData() { Settings().Reset(); }
 
 bool MarkItem::AreAllFound(ILocationServices& location) const {
   return location.AreAllMarksFound();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
@@ -31,11 +32,11 @@ std::uint32_t White(float alpha) {
 }
 }  // namespace
 
-OpenableItem::OpenableItem(const CommonData& data)
-    : m_blinkDelay(data.timeBeforeNextBlink),
-      m_blinkTime(data.timeForBlink),
-      m_blinkFactor(data.blinkFactor),
-      m_common(data) {}
+OpenableItem::OpenableItem(std::shared_ptr<const CommonData> data)
+    : m_blinkDelay(data->timeBeforeNextBlink),
+      m_blinkTime(data->timeForBlink),
+      m_blinkFactor(data->blinkFactor),
+      m_common(std::move(data)) {}
 
 OpenableItem::~OpenableItem() = default;
 
@@ -268,7 +269,9 @@ bool OpenableItem::HitTest(float x, float y) {
   return TestPointOnAnimation(x, y, Front(), &at, GetScaleX(), GetRotation());
 }
 
-void OpenableItem::PlayBadClick() { PlayItemSound(InteractiveItem::GetCommonData().badClickEffect); }
+void OpenableItem::PlayBadClick() {
+  PlayItemSound(InteractiveItem::GetCommonData()->badClickEffect);
+}
 
 void OpenableItem::ConsumeLinkedItem() {
   if (!m_interactOnId.empty()) {

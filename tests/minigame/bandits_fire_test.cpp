@@ -90,9 +90,12 @@ TEST_F(BanditsFireTest, TheStreakMovesTheRangesTowardTheMaxOnes) {
       {0, 0, {3000, 6000}, {300, 400}},  // never divides
   };
   for (const auto& c : cases) {
-    Build(CommonTables(2, ranges + std::to_string(c.killsToMax)));
+    Build(CommonTables(2, ranges + std::to_string(c.killsToMax)) + "sub_games = { " +
+          kFireEntry + " }");
+    screen->SetCurrentSubGameIndex(0);
+    const Fire& fire = static_cast<const Fire&>(*screen->GetCurrentSubGame());
     hgeVector wait, visible;
-    Fire::TimeRanges(c.streak, &wait, &visible);
+    fire.TimeRanges(c.streak, &wait, &visible);
     EXPECT_FLOAT_EQ(wait.x, c.wait.x) << c.killsToMax << " " << c.streak;
     EXPECT_FLOAT_EQ(wait.y, c.wait.y) << c.killsToMax << " " << c.streak;
     EXPECT_FLOAT_EQ(visible.x, c.visible.x) << c.killsToMax << " " << c.streak;
