@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core/math_2d.h"
 #include "items/casual_item.h"
@@ -427,6 +428,62 @@ TEST_F(PanelTest, HoldingEvidenceThenClickingAnotherPanelOrACasualItemSendsItBac
   Hold("EvidenceItem", "ghost");
   InteractiveItem::ReleaseFromMouse();
   EXPECT_EQ(Held(), "/");
+}
+
+// A screen's script may set a panel's settings anew (the mini-game lays the
+// evidence panel out in its own bar) while entries laid out before are shown:
+// those keep the settings they were laid out with.
+TEST_F(PanelTest, EntriesKeepTheSettingsTheyWereLaidOutWith) {
+  const auto settings = [](const char* effect, int speed) {
+    return std::string("{ position_columns_pairs = { {100, 600} }, back_sprite = 'pic', ") +
+           "select_click_effect = '" + effect + "', speed_move_to_panel = " +
+           std::to_string(speed) + " }";
+  };
+  const struct {
+    const char* panel;
+    std::function<void(const std::string&)> init;
+    std::function<PanelItem*(const std::string&)> layOut;
+  } panels[] = {
+      {"inventory",
+       [&](const std::string& table) {
+         PushTable(table);
+         InteractiveItem::InitStaticResources(L);
+         lua_settop(L, 0);
+       },
+       [&](const std::string& entries) -> PanelItem* {
+         LoadInteractive(entries);
+         auto entry = InteractiveItem::FindById("a");
+         entry->SetState(InteractiveItem::kFounded);
+         return entry.get();
+       }},
+      {"evidence",
+       [&](const std::string& table) {
+         PushTable(table);
+         EvidenceItem::InitStaticResources(L);
+         lua_settop(L, 0);
+       },
+       [&](const std::string& entries) -> PanelItem* {
+         LoadEvidence(entries);
+         auto entry = EvidenceItem::FindById("a");
+         entry->SetState(EvidenceItem::kFounded);
+         return entry.get();
+       }},
+  };
+  for (const auto& panel : panels) {
+    panel.init(settings("pick_one", 100));
+    PanelItem& entry = *panel.layOut(Entries({"a"}));
+    panel.init(settings("pick_two", 1000));
+    Sounds();
+    engine.SetMousePos(110, 610);
+    ASSERT_TRUE(entry.OnClick(110, 610, 1)) << panel.panel;
+    EXPECT_EQ(Sounds(), Strings{"pick_one"}) << panel.panel;
+    // Let go 100 px from its slot: back at its own speed.
+    entry.SetPosition(200, 600);
+    InteractiveItem::ReleaseFromMouse();
+    EXPECT_FLOAT_EQ(entry.GetFlightTime(), 1.0f) << panel.panel;
+    InteractiveItem::Reset();
+    EvidenceItem::Reset();
+  }
 }
 
 }  // namespace
