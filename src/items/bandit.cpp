@@ -21,7 +21,7 @@ namespace {
 const char* const kFile = "src\\items\\bandit";
 const char* const kHintEvent = "LOCATION_HINT_FULL";
 
-ClassSettings<Bandit::CommonData>& Settings() {
+ClassSettings<Bandit::CommonData>& BanditSettings() {
   static ClassSettings<Bandit::CommonData> settings;
   return settings;
 }
@@ -74,18 +74,20 @@ void Bandit::LoadCommonData(lua_State* L) {
   data.waitTime = lua_get_vector(L, "wait_time", current->waitTime);
   data.appearTime = lua_get_number_field(L, "appear_time", current->appearTime);
   data.visibleTime = lua_get_vector(L, "visible_time", current->visibleTime);
-  Settings().PutInForce(std::move(data));
+  BanditSettings().PutInForce(std::move(data));
 }
 
-std::shared_ptr<const Bandit::CommonData> Bandit::GetCommonData() { return Settings().InForce(); }
+std::shared_ptr<const Bandit::CommonData> Bandit::GetCommonData() {
+  return BanditSettings().InForce();
+}
 
 void Bandit::PutAppearEffectInForce(const std::string& effect) {
   CommonData data = *GetCommonData();
   data.appearEffect = effect;
-  Settings().PutInForce(std::move(data));
+  BanditSettings().PutInForce(std::move(data));
 }
 
-void Bandit::ResetCommonData() { Settings().Reset(); }
+void Bandit::ResetCommonData() { BanditSettings().Reset(); }
 
 hgeVector Bandit::ClampHintPoint(float x, float y) const {
   if (x <= kHintLeftEdge)

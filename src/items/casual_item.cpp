@@ -11,7 +11,7 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-ClassSettings<CasualItem::CommonData>& Settings() {
+ClassSettings<CasualItem::CommonData>& CasualSettings() {
   static ClassSettings<CasualItem::CommonData> settings;
   return settings;
 }
@@ -28,13 +28,13 @@ void CasualItem::LoadCommonData(lua_State* L) {
   data.disappearTime = lua_get_number_field(L, "disappear_time", 1000.0f) / 1000.0f;
   data.visibleTime = lua_get_number_field(L, "visible_time", 1000.0f) / 1000.0f;
   data.hideTime = lua_get_number_field(L, "hide_time", 1000.0f) / 1000.0f;
-  Settings().PutInForce(std::move(data));
+  CasualSettings().PutInForce(std::move(data));
 }
 
 std::shared_ptr<const CasualItem::CommonData> CasualItem::GetCommonData() {
-  return Settings().InForce();
+  return CasualSettings().InForce();
 }
-void CasualItem::ResetCommonData() { Settings().Reset(); }
+void CasualItem::ResetCommonData() { CasualSettings().Reset(); }
 
 void CasualItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   Entity::LoadFromLuaTable(L, screenId);

@@ -24,7 +24,7 @@ const SlotItemKind kCoin = {
     false,
 };
 
-ClassSettings<CoinItem::CommonData>& Settings() {
+ClassSettings<CoinItem::CommonData>& CoinSettings() {
   static ClassSettings<CoinItem::CommonData> settings;
   return settings;
 }
@@ -34,13 +34,13 @@ CoinItem::CoinItem() : CoinItem(GetCommonData()) {}
 
 CoinItem::CoinItem(std::shared_ptr<const CommonData> data) : SlotItem(kCoin, std::move(data)) {}
 
-void CoinItem::LoadCommonData(lua_State* L) { Settings().PutInForce(ReadCommonData(L, kCoin)); }
+void CoinItem::LoadCommonData(lua_State* L) { CoinSettings().PutInForce(ReadCommonData(L, kCoin)); }
 
 std::shared_ptr<const CoinItem::CommonData> CoinItem::GetCommonData() {
-  return Settings().InForce();
+  return CoinSettings().InForce();
 }
 
-void CoinItem::ResetCommonData() { Settings().Reset(); }
+void CoinItem::ResetCommonData() { CoinSettings().Reset(); }
 
 bool CoinItem::AreAllFound(ILocationServices& location) const {
   return location.AreAllCoinsFound();

@@ -2,8 +2,6 @@
 
 #include <lua.hpp>
 
-#include <utility>
-
 #include "core/debug.h"
 #include "items/class_settings.h"
 #include "items/held_item.h"
@@ -16,7 +14,7 @@
 namespace {
 const char* const kFile = "src\\items\\door_item";
 
-ClassSettings<OpenableItem::CommonData>& Settings() {
+ClassSettings<OpenableItem::CommonData>& DoorSettings() {
   static ClassSettings<OpenableItem::CommonData> settings;
   return settings;
 }
@@ -27,16 +25,14 @@ DoorItem::DoorItem() : OpenableItem(GetCommonData()) {}
 DoorItem::~DoorItem() = default;
 
 void DoorItem::LoadCommonData(lua_State* L) {
-  CommonData data = *GetCommonData();
-  ReadCommonData(L, true, &data);
-  Settings().PutInForce(std::move(data));
+  DoorSettings().PutInForce(ReadCommonData(L, true, *GetCommonData()));
 }
 
 std::shared_ptr<const OpenableItem::CommonData> DoorItem::GetCommonData() {
-  return Settings().InForce();
+  return DoorSettings().InForce();
 }
 
-void DoorItem::ResetCommonData() { Settings().Reset(); }
+void DoorItem::ResetCommonData() { DoorSettings().Reset(); }
 
 void DoorItem::LoadStateKeys(lua_State* L) {
   m_ignoreDialog = lua_get_string(L, "ignore_dialog", "");

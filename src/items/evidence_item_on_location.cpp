@@ -7,7 +7,7 @@
 namespace {
 const char* const kFile = "src\\items\\evidence_item";
 
-ClassSettings<PanelTwinCommonData>& Settings() {
+ClassSettings<PanelTwinCommonData>& EvidenceTwinSettings() {
   static ClassSettings<PanelTwinCommonData> settings;
   return settings;
 }
@@ -21,16 +21,16 @@ EvidenceItemOnLocation::EvidenceItemOnLocation(const std::string& id, const std:
                           fullSprite, cutSprite, startScale, endScale, rotation, layer) {}
 
 void EvidenceItemOnLocation::LoadCommonData(lua_State* L) {
-  Settings().PutInForce(ReadPanelTwinCommonData(
+  EvidenceTwinSettings().PutInForce(ReadPanelTwinCommonData(
       L, kFile,
       "can't load particle_system for EvidenceItemOnLocation. look at "
       "evidence_items_common_data."));
 }
 
 std::shared_ptr<const PanelTwinCommonData> EvidenceItemOnLocation::GetCommonData() {
-  return Settings().InForce();
+  return EvidenceTwinSettings().InForce();
 }
-void EvidenceItemOnLocation::ResetCommonData() { Settings().Reset(); }
+void EvidenceItemOnLocation::ResetCommonData() { EvidenceTwinSettings().Reset(); }
 
 bool EvidenceItemOnLocation::FindTarget(hgeVector* position, hgeVector* size) const {
   return FindEntryTarget<EvidenceItem>(position, size);

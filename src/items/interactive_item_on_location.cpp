@@ -7,7 +7,7 @@
 namespace {
 const char* const kFile = "src\\items\\interactive_item";
 
-ClassSettings<PanelTwinCommonData>& Settings() {
+ClassSettings<PanelTwinCommonData>& InteractiveTwinSettings() {
   static ClassSettings<PanelTwinCommonData> settings;
   return settings;
 }
@@ -24,16 +24,16 @@ InteractiveItemOnLocation::InteractiveItemOnLocation(const std::string& id,
                           layer) {}
 
 void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {
-  Settings().PutInForce(ReadPanelTwinCommonData(
+  InteractiveTwinSettings().PutInForce(ReadPanelTwinCommonData(
       L, kFile,
       "can't load particle_system for InteractiveItemOnLocation. look at "
       "iteractive_item_common_data."));
 }
 
 std::shared_ptr<const PanelTwinCommonData> InteractiveItemOnLocation::GetCommonData() {
-  return Settings().InForce();
+  return InteractiveTwinSettings().InForce();
 }
-void InteractiveItemOnLocation::ResetCommonData() { Settings().Reset(); }
+void InteractiveItemOnLocation::ResetCommonData() { InteractiveTwinSettings().Reset(); }
 
 bool InteractiveItemOnLocation::FindTarget(hgeVector* position, hgeVector* size) const {
   return FindEntryTarget<InteractiveItem>(position, size);

@@ -21,7 +21,7 @@ const SlotItemKind kMark = {
     true,
 };
 
-ClassSettings<MarkItem::CommonData>& Settings() {
+ClassSettings<MarkItem::CommonData>& MarkSettings() {
   static ClassSettings<MarkItem::CommonData> settings;
   return settings;
 }
@@ -29,13 +29,13 @@ ClassSettings<MarkItem::CommonData>& Settings() {
 
 MarkItem::MarkItem() : SlotItem(kMark, GetCommonData()) {}
 
-void MarkItem::LoadCommonData(lua_State* L) { Settings().PutInForce(ReadCommonData(L, kMark)); }
+void MarkItem::LoadCommonData(lua_State* L) { MarkSettings().PutInForce(ReadCommonData(L, kMark)); }
 
 std::shared_ptr<const MarkItem::CommonData> MarkItem::GetCommonData() {
-  return Settings().InForce();
+  return MarkSettings().InForce();
 }
 
-void MarkItem::ResetCommonData() { Settings().Reset(); }
+void MarkItem::ResetCommonData() { MarkSettings().Reset(); }
 
 bool MarkItem::AreAllFound(ILocationServices& location) const {
   return location.AreAllMarksFound();

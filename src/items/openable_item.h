@@ -92,8 +92,8 @@ class OpenableItem : public ItemEntity {
   explicit OpenableItem(std::shared_ptr<const CommonData> data);
 
   // Reads the keys both kinds have over `data`, the kind's settings in force:
-  // it keeps the values that the kind does not reset.
-  static void ReadCommonData(lua_State* L, bool door, CommonData* data);
+  // the result keeps the values that the kind does not reset.
+  static CommonData ReadCommonData(lua_State* L, bool door, CommonData data);
   // "Door Item" or "Usable Item", as the load errors name the kind.
   virtual const char* KindName() const = 0;
   // The source file the kind's errors name, and the loader that names itself

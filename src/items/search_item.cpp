@@ -14,13 +14,13 @@
 namespace {
 const char* const kFile = "src\\items\\search_item";
 
-ClassSettings<SearchItem::CommonData>& Settings() {
+ClassSettings<SearchItem::CommonData>& SearchItemSettings() {
   static ClassSettings<SearchItem::CommonData> settings;
   return settings;
 }
 
 // The piece part of `from` over `to`.
-void CopyPieceData(const SearchItem::CommonData& from, SearchItem::CommonData* to) {
+void CopySearchPieceData(const SearchItem::CommonData& from, SearchItem::CommonData* to) {
   to->pieceParticles = from.pieceParticles;
   to->pieceEffectStart = from.pieceEffectStart;
   to->pieceEffectFinish = from.pieceEffectFinish;
@@ -38,22 +38,22 @@ SearchItem::SearchItem(const std::string& id, hgeSprite* sprite)
 SearchItem::~SearchItem() = default;
 
 std::shared_ptr<const SearchItem::CommonData> SearchItem::GetCommonData() {
-  return Settings().InForce();
+  return SearchItemSettings().InForce();
 }
 
 void SearchItem::PutPieceDataInForce(const CommonData& pieces) {
   CommonData data = *GetCommonData();
-  CopyPieceData(pieces, &data);
-  Settings().PutInForce(std::move(data));
+  CopySearchPieceData(pieces, &data);
+  SearchItemSettings().PutInForce(std::move(data));
 }
 
-void SearchItem::ResetCommonData() { Settings().Reset(); }
+void SearchItem::ResetCommonData() { SearchItemSettings().Reset(); }
 
 bool SearchItem::InitCommonData(const CommonData& items) {
   CommonData data = items;
-  CopyPieceData(*GetCommonData(), &data);
+  CopySearchPieceData(*GetCommonData(), &data);
   const bool complete = !data.particles.empty();
-  Settings().PutInForce(std::move(data));
+  SearchItemSettings().PutInForce(std::move(data));
   return complete;
 }
 

@@ -1,7 +1,6 @@
 #include "items/usable_item.h"
 
 #include <memory>
-#include <utility>
 
 #include "entities/animation_ex.h"
 #include "items/class_settings.h"
@@ -19,7 +18,7 @@ OpenableItem::CommonData StartValues() {
   return data;
 }
 
-ClassSettings<OpenableItem::CommonData>& Settings() {
+ClassSettings<OpenableItem::CommonData>& UsableSettings() {
   static ClassSettings<OpenableItem::CommonData> settings(StartValues());
   return settings;
 }
@@ -30,16 +29,14 @@ UsableItem::UsableItem() : OpenableItem(GetCommonData()) {}
 UsableItem::~UsableItem() = default;
 
 void UsableItem::LoadCommonData(lua_State* L) {
-  CommonData data = *GetCommonData();
-  ReadCommonData(L, false, &data);
-  Settings().PutInForce(std::move(data));
+  UsableSettings().PutInForce(ReadCommonData(L, false, *GetCommonData()));
 }
 
 std::shared_ptr<const OpenableItem::CommonData> UsableItem::GetCommonData() {
-  return Settings().InForce();
+  return UsableSettings().InForce();
 }
 
-void UsableItem::ResetCommonData() { Settings().Reset(); }
+void UsableItem::ResetCommonData() { UsableSettings().Reset(); }
 
 void UsableItem::LoadStateKeys(lua_State* L) {
   SetState(lua_get_int_field(L, "state", kClosed));

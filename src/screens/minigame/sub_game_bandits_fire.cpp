@@ -18,7 +18,7 @@ const char* const kFile = "src/screens/mini_game_screen";
 // Draws after which PickBandit stops checking.
 const int kMaxRejections = 1001;
 
-ClassSettings<MiniGameScreen::SubGameBanditsFire::CommonData>& Settings() {
+ClassSettings<MiniGameScreen::SubGameBanditsFire::CommonData>& GallerySettings() {
   static ClassSettings<MiniGameScreen::SubGameBanditsFire::CommonData> settings;
   return settings;
 }
@@ -83,16 +83,16 @@ void MiniGameScreen::SubGameBanditsFire::LoadCommonData(lua_State* L) {
   data.rechargeOffset = lua_get_vector(L, "gun_recharge_offset", hgeVector(0.0f, 0.0f));
   data.hintParticle = lua_get_string(L, "hint_particle", "");
   data.hintOffset = lua_get_number_field(L, "hint_offset", 0.0f);
-  Settings().PutInForce(std::move(data));
+  GallerySettings().PutInForce(std::move(data));
   Bandit::PutAppearEffectInForce(appearEffect);
 }
 
 std::shared_ptr<const MiniGameScreen::SubGameBanditsFire::CommonData>
 MiniGameScreen::SubGameBanditsFire::GetCommonData() {
-  return Settings().InForce();
+  return GallerySettings().InForce();
 }
 
-void MiniGameScreen::SubGameBanditsFire::ResetCommonData() { Settings().Reset(); }
+void MiniGameScreen::SubGameBanditsFire::ResetCommonData() { GallerySettings().Reset(); }
 
 void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& screenId) {
   SubGame::Load(L, screenId);
