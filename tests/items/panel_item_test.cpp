@@ -434,45 +434,32 @@ TEST_F(PanelTest, HoldingEvidenceThenClickingAnotherPanelOrACasualItemSendsItBac
 // evidence panel out in its own bar) while entries laid out before are shown:
 // those keep the settings they were laid out with.
 TEST_F(PanelTest, EntriesKeepTheSettingsTheyWereLaidOutWith) {
-  const auto settings = [](const char* effect, int speed) {
-    return std::string("{ position_columns_pairs = { {100, 600} }, back_sprite = 'pic', ") +
-           "select_click_effect = '" + effect + "', speed_move_to_panel = " +
-           std::to_string(speed) + " }";
-  };
   const struct {
     const char* panel;
-    std::function<void(const std::string&)> init;
-    std::function<PanelItem*(const std::string&)> layOut;
+    void (*init)(lua_State*);
+    std::function<void(const std::string&)> layOut;
+    PanelItem* (*entry)();
   } panels[] = {
-      {"inventory",
-       [&](const std::string& table) {
-         PushTable(table);
-         InteractiveItem::InitStaticResources(L);
-         lua_settop(L, 0);
-       },
-       [&](const std::string& entries) -> PanelItem* {
-         LoadInteractive(entries);
-         auto entry = InteractiveItem::FindById("a");
-         entry->SetState(InteractiveItem::kFounded);
-         return entry.get();
-       }},
-      {"evidence",
-       [&](const std::string& table) {
-         PushTable(table);
-         EvidenceItem::InitStaticResources(L);
-         lua_settop(L, 0);
-       },
-       [&](const std::string& entries) -> PanelItem* {
-         LoadEvidence(entries);
-         auto entry = EvidenceItem::FindById("a");
-         entry->SetState(EvidenceItem::kFounded);
-         return entry.get();
-       }},
+      {"inventory", InteractiveItem::InitStaticResources,
+       [this](const std::string& entries) { LoadInteractive(entries); },
+       [] { return static_cast<PanelItem*>(InteractiveItem::FindById("a").get()); }},
+      {"evidence", EvidenceItem::InitStaticResources,
+       [this](const std::string& entries) { LoadEvidence(entries); },
+       [] { return static_cast<PanelItem*>(EvidenceItem::FindById("a").get()); }},
   };
   for (const auto& panel : panels) {
-    panel.init(settings("pick_one", 100));
-    PanelItem& entry = *panel.layOut(Entries({"a"}));
-    panel.init(settings("pick_two", 1000));
+    const auto init = [&](const std::string& effect, int speed) {
+      PushTable("{ position_columns_pairs = { {100, 600} }, back_sprite = 'pic', "
+                "select_click_effect = '" + effect + "', speed_move_to_panel = " +
+                std::to_string(speed) + " }");
+      panel.init(L);
+      lua_settop(L, 0);
+    };
+    init("pick_one", 100);
+    panel.layOut(Entries({"a"}));
+    PanelItem& entry = *panel.entry();
+    entry.SetItemState(3);  // found, in its slot, in both panels
+    init("pick_two", 1000);
     Sounds();
     engine.SetMousePos(110, 610);
     ASSERT_TRUE(entry.OnClick(110, 610, 1)) << panel.panel;

@@ -82,6 +82,21 @@ class OwnSettingsTest : public LocationStateTest {
     return text;
   }
 
+  // A twin activated by its location and at the end of its flight.
+  std::string Landed(PanelItemOnLocation& twin) {
+    return EventsOf([&] {
+      twin.OnClick(-1.0f, -1.0f, 1);
+      twin.Update(100.0f);
+    });
+  }
+  // An item the script opens once it waits for that.
+  std::string Opened(OpenableItem& item, int waiting) {
+    return EventsOf([&] {
+      item.SetItemState(waiting);
+      item.Open();
+    });
+  }
+
   EventLog kindEvents;
 };
 
@@ -122,40 +137,16 @@ TEST_F(OwnSettingsTest, TwoLocationsBuiltOneAfterTheOtherEachKeepTheirOwnClassWi
        },
        "1", "2"},
       {"an inventory twin landed",
-       [&](LocationScreen& s) {
-         return EventsOf([&] {
-           PanelItemOnLocation& twin = *s.Items().InteractiveItems()[0];
-           twin.OnClick(-1.0f, -1.0f, 1);
-           twin.Update(100.0f);
-         });
-       },
+       [&](LocationScreen& s) { return Landed(*s.Items().InteractiveItems()[0]); },
        "KEY_one key_twin", "KEY_two key_twin"},
       {"an evidence twin landed",
-       [&](LocationScreen& s) {
-         return EventsOf([&] {
-           PanelItemOnLocation& twin = *s.Items().EvidenceItems()[0];
-           twin.OnClick(-1.0f, -1.0f, 1);
-           twin.Update(100.0f);
-         });
-       },
+       [&](LocationScreen& s) { return Landed(*s.Items().EvidenceItems()[0]); },
        "NOTE_one note_twin", "NOTE_two note_twin"},
       {"a usable item opened",
-       [&](LocationScreen& s) {
-         return EventsOf([&] {
-           UsableItem& box = *s.Items().UsableItems()[0];
-           box.SetItemState(UsableItem::kWaiting);
-           box.Open();
-         });
-       },
+       [&](LocationScreen& s) { return Opened(*s.Items().UsableItems()[0], UsableItem::kWaiting); },
        "BOX_one box", "BOX_two box"},
       {"a door opened",
-       [&](LocationScreen& s) {
-         return EventsOf([&] {
-           DoorItem& door = *s.Items().DoorItems()[0];
-           door.SetItemState(DoorItem::kWaiting);
-           door.Open();
-         });
-       },
+       [&](LocationScreen& s) { return Opened(*s.Items().DoorItems()[0], DoorItem::kWaiting); },
        "DOOR_one door", "DOOR_two door"},
       {"a bandit sent out",
        [](LocationScreen& s) {
