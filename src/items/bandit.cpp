@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
 #include "core/program_services.h"
 #include "framework/developer_mode.h"
 #include "hge_engine_ref.h"
+#include "items/class_settings.h"
 #include "items/interactive_item.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
@@ -19,9 +21,9 @@ namespace {
 const char* const kFile = "src\\items\\bandit";
 const char* const kHintEvent = "LOCATION_HINT_FULL";
 
-Bandit::CommonData& Data() {
-  static Bandit::CommonData data;
-  return data;
+ClassSettings<Bandit::CommonData>& BanditSettings() {
+  static ClassSettings<Bandit::CommonData> settings;
+  return settings;
 }
 
 std::uint32_t White(float alpha) {
@@ -46,12 +48,13 @@ std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key, const
 }  // namespace
 
 Bandit::Bandit(bool withEffects, bool withEvents)
-    : m_withEffects(withEffects), m_withEvents(withEvents) {}
+    : m_common(GetCommonData()), m_withEffects(withEffects), m_withEvents(withEvents) {}
 
 Bandit::~Bandit() = default;
 
 void Bandit::LoadCommonData(lua_State* L) {
   const LuaStackTopGuard guard(L);
+  const std::shared_ptr<const CommonData> current = GetCommonData();
   CommonData data;
   // The gun animations belong to a location's resource set, which goes with
   // the location; the class keeps its own copies.
@@ -68,24 +71,30 @@ void Bandit::LoadCommonData(lua_State* L) {
   data.appearEffect = lua_get_string(L, "appear_effect", "");
   data.fieldOffset = lua_get_vector(L, "field_offset", hgeVector(0.0f, 0.0f));
   data.missEffect = lua_get_string(L, "miss_effect", "");
-  data.waitTime = lua_get_vector(L, "wait_time", Data().waitTime);
-  data.appearTime = lua_get_number_field(L, "appear_time", Data().appearTime);
-  data.visibleTime = lua_get_vector(L, "visible_time", Data().visibleTime);
-  Data() = std::move(data);
+  data.waitTime = lua_get_vector(L, "wait_time", current->waitTime);
+  data.appearTime = lua_get_number_field(L, "appear_time", current->appearTime);
+  data.visibleTime = lua_get_vector(L, "visible_time", current->visibleTime);
+  BanditSettings().PutInForce(std::move(data));
 }
 
-const Bandit::CommonData& Bandit::GetCommonData() { return Data(); }
+std::shared_ptr<const Bandit::CommonData> Bandit::GetCommonData() {
+  return BanditSettings().InForce();
+}
 
-Bandit::CommonData& Bandit::MutableCommonData() { return Data(); }
+void Bandit::PutAppearEffectInForce(const std::string& effect) {
+  CommonData data = *GetCommonData();
+  data.appearEffect = effect;
+  BanditSettings().PutInForce(std::move(data));
+}
 
-void Bandit::ResetCommonData() { Data() = CommonData(); }
+void Bandit::ResetCommonData() { BanditSettings().Reset(); }
 
-hgeVector Bandit::ClampHintPoint(float x, float y) {
+hgeVector Bandit::ClampHintPoint(float x, float y) const {
   if (x <= kHintLeftEdge)
     x += kHintShift;
   else if (x >= kHintRightEdge)
     x -= kHintShift;
-  return hgeVector(x, y - Data().hintOffset);
+  return hgeVector(x, y - m_common->hintOffset);
 }
 
 void Bandit::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
@@ -180,7 +189,7 @@ bool Bandit::Update(float dt) {
         SetColors((m_timer - wait) / m_appearTime);
       } else {
         SetColors(1.0f);
-        PlayItemSound(Data().appearEffect);
+        PlayItemSound(m_common->appearEffect);
         m_state = kVisible;
       }
       break;
@@ -213,7 +222,7 @@ void Bandit::RunShot(float dt) {
     return;
   }
   TakeCursor();
-  hgeAnimation* shot = Data().gunShootAnim.get();
+  hgeAnimation* shot = m_common->gunShootAnim.get();
   // Without the shot animation there is nothing to wait for.
   if (!m_withEffects || !shot) {
     SetState(kIdle);
@@ -228,7 +237,7 @@ void Bandit::RunShot(float dt) {
 }
 
 void Bandit::Hover(float dt) {
-  hgeAnimation* aim = Data().gunLoadAnim.get();
+  hgeAnimation* aim = m_common->gunLoadAnim.get();
   const bool over = IsMouseOver() && !IsDialogOnCurrentScreen();
   if (!over) {
     m_mouseInside = false;
@@ -242,7 +251,7 @@ void Bandit::Hover(float dt) {
       m_mouseInside = true;
       if (m_withEffects && m_state != kLeaving) {
         if (aim) aim->Play();
-        PlayItemSound(Data().loadEffect);
+        PlayItemSound(m_common->loadEffect);
       }
     }
     TakeCursor();
@@ -251,7 +260,7 @@ void Bandit::Hover(float dt) {
   }
   if (m_withEffects) {
     if (aim) aim->Update(dt);
-    if (hgeAnimation* shot = Data().gunShootAnim.get()) shot->Update(dt);
+    if (hgeAnimation* shot = m_common->gunShootAnim.get()) shot->Update(dt);
   }
 }
 
@@ -265,7 +274,7 @@ void Bandit::Render() {
   }
   const hgeVector mouse = MousePosition();
   if (m_state == kShot) {
-    hgeAnimation* shot = Data().gunShootAnim.get();
+    hgeAnimation* shot = m_common->gunShootAnim.get();
     if (m_withEffects && shot) shot->Render(mouse.x, mouse.y);
     return;
   }
@@ -276,13 +285,13 @@ void Bandit::Render() {
   if (highlighted && m_state != kLeaving && m_highlight)
     m_keptHighlight.RenderEx(*m_highlight, at.x, at.y, GetRotation(), GetScaleX(), GetScaleY());
   if (m_state != kLeaving) Entity::Render();
-  hgeAnimation* aim = Data().gunLoadAnim.get();
+  hgeAnimation* aim = m_common->gunLoadAnim.get();
   if (over && m_withEffects && aim) aim->Render(mouse.x, mouse.y);
 }
 
 bool Bandit::OnClick(float x, float y, int) {
   if (InteractiveItem::IsAnyAttachedToMouse()) return false;
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   if (m_state == kFadingIn || m_state == kVisible) {
     if (!IsMouseOver()) return false;
     m_stayVisible = false;

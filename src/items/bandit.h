@@ -46,19 +46,25 @@ class Bandit final : public ItemEntity {
   static constexpr float kHintRightEdge = 950.0f;
   static constexpr float kHintShift = 60.0f;
 
+  // With the settings in force.
   Bandit(bool withEffects, bool withEvents);
   ~Bandit() override;
 
-  // Reads the table on top of the stack (kept); both gun animations are
-  // required.
+  // Reads the table on top of the stack (kept) and puts it in force; both
+  // gun animations are required.
   static void LoadCommonData(lua_State* L);
-  static const CommonData& GetCommonData();
-  static CommonData& MutableCommonData();
-  // Program start values.
+  static std::shared_ptr<const CommonData> GetCommonData();
+  // Puts in force the settings in force with this appear sound (the
+  // shooting mini-game's).
+  static void PutAppearEffectInForce(const std::string& effect);
+  // Puts the program start values in force.
   static void ResetCommonData();
+
+  // The class-wide settings the bandit was built with.
+  const CommonData& Common() const { return *m_common; }
   // The point a kill's hint marker goes to: raised by the hint offset and
   // kept off the screen's side edges.
-  static hgeVector ClampHintPoint(float x, float y);
+  hgeVector ClampHintPoint(float x, float y) const;
 
   // The entity keys, then the highlight (required), its offset and the
   // citizen flag.
@@ -106,6 +112,7 @@ class Bandit final : public ItemEntity {
   hgeVector MousePosition() const;
   bool IsMouseOver() const;
 
+  std::shared_ptr<const CommonData> m_common;
   bool m_stayVisible = false;
   bool m_isCitizen = false;
   float m_timer = 0.0f;

@@ -1,6 +1,9 @@
 #include "items/casual_item.h"
 
+#include <utility>
+
 #include "hgesprite.h"
+#include "items/class_settings.h"
 #include "items/held_item.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
@@ -8,13 +11,13 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-CasualItem::CommonData& Data() {
-  static CasualItem::CommonData data;
-  return data;
+ClassSettings<CasualItem::CommonData>& CasualSettings() {
+  static ClassSettings<CasualItem::CommonData> settings;
+  return settings;
 }
 }  // namespace
 
-CasualItem::CasualItem() = default;
+CasualItem::CasualItem() : m_common(GetCommonData()) {}
 
 void CasualItem::LoadCommonData(lua_State* L) {
   CommonData data;
@@ -25,19 +28,21 @@ void CasualItem::LoadCommonData(lua_State* L) {
   data.disappearTime = lua_get_number_field(L, "disappear_time", 1000.0f) / 1000.0f;
   data.visibleTime = lua_get_number_field(L, "visible_time", 1000.0f) / 1000.0f;
   data.hideTime = lua_get_number_field(L, "hide_time", 1000.0f) / 1000.0f;
-  Data() = data;
+  CasualSettings().PutInForce(std::move(data));
 }
 
-const CasualItem::CommonData& CasualItem::GetCommonData() { return Data(); }
-void CasualItem::ResetCommonData() { Data() = CommonData(); }
+std::shared_ptr<const CasualItem::CommonData> CasualItem::GetCommonData() {
+  return CasualSettings().InForce();
+}
+void CasualItem::ResetCommonData() { CasualSettings().Reset(); }
 
 void CasualItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   Entity::LoadFromLuaTable(L, screenId);
-  if (Data().onOverEffect.empty()) return;
+  if (m_common->onOverEffect.empty()) return;
   hgeVector centre = GetPosition();
   if (hgeSprite* sprite = GetSprite())
     centre = centre + hgeVector(sprite->GetWidth() / 2.0f, sprite->GetHeight() / 2.0f);
-  m_overEffect = CreateItemEffect(Data().onOverEffect, centre.x, centre.y, true);
+  m_overEffect = CreateItemEffect(m_common->onOverEffect, centre.x, centre.y, true);
 }
 
 bool CasualItem::Update(float dt) {
@@ -72,8 +77,8 @@ bool CasualItem::OnClick(float, float, int) {
     HeldItem::ReturnToPanel();
     return false;
   }
-  PlayItemSound(Data().clickEffect);
-  FireItemEvent(Data().clickEventName, GetId());
+  PlayItemSound(m_common->clickEffect);
+  FireItemEvent(m_common->clickEventName, GetId());
   m_state = kClicked;
   return true;
 }

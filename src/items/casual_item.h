@@ -4,6 +4,7 @@
 #pragma once
 
 #include <lua.hpp>
+#include <memory>
 #include <string>
 
 #include "hge_engine_ref.h"
@@ -26,12 +27,18 @@ class CasualItem : public ItemEntity {
     float hideTime = 1.0f;
   };
 
+  // With the settings in force.
   CasualItem();
 
-  // Reads "casual_common_data" on top of the stack (kept).
+  // Reads "casual_common_data" on top of the stack (kept) and puts it in
+  // force.
   static void LoadCommonData(lua_State* L);
-  static const CommonData& GetCommonData();
+  static std::shared_ptr<const CommonData> GetCommonData();
+  // Puts the program start values in force.
   static void ResetCommonData();
+
+  // The class-wide settings the item was built with.
+  const CommonData& Common() const { return *m_common; }
 
   // The entity keys; creates the over-effect at the picture's centre.
   void LoadFromLuaTable(lua_State* L, const std::string& screenId);
@@ -43,6 +50,7 @@ class CasualItem : public ItemEntity {
   bool OnClick(float x, float y, int key) override;
 
  private:
+  std::shared_ptr<const CommonData> m_common;
   bool m_mouseOver = true;
   MagicParticles m_overEffect;
   hgeEngineRef m_engine;

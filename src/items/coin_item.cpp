@@ -1,5 +1,8 @@
 #include "items/coin_item.h"
 
+#include <utility>
+
+#include "items/class_settings.h"
 #include "items/held_item.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
@@ -20,18 +23,24 @@ const SlotItemKind kCoin = {
     "can't load coin_fly_animation for coins. look at coin_common_data.",
     false,
 };
+
+ClassSettings<CoinItem::CommonData>& CoinSettings() {
+  static ClassSettings<CoinItem::CommonData> settings;
+  return settings;
+}
 }  // namespace
 
-CoinItem::CommonData CoinItem::s_commonData;
+CoinItem::CoinItem() : CoinItem(GetCommonData()) {}
 
-CoinItem::CoinItem() : SlotItem(kCoin, s_commonData) {}
+CoinItem::CoinItem(std::shared_ptr<const CommonData> data) : SlotItem(kCoin, std::move(data)) {}
 
-void CoinItem::LoadCommonData(lua_State* L) { ReadCommonData(L, kCoin, &s_commonData); }
+void CoinItem::LoadCommonData(lua_State* L) { CoinSettings().PutInForce(ReadCommonData(L, kCoin)); }
 
-void CoinItem::ResetCommonData() {
-  s_commonData = CommonData();
-  Entity::NoteKeptDrawingChange();
+std::shared_ptr<const CoinItem::CommonData> CoinItem::GetCommonData() {
+  return CoinSettings().InForce();
 }
+
+void CoinItem::ResetCommonData() { CoinSettings().Reset(); }
 
 bool CoinItem::AreAllFound(ILocationServices& location) const {
   return location.AreAllCoinsFound();
@@ -39,8 +48,8 @@ bool CoinItem::AreAllFound(ILocationServices& location) const {
 
 void CoinItem::Collect() {
   if (m_state != kUntouched || HeldItem::IsAnyHeld()) return;
-  PlayItemSound(m_data.clickEffect);
+  PlayItemSound(m_data->clickEffect);
   TakeOff(GetPosition());
-  FireItemEvent(m_data.clickedEvent, GetId(), this);
+  FireItemEvent(m_data->clickedEvent, GetId(), this);
   if (m_particles.IsInitialized()) m_particles.Start(true);
 }

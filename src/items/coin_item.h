@@ -7,14 +7,17 @@ class CoinItem final : public SlotItem {
  public:
   using CommonData = SlotItemCommonData;
 
-  // Throws "coin_common_data not initialized." before a successful load.
+  // With the settings in force; throws "coin_common_data not initialized."
+  // before a successful load.
   CoinItem();
+  // With settings a screen kept (the mini-game's stars).
+  explicit CoinItem(std::shared_ptr<const CommonData> data);
 
   // Reads "coin_common_data" (or the mini-game's "star_common_data") on top
-  // of the stack; the last load wins for the whole program.
+  // of the stack and puts it in force.
   static void LoadCommonData(lua_State* L);
-  static const CommonData& GetCommonData() { return s_commonData; }
-  // Forgets the loaded settings (program start values).
+  static std::shared_ptr<const CommonData> GetCommonData();
+  // Puts the program start values in force.
   static void ResetCommonData();
 
   // A cleared counting flag keeps a click out of "coins_founded".
@@ -30,6 +33,5 @@ class CoinItem final : public SlotItem {
   bool AreAllFound(ILocationServices& location) const override;
 
  private:
-  static CommonData s_commonData;
   bool m_counting = true;
 };

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "core/debug.h"
+#include "items/class_settings.h"
 #include "items/held_item.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
@@ -13,23 +14,25 @@
 namespace {
 const char* const kFile = "src\\items\\door_item";
 
-OpenableItem::CommonData& Data() {
-  static OpenableItem::CommonData data;
-  return data;
+ClassSettings<OpenableItem::CommonData>& DoorSettings() {
+  static ClassSettings<OpenableItem::CommonData> settings;
+  return settings;
 }
 }  // namespace
 
-DoorItem::DoorItem() : OpenableItem(Data()) {}
+DoorItem::DoorItem() : OpenableItem(GetCommonData()) {}
 
 DoorItem::~DoorItem() = default;
 
-void DoorItem::LoadCommonData(lua_State* L) { ReadCommonData(L, true, &Data()); }
+void DoorItem::LoadCommonData(lua_State* L) {
+  DoorSettings().PutInForce(ReadCommonData(L, true, *GetCommonData()));
+}
 
-const OpenableItem::CommonData& DoorItem::GetCommonData() { return Data(); }
+std::shared_ptr<const OpenableItem::CommonData> DoorItem::GetCommonData() {
+  return DoorSettings().InForce();
+}
 
-OpenableItem::CommonData& DoorItem::MutableCommonData() { return Data(); }
-
-void DoorItem::ResetCommonData() { Data() = CommonData(); }
+void DoorItem::ResetCommonData() { DoorSettings().Reset(); }
 
 void DoorItem::LoadStateKeys(lua_State* L) {
   m_ignoreDialog = lua_get_string(L, "ignore_dialog", "");
@@ -70,7 +73,7 @@ void DoorItem::Open() {
   if (m_state == kWaiting) {
     PlayFront();
     m_state = kOpening;
-    FireItemEvent(Data().clickedEvent, GetId(), this);
+    FireItemEvent(Common().clickedEvent, GetId(), this);
   }
   SaveFound();
 }
@@ -92,7 +95,7 @@ bool DoorItem::HasPendingPrevClicks() {
 }
 
 void DoorItem::FadeToLocation() {
-  const std::shared_ptr<LuaHandler>& fade = Data().fadeToLocation;
+  const std::shared_ptr<LuaHandler>& fade = Common().fadeToLocation;
   if (fade) fade->Call("s", m_location);
 }
 

@@ -21,8 +21,7 @@ class DoorItem final : public OpenableItem {
 
   // Reads "door_items_common_data" on top of the stack (kept).
   static void LoadCommonData(lua_State* L);
-  static const CommonData& GetCommonData();
-  static CommonData& MutableCommonData();
+  static std::shared_ptr<const CommonData> GetCommonData();
   // Program start values (the gears animation goes too).
   static void ResetCommonData();
 

@@ -23,18 +23,22 @@ const PanelKindTexts kTexts = {
 
 using Entries = PanelEntryList<EvidenceItem>;
 
-EvidenceItem::CommonData& Data() { return Entries::Data(); }
 EvidenceItem::List& Items() { return Entries::Items(); }
 }  // namespace
 
 EvidenceItem::EvidenceItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
                            hgeSprite* withMouse, const std::string& goodClickEffect,
                            const std::string& finishMovingEffect)
-    : PanelItem(kFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect) {}
+    : PanelItem(kFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
+      m_common(GetCommonData()) {}
 
-void EvidenceItem::InitStaticResources(lua_State* L) { Data() = ReadPanelCommonData(L, kTexts); }
+void EvidenceItem::InitStaticResources(lua_State* L) {
+  Entries::Settings().PutInForce(ReadPanelCommonData(L, kTexts));
+}
 
-const EvidenceItem::CommonData& EvidenceItem::GetCommonData() { return Data(); }
+std::shared_ptr<const EvidenceItem::CommonData> EvidenceItem::GetCommonData() {
+  return Entries::Settings().InForce();
+}
 
 void EvidenceItem::LoadItems(lua_State* L) {
   const LuaStackTopGuard guard(L);
@@ -52,7 +56,7 @@ void EvidenceItem::LoadItems(lua_State* L) {
     auto item = std::make_shared<EvidenceItem>(source.id, source.contour, source.founded,
                                                source.withMouse, source.goodClickEffect,
                                                source.finishMovingEffect);
-    item->PlaceInSlot(PanelSlot(Data(), i));
+    item->PlaceInSlot(PanelSlot(item->Common(), i));
     item->SetSubGame(subGame);
     if (IsOwnedRecord(record)) item->SetState(kFounded);
     Items().push_back(item);
@@ -89,14 +93,14 @@ void EvidenceItem::SetState(int state) {
       Save("founded");
       break;
     case kHeld:
-      PlayItemSound(Data().selectClickEffect);
+      PlayItemSound(m_common->selectClickEffect);
       HideCursor(true, true);
       SetRotation(0.0f);
       SetSprite(m_withMouseSprite);
       break;
     case kFlyingBack:
       HideCursor(false, true);
-      StartFlightBack(Data().speedMoveToPanel);
+      StartFlightBack(m_common->speedMoveToPanel);
       Save("moving to menu");
       break;
     case kDeleted:
@@ -132,7 +136,7 @@ bool EvidenceItem::Update(float dt) {
 
 // Apart from the inventory's: no use_back_sprite, no visibility rectangle, one draw.
 void EvidenceItem::Render() {
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   const hgeVector at = GetPosition();
   if (m_state == kContour && data.hilightSprite)
     data.hilightSprite->Render(at.x, at.y);

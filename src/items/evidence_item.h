@@ -28,13 +28,15 @@ class EvidenceItem : public PanelItem {
   using CommonData = PanelCommonData;
   using List = std::vector<std::shared_ptr<EvidenceItem>>;
 
+  // With the settings in force.
   EvidenceItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
                hgeSprite* withMouse, const std::string& goodClickEffect,
                const std::string& finishMovingEffect);
 
-  // Reads "g_evidence_items_common" on top of the stack (kept).
+  // Reads "g_evidence_items_common" on top of the stack (kept) and puts it
+  // in force for the entries laid out from then on.
   static void InitStaticResources(lua_State* L);
-  static const CommonData& GetCommonData();
+  static std::shared_ptr<const CommonData> GetCommonData();
   // Rebuilds the list from the array at stack index 1; entries recorded as
   // deleted are left out.
   static void LoadItems(lua_State* L);
@@ -44,6 +46,8 @@ class EvidenceItem : public PanelItem {
   static void Reset();
 
   void SetState(int state);
+  // The settings the entry was laid out with.
+  const CommonData& Common() const { return *m_common; }
   // 0 belongs to every item-search sub-game.
   int GetSubGame() const { return m_subGame; }
   void SetSubGame(int subGame) { m_subGame = subGame; }
@@ -55,5 +59,6 @@ class EvidenceItem : public PanelItem {
  private:
   void Save(const char* word);
 
+  std::shared_ptr<const CommonData> m_common;
   int m_subGame = 0;
 };

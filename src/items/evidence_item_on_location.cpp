@@ -1,14 +1,15 @@
 #include "items/evidence_item_on_location.h"
 
+#include "items/class_settings.h"
 #include "items/evidence_item.h"
 #include "items/item_signals.h"
 
 namespace {
 const char* const kFile = "src\\items\\evidence_item";
 
-PanelTwinCommonData& Common() {
-  static PanelTwinCommonData data;
-  return data;
+ClassSettings<PanelTwinCommonData>& EvidenceTwinSettings() {
+  static ClassSettings<PanelTwinCommonData> settings;
+  return settings;
 }
 }  // namespace
 
@@ -16,18 +17,20 @@ EvidenceItemOnLocation::EvidenceItemOnLocation(const std::string& id, const std:
                                                const hgeVector& position, hgeSprite* fullSprite,
                                                hgeSprite* cutSprite, float startScale,
                                                float endScale, float rotation, int layer)
-    : PanelItemOnLocation(kFile, "EvidenceItemOnLocation", id, linkedId, position, fullSprite,
-                          cutSprite, startScale, endScale, rotation, layer) {}
+    : PanelItemOnLocation(kFile, "EvidenceItemOnLocation", GetCommonData(), id, linkedId, position,
+                          fullSprite, cutSprite, startScale, endScale, rotation, layer) {}
 
 void EvidenceItemOnLocation::LoadCommonData(lua_State* L) {
-  Common() = ReadPanelTwinCommonData(
+  EvidenceTwinSettings().PutInForce(ReadPanelTwinCommonData(
       L, kFile,
       "can't load particle_system for EvidenceItemOnLocation. look at "
-      "evidence_items_common_data.");
+      "evidence_items_common_data."));
 }
 
-const PanelTwinCommonData& EvidenceItemOnLocation::GetCommonData() { return Common(); }
-void EvidenceItemOnLocation::ResetCommonData() { Common() = PanelTwinCommonData(); }
+std::shared_ptr<const PanelTwinCommonData> EvidenceItemOnLocation::GetCommonData() {
+  return EvidenceTwinSettings().InForce();
+}
+void EvidenceItemOnLocation::ResetCommonData() { EvidenceTwinSettings().Reset(); }
 
 bool EvidenceItemOnLocation::FindTarget(hgeVector* position, hgeVector* size) const {
   return FindEntryTarget<EvidenceItem>(position, size);

@@ -25,7 +25,6 @@ const PanelKindTexts kTexts = {
 
 using Entries = PanelEntryList<InteractiveItem>;
 
-InteractiveItem::CommonData& Data() { return Entries::Data(); }
 InteractiveItem::List& Items() { return Entries::Items(); }
 }  // namespace
 
@@ -33,6 +32,7 @@ InteractiveItem::InteractiveItem(const std::string& id, hgeSprite* contour, hgeS
                                  hgeSprite* withMouse, const std::string& goodClickEffect,
                                  const std::string& finishMovingEffect, bool useBackSprite)
     : PanelItem(kFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
+      m_common(GetCommonData()),
       m_useBackSprite(useBackSprite) {}
 
 void InteractiveItem::InitStaticResources(lua_State* L) {
@@ -44,10 +44,12 @@ void InteractiveItem::InitStaticResources(lua_State* L) {
       lua_get_rect_xywh(L, "visibility_rect", hgeRect(0.0f, 0.0f, 0.0f, 0.0f));
   data.showCursorOutOfVisibilityRect =
       lua_get_bool_field(L, "show_cursor_out_of_visibility_rect", false);
-  Data() = std::move(data);
+  Entries::Settings().PutInForce(std::move(data));
 }
 
-const InteractiveItem::CommonData& InteractiveItem::GetCommonData() { return Data(); }
+std::shared_ptr<const InteractiveItem::CommonData> InteractiveItem::GetCommonData() {
+  return Entries::Settings().InForce();
+}
 
 void InteractiveItem::LoadItems(lua_State* L) {
   const LuaStackTopGuard guard(L);
@@ -65,7 +67,7 @@ void InteractiveItem::LoadItems(lua_State* L) {
     auto item = std::make_shared<InteractiveItem>(source.id, source.contour, source.founded,
                                                   source.withMouse, source.goodClickEffect,
                                                   source.finishMovingEffect, useBackSprite);
-    item->PlaceInSlot(PanelSlot(Data(), i));
+    item->PlaceInSlot(PanelSlot(item->Common(), i));
     item->SetLocationId(locationId);
     item->SetCheckLocation(check);
     if (record.value == "deleted")
@@ -74,7 +76,8 @@ void InteractiveItem::LoadItems(lua_State* L) {
       item->SetState(kFounded);
     Items().push_back(item);
   }
-  for (int pass = 0; pass <= count; ++pass) Compact();
+  const std::size_t columns = GetCommonData()->columns.size();
+  for (int pass = 0; pass <= count; ++pass) Compact(columns);
   // No entry is held after the rebuild.
   HeldItem::ClearUnlessHeld();
 }
@@ -116,9 +119,8 @@ void InteractiveItem::SortByLayer() {
 
 void InteractiveItem::Reset() { Entries::Reset(kHeldType); }
 
-bool InteractiveItem::Compact() {
+bool InteractiveItem::Compact(std::size_t columns) {
   List& items = Items();
-  const std::size_t columns = Data().columns.size();
   if (columns == 0) return false;
   bool sawDeleted = false;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -135,7 +137,7 @@ bool InteractiveItem::Compact() {
 }
 
 bool InteractiveItem::HasVisibilityRect() const {
-  const hgeRect& rect = Data().visibilityRect;
+  const hgeRect& rect = m_common->visibilityRect;
   const long width = static_cast<long>(rect.x2) - static_cast<long>(rect.x1);
   const long height = static_cast<long>(rect.y2) - static_cast<long>(rect.y1);
   return width * height != 0;
@@ -163,24 +165,24 @@ void InteractiveItem::SetState(int state) {
       Save("founded");
       break;
     case kHeld: {
-      PlayItemSound(Data().selectClickEffect);
+      PlayItemSound(m_common->selectClickEffect);
       HideCursor(true, true);
       SetRotation(0.0f);
       SetSprite(m_withMouseSprite);
       const hgeVector mouse = MousePosition();
-      m_insideVisibilityRect = Data().visibilityRect.TestPoint(mouse.x, mouse.y);
+      m_insideVisibilityRect = m_common->visibilityRect.TestPoint(mouse.x, mouse.y);
       break;
     }
     case kFlyingBack:
       HideCursor(false, true);
-      StartFlightBack(Data().speedMoveToPanel);
+      StartFlightBack(m_common->speedMoveToPanel);
       Save("moving to menu");
       break;
     case kDeleted:
       SetNoneStrategy();
       Save("deleted");
       HideCursor(false, true);
-      Compact();
+      Compact(m_common->columns.size());
       break;
     default:
       break;
@@ -198,7 +200,7 @@ bool InteractiveItem::Update(float dt) {
   if (m_state == kHeld) {
     UpdateHeld(dt);
     if (HasVisibilityRect()) {
-      const CommonData& data = Data();
+      const CommonData& data = *m_common;
       const hgeVector mouse = MousePosition();
       if (!data.visibilityRect.TestPoint(mouse.x, mouse.y)) {
         if (m_insideVisibilityRect) {
@@ -224,7 +226,7 @@ bool InteractiveItem::Update(float dt) {
 }
 
 void InteractiveItem::Render() {
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   const hgeVector at = GetPosition();
   if (m_useBackSprite) {
     if (m_state == kContour && data.hilightSprite)

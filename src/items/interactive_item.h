@@ -34,13 +34,15 @@ class InteractiveItem : public PanelItem {
   };
   using List = std::vector<std::shared_ptr<InteractiveItem>>;
 
+  // With the settings in force.
   InteractiveItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
                   hgeSprite* withMouse, const std::string& goodClickEffect,
                   const std::string& finishMovingEffect, bool useBackSprite);
 
-  // Reads "g_interactive_items_common" on top of the stack (kept).
+  // Reads "g_interactive_items_common" on top of the stack (kept) and puts
+  // it in force for the entries laid out from then on.
   static void InitStaticResources(lua_State* L);
-  static const CommonData& GetCommonData();
+  static std::shared_ptr<const CommonData> GetCommonData();
   // Rebuilds the list from the array at stack index 1, restoring each entry
   // from the save data.
   static void LoadItems(lua_State* L);
@@ -61,6 +63,8 @@ class InteractiveItem : public PanelItem {
   static void Reset();
 
   void SetState(int state);
+  // The settings the entry was laid out with.
+  const CommonData& Common() const { return *m_common; }
   const std::string& GetLocationId() const { return m_locationId; }
   void SetLocationId(const std::string& id) { m_locationId = id; }
   bool GetCheckLocation() const { return m_check; }
@@ -73,10 +77,11 @@ class InteractiveItem : public PanelItem {
 
  private:
   // One pass moving live entries up their column; true when it saw a deleted one.
-  static bool Compact();
+  static bool Compact(std::size_t columns);
   bool HasVisibilityRect() const;
   void Save(const char* word);
 
+  std::shared_ptr<const CommonData> m_common;
   std::string m_locationId;
   bool m_check = false;
   bool m_insideVisibilityRect = false;

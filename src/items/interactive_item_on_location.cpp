@@ -1,14 +1,15 @@
 #include "items/interactive_item_on_location.h"
 
+#include "items/class_settings.h"
 #include "items/interactive_item.h"
 #include "items/item_signals.h"
 
 namespace {
 const char* const kFile = "src\\items\\interactive_item";
 
-PanelTwinCommonData& Common() {
-  static PanelTwinCommonData data;
-  return data;
+ClassSettings<PanelTwinCommonData>& InteractiveTwinSettings() {
+  static ClassSettings<PanelTwinCommonData> settings;
+  return settings;
 }
 }  // namespace
 
@@ -18,18 +19,21 @@ InteractiveItemOnLocation::InteractiveItemOnLocation(const std::string& id,
                                                      hgeSprite* fullSprite, hgeSprite* cutSprite,
                                                      float startScale, float endScale,
                                                      float rotation, int layer)
-    : PanelItemOnLocation(kFile, "InteractiveItemOnLocation", id, linkedId, position, fullSprite,
-                          cutSprite, startScale, endScale, rotation, layer) {}
+    : PanelItemOnLocation(kFile, "InteractiveItemOnLocation", GetCommonData(), id, linkedId,
+                          position, fullSprite, cutSprite, startScale, endScale, rotation,
+                          layer) {}
 
 void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {
-  Common() = ReadPanelTwinCommonData(
+  InteractiveTwinSettings().PutInForce(ReadPanelTwinCommonData(
       L, kFile,
       "can't load particle_system for InteractiveItemOnLocation. look at "
-      "iteractive_item_common_data.");
+      "iteractive_item_common_data."));
 }
 
-const PanelTwinCommonData& InteractiveItemOnLocation::GetCommonData() { return Common(); }
-void InteractiveItemOnLocation::ResetCommonData() { Common() = PanelTwinCommonData(); }
+std::shared_ptr<const PanelTwinCommonData> InteractiveItemOnLocation::GetCommonData() {
+  return InteractiveTwinSettings().InForce();
+}
+void InteractiveItemOnLocation::ResetCommonData() { InteractiveTwinSettings().Reset(); }
 
 bool InteractiveItemOnLocation::FindTarget(hgeVector* position, hgeVector* size) const {
   return FindEntryTarget<InteractiveItem>(position, size);

@@ -12,11 +12,11 @@ class InteractiveItemOnLocation : public PanelItemOnLocation {
 
   // Reads "interactive_items_comon_data" on top of the stack (kept).
   static void LoadCommonData(lua_State* L);
-  static const PanelTwinCommonData& GetCommonData();
+  static std::shared_ptr<const PanelTwinCommonData> GetCommonData();
+  // Puts the program start values in force.
   static void ResetCommonData();
 
  protected:
-  const PanelTwinCommonData& Data() const override { return GetCommonData(); }
   bool FindTarget(hgeVector* position, hgeVector* size) const override;
   void Arrive() override;
   void NotifyDone() override;

@@ -21,6 +21,8 @@ class ILocationServices {
   virtual int GetSearchItemIndex(const std::string& id) = 0;
   // The same without throwing: false (index untouched) when absent.
   virtual bool TryGetSearchItemIndex(const std::string& id, int* index) = 0;
+  // How many entries the location's list shows at once.
+  virtual int GetSearchItemsShown() = 0;
   // True when every coin (mark) of the location has left its untouched state.
   virtual bool AreAllCoinsFound() = 0;
   virtual bool AreAllMarksFound() = 0;

@@ -1,5 +1,6 @@
 #include "items/mark_item.h"
 
+#include "items/class_settings.h"
 #include "items/location_services.h"
 
 namespace {
@@ -19,18 +20,22 @@ const SlotItemKind kMark = {
     "look at mark_common_data.",
     true,
 };
+
+ClassSettings<MarkItem::CommonData>& MarkSettings() {
+  static ClassSettings<MarkItem::CommonData> settings;
+  return settings;
+}
 }  // namespace
 
-MarkItem::CommonData MarkItem::s_commonData;
+MarkItem::MarkItem() : SlotItem(kMark, GetCommonData()) {}
 
-MarkItem::MarkItem() : SlotItem(kMark, s_commonData) {}
+void MarkItem::LoadCommonData(lua_State* L) { MarkSettings().PutInForce(ReadCommonData(L, kMark)); }
 
-void MarkItem::LoadCommonData(lua_State* L) { ReadCommonData(L, kMark, &s_commonData); }
-
-void MarkItem::ResetCommonData() {
-  s_commonData = CommonData();
-  Entity::NoteKeptDrawingChange();
+std::shared_ptr<const MarkItem::CommonData> MarkItem::GetCommonData() {
+  return MarkSettings().InForce();
 }
+
+void MarkItem::ResetCommonData() { MarkSettings().Reset(); }
 
 bool MarkItem::AreAllFound(ILocationServices& location) const {
   return location.AreAllMarksFound();

@@ -8,18 +8,17 @@ class MarkItem final : public SlotItem {
  public:
   using CommonData = SlotItemCommonData;
 
-  // Throws "mark_common_data not initialized." before a successful load.
+  // With the settings in force; throws "mark_common_data not initialized."
+  // before a successful load.
   MarkItem();
 
-  // Reads "mark_common_data" on top of the stack.
+  // Reads "mark_common_data" on top of the stack and puts it in force.
   static void LoadCommonData(lua_State* L);
-  static const CommonData& GetCommonData() { return s_commonData; }
+  static std::shared_ptr<const CommonData> GetCommonData();
+  // Puts the program start values in force.
   static void ResetCommonData();
 
  protected:
   bool CountsClicks() const override { return true; }
   bool AreAllFound(ILocationServices& location) const override;
-
- private:
-  static CommonData s_commonData;
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
@@ -31,38 +32,39 @@ std::uint32_t White(float alpha) {
 }
 }  // namespace
 
-OpenableItem::OpenableItem(const CommonData& data)
-    : m_blinkDelay(data.timeBeforeNextBlink),
-      m_blinkTime(data.timeForBlink),
-      m_blinkFactor(data.blinkFactor),
-      m_common(data) {}
+OpenableItem::OpenableItem(std::shared_ptr<const CommonData> data)
+    : m_blinkDelay(data->timeBeforeNextBlink),
+      m_blinkTime(data->timeForBlink),
+      m_blinkFactor(data->blinkFactor),
+      m_common(std::move(data)) {}
 
 OpenableItem::~OpenableItem() = default;
 
-void OpenableItem::ReadCommonData(lua_State* L, bool door, CommonData* data) {
+OpenableItem::CommonData OpenableItem::ReadCommonData(lua_State* L, bool door, CommonData data) {
   const LuaStackTopGuard guard(L);
-  data->particles = lua_get_string(L, "particles", "");
-  data->timeBeforeNextBlink = lua_get_number_field(L, "time_before_next_blink", 5.0f);
-  data->timeForBlink = lua_get_number_field(L, "time_for_blink", door ? 1.0f : data->timeForBlink);
-  data->blinkFactor = lua_get_number_field(L, "blink_factor", door ? 2.0f : data->blinkFactor);
-  if (!data->gears) {
+  data.particles = lua_get_string(L, "particles", "");
+  data.timeBeforeNextBlink = lua_get_number_field(L, "time_before_next_blink", 5.0f);
+  data.timeForBlink = lua_get_number_field(L, "time_for_blink", door ? 1.0f : data.timeForBlink);
+  data.blinkFactor = lua_get_number_field(L, "blink_factor", door ? 2.0f : data.blinkFactor);
+  if (!data.gears) {
     // The resource set's animation goes with its location; the cursor lives on.
     if (hgeAnimation* gears = lua_get_anim(L, "gears_for_cursor_anim"))
-      data->gears = std::make_shared<hgeAnimation>(*gears);
+      data.gears = std::make_shared<hgeAnimation>(*gears);
   }
-  if (data->gears) {
+  if (data.gears) {
     if (CursorManager* cursors = GetProgramServices().cursors)
-      cursors->Add(std::make_shared<Helpers::Cursor>("hand", data->gears.get(), -1.0f));
-    data->gears->Play();
+      cursors->Add(std::make_shared<Helpers::Cursor>("hand", data.gears.get(), -1.0f));
+    data.gears->Play();
   }
-  data->clickedEvent =
+  data.clickedEvent =
       lua_get_string(L, door ? "door_item_clicked_event_name" : "usable_item_clicked_event_name", "");
   if (door) {
-    data->isLocationComplete = std::make_shared<LuaHandler>();
-    data->isLocationComplete->LoadFromLua(L, "is_location_complete", false);
-    data->fadeToLocation = std::make_shared<LuaHandler>();
-    data->fadeToLocation->LoadFromLua(L, "fade_to_location", false);
+    data.isLocationComplete = std::make_shared<LuaHandler>();
+    data.isLocationComplete->LoadFromLua(L, "is_location_complete", false);
+    data.fadeToLocation = std::make_shared<LuaHandler>();
+    data.fadeToLocation->LoadFromLua(L, "fade_to_location", false);
   }
+  return data;
 }
 
 void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
@@ -268,7 +270,9 @@ bool OpenableItem::HitTest(float x, float y) {
   return TestPointOnAnimation(x, y, Front(), &at, GetScaleX(), GetRotation());
 }
 
-void OpenableItem::PlayBadClick() { PlayItemSound(InteractiveItem::GetCommonData().badClickEffect); }
+void OpenableItem::PlayBadClick() {
+  PlayItemSound(InteractiveItem::GetCommonData()->badClickEffect);
+}
 
 void OpenableItem::ConsumeLinkedItem() {
   if (!m_interactOnId.empty()) {

@@ -64,6 +64,9 @@ class OpenableItem : public ItemEntity {
   // The highlight's alpha at this point of the running blink.
   float GetBlinkAlpha() const;
   float GetTimeForBlink() const { return Common().timeForBlink; }
+  // The kind's class-wide settings the item was built with. Read every
+  // frame: no call.
+  const CommonData& Common() const { return *m_common; }
 
   const std::string& GetLinkedId() const override { return m_interactOnId; }
   const hgeVector& GetHintOffset() const { return m_hintOffset; }
@@ -86,15 +89,11 @@ class OpenableItem : public ItemEntity {
 
  protected:
   // The blink starts from the kind's class-wide values.
-  explicit OpenableItem(const CommonData& data);
+  explicit OpenableItem(std::shared_ptr<const CommonData> data);
 
-  // Reads the keys both kinds have; a kind's own data keeps the values that
-  // the kind does not reset.
-  static void ReadCommonData(lua_State* L, bool door, CommonData* data);
-
-  // The kind's class-wide settings, as given at construction (they live for
-  // the run; a load rewrites them in place). Read every frame: no call.
-  const CommonData& Common() const { return m_common; }
+  // Reads the keys both kinds have over `data`, the kind's settings in force:
+  // the result keeps the values that the kind does not reset.
+  static CommonData ReadCommonData(lua_State* L, bool door, CommonData data);
   // "Door Item" or "Usable Item", as the load errors name the kind.
   virtual const char* KindName() const = 0;
   // The source file the kind's errors name, and the loader that names itself
@@ -215,7 +214,7 @@ class OpenableItem : public ItemEntity {
     hgeVector mouse{0.0f, 0.0f};
     hgeVector at{0.0f, 0.0f};
   };
-  const CommonData& m_common;
+  std::shared_ptr<const CommonData> m_common;
   hgeEngineRef m_engine;
   HoverProbe m_hoverProbe;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/debug.h"
+#include "items/class_settings.h"
 #include "items/held_item.h"
 #include "items/panel_item.h"
 
@@ -18,9 +19,11 @@ class PanelEntryList {
  public:
   using List = std::vector<std::shared_ptr<Entry>>;
 
-  static typename Entry::CommonData& Data() {
-    static typename Entry::CommonData data;
-    return data;
+  // The settings in force: what the last InitStaticResources read. Entries
+  // hold the set they were laid out with.
+  static ClassSettings<typename Entry::CommonData>& Settings() {
+    static ClassSettings<typename Entry::CommonData> settings;
+    return settings;
   }
 
   static List& Items() {
@@ -41,7 +44,7 @@ class PanelEntryList {
     Items().clear();
     if (!lua_istable(L, 1)) throw crush_exception(texts.sourceFile, __LINE__, "not table.");
     const int count = static_cast<int>(lua_objlen(L, 1));
-    if (count > 0 && Data().columns.empty())
+    if (count > 0 && Settings().InForce()->columns.empty())
       throw crush_exception(texts.sourceFile, __LINE__, texts.missingColumns);
     HeldItem::SetReturnHook(heldType, ReturnEntry);
     HeldItem::SetHeldTest(heldType, IsEntryHeld);
@@ -51,7 +54,7 @@ class PanelEntryList {
   // Program start: no entries, no settings, no hooks.
   static void Reset(const char* heldType) {
     Items().clear();
-    Data() = typename Entry::CommonData();
+    Settings().Reset();
     HeldItem::SetReturnHook(heldType, nullptr);
     HeldItem::SetHeldTest(heldType, nullptr);
   }

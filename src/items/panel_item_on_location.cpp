@@ -1,6 +1,7 @@
 #include "items/panel_item_on_location.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/debug.h"
 #include "core/math_2d.h"
@@ -31,11 +32,13 @@ PanelTwinCommonData ReadPanelTwinCommonData(lua_State* L, const char* sourceFile
 }
 
 PanelItemOnLocation::PanelItemOnLocation(const char* sourceFile, const char* kindName,
+                                         std::shared_ptr<const PanelTwinCommonData> common,
                                          const std::string& id, const std::string& linkedId,
                                          const hgeVector& position, hgeSprite* fullSprite,
                                          hgeSprite* cutSprite, float startScale, float endScale,
                                          float rotation, int layer)
-    : m_linkedId(linkedId),
+    : m_common(std::move(common)),
+      m_linkedId(linkedId),
       m_fullSprite(fullSprite),
       m_startScale(startScale),
       m_endScale(endScale),
@@ -65,7 +68,7 @@ bool PanelItemOnLocation::HitTest(float x, float y) {
 bool PanelItemOnLocation::OnClick(float x, float y, int key) {
   // Only the location's activation call; real clicks never reach it.
   if (m_state != kWaiting || !key || x != -1.0f || y != -1.0f) return false;
-  const PanelTwinCommonData& data = Data();
+  const PanelTwinCommonData& data = *m_common;
   PlayItemSound(data.clickEffect);
   m_flightTime = Distance(kPanelDirection, m_startPosition) / data.itemMovingSpeed;
   m_elapsed = 0.0f;
@@ -119,10 +122,10 @@ bool PanelItemOnLocation::Update(float dt) {
 void PanelItemOnLocation::Land() {
   if (m_particles.IsInitialized()) m_particles.StopEmission();
   SetNoneStrategy();
-  PlayItemSound(Data().finishMovingEffect);
+  PlayItemSound(m_common->finishMovingEffect);
   Arrive();
   m_state = kLanded;
-  FireItemEvent(Data().finishMovingEventName, GetId());
+  FireItemEvent(m_common->finishMovingEventName, GetId());
 }
 
 void PanelItemOnLocation::Finish() {

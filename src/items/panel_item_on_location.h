@@ -34,6 +34,8 @@ class PanelItemOnLocation : public ItemEntity {
   // Where the flight time is measured to.
   static const hgeVector kPanelDirection;
 
+  // The class-wide settings of its kind the twin was built with.
+  const PanelTwinCommonData& Common() const { return *m_common; }
   const std::string& GetLinkedId() const override { return m_linkedId; }
   // The flight starts here; the constructor's position until set.
   void SetFlightStart(const hgeVector& start) { m_startPosition = start; }
@@ -53,12 +55,11 @@ class PanelItemOnLocation : public ItemEntity {
  protected:
   // Without a cut sprite the full sprite is shown rotated (radians) and at the
   // start scale; throws, naming the twin, without a full sprite.
-  PanelItemOnLocation(const char* sourceFile, const char* kindName, const std::string& id,
+  PanelItemOnLocation(const char* sourceFile, const char* kindName,
+                      std::shared_ptr<const PanelTwinCommonData> common, const std::string& id,
                       const std::string& linkedId, const hgeVector& position,
                       hgeSprite* fullSprite, hgeSprite* cutSprite, float startScale,
                       float endScale, float rotation, int layer);
-
-  virtual const PanelTwinCommonData& Data() const = 0;
   // The linked entry's position and the size of its picture; false when the
   // entry does not exist.
   virtual bool FindTarget(hgeVector* position, hgeVector* size) const = 0;
@@ -96,6 +97,7 @@ class PanelItemOnLocation : public ItemEntity {
   void Land();
   void Finish();
 
+  std::shared_ptr<const PanelTwinCommonData> m_common;
   std::string m_linkedId;
   hgeSprite* m_fullSprite;
   float m_startScale;

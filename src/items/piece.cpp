@@ -34,7 +34,11 @@ int CallForInt(const std::string& function, const char* signature, Args&&... arg
 
 Piece::Piece(const std::string& id, const std::shared_ptr<SearchItem>& owner, hgeSprite* fullSprite,
              hgeSprite* cutSprite, float x, float y, float rotation, float scale, int layer)
-    : m_owner(owner), m_rotation(rotation), m_scale(scale), m_scenePosition(x, y) {
+    : m_common(SearchItem::GetCommonData()),
+      m_owner(owner),
+      m_rotation(rotation),
+      m_scale(scale),
+      m_scenePosition(x, y) {
   SetId(id);
   if (fullSprite) m_fullSprite = std::make_shared<hgeSprite>(*fullSprite);
   if (cutSprite) {
@@ -53,12 +57,13 @@ Piece::~Piece() = default;
 bool Piece::InitCommonData(const std::string& particles, const std::string& effectStart,
                            const std::string& effectFinish, const std::string& clickedEvent,
                            const hgeVector& priceOffset) {
-  SearchItem::CommonData& data = SearchItem::MutableCommonData();
+  SearchItem::CommonData data;
   data.pieceParticles = particles;
   data.pieceEffectStart = effectStart;
   data.pieceEffectFinish = effectFinish;
   data.pieceClickedEvent = clickedEvent;
   data.priceParticlesOffset = priceOffset;
+  SearchItem::PutPieceDataInForce(data);
   return !particles.empty() && !effectStart.empty() && !effectFinish.empty();
 }
 
@@ -110,7 +115,7 @@ float Piece::GetPathLength() const {
 void Piece::PriceParticles(std::string* name, hgeVector* point, bool report) const {
   const std::shared_ptr<SearchItem> owner = GetOwner();
   if (!owner) return;
-  const SearchItem::CommonData& data = SearchItem::GetCommonData();
+  const SearchItem::CommonData& data = *m_common;
   *name = "+" + IntToString(owner->GetPrice());
   hgeVector half(0.0f, 0.0f);
   if (hgeSprite* picture = owner->GetSprite())
@@ -144,7 +149,7 @@ bool Piece::OnClick(float x, float y, int) {
       CallForInt(m_clickHandler, "ssdd>i", CurrentItemScreenId(), GetId(), x, y) == 1)
     return true;
 
-  const SearchItem::CommonData& data = SearchItem::GetCommonData();
+  const SearchItem::CommonData& data = *m_common;
   PlayItemSound(data.pieceEffectStart);
   const hgeVector at = GetPosition();
   m_particles = CreateItemEffect(data.pieceParticles, at.x, at.y, false);

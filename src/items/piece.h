@@ -13,6 +13,7 @@
 #include "hgevector.h"
 #include "kept_quad.h"
 #include "items/item.h"
+#include "items/search_item_common_data.h"
 #include "particles/magic/magic_particles.h"
 
 class SearchItem;
@@ -34,13 +35,13 @@ class Piece final : public ItemEntity {
 
   // A cut sprite is shown as it is; without one the full sprite is shown
   // with the rotation (radians) and scale. The owner is not kept alive by
-  // its pieces.
+  // its pieces. The piece takes the search items' settings in force.
   Piece(const std::string& id, const std::shared_ptr<SearchItem>& owner, hgeSprite* fullSprite,
         hgeSprite* cutSprite, float x, float y, float rotation, float scale, int layer);
   ~Piece() override;
 
-  // Stores the piece settings of the search items' class-wide data; true
-  // when particles and both effects are named.
+  // Puts these piece settings in force with the search items' settings;
+  // true when particles and both effects are named.
   static bool InitCommonData(const std::string& particles, const std::string& effectStart,
                              const std::string& effectFinish, const std::string& clickedEvent,
                              const hgeVector& priceOffset);
@@ -102,6 +103,7 @@ class Piece final : public ItemEntity {
   float m_blinkTimer = 0.0f;
   std::unique_ptr<hgeSprite> m_strokeSprite;
   MagicParticles m_particles;
+  std::shared_ptr<const SearchItemCommonData> m_common;
   std::weak_ptr<SearchItem> m_owner;
   hgeVector m_start{0.0f, 0.0f};
   float m_startRotation = 0.0f;

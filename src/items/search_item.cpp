@@ -1,7 +1,10 @@
 #include "items/search_item.h"
 
+#include <utility>
+
 #include "core/common.h"
 #include "core/debug.h"
+#include "items/class_settings.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/piece.h"
@@ -11,43 +14,50 @@
 namespace {
 const char* const kFile = "src\\items\\search_item";
 
-// Read several times per item and frame: a plain object, no guarded local.
-SearchItem::CommonData g_data;
+ClassSettings<SearchItem::CommonData>& SearchItemSettings() {
+  static ClassSettings<SearchItem::CommonData> settings;
+  return settings;
+}
 
-inline SearchItem::CommonData& Data() { return g_data; }
+// The piece part of `from` over `to`.
+void CopySearchPieceData(const SearchItem::CommonData& from, SearchItem::CommonData* to) {
+  to->pieceParticles = from.pieceParticles;
+  to->pieceEffectStart = from.pieceEffectStart;
+  to->pieceEffectFinish = from.pieceEffectFinish;
+  to->pieceClickedEvent = from.pieceClickedEvent;
+  to->priceParticlesOffset = from.priceParticlesOffset;
+}
 }  // namespace
 
 SearchItem::SearchItem(const std::string& id, hgeSprite* sprite)
-    : m_shiftTimer(Data().timeToShift) {
+    : m_common(GetCommonData()), m_shiftTimer(m_common->timeToShift) {
   SetId(id);
   SetSprite(sprite);
 }
 
 SearchItem::~SearchItem() = default;
 
-const SearchItem::CommonData& SearchItem::GetCommonData() { return Data(); }
-// Entries of every location draw the class-wide plates.
-SearchItem::CommonData& SearchItem::MutableCommonData() {
-  Entity::NoteKeptDrawingChange();
-  return Data();
+std::shared_ptr<const SearchItem::CommonData> SearchItem::GetCommonData() {
+  return SearchItemSettings().InForce();
 }
-void SearchItem::ResetCommonData() { MutableCommonData() = CommonData(); }
+
+void SearchItem::PutPieceDataInForce(const CommonData& pieces) {
+  CommonData data = *GetCommonData();
+  CopySearchPieceData(pieces, &data);
+  SearchItemSettings().PutInForce(std::move(data));
+}
+
+void SearchItem::ResetCommonData() { SearchItemSettings().Reset(); }
 
 bool SearchItem::InitCommonData(const CommonData& items) {
-  CommonData& data = MutableCommonData();
-  // The piece part is Piece::InitCommonData's.
-  CommonData merged = items;
-  merged.pieceParticles = data.pieceParticles;
-  merged.pieceEffectStart = data.pieceEffectStart;
-  merged.pieceEffectFinish = data.pieceEffectFinish;
-  merged.pieceClickedEvent = data.pieceClickedEvent;
-  merged.priceParticlesOffset = data.priceParticlesOffset;
-  data = std::move(merged);
-  return !data.particles.empty();
+  CommonData data = items;
+  CopySearchPieceData(*GetCommonData(), &data);
+  const bool complete = !data.particles.empty();
+  SearchItemSettings().PutInForce(std::move(data));
+  return complete;
 }
 
 void SearchItem::LoadCommonData(lua_State* L) {
-  Entity::NoteKeptDrawingChange();
   if (!Piece::InitCommonData(
           lua_get_string(L, "peace_particles", ""), lua_get_string(L, "peace_effect_start", ""),
           lua_get_string(L, "peace_effect_finish", ""),
@@ -55,7 +65,7 @@ void SearchItem::LoadCommonData(lua_State* L) {
           lua_get_vector(L, "peace_price_particles_offset", hgeVector(0.0f, 20.0f))))
     throw crush_exception(kFile, __LINE__, "can't init piece item common data.");
 
-  const CommonData& current = Data();
+  const std::shared_ptr<const CommonData> current = GetCommonData();
   const std::string prefix = "search_item_on_screen_position_caption_mode_";
   auto key = [&prefix](const char* rest) { return prefix + rest; };
   auto sprite = [L](const char* name) {
@@ -76,8 +86,8 @@ void SearchItem::LoadCommonData(lua_State* L) {
       L, "search_item_on_screen_position_image_mode_text_offset", hgeVector(0.0f, 0.0f));
   items.captionAlignment = lua_get_int_field(L, key("aligment").c_str(), 0);
   items.horizontalStep =
-      lua_get_number_field(L, key("horizontal_step").c_str(), current.horizontalStep);
-  items.verticalStep = lua_get_number_field(L, key("vertical_step").c_str(), current.verticalStep);
+      lua_get_number_field(L, key("horizontal_step").c_str(), current->horizontalStep);
+  items.verticalStep = lua_get_number_field(L, key("vertical_step").c_str(), current->verticalStep);
   items.freeSpace = lua_get_vector(L, "search_item_free_space", hgeVector(0.0f, 0.0f));
   items.renderCount = lua_get_int_field(L, "search_item_render_count", 6);
   items.captionFont = lua_get_font(L, "caption_font", true);
@@ -85,11 +95,11 @@ void SearchItem::LoadCommonData(lua_State* L) {
   items.strikeParticles = lua_get_string(L, key("strike_particles").c_str(), "");
   items.strikeLineSprite = sprite(key("strike_sprite_line").c_str());
   items.strikeLineWidth =
-      lua_get_number_field(L, key("strike_sprite_line_width").c_str(), current.strikeLineWidth);
+      lua_get_number_field(L, key("strike_sprite_line_width").c_str(), current->strikeLineWidth);
   items.strikeLineMargin =
-      lua_get_number_field(L, key("strike_sprite_line_margin").c_str(), current.strikeLineMargin);
+      lua_get_number_field(L, key("strike_sprite_line_margin").c_str(), current->strikeLineMargin);
   items.strikeParticleAlignment = lua_get_int_field(L, key("strike_particle_aligment").c_str(),
-                                                    current.strikeParticleAlignment);
+                                                    current->strikeParticleAlignment);
   // An absent callback must not leave the previous location's in place.
   items.onFoundCallback = std::make_shared<LuaHandler>();
   items.onFoundCallback->LoadFromLua(L, "search_item_on_found_callback", false);
@@ -97,12 +107,12 @@ void SearchItem::LoadCommonData(lua_State* L) {
     throw crush_exception(kFile, __LINE__, "can't init search item common data.");
 }
 
-hgeFont* SearchItem::CaptionFont() {
-  return Data().captionFont ? Data().captionFont : GetLuaDebugFont();
+hgeFont* SearchItem::CaptionFont() const {
+  return m_common->captionFont ? m_common->captionFont : GetLuaDebugFont();
 }
 
-hgeFont* SearchItem::FoundFont() {
-  return Data().captionFoundFont ? Data().captionFoundFont : GetLuaDebugFont();
+hgeFont* SearchItem::FoundFont() const {
+  return m_common->captionFoundFont ? m_common->captionFoundFont : GetLuaDebugFont();
 }
 
 void SearchItem::AddPiece(const std::shared_ptr<Piece>& piece) {
@@ -212,10 +222,10 @@ void SearchItem::OnPieceArrived(Piece* piece) {
     m_state = kComplete;
     // Only a whole entry counts as found on the next visit.
     SaveFound();
-    if (IsCaptionMode() && !Data().strikeParticles.empty()) StrikeOut(true);
+    if (IsCaptionMode() && !m_common->strikeParticles.empty()) StrikeOut(true);
     if (!m_interactiveLink.empty()) NotifyItemScreen(this, m_interactiveLink);
     if (!m_evidenceLink.empty()) NotifyItemScreen(this, m_evidenceLink);
-    const std::shared_ptr<LuaHandler> callback = Data().onFoundCallback;
+    const std::shared_ptr<LuaHandler> callback = m_common->onFoundCallback;
     if (callback) {
       const hgeVector at = GetPosition();
       callback->Call("sddi", GetId(), at.x, at.y, m_price);
@@ -226,7 +236,7 @@ void SearchItem::OnPieceArrived(Piece* piece) {
 }
 
 void SearchItem::StrikeOut(bool withParticles) {
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   hgeFont* font = FoundFont();
   const std::string caption = GetCaption();
   const float margin = data.strikeLineMargin;
@@ -263,7 +273,7 @@ void SearchItem::SetPosition(float x, float y) {
 }
 
 const std::shared_ptr<hgeSprite>& SearchItem::ChoosePlate() const {
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   // The class-wide plates first: most locations have none of the special ones.
   if (data.backSpriteInteractive && !m_interactiveLink.empty()) return data.backSpriteInteractive;
   if (data.backSpriteEvidence && !m_evidenceLink.empty()) return data.backSpriteEvidence;
@@ -280,7 +290,7 @@ void SearchItem::Render() {
   // Every entry is drawn twice a frame: the image mode's draw takes no call
   // of its own.
   if (m_state != kInPlay) return;
-  if (Data().HasPlates()) RenderPlate(GetPosition());
+  if (m_common->HasPlates()) RenderPlate(GetPosition());
   Entity::Render();
   // Most entries have a single piece: no count, no piece or font to look at.
   if (m_pieces.size() > 1) RenderPieceCount(GetPosition());
@@ -295,7 +305,7 @@ bool SearchItem::KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) {
   }
   // The piece count is text.
   if (m_pieces.size() > 1 || !CanKeepOwnDrawing(engine)) return false;
-  if (Data().HasPlates()) {
+  if (m_common->HasPlates()) {
     const std::shared_ptr<hgeSprite>& plate = ChoosePlate();
     if (plate && !AppendSharedQuad(engine, *plate, m_keptPlate, quads)) return false;
   }
@@ -319,7 +329,7 @@ void SearchItem::RenderPieceCount(const hgeVector& at) const {
   if (inPlay <= 1) return;
   hgeFont* font = CaptionFont();
   if (!font) return;
-  const hgeVector text = at + Data().imageModeTextOffset;
+  const hgeVector text = at + m_common->imageModeTextOffset;
   font->Render(text.x, text.y, HGETEXT_LEFT, ("x" + IntToString(inPlay)).c_str());
 }
 
@@ -328,7 +338,7 @@ void SearchItem::RenderCaptionMode() {
   hgeFont* font = found ? FoundFont() : (m_customFont ? m_customFont : CaptionFont());
   const std::string caption = GetCaption();
   const hgeVector at = GetPosition() + m_nameOffset;
-  if (font) font->Render(at.x, at.y, Data().captionAlignment, caption.c_str());
+  if (font) font->Render(at.x, at.y, m_common->captionAlignment, caption.c_str());
   if (!found) return;
   if (m_strikeLine.GetSprite()) {
     m_strikeLine.Render();

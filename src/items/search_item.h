@@ -15,6 +15,7 @@
 #include "hgevector.h"
 #include "items/item.h"
 #include "items/piece.h"
+#include "items/search_item_common_data.h"
 #include "kept_quad.h"
 #include "lua/lua_function.h"
 #include "particles/magic/magic_particles.h"
@@ -24,60 +25,26 @@ class SearchItem final : public ItemEntity {
   enum : int { kWaiting = 0, kInPlay = 1, kComplete = 2, kGone = 3 };
   enum : int { kImageMode = 0, kCaptionMode = 1 };
 
-  // Class-wide settings of search items and their pieces
-  // ("search_items_common_data").
-  struct CommonData {
-    std::string pieceParticles;
-    std::string pieceEffectStart;
-    std::string pieceEffectFinish;
-    std::string pieceClickedEvent;
-    hgeVector priceParticlesOffset{0.0f, 20.0f};
+  using CommonData = SearchItemCommonData;
 
-    std::string particles;
-    std::shared_ptr<hgeSprite> backSprite;
-    std::shared_ptr<hgeSprite> backSpriteInteractive;
-    std::shared_ptr<hgeSprite> backSpriteEvidence;
-    std::shared_ptr<hgeSprite> backSpriteStory;
-    // Any of the plates above: most locations have none, and then an entry's
-    // draw need not choose one.
-    bool HasPlates() const {
-      return backSprite || backSpriteInteractive || backSpriteEvidence || backSpriteStory;
-    }
-    float timeToShift = 0.5f;
-    hgeRect onScreenPosition{225.0f, 655.0f, 570.0f, 95.0f};
-    hgeVector textOffset{0.0f, 10.0f};
-    hgeVector imageModeTextOffset{0.0f, 0.0f};
-    // 0 left, 1 right, 2 centre.
-    int captionAlignment = 0;
-    float horizontalStep = 130.0f;
-    float verticalStep = 30.0f;
-    hgeVector freeSpace{0.0f, 0.0f};
-    int renderCount = 6;
-    // Shared fonts; null means the debug font.
-    hgeFont* captionFont = nullptr;
-    hgeFont* captionFoundFont = nullptr;
-    // Empty: captions are not struck out.
-    std::string strikeParticles;
-    std::shared_ptr<hgeSprite> strikeLineSprite;
-    float strikeLineWidth = 5.0f;
-    float strikeLineMargin = 5.0f;
-    int strikeParticleAlignment = 2;
-    std::shared_ptr<LuaHandler> onFoundCallback;
-  };
-
+  // With the settings in force.
   SearchItem(const std::string& id, hgeSprite* sprite);
   ~SearchItem() override;
 
-  // Stores the item settings (the piece settings are Piece::InitCommonData's);
-  // true when the item particles are named.
+  // Puts the item settings in force with the piece settings in force (those
+  // are Piece::InitCommonData's); true when the item particles are named.
   static bool InitCommonData(const CommonData& data);
   // Reads the table on top of the stack (kept); throws when the piece or the
   // item settings are incomplete.
   static void LoadCommonData(lua_State* L);
-  static const CommonData& GetCommonData();
-  static CommonData& MutableCommonData();
-  // Program start values.
+  static std::shared_ptr<const CommonData> GetCommonData();
+  // The piece settings of the set in force replaced (Piece::InitCommonData).
+  static void PutPieceDataInForce(const CommonData& pieces);
+  // Puts the program start values in force.
   static void ResetCommonData();
+
+  // The class-wide settings the entry was built with.
+  const CommonData& Common() const { return *m_common; }
 
   void AddPiece(const std::shared_ptr<Piece>& piece);
   // A piece found on an earlier visit leaves the item for good; the item's
@@ -164,8 +131,8 @@ class SearchItem final : public ItemEntity {
   float UpdateShiftTimer(float negativeDt);
 
  private:
-  static hgeFont* CaptionFont();
-  static hgeFont* FoundFont();
+  hgeFont* CaptionFont() const;
+  hgeFont* FoundFont() const;
   const std::shared_ptr<hgeSprite>& ChoosePlate() const;
   void RenderPlate(const hgeVector& at);
   // "x" and the pieces in play, when more than one.
@@ -174,6 +141,7 @@ class SearchItem final : public ItemEntity {
   void Gone();
 
   // Read every frame, so first, next to the state.
+  std::shared_ptr<const CommonData> m_common;
   int m_displayMode = kImageMode;
   bool m_enabled = true;
   int m_arrivedCount = 0;

@@ -15,18 +15,17 @@ namespace {
 const float kDefaultSpeed = 400.0f;
 }
 
-SlotItem::SlotItem(const SlotItemKind& kind, const SlotItemCommonData& data)
-    : m_kind(kind), m_data(data) {
-  const bool ready = !data.particleSystem.empty() && data.flyAnimation &&
-                     !data.finishMoveEvent.empty() && !data.destinations.empty() &&
-                     (!kind.panelSpritesRequired || (data.foundSprite && data.notFoundSprite));
+SlotItem::SlotItem(const SlotItemKind& kind, std::shared_ptr<const SlotItemCommonData> data)
+    : m_kind(kind), m_data(std::move(data)) {
+  const SlotItemCommonData* d = m_data.get();
+  const bool ready = d && !d->particleSystem.empty() && d->flyAnimation &&
+                     !d->finishMoveEvent.empty() && !d->destinations.empty() &&
+                     (!kind.panelSpritesRequired || (d->foundSprite && d->notFoundSprite));
   if (!ready) throw crush_exception(kind.sourceFile, __LINE__, kind.notInitialized);
 }
 
-void SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& kind, SlotItemCommonData* out) {
+SlotItemCommonData SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& kind) {
   const LuaStackTopGuard guard(L);
-  // Items of every location draw the class-wide panels.
-  Entity::NoteKeptDrawingChange();
   SlotItemCommonData data;
   data.particleSystem = lua_get_string(L, "particle_system", "");
   if (data.particleSystem.empty())
@@ -34,8 +33,6 @@ void SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& kind, SlotItemCo
   data.clickEffect = lua_get_string(L, "click_effect", "");
   data.finishMovingEffect = lua_get_string(L, "finish_moving_effect", "");
 
-  // Each load brings its own slots: points of an earlier location (or of the
-  // mini-game's stars) must not stay in the list.
   lua_getfield(L, -1, "destenation_position");
   if (!lua_istable(L, -1)) throw crush_exception(kind.sourceFile, __LINE__, kind.destinationError);
   const int count = static_cast<int>(lua_objlen(L, -1));
@@ -57,20 +54,20 @@ void SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& kind, SlotItemCo
   if (!(data.movingSpeed > 0.0f)) data.movingSpeed = kDefaultSpeed;
   data.finishMoveEvent = lua_get_string(L, kind.finishMoveEventKey, "");
   data.clickedEvent = lua_get_string(L, kind.clickedEventKey, "");
-  *out = std::move(data);
+  return data;
 }
 
 hgeVector SlotItem::GetDestination() const {
-  const int size = static_cast<int>(m_data.destinations.size());
+  const int size = static_cast<int>(m_data->destinations.size());
   if (size == 0) return hgeVector(0.0f, 0.0f);
-  return m_data.destinations[static_cast<std::size_t>(((m_index % size) + size) % size)];
+  return m_data->destinations[static_cast<std::size_t>(((m_index % size) + size) % size)];
 }
 
 void SlotItem::TakeOff(const hgeVector& start) {
   m_start = start;
   m_elapsed = 0.0f;
-  m_flightTime = (GetDestination() - start).Length() / m_data.movingSpeed;
-  SetAnimation(m_data.flyAnimation.get());
+  m_flightTime = (GetDestination() - start).Length() / m_data->movingSpeed;
+  SetAnimation(m_data->flyAnimation.get());
   SetPosition(start.x, start.y);
   SetLayer(kFlightLayer);
   m_state = kFlying;
@@ -78,15 +75,15 @@ void SlotItem::TakeOff(const hgeVector& start) {
 
 bool SlotItem::OnClick(float x, float y, int) {
   if (m_state != kUntouched || HeldItem::IsAnyHeld() || !HitTest(x, y)) return false;
-  PlayItemSound(m_data.clickEffect);
+  PlayItemSound(m_data->clickEffect);
   TakeOff(hgeVector(x, y));
   const hgeVector at = GetPosition();
-  m_particles = CreateItemEffect(m_data.particleSystem, at.x, at.y, true);
-  if (!m_data.clickedEvent.empty()) {
+  m_particles = CreateItemEffect(m_data->particleSystem, at.x, at.y, true);
+  if (!m_data->clickedEvent.empty()) {
     if (CountsClicks())
       UserDataLuaTableWrapper::Set(m_kind.counter,
                                    UserDataLuaTableWrapper::GetInt(m_kind.counter) + 1, 1);
-    FireItemEvent(m_data.clickedEvent, GetId(), this);
+    FireItemEvent(m_data->clickedEvent, GetId(), this);
   }
   if (!m_clickHandler.empty()) call_va(m_clickHandler.c_str(), "sdd", GetId(), x, y);
   SaveFound();
@@ -123,8 +120,8 @@ bool SlotItem::Update(float dt) {
 void SlotItem::Land() {
   if (m_particles.IsInitialized()) m_particles.StopEmission();
   SetNoneStrategy();
-  PlayItemSound(m_data.finishMovingEffect);
-  FireItemEvent(m_data.finishMoveEvent, GetId());
+  PlayItemSound(m_data->finishMovingEffect);
+  FireItemEvent(m_data->finishMoveEvent, GetId());
   m_state = kLanded;
 }
 
@@ -134,7 +131,7 @@ void SlotItem::Finish() {
 }
 
 const std::shared_ptr<hgeSprite>& SlotItem::Panel() const {
-  return (m_state == kLanded || m_state == kDone) ? m_data.foundSprite : m_data.notFoundSprite;
+  return (m_state == kLanded || m_state == kDone) ? m_data->foundSprite : m_data->notFoundSprite;
 }
 
 void SlotItem::Render() {
@@ -155,9 +152,6 @@ bool SlotItem::KeepDrawing(const HGE* engine, std::vector<hgeQuad>* quads) {
 
 // Out of line: the kept quad's layout would weigh on every item's draw.
 __attribute__((noinline)) void SlotItem::RenderPanel(const std::shared_ptr<hgeSprite>& panel) {
-  // Held while its quad is kept: the class-wide sprites are replaced by
-  // every load, and a new one must not take the kept one's address.
-  if (m_panel != panel) m_panel = panel;
   const hgeVector slot = GetDestination();
   m_keptPanel.Render(*panel, slot.x, slot.y);
 }

@@ -67,6 +67,8 @@ class SlotItem : public ItemEntity {
   void SetClickHandler(const std::string& handler) { m_clickHandler = handler; }
   const std::string& GetClickHandler() const { return m_clickHandler; }
 
+  // The class-wide settings the item was built with.
+  const SlotItemCommonData& Common() const { return *m_data; }
   hgeVector GetDestination() const;
   const MagicParticles& GetFlightParticles() const { return m_particles; }
   // Drops the trailing burst (a location finishing its animations).
@@ -84,10 +86,12 @@ class SlotItem : public ItemEntity {
   void SetState(int state);
 
  protected:
-  SlotItem(const SlotItemKind& kind, const SlotItemCommonData& data);
+  // Throws the kind's "not initialized" text when the settings lack what
+  // every item needs.
+  SlotItem(const SlotItemKind& kind, std::shared_ptr<const SlotItemCommonData> data);
 
-  // Reads the kind's table on top of the stack (kept) into `out`.
-  static void ReadCommonData(lua_State* L, const SlotItemKind& kind, SlotItemCommonData* out);
+  // Reads the kind's table on top of the stack (kept).
+  static SlotItemCommonData ReadCommonData(lua_State* L, const SlotItemKind& kind);
 
   // A clicked item adds to the kind's counter only when this holds.
   virtual bool CountsClicks() const = 0;
@@ -97,7 +101,7 @@ class SlotItem : public ItemEntity {
   void TakeOff(const hgeVector& start);
 
   const SlotItemKind& m_kind;
-  const SlotItemCommonData& m_data;
+  std::shared_ptr<const SlotItemCommonData> m_data;
   int m_price = 0;
   int m_index = 0;
   float m_flightTime = 0.0f;
@@ -106,7 +110,6 @@ class SlotItem : public ItemEntity {
   MagicParticles m_particles;
   std::string m_clickHandler;
   hgeVector m_start{0.0f, 0.0f};
-  std::shared_ptr<hgeSprite> m_panel;
   KeptQuad m_keptPanel;
 
  private:

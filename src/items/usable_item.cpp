@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "entities/animation_ex.h"
+#include "items/class_settings.h"
 #include "items/held_item.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
-#include "items/search_item.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 
@@ -18,23 +18,25 @@ OpenableItem::CommonData StartValues() {
   return data;
 }
 
-OpenableItem::CommonData& Data() {
-  static OpenableItem::CommonData data = StartValues();
-  return data;
+ClassSettings<OpenableItem::CommonData>& UsableSettings() {
+  static ClassSettings<OpenableItem::CommonData> settings(StartValues());
+  return settings;
 }
 }  // namespace
 
-UsableItem::UsableItem() : OpenableItem(Data()) {}
+UsableItem::UsableItem() : OpenableItem(GetCommonData()) {}
 
 UsableItem::~UsableItem() = default;
 
-void UsableItem::LoadCommonData(lua_State* L) { ReadCommonData(L, false, &Data()); }
+void UsableItem::LoadCommonData(lua_State* L) {
+  UsableSettings().PutInForce(ReadCommonData(L, false, *GetCommonData()));
+}
 
-const OpenableItem::CommonData& UsableItem::GetCommonData() { return Data(); }
+std::shared_ptr<const OpenableItem::CommonData> UsableItem::GetCommonData() {
+  return UsableSettings().InForce();
+}
 
-OpenableItem::CommonData& UsableItem::MutableCommonData() { return Data(); }
-
-void UsableItem::ResetCommonData() { Data() = StartValues(); }
+void UsableItem::ResetCommonData() { UsableSettings().Reset(); }
 
 void UsableItem::LoadStateKeys(lua_State* L) {
   SetState(lua_get_int_field(L, "state", kClosed));
@@ -92,7 +94,7 @@ void UsableItem::Open() {
   if (m_state != kWaiting) return;
   PlayFront();
   m_state = kOpening;
-  FireItemEvent(Data().clickedEvent, GetId());
+  FireItemEvent(Common().clickedEvent, GetId());
   ConsumeLinkedItem();
   SaveFound();
 }
@@ -112,7 +114,7 @@ bool UsableItem::AreHiddenItemsListed() {
   if (m_hiddenItemIdies.empty() && m_hiddenItemId.empty()) return true;
   ILocationServices* location = CurrentLocation();
   if (!location) return true;
-  const int last = SearchItem::GetCommonData().renderCount - 1;
+  const int last = location->GetSearchItemsShown() - 1;
   const auto listed = [&](const std::string& id) {
     int index = 0;
     // Found (or restored) search items have left the list: nothing hides them.

@@ -21,8 +21,7 @@ class UsableItem final : public OpenableItem {
   // Reads "usable_items_common_data" on top of the stack (kept); the blink
   // time and factor keep their values when left out.
   static void LoadCommonData(lua_State* L);
-  static const CommonData& GetCommonData();
-  static CommonData& MutableCommonData();
+  static std::shared_ptr<const CommonData> GetCommonData();
   // Program start values.
   static void ResetCommonData();
 

@@ -36,7 +36,7 @@ void LuaFunction::LoadFromLua(lua_State* L) {
 }
 
 bool LuaFunction::Call_va(const char* signature, const lua_call_detail::Value* values,
-                          std::size_t count) {
+                          std::size_t count) const {
   lua_call_detail::Target target;
   if (!m_name.empty()) {
     target.lookup = lua_call_detail::Target::kNamed;
@@ -91,7 +91,7 @@ void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required) {
 // Flattened: the function's call runs in this frame, not one more below it.
 __attribute__((flatten)) bool LuaHandler::CallValues(const char* signature,
                                                      const lua_call_detail::Value* values,
-                                                     std::size_t count) {
+                                                     std::size_t count) const {
   try {
     return m_function.Call_va(signature, values, count);
   } catch (const lua_call_error& e) {

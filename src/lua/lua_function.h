@@ -23,12 +23,13 @@ class LuaFunction {
   // False when the function is not valid (nothing is called), true after a
   // successful call. Accepts the letters b, d, f, i, s.
   template <class... Args>
-  bool Call(const char* signature, Args&&... args) {
+  bool Call(const char* signature, Args&&... args) const {
     const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,
                                              lua_call_detail::Value()};
     return Call_va(signature, values, sizeof...(Args));
   }
-  bool Call_va(const char* signature, const lua_call_detail::Value* values, std::size_t count);
+  bool Call_va(const char* signature, const lua_call_detail::Value* values,
+               std::size_t count) const;
 
   bool IsValid() const { return !m_name.empty() || m_ref >= 0; }
   std::string ToString() const;
@@ -51,7 +52,7 @@ class LuaHandler {
 
   // Any failure becomes "error in call lua function: ... cause: ...".
   template <class... Args>
-  bool Call(const char* signature, Args&&... args) {
+  bool Call(const char* signature, Args&&... args) const {
     const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,
                                              lua_call_detail::Value()};
     return CallValues(signature, values, sizeof...(Args));
@@ -62,7 +63,8 @@ class LuaHandler {
   const LuaFunction& GetFunction() const { return m_function; }
 
  private:
-  bool CallValues(const char* signature, const lua_call_detail::Value* values, std::size_t count);
+  bool CallValues(const char* signature, const lua_call_detail::Value* values,
+                  std::size_t count) const;
 
   lua_State* m_state;
   std::string m_name;

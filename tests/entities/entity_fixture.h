@@ -23,10 +23,11 @@ class FixtureLookup : public ILuaResourceLookup {
   std::map<std::string, hgeSprite*> sprites;
   std::map<std::string, hgeAnimation*> animations;
   std::map<std::string, hgeParticleSystem*> particles;
+  std::map<std::string, hgeFont*> fonts;
 
   hgeSprite* GetSprite(const std::string& id) override { return Find(sprites, id); }
   hgeAnimation* GetAnimation(const std::string& id) override { return Find(animations, id); }
-  hgeFont* GetFont(const std::string&) override { return nullptr; }
+  hgeFont* GetFont(const std::string& id) override { return Find(fonts, id); }
   hgeParticleSystem* GetParticleSystem(const std::string& id) override {
     return Find(particles, id);
   }

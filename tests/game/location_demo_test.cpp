@@ -549,3 +549,59 @@ TEST_F(DemoLocationGame, TheDoorLeadsOnEveryTimeUntilTheMiniGameIsWon) {
             "g_main_screen -> g_selector_screen\n"
             "g_selector_screen -> loc_demo\n");
 }
+
+// The mini-game read its stars' settings between two visits of the location:
+// the location's coin, taken on the second visit, still flies to its counter,
+// lands as a coin and is counted, and stays counted after a restart.
+TEST_F(DemoLocationGame, ACoinTakenAfterAVisitToTheMiniGameIsCounted) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", R"(
+local function record(text)
+  local file = io.open(hge.get_path_to_user_data() .. "counters", "ab")
+  file:write(text, "\n")
+  file:close()
+end
+local show_counters, on_landed = Loc_ShowCounters, Loc_OnLanded
+function Loc_ShowCounters()
+  show_counters()
+  record(hge.label_get_string("coin_count"))
+end
+function Loc_OnLanded(event, sender)
+  record("landed " .. event .. " " .. sender)
+  on_landed(event, sender)
+end
+)");
+  WriteFile(input, std::string(kToTheLocation) +
+                       "# The location's Back, the selector's Mini-game, the mini-game's Back.\n"
+                       "140 click left 162 730\n"
+                       "165 click left 512 460\n"
+                       "200 click left 116 710\n"
+                       "# The selector's Location again; the coin on the floor.\n"
+                       "225 click left 512 400\n"
+                       "260 click left 182 588\n");
+  const std::string shot = game.Home() + "/coin.png";
+  std::remove((game.UserFolder() + "counters").c_str());
+  Play(285, shot);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n"
+            "loc_demo -> g_selector_screen\n"
+            "g_selector_screen -> g_minigame_screen\n"
+            "g_minigame_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+  EXPECT_EQ(ReadFile(game.UserFolder() + "counters"),
+            "0/1\n0/1\nlanded COIN_LANDED coin_1\n1/1\n");
+  // The counter shows the found coin.
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_TRUE(NearColor(picture.At(128, 692), 0xEBBE32, 30)) << Pixel(picture, 128, 692);
+
+  // Started again: the coin is still counted.
+  std::remove((game.UserFolder() + "counters").c_str());
+  WriteFile(input, kToTheLocation);
+  Play(140, shot, false);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "counters"), "1/1\n");
+  const Picture again = LoadPicture(shot);
+  ASSERT_EQ(again.width, 1024);
+  EXPECT_TRUE(NearColor(again.At(128, 692), 0xEBBE32, 30)) << Pixel(again, 128, 692);
+}

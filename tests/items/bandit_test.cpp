@@ -69,7 +69,7 @@ TEST_F(BanditTest, CommonDataNeedsBothGunsAndKeepsTimesFromLoadToLoad) {
 
   LoadCommon(", wait_time = {100, 200}, appear_time = 50, hint_offset = 30");
   LoadCommon();
-  const Bandit::CommonData& data = Bandit::GetCommonData();
+  const Bandit::CommonData& data = *Bandit::GetCommonData();
   EXPECT_EQ(data.waitTime.x, 100.0f);
   EXPECT_EQ(data.waitTime.y, 200.0f);
   EXPECT_EQ(data.appearTime, 50.0f);
@@ -173,7 +173,7 @@ TEST_F(BanditTest, KillSendsItsEventsAndEffectsThenEndsWithTheShot) {
   EXPECT_TRUE(bandit->OnClick(310.0f, 210.0f, 1));
   EXPECT_EQ(Sounds(), std::vector<std::string>{"bang"});
   EXPECT_EQ(events.events, (std::vector<std::string>{"BANDIT_KILLED ", "LOCATION_HINT_FULL "}));
-  EXPECT_TRUE(Bandit::GetCommonData().gunShootAnim->IsPlaying());
+  EXPECT_TRUE(Bandit::GetCommonData()->gunShootAnim->IsPlaying());
 
   // The shot plays out at the mouse (two frames at 10 fps), then the bandit rests.
   bandit->Update(0.0f);
@@ -247,7 +247,7 @@ TEST_F(BanditTest, HoverDrawsTheOutlineAndTheGunAndGivesTheCursorBackOnLeaving) 
   engine.quads.clear();
   bandit->Render();
   EXPECT_EQ(PictureQuads().size(), 3u) << "highlight, bandit, aiming gun";
-  EXPECT_TRUE(Bandit::GetCommonData().gunLoadAnim->IsPlaying());
+  EXPECT_TRUE(Bandit::GetCommonData()->gunLoadAnim->IsPlaying());
 
   // Something shows the cursor again: the bandit hides it on its next update.
   cursors->Hide(false, false);
@@ -258,8 +258,8 @@ TEST_F(BanditTest, HoverDrawsTheOutlineAndTheGunAndGivesTheCursorBackOnLeaving) 
   bandit->Update(0.01f);
   EXPECT_FALSE(cursors->IsHidden());
   EXPECT_FALSE(bandit->IsMouseInside());
-  EXPECT_FALSE(Bandit::GetCommonData().gunLoadAnim->IsPlaying());
-  EXPECT_EQ(Bandit::GetCommonData().gunLoadAnim->GetFrame(), 0);
+  EXPECT_FALSE(Bandit::GetCommonData()->gunLoadAnim->IsPlaying());
+  EXPECT_EQ(Bandit::GetCommonData()->gunLoadAnim->GetFrame(), 0);
 
   // A dialog on the screen takes the hover away.
   MouseOn();
@@ -281,7 +281,7 @@ TEST_F(BanditTest, WithoutEffectsOrEventsAKillIsQuiet) {
   EXPECT_TRUE(bandit->OnClick(310.0f, 210.0f, 1));
   EXPECT_TRUE(events.events.empty());
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_FALSE(Bandit::GetCommonData().gunShootAnim->IsPlaying());
+  EXPECT_FALSE(Bandit::GetCommonData()->gunShootAnim->IsPlaying());
   bandit->Update(0.01f);
   EXPECT_EQ(bandit->GetItemState(), Bandit::kIdle);
 }
@@ -297,12 +297,13 @@ TEST_F(BanditTest, DeveloperModeDrawsOutlineAndBanditInAnyState) {
 
 TEST_F(BanditTest, HintPointKeepsOffTheSideEdges) {
   LoadCommon(", hint_offset = 25");
+  const auto bandit = Make();
   struct Case {
     float x, expected;
   };
   for (const Case& c : {Case{100.0f, 160.0f}, Case{120.0f, 180.0f}, Case{121.0f, 121.0f},
                         Case{949.0f, 949.0f}, Case{950.0f, 890.0f}, Case{1000.0f, 940.0f}}) {
-    const hgeVector at = Bandit::ClampHintPoint(c.x, 300.0f);
+    const hgeVector at = bandit->ClampHintPoint(c.x, 300.0f);
     EXPECT_EQ(at.x, c.expected) << c.x;
     EXPECT_EQ(at.y, 275.0f);
   }

@@ -199,8 +199,8 @@ TEST_F(CoinTest, EachLoadReplacesTheSlotsAndABadSpeedFallsBackTo400) {
   LoadCoins(
       "{ particle_system = 'spark', destenation_position = { {5, 6} }, coin_fly_animation = "
       "'anim', moving_speed = 0, fire_event_on_coin_finish_move = 'E' }");
-  EXPECT_EQ(CoinItem::GetCommonData().destinations, std::vector<hgeVector>{hgeVector(5, 6)});
-  EXPECT_FLOAT_EQ(CoinItem::GetCommonData().movingSpeed, 400.0f);
+  EXPECT_EQ(CoinItem::GetCommonData()->destinations, std::vector<hgeVector>{hgeVector(5, 6)});
+  EXPECT_FLOAT_EQ(CoinItem::GetCommonData()->movingSpeed, 400.0f);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ class StubLocation : public NullScreen, public ILocationServices {
     *index = it->second;
     return true;
   }
+  int GetSearchItemsShown() override { return SearchItem::GetCommonData()->renderCount; }
   bool AreAllCoinsFound() override { return AllTouched(coins); }
   bool AreAllMarksFound() override { return AllTouched(marks); }
 

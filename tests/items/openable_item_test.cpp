@@ -179,14 +179,14 @@ TEST_F(OpenableTest, LoadErrors) {
 TEST_F(OpenableTest, CommonDataDefaultsPerKind) {
   LoadDoorCommon(", time_for_blink = 3, blink_factor = 4");
   LoadDoorCommon();
-  EXPECT_EQ(DoorItem::GetCommonData().timeForBlink, 1.0f);
-  EXPECT_EQ(DoorItem::GetCommonData().blinkFactor, 2.0f);
-  EXPECT_EQ(UsableItem::GetCommonData().timeForBlink, 2.0f);
+  EXPECT_EQ(DoorItem::GetCommonData()->timeForBlink, 1.0f);
+  EXPECT_EQ(DoorItem::GetCommonData()->blinkFactor, 2.0f);
+  EXPECT_EQ(UsableItem::GetCommonData()->timeForBlink, 2.0f);
   LoadUsableCommon(", time_for_blink = 3, blink_factor = 4, time_before_next_blink = 9");
   LoadUsableCommon();
-  EXPECT_EQ(UsableItem::GetCommonData().timeForBlink, 3.0f) << "kept";
-  EXPECT_EQ(UsableItem::GetCommonData().blinkFactor, 4.0f) << "kept";
-  EXPECT_EQ(UsableItem::GetCommonData().timeBeforeNextBlink, 5.0f);
+  EXPECT_EQ(UsableItem::GetCommonData()->timeForBlink, 3.0f) << "kept";
+  EXPECT_EQ(UsableItem::GetCommonData()->blinkFactor, 4.0f) << "kept";
+  EXPECT_EQ(UsableItem::GetCommonData()->timeBeforeNextBlink, 5.0f);
   // Each item starts from the class-wide factor and may have its own.
   auto usable = Usable("u1");
   EXPECT_EQ(usable->GetBlinkFactor(), 4.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core/math_2d.h"
 #include "items/casual_item.h"
@@ -427,6 +428,49 @@ TEST_F(PanelTest, HoldingEvidenceThenClickingAnotherPanelOrACasualItemSendsItBac
   Hold("EvidenceItem", "ghost");
   InteractiveItem::ReleaseFromMouse();
   EXPECT_EQ(Held(), "/");
+}
+
+// A screen's script may set a panel's settings anew (the mini-game lays the
+// evidence panel out in its own bar) while entries laid out before are shown:
+// those keep the settings they were laid out with.
+TEST_F(PanelTest, EntriesKeepTheSettingsTheyWereLaidOutWith) {
+  const struct {
+    const char* panel;
+    void (*init)(lua_State*);
+    std::function<void(const std::string&)> layOut;
+    PanelItem* (*entry)();
+  } panels[] = {
+      {"inventory", InteractiveItem::InitStaticResources,
+       [this](const std::string& entries) { LoadInteractive(entries); },
+       [] { return static_cast<PanelItem*>(InteractiveItem::FindById("a").get()); }},
+      {"evidence", EvidenceItem::InitStaticResources,
+       [this](const std::string& entries) { LoadEvidence(entries); },
+       [] { return static_cast<PanelItem*>(EvidenceItem::FindById("a").get()); }},
+  };
+  for (const auto& panel : panels) {
+    const auto init = [&](const std::string& effect, int speed) {
+      PushTable("{ position_columns_pairs = { {100, 600} }, back_sprite = 'pic', "
+                "select_click_effect = '" + effect + "', speed_move_to_panel = " +
+                std::to_string(speed) + " }");
+      panel.init(L);
+      lua_settop(L, 0);
+    };
+    init("pick_one", 100);
+    panel.layOut(Entries({"a"}));
+    PanelItem& entry = *panel.entry();
+    entry.SetItemState(3);  // found, in its slot, in both panels
+    init("pick_two", 1000);
+    Sounds();
+    engine.SetMousePos(110, 610);
+    ASSERT_TRUE(entry.OnClick(110, 610, 1)) << panel.panel;
+    EXPECT_EQ(Sounds(), Strings{"pick_one"}) << panel.panel;
+    // Let go 100 px from its slot: back at its own speed.
+    entry.SetPosition(200, 600);
+    InteractiveItem::ReleaseFromMouse();
+    EXPECT_FLOAT_EQ(entry.GetFlightTime(), 1.0f) << panel.panel;
+    InteractiveItem::Reset();
+    EvidenceItem::Reset();
+  }
 }
 
 }  // namespace

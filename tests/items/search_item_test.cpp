@@ -294,6 +294,7 @@ TEST_F(ItemTest, TheStrikeLineFollowsTheCaptionAlignment) {
   engine.AddTexture("fonts/font.png", 64, 64);
   engine.AddFile("fonts/t.fnt", "[HGEFONT]\nBitmap=font.png\nChar=\"A\",0,0,8,10,0,0\n");
   hgeFont font("fonts/t.fnt");
+  lookup.fonts["t"] = &font;
   const struct {
     int alignment;
     float x;
@@ -301,9 +302,8 @@ TEST_F(ItemTest, TheStrikeLineFollowsTheCaptionAlignment) {
   for (const auto& c : cases) {
     LoadSearchCommonData(
         ", search_item_on_screen_position_caption_mode_strike_sprite_line = 'pic'"
-        ", search_item_on_screen_position_caption_mode_aligment = " +
+        ", caption_found_font = 't', search_item_on_screen_position_caption_mode_aligment = " +
         std::to_string(c.alignment));
-    SearchItem::MutableCommonData().captionFoundFont = &font;
     auto item = MakeSearchItem("cup", {{100, 100}});
     item->SetName("AAAA");
     item->SetDisplayMode(SearchItem::kCaptionMode);

@@ -292,6 +292,10 @@ TEST_F(LocationClickTest, LeavingPutsAnEntryWhoseFlightBackNeverEndsInItsSlot) {
       "speed_move_to_panel = 0.000001 }");
   InteractiveItem::InitStaticResources(L);
   lua_settop(L, 0);
+  // Entries keep the settings they were laid out with: laid out again.
+  PushTable("{ " + Entry("key") + " }");
+  InteractiveItem::LoadItems(L);
+  lua_settop(L, 0);
   Run("loc_slow = location {}");
   auto screen = Make("loc_slow");
   const auto key = InteractiveItem::FindById("key");

@@ -85,7 +85,7 @@ TEST_F(LocationKeptDrawingTest, EveryFrameDrawsWhatAWalkOfEveryItemDraws) {
       {"a coin done", [&](LocationScreen& s) { coin(s)->SetState(SlotItem::kDone); }},
       {"a mark's slot", [](LocationScreen& s) { s.Items().Marks()[0]->SetIndex(3); }},
       {"the class-wide mark panel changed in place",
-       [](LocationScreen&) { MarkItem::GetCommonData().notFoundSprite->SetColor(0xFF00FF00); }},
+       [](LocationScreen&) { MarkItem::GetCommonData()->notFoundSprite->SetColor(0xFF00FF00); }},
       {"an entry found",
        [](LocationScreen& s) { s.Items().SearchItems()[0]->SetState(SearchItem::kComplete); }},
       {"an entry disabled", [](LocationScreen& s) { s.Items().SearchItems()[2]->SetEnabled(false); }},

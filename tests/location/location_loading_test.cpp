@@ -356,7 +356,7 @@ TEST_F(LocationTest, AKindWithoutItsClassTableIsSkippedAndKeepsThePreviousSettin
   // No marks table: no marks, and the first location's offset still holds.
   EXPECT_TRUE(screen->Items().Marks().empty());
   EXPECT_TRUE(screen->Items().SearchItems().empty());
-  EXPECT_EQ(MarkItem::GetCommonData().fieldOffset, hgeVector(5, 7));
+  EXPECT_EQ(MarkItem::GetCommonData()->fieldOffset, hgeVector(5, 7));
 }
 
 TEST_F(LocationTest, DrawListSortIsStableByLayer) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "minigame/mini_game_fixture.h"
+#include "screens/location/location_screen.h"
 
 namespace {
 
@@ -90,9 +91,12 @@ TEST_F(BanditsFireTest, TheStreakMovesTheRangesTowardTheMaxOnes) {
       {0, 0, {3000, 6000}, {300, 400}},  // never divides
   };
   for (const auto& c : cases) {
-    Build(CommonTables(2, ranges + std::to_string(c.killsToMax)));
+    Build(CommonTables(2, ranges + std::to_string(c.killsToMax)) + "sub_games = { " +
+          kFireEntry + " }");
+    screen->SetCurrentSubGameIndex(0);
+    const Fire& fire = static_cast<const Fire&>(*screen->GetCurrentSubGame());
     hgeVector wait, visible;
-    Fire::TimeRanges(c.streak, &wait, &visible);
+    fire.TimeRanges(c.streak, &wait, &visible);
     EXPECT_FLOAT_EQ(wait.x, c.wait.x) << c.killsToMax << " " << c.streak;
     EXPECT_FLOAT_EQ(wait.y, c.wait.y) << c.killsToMax << " " << c.streak;
     EXPECT_FLOAT_EQ(visible.x, c.visible.x) << c.killsToMax << " " << c.streak;
@@ -208,6 +212,36 @@ TEST_F(BanditsFireTest, TheBanditControlMovesAndScalesItsBandit) {
   EXPECT_FLOAT_EQ(b1.GetScaleX(), 2.0f);
   b1.SetScale(1e30f);
   EXPECT_NE(control.Dump().find("scale: 1000000"), std::string::npos);
+}
+
+// The gallery's reward stars are coins with the screen's star settings: a
+// location built after the mini-game (its coins' settings then in force)
+// changes neither where a star flies nor what it tells on landing.
+TEST_F(BanditsFireTest, StarsLandWhereTheStarDataSaysAfterALocationLoad) {
+  Fire& fire = Start();
+  Run("g_user_data.game_mode = 'normal'");
+  const std::string script = folder.Write(
+      "loc.lua",
+      "loc = { coin_common_data = { particle_system = 'glow_loop', "
+      "destenation_position = { {128, 692} }, coin_fly_animation = 'anim', "
+      "fire_event_on_coin_finish_move = 'COIN_LANDED', fire_event_on_coin_clicked = 'COIN' }, "
+      "coins = { { id = 'coin', sprite = 'pic', enable = true, position = {100, 100} } } }\n");
+  const auto location = std::make_shared<LocationScreen>(&engine, script, "loc");
+  player->AddListener("STAR_LANDED", &events);
+
+  Bandit& b1 = *fire.GetBandits()[0];
+  b1.SetVisibleTime(100.0f);
+  b1.SetState(Bandit::kVisible);
+  engine.SetMousePos(110.0f, 110.0f);
+  Frame(0.1f);
+  ASSERT_TRUE(screen->OnControlActivated(10));
+  Frame(0.1f);
+  ASSERT_EQ(fire.GetStars().size(), 1u);
+  const CoinItem& star = *fire.GetStars()[0];
+  EXPECT_EQ(star.GetDestination(), hgeVector(980.0f, 40.0f));
+  events.events.clear();
+  for (int i = 0; i < 100 && star.GetCoinState() == SlotItem::kFlying; ++i) Frame(0.1f);
+  EXPECT_EQ(events.events, Lines{"STAR_LANDED empty entity"});
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ void LocationScreen::OnFieldClick() {
     // Back by the carried kind: an evidence entry must not stay held, nor an
     // inventory entry of the same id be sent back in its place.
     HeldItem::ReturnToPanel();
-    PlayItemSound(InteractiveItem::GetCommonData().emptyClickEffect);
+    PlayItemSound(InteractiveItem::GetCommonData()->emptyClickEffect);
   }
 
   if (IsOnField(mouse)) {
@@ -104,7 +104,7 @@ void LocationScreen::OnInventoryClick() {
   bool clicked = false;
   const InteractiveItem::List inventory = InteractiveItem::GetItems();
   const std::size_t slots =
-      std::min(inventory.size(), InteractiveItem::GetCommonData().columns.size());
+      std::min(inventory.size(), InteractiveItem::GetCommonData()->columns.size());
   for (std::size_t i = 0; i < slots; ++i) {
     InteractiveItem& item = *inventory[i];
     if (item.GetCheckLocation() && item.GetLocationId() != GetId()) continue;

@@ -168,7 +168,7 @@ bool LocationHints::HintUsableItem(const LocationItems& items,
       if (adventures) ++*waiting;
       continue;
     }
-    usable->SetBlinkFactor(UsableItem::GetCommonData().blinkFactor);
+    usable->SetBlinkFactor(usable->Common().blinkFactor);
     usable->SetBlink(true);
     ShowHintOnUsableItem(usable.get());
     return true;
@@ -190,7 +190,7 @@ bool LocationHints::HintDoor(const LocationItems& items, const InteractiveItem::
       if (!hint) ++*waiting;
     }
     if (!hint) continue;
-    door->SetBlinkFactor(DoorItem::GetCommonData().blinkFactor);
+    door->SetBlinkFactor(door->Common().blinkFactor);
     door->SetBlink(true);
     ShowHintOnDoorItem(door.get());
     return true;

@@ -15,7 +15,7 @@
 #include "items/search_item.h"
 #include "items/usable_item.h"
 
-LocationItems::LocationItems() = default;
+LocationItems::LocationItems() : m_common(ItemCommonData::InForce()) {}
 LocationItems::~LocationItems() = default;
 
 void LocationItems::Clear() {

@@ -14,6 +14,7 @@
 
 #include "entities/kept_entity_drawing.h"
 #include "hgevector.h"
+#include "items/item_common_data.h"
 
 class Bandit;
 class BonusItem;
@@ -47,10 +48,13 @@ class LocationItems {
   void Clear();
   // Runs the ten readers in their fixed order
   // (marks, coins, search items, inventory and evidence twins, usable items,
-  // doors, bonus items, bandits, casual items). The search items are laid
-  // out as pictures on the panel; a marathon shuffles them with the engine's
-  // random numbers.
+  // doors, bonus items, bandits, casual items), then keeps the class-wide
+  // settings they read. The search items are laid out as pictures on the
+  // panel; a marathon shuffles them with the engine's random numbers.
   void Load(lua_State* L, const std::string& screenId, HGE* engine);
+  // The class-wide settings of the last load (before one: those in force
+  // when the location was built).
+  const ItemCommonData& Common() const { return m_common; }
 
   // ---- Restore (location_items_restore.cpp)
   // What earlier visits found leaves the lists or is put in its final state;
@@ -155,6 +159,7 @@ class LocationItems {
   List<BonusItem> m_bonusItems;
   List<Bandit> m_bandits;
   List<CasualItem> m_casualItems;
+  ItemCommonData m_common;
   DrawList m_drawList;
   // Pieces hold their search item weakly: every search item the last load
   // built (disabled, found and restored ones too) lives here until the next

@@ -99,7 +99,7 @@ void Shift(Entity& entity, const hgeVector& offset) {
 }
 
 hgeVector PanelCorner() {
-  const hgeRect& panel = SearchItem::GetCommonData().onScreenPosition;
+  const hgeRect panel = SearchItem::GetCommonData()->onScreenPosition;
   return hgeVector(panel.x1, panel.y1);
 }
 
@@ -204,7 +204,7 @@ void DrawAndDropDisabled(LocationItems::List<SearchItem>* items,
 // The entries the panel shows start with their pieces as loaded.
 void ResetShownPieces(const LocationItems::List<SearchItem>& items) {
   const std::size_t shown =
-      static_cast<std::size_t>(std::max(0, SearchItem::GetCommonData().renderCount));
+      static_cast<std::size_t>(std::max(0, SearchItem::GetCommonData()->renderCount));
   for (std::size_t k = 0; k < items.size() && k < shown; ++k) items[k]->ResetPieces();
 }
 
@@ -223,6 +223,7 @@ void LocationItems::Load(lua_State* L, const std::string& screenId, HGE* engine)
   LoadBonusItems(L, id);
   LoadBandits(L, id);
   LoadCasualItems(L, id);
+  m_common = ItemCommonData::InForce();
 }
 
 template <class Slot>
@@ -233,7 +234,7 @@ static void LoadSlotItems(lua_State* L, const char* screenId, const char* common
   LuaStackTopGuard guard(L);
   try {
     if (!PushKind<Slot>(L, screenId, commonKey, arrayKey)) return;
-    const hgeVector offset = Slot::GetCommonData().fieldOffset;
+    const hgeVector offset = Slot::GetCommonData()->fieldOffset;
     const int n = ArrayLength(L);
     for (int i = 1; i <= n; ++i) {
       try {
@@ -275,8 +276,8 @@ void LocationItems::LoadCoins(lua_State* L, const char* screenId) {
 void LocationItems::LoadSearchItems(lua_State* L, const char* screenId, HGE* engine) {
   LuaStackTopGuard guard(L);
   if (!PushKind<SearchItem>(L, screenId, "search_items_common_data", "search_items")) return;
-  const hgeVector markOffset = MarkItem::GetCommonData().fieldOffset;
-  const hgeVector freeSpace = SearchItem::GetCommonData().freeSpace;
+  const hgeVector markOffset = MarkItem::GetCommonData()->fieldOffset;
+  const hgeVector freeSpace = SearchItem::GetCommonData()->freeSpace;
   hgeVector p = PanelCorner();
 
   const int n = ArrayLength(L);
@@ -308,7 +309,7 @@ static void LoadTwins(lua_State* L, const char* screenId, const char* commonKey,
                       LocationItems::DrawList* drawList) {
   LuaStackTopGuard guard(L);
   if (!PushKind<Twin>(L, screenId, commonKey, arrayKey)) return;
-  const hgeVector offset = MarkItem::GetCommonData().fieldOffset;
+  const hgeVector offset = MarkItem::GetCommonData()->fieldOffset;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
     PushEntry(L, i, arrayKey, screenId);
@@ -392,7 +393,7 @@ void LocationItems::LoadBonusItems(lua_State* L, const char* screenId) {
 void LocationItems::LoadBandits(lua_State* L, const char* screenId) {
   LuaStackTopGuard guard(L);
   if (!PushKind<Bandit>(L, screenId, "bandit_common_data", "bandits")) return;
-  const hgeVector offset = Bandit::GetCommonData().fieldOffset;
+  const hgeVector offset = Bandit::GetCommonData()->fieldOffset;
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
     PushEntry(L, i, "bandits", screenId);

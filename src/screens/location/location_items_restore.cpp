@@ -81,14 +81,14 @@ void LocationItems::RestoreFound(const std::string& id, bool imagesMode) {
   RemoveFoundSearchItems(id, false);
 
   if (imagesMode) {
-    const int count = SearchItem::GetCommonData().renderCount;
+    const int count = m_common.searchItems->renderCount;
     for (int i = 0; i < count && i < static_cast<int>(m_searchItems.size()); ++i) {
       SearchItem& item = *m_searchItems[i];
       if (item.GetItemState() == SearchItem::kWaiting) item.ResetPieces();
     }
   }
 
-  const std::shared_ptr<LuaHandler> isComplete = DoorItem::GetCommonData().isLocationComplete;
+  const std::shared_ptr<LuaHandler> isComplete = m_common.doorItems->isLocationComplete;
   for (const auto& door : m_doorItems) {
     if (!IsFoundOrSpent(id, "founded_door_items", *door, DoorItem::kClosed)) continue;
     bool complete = false;

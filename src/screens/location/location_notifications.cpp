@@ -119,6 +119,8 @@ bool LocationScreen::TryGetSearchItemIndex(const std::string& id, int* index) {
   return m_panel.TryGetSearchItemIndex(id, index);
 }
 
+int LocationScreen::GetSearchItemsShown() { return m_items.Common().searchItems->renderCount; }
+
 void LocationScreen::EnableBandits(bool enable) {
   m_banditsEnabled = enable;
   if (enable) return;

@@ -83,6 +83,7 @@ class LocationScreen : public AScreen,
   std::vector<std::shared_ptr<ItemEntity>> GetDoorItems() override;
   int GetSearchItemIndex(const std::string& id) override;
   bool TryGetSearchItemIndex(const std::string& id, int* index) override;
+  int GetSearchItemsShown() override;
   bool AreAllCoinsFound() override;
   bool AreAllMarksFound() override;
   int GetListMode() override { return m_panel.GetListMode(); }

@@ -154,7 +154,7 @@ void LocationScreen::UpdateBandits(float dt) {
   }
 
   HGE* engine = GetEngine();
-  const Bandit::CommonData& data = Bandit::GetCommonData();
+  const Bandit::CommonData& data = *m_items.Common().bandits;
   const float wait = engine->Random_Float(data.waitTime.x, data.waitTime.y) / 1000.0f;
   const float visible = engine->Random_Float(data.visibleTime.x, data.visibleTime.y) / 1000.0f;
   const int count = static_cast<int>(bandits.size());
@@ -178,7 +178,7 @@ void LocationScreen::RenderLayer(const std::string& layer) {
     if (m_settings.usingInteractiveItems) {
       const InteractiveItem::List inventory = InteractiveItem::GetItems();
       const std::size_t slots =
-          std::min(inventory.size(), InteractiveItem::GetCommonData().columns.size());
+          std::min(inventory.size(), InteractiveItem::GetCommonData()->columns.size());
       for (std::size_t i = 0; i < slots; ++i)
         if (!IsHiddenFromLocation(*inventory[i], id)) inventory[i]->Render();
     }

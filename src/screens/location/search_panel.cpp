@@ -21,8 +21,8 @@ float SpriteWidth(const Entity& entity) {
   return sprite ? sprite->GetWidth() : 0.0f;
 }
 
-hgeVector PanelCorner() {
-  const hgeRect& panel = SearchItem::GetCommonData().onScreenPosition;
+hgeVector PanelCorner(const SearchItem::CommonData& data) {
+  const hgeRect& panel = data.onScreenPosition;
   return hgeVector(panel.x1, panel.y1);
 }
 
@@ -31,6 +31,10 @@ hgeVector PanelCorner() {
 
 SearchPanel::SearchPanel(LocationItems& items, std::string screenId, HGE* engine)
     : m_items(items), m_screenId(std::move(screenId)), m_engine(engine) {}
+
+const SearchItemCommonData& SearchPanel::Settings() const {
+  return *m_items.Common().searchItems;
+}
 
 void SearchPanel::Read(lua_State* L) {
   m_onSearchAddedOnPanel.LoadFromLua(L, "on_search_added_on_panel", false);
@@ -53,7 +57,7 @@ void SearchPanel::ResetNamesSlotCounter() { s_namesSlotCounter = -1; }
 bool SearchPanel::TryGetSearchItemIndex(const std::string& id, int* index) {
   if (m_listMode == kNamesMode) {
     // Captions take the slots in turn, whatever the item.
-    const int count = SearchItem::GetCommonData().renderCount;
+    const int count = Settings().renderCount;
     s_namesSlotCounter = count > 0 ? (s_namesSlotCounter + 1) % count : 0;
     *index = s_namesSlotCounter;
     return true;
@@ -109,7 +113,7 @@ bool SearchPanel::Slide(float dt, bool finishing) {
       itemLeft = true;
       w = 0.0f;
     } else {
-      const float timeToShift = SearchItem::GetCommonData().timeToShift;
+      const float timeToShift = Settings().timeToShift;
       w = timeToShift > 0.0f ? w * (timeLeft / timeToShift) : 0.0f;
     }
     if (i + 1 < list.size()) {
@@ -131,7 +135,7 @@ bool SearchPanel::Slide(float dt, bool finishing) {
   if (!itemLeft) return sliding;
 
   m_items.EraseGoneSearchItems();
-  const int renderCount = SearchItem::GetCommonData().renderCount;
+  const int renderCount = Settings().renderCount;
   if (static_cast<int>(list.size()) < renderCount) return true;
   for (const std::shared_ptr<SearchItem>& item : list) {
     if (item->GetItemState() != SearchItem::kWaiting) continue;
@@ -146,8 +150,8 @@ void SearchPanel::ApplyListMode(int mode) {
   const auto& list = m_items.SearchItems();
   for (const auto& item : list)
     item->SetDisplayMode(mode != kImagesMode ? SearchItem::kCaptionMode : SearchItem::kImageMode);
-  const SearchItem::CommonData& data = SearchItem::GetCommonData();
-  const hgeVector corner = PanelCorner();
+  const SearchItem::CommonData& data = Settings();
+  const hgeVector corner = PanelCorner(data);
 
   if (mode != kImagesMode) {
     // A caption grid: columns of three, twelve captions at most.
@@ -188,7 +192,7 @@ void SearchPanel::RebuildImagePanelWithFlyingPieces() {
   }
   if (flying.empty()) return;
   const std::size_t renderCount =
-      static_cast<std::size_t>(std::max(0, SearchItem::GetCommonData().renderCount));
+      static_cast<std::size_t>(std::max(0, Settings().renderCount));
   if (flying.size() > renderCount) {
     if (m_engine)
       m_engine->System_Log("%s", ("items flying: " + std::to_string(flying.size()) +

@@ -10,6 +10,7 @@
 
 #include "controls/item_panel_owner.h"
 #include "entities/rest_mark.h"
+#include "items/search_item_common_data.h"
 #include "lua/lua_function.h"
 
 class HGE;
@@ -45,6 +46,8 @@ class SearchPanel {
   static void ResetNamesSlotCounter();
 
  private:
+  // The search items' class-wide settings the location read.
+  const SearchItemCommonData& Settings() const;
   void ApplyListMode(int mode);
   // Brings the entries with flying pieces to the first places.
   void RebuildImagePanelWithFlyingPieces();

@@ -1,10 +1,12 @@
 #include "screens/minigame/sub_game_bandits_fire.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/debug.h"
 #include "core/program_services.h"
 #include "hge_engine_ref.h"
+#include "items/class_settings.h"
 #include "items/item_signals.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
@@ -16,9 +18,9 @@ const char* const kFile = "src/screens/mini_game_screen";
 // Draws after which PickBandit stops checking.
 const int kMaxRejections = 1001;
 
-MiniGameScreen::SubGameBanditsFire::CommonData& Data() {
-  static MiniGameScreen::SubGameBanditsFire::CommonData data;
-  return data;
+ClassSettings<MiniGameScreen::SubGameBanditsFire::CommonData>& GallerySettings() {
+  static ClassSettings<MiniGameScreen::SubGameBanditsFire::CommonData> settings;
+  return settings;
 }
 
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key) {
@@ -44,14 +46,16 @@ void Play(hgeAnimation* animation) {
 }  // namespace
 
 MiniGameScreen::SubGameBanditsFire::SubGameBanditsFire(MiniGameScreen* owner)
-    : SubGame(owner, "fire") {}
+    : SubGame(owner, "fire"),
+      m_common(GetCommonData()),
+      m_starData(CoinItem::GetCommonData()) {}
 
 MiniGameScreen::SubGameBanditsFire::~SubGameBanditsFire() = default;
 
 void MiniGameScreen::SubGameBanditsFire::LoadCommonData(lua_State* L) {
   const LuaStackTopGuard guard(L);
-  CommonData& data = Data();
-  // Required pictures first, so that a failed load changes nothing.
+  // Over the settings in force: a key left out keeps its value.
+  CommonData data = *GetCommonData();
   std::shared_ptr<hgeAnimation> load = CopyAnimation(L, "gun_load_anim");
   std::shared_ptr<hgeAnimation> shoot = CopyAnimation(L, "gun_shoot_anim");
   std::shared_ptr<hgeAnimation> recharge = CopyAnimation(L, "gun_recharge_anim");
@@ -65,7 +69,7 @@ void MiniGameScreen::SubGameBanditsFire::LoadCommonData(lua_State* L) {
   data.probability = lua_get_number_field(L, "probability", data.probability);
   data.shootEffect = lua_get_string(L, "gun_shoot_effect", "");
   data.loadEffect = lua_get_string(L, "gun_load_effect", "");
-  Bandit::MutableCommonData().appearEffect = lua_get_string(L, "appear_effect", "");
+  const std::string appearEffect = lua_get_string(L, "appear_effect", "");
   data.reloadEffect = lua_get_string(L, "gun_reload_effect", "");
   data.banditKillEffect = lua_get_string(L, "bandit_kill_effect", "");
   data.citizenKillEffect = lua_get_string(L, "citizen_kill_effect", "");
@@ -79,14 +83,16 @@ void MiniGameScreen::SubGameBanditsFire::LoadCommonData(lua_State* L) {
   data.rechargeOffset = lua_get_vector(L, "gun_recharge_offset", hgeVector(0.0f, 0.0f));
   data.hintParticle = lua_get_string(L, "hint_particle", "");
   data.hintOffset = lua_get_number_field(L, "hint_offset", 0.0f);
+  GallerySettings().PutInForce(std::move(data));
+  Bandit::PutAppearEffectInForce(appearEffect);
 }
 
-const MiniGameScreen::SubGameBanditsFire::CommonData&
+std::shared_ptr<const MiniGameScreen::SubGameBanditsFire::CommonData>
 MiniGameScreen::SubGameBanditsFire::GetCommonData() {
-  return Data();
+  return GallerySettings().InForce();
 }
 
-void MiniGameScreen::SubGameBanditsFire::ResetCommonData() { Data() = CommonData(); }
+void MiniGameScreen::SubGameBanditsFire::ResetCommonData() { GallerySettings().Reset(); }
 
 void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& screenId) {
   SubGame::Load(L, screenId);
@@ -101,7 +107,7 @@ void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& s
     auto bandit = std::make_shared<Bandit>(false, false);
     bandit->LoadFromLuaTable(L, screenId);
     lua_pop(L, 1);
-    const hgeVector at = bandit->GetPosition() + Data().fieldOffset;
+    const hgeVector at = bandit->GetPosition() + m_common->fieldOffset;
     bandit->SetPosition(at.x, at.y);
     m_bandits.push_back(bandit);
 
@@ -124,7 +130,7 @@ void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& s
 bool MiniGameScreen::SubGameBanditsFire::LoadResources(float) {
   // The screen shows the cursor when it is left.
   m_cursorHidden = false;
-  m_pistols = Data().pistolsCount;
+  m_pistols = m_common->pistolsCount;
   m_killStreak = 0;
   for (const std::shared_ptr<Bandit>& bandit : m_bandits) bandit->SetState(Bandit::kIdle);
   m_lastPicked = -1;
@@ -138,7 +144,7 @@ void MiniGameScreen::SubGameBanditsFire::ShowCursor() {
 }
 
 void MiniGameScreen::SubGameBanditsFire::NotifyPistols() {
-  Data().onPistols.Call("i", m_pistols);
+  m_common->onPistols.Call("i", m_pistols);
 }
 
 void MiniGameScreen::SubGameBanditsFire::Appear() {
@@ -157,7 +163,7 @@ void MiniGameScreen::SubGameBanditsFire::Reload() {
   SubGame::Reload();
   m_appearStarted = true;
   m_appearCountdown = m_appearTime;
-  m_pistols = Data().pistolsCount;
+  m_pistols = m_common->pistolsCount;
   m_killStreak = 0;
   for (const std::shared_ptr<Bandit>& bandit : m_bandits) bandit->SetState(Bandit::kWaiting);
   m_lastPicked = -1;
@@ -186,7 +192,7 @@ float MiniGameScreen::SubGameBanditsFire::GetStateValue(const std::string& key) 
 bool MiniGameScreen::SubGameBanditsFire::OnEvent(int, float x, float y) {
   if (!m_mouseInGunRect || IsFinished()) return false;
   if (m_gunState != kReady && m_gunState != kAiming) return true;
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   Play(data.shootAnim.get());
   PlayItemSound(data.shootEffect);
   StartItemEffect(data.particleSystem, x, y);
@@ -196,8 +202,8 @@ bool MiniGameScreen::SubGameBanditsFire::OnEvent(int, float x, float y) {
 }
 
 void MiniGameScreen::SubGameBanditsFire::TimeRanges(int streak, hgeVector* wait,
-                                                    hgeVector* visible) {
-  const CommonData& data = Data();
+                                                    hgeVector* visible) const {
+  const CommonData& data = *m_common;
   // Compared before dividing: a kills_to_max of 0 means a full streak.
   float f = streak >= data.killsToMax
                 ? 1.0f
@@ -229,7 +235,7 @@ void MiniGameScreen::SubGameBanditsFire::PopUp() {
   m_lastPicked = first;
   targets.push_back(first);
   const float r = engine->Random_Float(0.0f, 1.0f);
-  if (r > 1.0f - Data().probability || m_lastWasPair) {
+  if (r > 1.0f - m_common->probability || m_lastWasPair) {
     m_lastWasPair = false;
   } else {
     targets.push_back(PickBandit(first, true));
@@ -241,7 +247,7 @@ void MiniGameScreen::SubGameBanditsFire::PopUp() {
     if (index < 0 || index > last) continue;
     Bandit& bandit = *m_bandits[static_cast<std::size_t>(index)];
     bandit.SetWaitTime(wait);
-    bandit.SetAppearTime(Bandit::GetCommonData().appearTime / 1000.0f);
+    bandit.SetAppearTime(bandit.Common().appearTime / 1000.0f);
     bandit.SetVisibleTime(visible);
     bandit.SetShown(false);
     bandit.SetState(Bandit::kWaiting);
@@ -256,7 +262,7 @@ void MiniGameScreen::SubGameBanditsFire::Update(float dt, bool paused) {
     m_appearCountdown -= dt;
     return;
   }
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   for (hgeAnimation* animation :
        {data.loadAnim.get(), data.shootAnim.get(), data.rechargeAnim.get()})
     if (animation) animation->Update(dt);
@@ -292,7 +298,7 @@ void MiniGameScreen::SubGameBanditsFire::Update(float dt, bool paused) {
 }
 
 void MiniGameScreen::SubGameBanditsFire::StepGun(const std::vector<Bandit*>& active) {
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   switch (m_gunState) {
     case kReady:
       for (Bandit* bandit : active) {
@@ -338,7 +344,7 @@ void MiniGameScreen::SubGameBanditsFire::StepGun(const std::vector<Bandit*>& act
 }
 
 void MiniGameScreen::SubGameBanditsFire::ResolveShot(const std::vector<Bandit*>& active) {
-  CommonData& data = Data();
+  const CommonData& data = *m_common;
   if (!data.hintParticle.empty())
     StartItemEffect(data.hintParticle, m_shot.x + 5.0f, m_shot.y - data.hintOffset);
   Bandit* hit = nullptr;
@@ -357,7 +363,7 @@ void MiniGameScreen::SubGameBanditsFire::ResolveShot(const std::vector<Bandit*>&
       ++m_killStreak;
       PlayItemSound(data.banditKillEffect);
       if (m_showStar) {
-        auto star = std::make_shared<CoinItem>();
+        auto star = std::make_shared<CoinItem>(m_starData);
         star->SetPosition(m_shot.x, m_shot.y);
         m_stars.push_back(star);
         star->SetCounting(false);
@@ -383,7 +389,7 @@ void MiniGameScreen::SubGameBanditsFire::RenderLayer(const std::string&) {
     if (bandit->GetItemState() != Bandit::kIdle) bandit->Render();
   for (const std::shared_ptr<CoinItem>& star : m_stars) star->Render();
   if (!m_mouseInGunRect) return;
-  const CommonData& data = Data();
+  const CommonData& data = *m_common;
   hgeAnimation* gun = nullptr;
   hgeVector at = m_mouse;
   if (m_gunState == kReady || m_gunState == kAiming) {

@@ -47,15 +47,19 @@ class MiniGameScreen::SubGameBanditsFire : public MiniGameScreen::SubGame {
     float hintOffset = 0.0f;
   };
 
+  // With the gallery's and the stars' settings in force.
   explicit SubGameBanditsFire(MiniGameScreen* owner);
   ~SubGameBanditsFire() override;
 
-  // Reads the table on top of the stack; the three gun animations are
-  // required. Also sets the bandits' appear sound.
+  // Reads the table on top of the stack and puts it in force; the three gun
+  // animations are required. Also puts the bandits' appear sound in force.
   static void LoadCommonData(lua_State* L);
-  static const CommonData& GetCommonData();
-  // Program start values.
+  static std::shared_ptr<const CommonData> GetCommonData();
+  // Puts the program start values in force.
   static void ResetCommonData();
+
+  // The settings the sub-game was built with.
+  const CommonData& Common() const { return *m_common; }
 
   int GetKind() const override { return 1; }
   void Load(lua_State* L, const std::string& screenId) override;
@@ -77,7 +81,7 @@ class MiniGameScreen::SubGameBanditsFire : public MiniGameScreen::SubGame {
   void OnLeftCurrent() override { ShowCursor(); }
 
   // The (wait, visible) ranges in ms for a kill streak.
-  static void TimeRanges(int streak, hgeVector* wait, hgeVector* visible);
+  void TimeRanges(int streak, hgeVector* wait, hgeVector* visible) const;
   // A random index other than excluded whose citizen flag is the wish; after
   // 1001 misses the next draw is taken as it is.
   int PickBandit(int excluded, bool citizen) const;
@@ -99,6 +103,9 @@ class MiniGameScreen::SubGameBanditsFire : public MiniGameScreen::SubGame {
   void NotifyPistols();
   void ShowCursor();
 
+  std::shared_ptr<const CommonData> m_common;
+  // The stars are coins with the star settings of the screen's load.
+  std::shared_ptr<const CoinItem::CommonData> m_starData;
   int m_gunState = kReady;
   hgeRect m_gunRect{0.0f, 0.0f, 0.0f, 0.0f};
   int m_lastPicked = -1;

@@ -43,7 +43,6 @@ void MiniGameScreen::SubGameItemsSearch::Load(lua_State* L, const std::string& s
   lua_getfield(L, -1, "usable_items");
   if (lua_istable(L, -1)) {
     const int count = static_cast<int>(lua_objlen(L, -1));
-    const float blinkStep = UsableItem::GetCommonData().timeForBlink;
     for (int i = 1; i <= count; ++i) {
       lua_push_table_element(L, i, kFile, __LINE__, "usable_items",
                              " of sub-game " + std::to_string(GetNumber()) +
@@ -52,7 +51,8 @@ void MiniGameScreen::SubGameItemsSearch::Load(lua_State* L, const std::string& s
       object->LoadFromLuaTable(L, screenId);
       lua_pop(L, 1);
       // The objects blink one after another.
-      object->SetBlinkDelay(object->GetBlinkDelay() + static_cast<float>(i) * blinkStep);
+      object->SetBlinkDelay(object->GetBlinkDelay() +
+                            static_cast<float>(i) * object->GetTimeForBlink());
       m_drawList.push_back(object.get());
       m_objects.push_back(object);
     }
