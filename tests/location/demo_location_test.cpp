@@ -9,15 +9,8 @@
 #include "core/program_services.h"
 #include "framework/back_ground.h"
 #include "core/screen_services.h"
-#include "items/bandit.h"
-#include "items/casual_item.h"
-#include "items/coin_item.h"
-#include "items/door_item.h"
-#include "items/evidence_item_on_location.h"
-#include "items/interactive_item_on_location.h"
-#include "items/mark_item.h"
 #include "items/search_item.h"
-#include "items/usable_item.h"
+#include "location/location_program_state.h"
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
@@ -49,16 +42,7 @@ class DemoLocationTest : public ::testing::Test {
     player.reset();
     lua_close(L);
     ResourseManager::Shutdown();
-    LocationScreen::ResetProgramWideCounters();
-    MarkItem::ResetCommonData();
-    CoinItem::ResetCommonData();
-    SearchItem::ResetCommonData();
-    InteractiveItemOnLocation::ResetCommonData();
-    EvidenceItemOnLocation::ResetCommonData();
-    UsableItem::ResetCommonData();
-    DoorItem::ResetCommonData();
-    Bandit::ResetCommonData();
-    CasualItem::ResetCommonData();
+    ResetLocationProgramState();
   }
 
   FakeEngine engine;
