@@ -143,8 +143,10 @@ class hgeParticleManager {
   void Update(float dt);
   void Render();
 
-  // Null when MAX_PSYSTEMS systems already run.
-  hgeParticleSystem* SpawnPS(const hgeParticleSystemInfo* psi, float x, float y);
+  // Null when MAX_PSYSTEMS systems already run. The system keeps `owner`
+  // (what the info's sprite belongs to) for as long as it runs.
+  hgeParticleSystem* SpawnPS(const hgeParticleSystemInfo* psi, float x, float y,
+                             std::shared_ptr<const void> owner = nullptr);
   bool IsPSAlive(const hgeParticleSystem* ps) const;
   void Transpose(float x, float y);
   void GetTransposition(float* dx, float* dy) const {
@@ -160,5 +162,9 @@ class hgeParticleManager {
 
   float tX = 0.0f;
   float tY = 0.0f;
-  std::vector<std::unique_ptr<hgeParticleSystem>> psList;
+  struct Spawned {
+    std::shared_ptr<const void> owner;
+    std::unique_ptr<hgeParticleSystem> system;
+  };
+  std::vector<Spawned> psList;
 };

@@ -4,8 +4,9 @@ hgeParticleManager::~hgeParticleManager() = default;
 
 void hgeParticleManager::Update(float dt) {
   for (std::size_t i = 0; i < psList.size();) {
-    psList[i]->Update(dt);
-    if (psList[i]->GetAge() == -2.0f && psList[i]->GetParticlesAlive() == 0) {
+    hgeParticleSystem& ps = *psList[i].system;
+    ps.Update(dt);
+    if (ps.GetAge() == -2.0f && ps.GetParticlesAlive() == 0) {
       Remove(i);  // the moved-in system is examined next
     } else {
       ++i;
@@ -14,34 +15,35 @@ void hgeParticleManager::Update(float dt) {
 }
 
 void hgeParticleManager::Render() {
-  for (auto& ps : psList) ps->Render();
+  for (auto& spawned : psList) spawned.system->Render();
 }
 
-hgeParticleSystem* hgeParticleManager::SpawnPS(const hgeParticleSystemInfo* psi, float x, float y) {
+hgeParticleSystem* hgeParticleManager::SpawnPS(const hgeParticleSystemInfo* psi, float x, float y,
+                                               std::shared_ptr<const void> owner) {
   if (!psi || psList.size() >= MAX_PSYSTEMS) return nullptr;
-  psList.push_back(std::make_unique<hgeParticleSystem>(psi));
-  hgeParticleSystem* ps = psList.back().get();
+  psList.push_back({std::move(owner), std::make_unique<hgeParticleSystem>(psi)});
+  hgeParticleSystem* ps = psList.back().system.get();
   ps->FireAt(x, y);
   ps->Transpose(tX, tY);
   return ps;
 }
 
 bool hgeParticleManager::IsPSAlive(const hgeParticleSystem* ps) const {
-  for (const auto& item : psList) {
-    if (item.get() == ps) return true;
+  for (const auto& spawned : psList) {
+    if (spawned.system.get() == ps) return true;
   }
   return false;
 }
 
 void hgeParticleManager::Transpose(float x, float y) {
-  for (auto& ps : psList) ps->Transpose(x, y);
+  for (auto& spawned : psList) spawned.system->Transpose(x, y);
   tX = x;
   tY = y;
 }
 
 void hgeParticleManager::KillPS(hgeParticleSystem* ps) {
   for (std::size_t i = 0; i < psList.size(); ++i) {
-    if (psList[i].get() == ps) {
+    if (psList[i].system.get() == ps) {
       Remove(i);
       return;
     }

@@ -74,24 +74,14 @@ bool hgeResourceManager::Precache(int groupid) {
 }
 
 void hgeResourceManager::Purge(int groupid) {
-  const std::unordered_set<const ResDesc*> held = HeldEntries();
   for (ResourceList& list : m_lists)
     for (auto& res : list.entries)
-      if ((!groupid || res->resgroup == groupid) && !held.count(res.get())) res->Free();
+      if (!groupid || res->resgroup == groupid) res->Free();
 }
 
-std::unordered_set<const ResDesc*> hgeResourceManager::HeldEntries() const {
-  std::unordered_set<const ResDesc*> held;
-  for (const ResourceList& list : m_lists)
-    for (const auto& res : list.entries) {
-      if (!res->handedOut) continue;
-      // A particle system's sprite, and that sprite's texture.
-      for (const ResDesc* at = res.get(); at && held.insert(at).second;) {
-        const ResDesc::Use use = at->Uses();
-        at = use.kind < 0 ? nullptr : Find(use.kind, use.name->c_str());
-      }
-    }
-  return held;
+std::shared_ptr<const void> hgeResourceManager::ShareOf(int kind, const char* name) const {
+  ResDesc* res = Find(kind, name);
+  return res ? res->Share() : nullptr;
 }
 
 template <class Kind>
@@ -99,16 +89,23 @@ auto hgeResourceManager::HandOut(int kind, const char* name)
     -> decltype(std::declval<Kind&>().Get(nullptr)) {
   ResDesc* res = Find(kind, name);
   if (!res) return nullptr;
-  auto* object = static_cast<Kind*>(res)->Get(this);
-  if (object) res->handedOut = true;
-  return object;
+  return TellHolder(kind, name, static_cast<Kind*>(res)->Get(this));
 }
 
 template <class Object>
-Object* hgeResourceManager::MarkHandedOut(int kind, const char* name, Object* object) {
-  if (object)
-    if (ResDesc* res = Find(kind, name)) res->handedOut = true;
+Object* hgeResourceManager::TellHolder(int kind, const char* name, Object* object) {
+  if (object && m_holder)
+    if (std::shared_ptr<const void> share = ShareOf(kind, name)) m_holder(std::move(share));
   return object;
+}
+
+template <class Kind>
+auto hgeResourceManager::Share(int kind, const char* name)
+    -> std::shared_ptr<std::remove_pointer_t<decltype(std::declval<Kind&>().Get(nullptr))>> {
+  ResDesc* res = Find(kind, name);
+  auto* object = res ? static_cast<Kind*>(res)->Get(this) : nullptr;
+  if (!object) return nullptr;
+  return {res->Share(), object};
 }
 
 template <class Kind, class Handle, class LoadFile>
@@ -127,9 +124,9 @@ Handle hgeResourceManager::GetByFile(int kind, const char* name, int resgroup, L
 }
 
 void* hgeResourceManager::GetResource(const char* name, int resgroup) {
-  return MarkHandedOut(RES_RESOURCE, name,
-                       GetByFile<RResource, void*>(RES_RESOURCE, name, resgroup,
-                                                   [&] { return m_hge->Resource_Load(name); }));
+  return TellHolder(RES_RESOURCE, name,
+                    GetByFile<RResource, void*>(RES_RESOURCE, name, resgroup,
+                                                [&] { return m_hge->Resource_Load(name); }));
 }
 
 HTEXTURE hgeResourceManager::GetTexture(const char* name, int resgroup) {
@@ -153,10 +150,10 @@ HSTREAM hgeResourceManager::GetStream(const char* name, int resgroup) {
 }
 
 hgeStringTable* hgeResourceManager::GetStringTable(const char* name, int resgroup) {
-  return MarkHandedOut(RES_STRTABLE, name,
-                       GetByFile<RStringTable, hgeStringTable*>(RES_STRTABLE, name, resgroup, [&] {
-                         return std::make_unique<hgeStringTable>(name);
-                       }));
+  return TellHolder(RES_STRTABLE, name,
+                    GetByFile<RStringTable, hgeStringTable*>(RES_STRTABLE, name, resgroup, [&] {
+                      return std::make_unique<hgeStringTable>(name);
+                    }));
 }
 
 HTARGET hgeResourceManager::GetTarget(const char* name) {
@@ -189,10 +186,18 @@ hgeAnimation* hgeResourceManager::GetAnimation(const char* name) {
   return HandOut<RAnimation>(RES_ANIMATION, name);
 }
 
+std::shared_ptr<hgeAnimation> hgeResourceManager::ShareAnimation(const char* name) {
+  return Share<RAnimation>(RES_ANIMATION, name);
+}
+
 hgeFont* hgeResourceManager::GetFont(const char* name) { return HandOut<RFont>(RES_FONT, name); }
 
 hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name) {
   return HandOut<RParticle>(RES_PARTICLE, name);
+}
+
+std::shared_ptr<hgeParticleSystem> hgeResourceManager::ShareParticleSystem(const char* name) {
+  return Share<RParticle>(RES_PARTICLE, name);
 }
 
 hgeDistortionMesh* hgeResourceManager::GetDistortionMesh(const char* name) {

@@ -1,12 +1,14 @@
 // hgeResourceManager: the resources a resource script (".res") names, handed
 // out by name, each created on first use and kept until purged.
 //
-// The manager owns every object it hands out: callers never delete them. An
-// object handed out as a pointer (a sprite, animation, font, particle system,
-// distortion mesh, string table or raw file) may be kept by its caller, or
-// copied with its texture, so Purge leaves it and what it is made from
-// loaded; ChangeScript and the destructor free everything (a stale texture
-// handle then draws nothing; a stale pointer must simply not be used).
+// Callers never delete what a getter returns. An object handed out as a
+// pointer (a sprite, animation, font, particle system, distortion mesh,
+// string table or raw file) is shared: the set holds it while its entry keeps
+// it loaded, and the hand-out holder (SetHandOutHolder) is given a share of
+// it, which keeps it and what it is made from (a sprite's texture) alive for
+// as long as that share is kept. Purge, ChangeScript and the destructor drop
+// only the set's own share. Without a holder nothing else keeps it: a pointer
+// is then good until the set lets go (a stale texture handle draws nothing).
 #pragma once
 
 #include <hge.h>
@@ -16,8 +18,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,9 +39,13 @@ class hgeResourceManager {
   // Loads every resource of the group (all for 0), stopping at the first that
   // fails; false then. An error thrown while loading becomes std::runtime_error.
   bool Precache(int groupid = 0);
-  // Frees every resource of the group (all for 0) that no getter handed out
-  // as a pointer and no such one is made from; the entries stay defined.
+  // Lets go of every resource of the group (all for 0); the entries stay
+  // defined. What a holder still keeps is the entry's again at its next use.
   void Purge(int groupid = 0);
+
+  // Told of every object a getter hands out as a pointer, with a share of it.
+  using HandOutHolder = std::function<void(std::shared_ptr<const void>)>;
+  void SetHandOutHolder(HandOutHolder holder) { m_holder = std::move(holder); }
 
   // Names no script defines are loaded as file names and kept under resgroup.
   void* GetResource(const char* name, int resgroup = 0);
@@ -61,9 +67,17 @@ class hgeResourceManager {
   // would load for the sprite (nothing when it is made or unknown).
   void LoadSpriteAhead(const char* name);
 
+  // The same objects with a share each, for a caller that keeps its own
+  // (the holder is not told); null as the getters.
+  std::shared_ptr<hgeAnimation> ShareAnimation(const char* name);
+  std::shared_ptr<hgeParticleSystem> ShareParticleSystem(const char* name);
+
   // For entries made from a sprite (particle systems): the sprite, not
   // counted as handed out.
   hgeSprite* SpriteFor(const char* name);
+  // A share of what the entry of that kind and name has loaded; null when
+  // there is none (for entries made from another).
+  std::shared_ptr<const void> ShareOf(int kind, const char* name) const;
 
   // The file name of a defined stream; null when there is none of that name.
   const char* GetStreamFileName(const char* name);
@@ -95,17 +109,19 @@ class hgeResourceManager {
   ResDesc* Add(int kind, std::unique_ptr<ResDesc> res);
   template <class Kind, class Handle, class LoadFile>
   Handle GetByFile(int kind, const char* name, int resgroup, LoadFile load);
-  // The object of a pointer kind's entry, marked as handed out.
+  // The object of a pointer kind's entry, a share of it given to the holder.
   template <class Kind>
   auto HandOut(int kind, const char* name) -> decltype(std::declval<Kind&>().Get(nullptr));
   template <class Object>
-  Object* MarkHandedOut(int kind, const char* name, Object* object);
-  // The entries Purge must leave: those handed out and what they are made from.
-  std::unordered_set<const ResDesc*> HeldEntries() const;
+  Object* TellHolder(int kind, const char* name, Object* object);
+  template <class Kind>
+  auto Share(int kind, const char* name)
+      -> std::shared_ptr<std::remove_pointer_t<decltype(std::declval<Kind&>().Get(nullptr))>>;
 
   HGE* m_hge;
   ResourceList m_lists[RES_KIND_COUNT];
   // Scripts read during the current load, against reading one twice.
   std::set<std::string> m_scriptsRead;
   std::chrono::milliseconds m_pumpInterval{50};
+  HandOutHolder m_holder;
 };

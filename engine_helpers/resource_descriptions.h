@@ -1,6 +1,6 @@
 // Resource descriptions: one entry of a resource script per resource, with the
 // parameters it was declared with and the object it loaded (typed storage:
-// engine handles as ids, helper objects owned by the entry).
+// engine handles as ids, helper objects owned by the entry or shared).
 #pragma once
 
 #include <hge.h>
@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "hge_engine_ref.h"
 
 class hgeResourceManager;
 class ResourceParamReader;
@@ -53,20 +55,12 @@ class ResDesc {
   virtual bool ReadParameter(int token, ResourceParamReader& in);
   // A new entry with this entry's parameters (group included), nothing loaded.
   virtual std::unique_ptr<ResDesc> Derive(std::string name) const = 0;
-
-  // The entry of the same set that this one's object is made from and keeps
-  // using (a sprite's texture, a particle system's sprite); kind -1 for none.
-  struct Use {
-    int kind = -1;
-    const std::string* name = nullptr;
-  };
-  virtual Use Uses() const { return {}; }
+  // A share of the loaded object that keeps it, and what it is made from,
+  // alive after the entry lets go; null when nothing is loaded or the kind's
+  // objects are not shared (sounds, music, streams and targets).
+  virtual std::shared_ptr<const void> Share() { return nullptr; }
 
   int resgroup = 0;
-  // A getter handed the object out as a pointer. Its holder may keep it, or
-  // copies that draw with its texture, for as long as the set lives: a purge
-  // leaves it, and what it uses, loaded.
-  bool handedOut = false;
 
  protected:
   HGE* m_hge;
@@ -88,6 +82,61 @@ class ResDescOf : public ResDesc {
   }
 
   Params params;
+};
+
+// What an entry loaded, shared: the entry holds it while its set keeps it
+// loaded (until a purge, or the entry goes with its script), and whoever took
+// a share holds it as long as they keep that. Let go by the entry but held
+// elsewhere, it is the entry's again at the next use, not loaded twice.
+template <class Loaded>
+class SharedLoad {
+ public:
+  Loaded* Get() {
+    if (!m_held) m_held = m_last.lock();
+    return m_held.get();
+  }
+  void Set(std::shared_ptr<Loaded> loaded) {
+    m_last = loaded;
+    m_held = std::move(loaded);
+  }
+  void Drop() { m_held.reset(); }
+  bool Alive() const { return m_held || !m_last.expired(); }
+  std::shared_ptr<const void> Share() {
+    Get();
+    return m_held;
+  }
+
+ private:
+  std::shared_ptr<Loaded> m_held;
+  std::weak_ptr<Loaded> m_last;
+};
+
+// An engine texture or file, freed when its last holder lets go; it keeps an
+// engine reference of its own, as it may outlive the set that loaded it.
+struct LoadedTexture {
+  explicit LoadedTexture(HTEXTURE loaded) : tex(loaded) {}
+  LoadedTexture(const LoadedTexture&) = delete;
+  LoadedTexture& operator=(const LoadedTexture&) = delete;
+  ~LoadedTexture() { hge->Texture_Free(tex); }
+  hgeEngineRef hge;
+  HTEXTURE tex;
+};
+
+struct LoadedFile {
+  explicit LoadedFile(void* loaded) : data(loaded) {}
+  LoadedFile(const LoadedFile&) = delete;
+  LoadedFile& operator=(const LoadedFile&) = delete;
+  ~LoadedFile() { hge->Resource_Free(data); }
+  hgeEngineRef hge;
+  void* data;
+};
+
+// A helper object and the share of what it draws with (a sprite's texture, a
+// particle system's sprite), which goes after it.
+template <class Object>
+struct HelperObject {
+  std::shared_ptr<const void> madeFrom;
+  std::unique_ptr<Object> object;
 };
 
 struct FileParams {
@@ -158,30 +207,31 @@ struct DistortionParams {
 class RResource : public ResDescOf<RResource, FileParams> {
  public:
   using ResDescOf::ResDescOf;
-  ~RResource() override { Free(); }
   void* Get(hgeResourceManager* rm);
-  void Adopt(void* data) { m_data = data; }
+  void Adopt(void* data);
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
-  void Free() override;
+  void Free() override { m_data.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  std::shared_ptr<const void> Share() override { return m_data.Share(); }
 
  private:
-  void* m_data = nullptr;
+  SharedLoad<LoadedFile> m_data;
 };
 
 class RTexture : public ResDescOf<RTexture, TextureParams> {
  public:
   using ResDescOf::ResDescOf;
-  ~RTexture() override { Free(); }
   HTEXTURE Get(hgeResourceManager* rm);
-  void Adopt(HTEXTURE tex) { m_tex = tex; }
-  bool Loaded() const { return m_tex != 0; }
+  void Adopt(HTEXTURE tex);
+  // Loaded, or still held by what was made from it.
+  bool Loaded() const { return m_tex.Alive(); }
   bool Load(hgeResourceManager* rm) override { return Get(rm) != 0; }
-  void Free() override;
+  void Free() override { m_tex.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  std::shared_ptr<const void> Share() override { return m_tex.Share(); }
 
  private:
-  HTEXTURE m_tex = 0;
+  SharedLoad<LoadedTexture> m_tex;
 };
 
 class REffect : public ResDescOf<REffect, FileParams> {
@@ -239,90 +289,87 @@ class RTarget : public ResDescOf<RTarget, TargetParams> {
   HTARGET m_target = 0;
 };
 
-// ---- kinds that are helper objects owned by their entry ----
+// ---- kinds that are helper objects, shared by their entry ----
 
 class RSprite : public ResDescOf<RSprite, SpriteParams> {
  public:
-  RSprite(HGE* hge, std::string name);
-  ~RSprite() override;
+  using ResDescOf::ResDescOf;
   hgeSprite* Get(hgeResourceManager* rm);
-  bool Made() const { return m_sprite != nullptr; }
+  // Made, or still held by whoever it was handed to.
+  bool Made() const { return m_sprite.Alive(); }
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
-  void Free() override;
+  void Free() override { m_sprite.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
-  Use Uses() const override { return {RES_TEXTURE, &params.texture}; }
+  std::shared_ptr<const void> Share() override { return m_sprite.Share(); }
 
  private:
-  std::unique_ptr<hgeSprite> m_sprite;
+  SharedLoad<HelperObject<hgeSprite>> m_sprite;
 };
 
 class RAnimation : public ResDescOf<RAnimation, AnimationParams> {
  public:
-  RAnimation(HGE* hge, std::string name);
-  ~RAnimation() override;
+  using ResDescOf::ResDescOf;
   hgeAnimation* Get(hgeResourceManager* rm);
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
-  void Free() override;
+  void Free() override { m_anim.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
-  Use Uses() const override { return {RES_TEXTURE, &params.texture}; }
+  std::shared_ptr<const void> Share() override { return m_anim.Share(); }
 
  private:
-  std::unique_ptr<hgeAnimation> m_anim;
+  SharedLoad<HelperObject<hgeAnimation>> m_anim;
 };
 
 class RFont : public ResDescOf<RFont, FontParams> {
  public:
-  RFont(HGE* hge, std::string name);
-  ~RFont() override;
+  using ResDescOf::ResDescOf;
   hgeFont* Get(hgeResourceManager* rm);
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
-  void Free() override;
+  void Free() override { m_font.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  std::shared_ptr<const void> Share() override { return m_font.Share(); }
 
  private:
-  std::unique_ptr<hgeFont> m_font;
+  SharedLoad<HelperObject<hgeFont>> m_font;
 };
 
 class RParticle : public ResDescOf<RParticle, ParticleParams> {
  public:
-  RParticle(HGE* hge, std::string name);
-  ~RParticle() override;
+  using ResDescOf::ResDescOf;
   hgeParticleSystem* Get(hgeResourceManager* rm);
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
-  void Free() override;
+  void Free() override { m_system.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
-  Use Uses() const override { return {RES_SPRITE, &params.sprite}; }
+  std::shared_ptr<const void> Share() override { return m_system.Share(); }
 
  private:
-  std::unique_ptr<hgeParticleSystem> m_system;
+  SharedLoad<HelperObject<hgeParticleSystem>> m_system;
 };
 
 class RDistort : public ResDescOf<RDistort, DistortionParams> {
  public:
-  RDistort(HGE* hge, std::string name);
-  ~RDistort() override;
+  using ResDescOf::ResDescOf;
   hgeDistortionMesh* Get(hgeResourceManager* rm);
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
-  void Free() override;
+  void Free() override { m_mesh.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
-  Use Uses() const override { return {RES_TEXTURE, &params.texture}; }
+  std::shared_ptr<const void> Share() override { return m_mesh.Share(); }
 
  private:
-  std::unique_ptr<hgeDistortionMesh> m_mesh;
+  SharedLoad<HelperObject<hgeDistortionMesh>> m_mesh;
 };
 
 class RStringTable : public ResDescOf<RStringTable, FileParams> {
  public:
-  RStringTable(HGE* hge, std::string name);
-  ~RStringTable() override;
+  using ResDescOf::ResDescOf;
   hgeStringTable* Get(hgeResourceManager* rm);
   void Adopt(std::unique_ptr<hgeStringTable> table);
   bool Load(hgeResourceManager* rm) override { return Get(rm) != nullptr; }
-  void Free() override;
+  void Free() override { m_table.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  std::shared_ptr<const void> Share() override { return m_table.Share(); }
 
  private:
-  std::unique_ptr<hgeStringTable> m_table;
+  SharedLoad<HelperObject<hgeStringTable>> m_table;
 };
 
 // A new entry of the kind with its defaults; null for RES_SCRIPT.

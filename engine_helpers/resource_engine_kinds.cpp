@@ -3,24 +3,22 @@
 #include "resource_descriptions.h"
 
 void* RResource::Get(hgeResourceManager*) {
-  if (!m_data) m_data = m_hge->Resource_Load(params.filename.c_str());
-  return m_data;
+  if (LoadedFile* loaded = m_data.Get()) return loaded->data;
+  void* data = m_hge->Resource_Load(params.filename.c_str());
+  if (data) Adopt(data);
+  return data;
 }
 
-void RResource::Free() {
-  if (m_data) m_hge->Resource_Free(m_data);
-  m_data = nullptr;
-}
+void RResource::Adopt(void* data) { m_data.Set(std::make_shared<LoadedFile>(data)); }
 
 HTEXTURE RTexture::Get(hgeResourceManager*) {
-  if (!m_tex) m_tex = m_hge->Texture_Load(params.filename.c_str(), 0, params.mipmap);
-  return m_tex;
+  if (LoadedTexture* loaded = m_tex.Get()) return loaded->tex;
+  const HTEXTURE tex = m_hge->Texture_Load(params.filename.c_str(), 0, params.mipmap);
+  if (tex) Adopt(tex);
+  return tex;
 }
 
-void RTexture::Free() {
-  if (m_tex) m_hge->Texture_Free(m_tex);
-  m_tex = 0;
-}
+void RTexture::Adopt(HTEXTURE tex) { m_tex.Set(std::make_shared<LoadedTexture>(tex)); }
 
 HEFFECT REffect::Get(hgeResourceManager*) {
   if (!m_eff) m_eff = m_hge->Effect_Load(params.filename.c_str());

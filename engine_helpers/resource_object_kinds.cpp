@@ -1,6 +1,6 @@
 // Resource kinds that are helper objects: sprites, animations, fonts,
-// particle systems, distortion meshes and string tables. Each entry owns what
-// it created.
+// particle systems, distortion meshes and string tables. Each entry shares
+// what it made with those a getter handed it to.
 #include "hgeanim.h"
 #include "hgedistort.h"
 #include "hgefont.h"
@@ -24,113 +24,108 @@ void ApplySpriteParams(Sprite& spr, const SpriteParams& p) {
   spr.SetFlip(p.flipX, p.flipY, false);
 }
 
+// A helper object made with the set's texture of that name, keeping it.
+template <class Object, class Make>
+HelperObject<Object>* MakeWithTexture(hgeResourceManager* rm, const std::string& texture, int resgroup,
+                              SharedLoad<HelperObject<Object>>& load, Make make) {
+  auto made = std::make_shared<HelperObject<Object>>();
+  const HTEXTURE tex = rm->GetTexture(texture.c_str(), resgroup);
+  made->madeFrom = rm->ShareOf(RES_TEXTURE, texture.c_str());
+  made->object = make(tex);
+  load.Set(made);
+  return made.get();
+}
+
+template <class Object>
+HelperObject<Object>* StoreMade(SharedLoad<HelperObject<Object>>& load, std::unique_ptr<Object> object) {
+  auto made = std::make_shared<HelperObject<Object>>();
+  made->object = std::move(object);
+  load.Set(made);
+  return made.get();
+}
+
 }  // namespace
 
-RSprite::RSprite(HGE* hge, std::string name) : ResDescOf(hge, std::move(name)) {}
-RSprite::~RSprite() = default;
-
 hgeSprite* RSprite::Get(hgeResourceManager* rm) {
-  if (!m_sprite) {
-    const HTEXTURE tex = rm->GetTexture(params.texture.c_str(), resgroup);
-    m_sprite = std::make_unique<hgeSprite>(tex, params.x, params.y, params.w, params.h);
-    ApplySpriteParams(*m_sprite, params);
-  }
-  return m_sprite.get();
+  if (HelperObject<hgeSprite>* made = m_sprite.Get()) return made->object.get();
+  return MakeWithTexture(rm, params.texture, resgroup, m_sprite, [this](HTEXTURE tex) {
+           auto sprite = std::make_unique<hgeSprite>(tex, params.x, params.y, params.w, params.h);
+           ApplySpriteParams(*sprite, params);
+           return sprite;
+         })->object.get();
 }
-
-void RSprite::Free() { m_sprite.reset(); }
-
-RAnimation::RAnimation(HGE* hge, std::string name) : ResDescOf(hge, std::move(name)) {}
-RAnimation::~RAnimation() = default;
 
 hgeAnimation* RAnimation::Get(hgeResourceManager* rm) {
-  if (!m_anim) {
-    if (!hgeAnimation::IsValidLayout(params.frames, params.w)) {
-      m_hge->System_Log("Animation '%s' has no frame to show (frames %d, width %g).",
-                        name().c_str(), params.frames, static_cast<double>(params.w));
-      return nullptr;
-    }
-    const HTEXTURE tex = rm->GetTexture(params.texture.c_str(), resgroup);
-    m_anim = std::make_unique<hgeAnimation>(tex, params.frames, params.fps, params.x, params.y,
-                                            params.w, params.h);
-    ApplySpriteParams(*m_anim, params);
-    m_anim->SetMode(params.mode);
+  if (HelperObject<hgeAnimation>* made = m_anim.Get()) return made->object.get();
+  if (!hgeAnimation::IsValidLayout(params.frames, params.w)) {
+    m_hge->System_Log("Animation '%s' has no frame to show (frames %d, width %g).",
+                      name().c_str(), params.frames, static_cast<double>(params.w));
+    return nullptr;
   }
-  return m_anim.get();
+  return MakeWithTexture(rm, params.texture, resgroup, m_anim, [this](HTEXTURE tex) {
+           auto anim = std::make_unique<hgeAnimation>(tex, params.frames, params.fps, params.x,
+                                                      params.y, params.w, params.h);
+           ApplySpriteParams(*anim, params);
+           anim->SetMode(params.mode);
+           return anim;
+         })->object.get();
 }
-
-void RAnimation::Free() { m_anim.reset(); }
-
-RFont::RFont(HGE* hge, std::string name) : ResDescOf(hge, std::move(name)) {}
-RFont::~RFont() = default;
 
 hgeFont* RFont::Get(hgeResourceManager*) {
-  if (!m_font) {
-    m_font = std::make_unique<hgeFont>(params.filename.c_str(), params.mipmap);
-    // The alpha scale only applies to colours set after it.
-    m_font->SetColor(params.color);
-    m_font->SetAlphaScale(static_cast<float>(params.color >> 24) / 255.0f);
-    m_font->SetZ(params.z);
-    m_font->SetBlendMode(params.blend);
-    m_font->SetScale(params.scale);
-    m_font->SetProportion(params.proportion);
-    m_font->SetTracking(params.tracking);
-    m_font->SetSpacing(params.spacing);
-    m_font->SetRotation(params.rotation);
-  }
-  return m_font.get();
+  if (HelperObject<hgeFont>* made = m_font.Get()) return made->object.get();
+  auto font = std::make_unique<hgeFont>(params.filename.c_str(), params.mipmap);
+  // The alpha scale only applies to colours set after it.
+  font->SetColor(params.color);
+  font->SetAlphaScale(static_cast<float>(params.color >> 24) / 255.0f);
+  font->SetZ(params.z);
+  font->SetBlendMode(params.blend);
+  font->SetScale(params.scale);
+  font->SetProportion(params.proportion);
+  font->SetTracking(params.tracking);
+  font->SetSpacing(params.spacing);
+  font->SetRotation(params.rotation);
+  return StoreMade(m_font, std::move(font))->object.get();
 }
-
-void RFont::Free() { m_font.reset(); }
-
-RParticle::RParticle(HGE* hge, std::string name) : ResDescOf(hge, std::move(name)) {}
-RParticle::~RParticle() = default;
 
 hgeParticleSystem* RParticle::Get(hgeResourceManager* rm) {
+  if (HelperObject<hgeParticleSystem>* made = m_system.Get()) return made->object.get();
   hgeSprite* sprite = rm->SpriteFor(params.sprite.c_str());
-  if (!m_system) {
-    auto system = std::make_unique<hgeParticleSystem>(params.filename.c_str(), sprite);
-    // A system without its parameter record must not be used.
-    if (!system->IsLoaded()) return nullptr;
-    m_system = std::move(system);
-  }
-  // The sprite may have been purged and loaded again since the system was made.
-  m_system->info.sprite = sprite;
-  return m_system.get();
+  auto system = std::make_unique<hgeParticleSystem>(params.filename.c_str(), sprite);
+  // A system without its parameter record must not be used.
+  if (!system->IsLoaded()) return nullptr;
+  auto made = std::make_shared<HelperObject<hgeParticleSystem>>();
+  // Its sprite lives as long as it does, so the system and its copies never
+  // draw with a sprite the set let go.
+  made->madeFrom = rm->ShareOf(RES_SPRITE, params.sprite.c_str());
+  made->object = std::move(system);
+  m_system.Set(made);
+  return made->object.get();
 }
-
-void RParticle::Free() { m_system.reset(); }
-
-RDistort::RDistort(HGE* hge, std::string name) : ResDescOf(hge, std::move(name)) {}
-RDistort::~RDistort() = default;
 
 hgeDistortionMesh* RDistort::Get(hgeResourceManager* rm) {
-  if (!m_mesh) {
-    const long nodes = static_cast<long>(params.cols) * params.rows;
-    if (params.cols < 0 || params.rows < 0 || nodes > kMaxDistortionNodes) {
-      m_hge->System_Log("Distortion mesh '%s' of %d x %d nodes is refused.", name().c_str(),
-                        params.cols, params.rows);
-      return nullptr;
-    }
-    m_mesh = std::make_unique<hgeDistortionMesh>(params.cols, params.rows);
-    m_mesh->SetTexture(rm->GetTexture(params.texture.c_str(), resgroup));
-    m_mesh->SetTextureRect(params.x, params.y, params.w, params.h);
-    m_mesh->SetBlendMode(params.blend);
-    m_mesh->Clear(params.color, params.z);
+  if (HelperObject<hgeDistortionMesh>* made = m_mesh.Get()) return made->object.get();
+  const long nodes = static_cast<long>(params.cols) * params.rows;
+  if (params.cols < 0 || params.rows < 0 || nodes > kMaxDistortionNodes) {
+    m_hge->System_Log("Distortion mesh '%s' of %d x %d nodes is refused.", name().c_str(),
+                      params.cols, params.rows);
+    return nullptr;
   }
-  return m_mesh.get();
+  return MakeWithTexture(rm, params.texture, resgroup, m_mesh, [this](HTEXTURE tex) {
+           auto mesh = std::make_unique<hgeDistortionMesh>(params.cols, params.rows);
+           mesh->SetTexture(tex);
+           mesh->SetTextureRect(params.x, params.y, params.w, params.h);
+           mesh->SetBlendMode(params.blend);
+           mesh->Clear(params.color, params.z);
+           return mesh;
+         })->object.get();
 }
-
-void RDistort::Free() { m_mesh.reset(); }
-
-RStringTable::RStringTable(HGE* hge, std::string name) : ResDescOf(hge, std::move(name)) {}
-RStringTable::~RStringTable() = default;
 
 hgeStringTable* RStringTable::Get(hgeResourceManager*) {
-  if (!m_table) m_table = std::make_unique<hgeStringTable>(params.filename.c_str());
-  return m_table.get();
+  if (HelperObject<hgeStringTable>* made = m_table.Get()) return made->object.get();
+  auto table = std::make_unique<hgeStringTable>(params.filename.c_str());
+  return StoreMade(m_table, std::move(table))->object.get();
 }
 
-void RStringTable::Adopt(std::unique_ptr<hgeStringTable> table) { m_table = std::move(table); }
-
-void RStringTable::Free() { m_table.reset(); }
+void RStringTable::Adopt(std::unique_ptr<hgeStringTable> table) {
+  StoreMade(m_table, std::move(table));
+}

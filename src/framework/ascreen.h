@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "framework/dialog_queue.h"
@@ -18,6 +19,7 @@
 #include "framework/iscreen.h"
 #include "lua/lua_support.h"
 #include "core/object.h"
+#include "managers/resource_holds.h"
 
 class IScreenBackground;
 class IScreenComplexAnimation;
@@ -89,6 +91,10 @@ class AScreen : public Object, public IScreen {
   void LoadAhead();
   // The control factory adds the screen's dialogs here.
   DialogSet& GetEmbeddedMember() { return m_dialogs; }
+  // What the switchable resource set handed out for this screen, kept while
+  // it lives: fetched as it was built (BuildScreen), loaded or current.
+  const std::shared_ptr<ResourceHold>& GetResourceHold() const { return m_resources; }
+  void AdoptResourceHold(std::shared_ptr<ResourceHold> hold) { m_resources = std::move(hold); }
 
  protected:
   // With loadTable false nothing is run or read: a splash screen that the
@@ -115,8 +121,11 @@ class AScreen : public Object, public IScreen {
   void RenderScreenQuad(std::uint32_t color);
   void RenderDeveloperOverlay();
 
+  // Goes last of all, after everything that draws with what it keeps.
+  std::shared_ptr<ResourceHold> m_resources = std::make_shared<ResourceHold>();
   // Its controls are deleted first thing in the destructor (dialogs leave the
-  // queue below as they go); the emptied GUI itself is destroyed last.
+  // queue below as they go); the emptied GUI itself goes after the members
+  // below.
   hgeGUI m_gui;
   HGE* m_engine;
   std::unique_ptr<IScreenBackground> m_background;
@@ -137,3 +146,13 @@ class AScreen : public Object, public IScreen {
   bool m_needDarkOnFocusLost = true;
   bool m_dark = false;
 };
+
+// Builds a screen whose construction's fetches go into its own resource hold.
+template <class Screen, class... Args>
+std::shared_ptr<Screen> BuildScreen(Args&&... args) {
+  auto hold = std::make_shared<ResourceHold>();
+  ResourceHoldScope building(hold);
+  auto screen = std::make_shared<Screen>(std::forward<Args>(args)...);
+  screen->AdoptResourceHold(std::move(hold));
+  return screen;
+}

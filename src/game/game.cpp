@@ -121,8 +121,10 @@ bool Game::Init() {
   InstallComplexAnimations();
   LoadGuiSettings(m_hge);
   InstallControlFactory();
-  m_splash = new SplashScreen(m_hge, luaFile, tableName, firstScreen);
-  AddScreen(std::shared_ptr<IScreen>(m_splash));
+  const std::shared_ptr<SplashScreen> splash =
+      BuildScreen<SplashScreen>(m_hge, luaFile, tableName, firstScreen);
+  m_splash = splash.get();
+  AddScreen(splash);
   SetScreenById(tableName);
 
   m_cursors = MakeCursorManager(m_script.L());

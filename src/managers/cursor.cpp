@@ -16,7 +16,7 @@ Cursor::Cursor(const std::string& name, hgeAnimation* animation, float time)
   m_hge->Input_GetMousePos(&m_lastMouse.x, &m_lastMouse.y);
 }
 
-Cursor::Cursor(const std::string& name, std::unique_ptr<hgeAnimation> animation, float time)
+Cursor::Cursor(const std::string& name, std::shared_ptr<hgeAnimation> animation, float time)
     : Cursor(name, animation.get(), time) {
   m_owned = std::move(animation);
 }

@@ -18,8 +18,8 @@ class Cursor : public Object {
  public:
   // The animation is not owned; null throws crush_exception "anim is NULL.".
   Cursor(const std::string& name, hgeAnimation* animation, float time);
-  // The same over an animation the cursor owns.
-  Cursor(const std::string& name, std::unique_ptr<hgeAnimation> animation, float time);
+  // The same over an animation the cursor owns, or shares in and keeps.
+  Cursor(const std::string& name, std::shared_ptr<hgeAnimation> animation, float time);
   ~Cursor() override;
 
   void Update(float dt);
@@ -30,7 +30,7 @@ class Cursor : public Object {
 
  private:
   hgeEngineRef m_hge;
-  std::unique_ptr<hgeAnimation> m_owned;
+  std::shared_ptr<hgeAnimation> m_owned;
   hgeAnimation* m_animation;
   float m_time;
   float m_restTime = 0.0f;

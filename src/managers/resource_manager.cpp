@@ -31,6 +31,12 @@ ResourseManager::ResourseManager(const char* staticScript, const char* dynamicSc
   m_global = std::make_unique<hgeResourceManager>(staticScript);
   m_switchable = std::make_unique<hgeResourceManager>(
       dynamicScript && *dynamicScript ? dynamicScript : nullptr);
+  m_switchable->SetHandOutHolder([this](std::shared_ptr<const void> object) {
+    if (const std::shared_ptr<ResourceHold> hold = FetchingResourceHold())
+      hold->Keep(std::move(object));
+    else
+      m_programHold.Keep(std::move(object));
+  });
   m_global->ForEachResourceName([this](const std::string& name) { m_globalNames.insert(name); });
 }
 
@@ -93,6 +99,32 @@ hgeDistortionMesh* ResourseManager::GetDistortionMesh(const char* name) {
 
 hgeStringTable* ResourseManager::GetStringTable(const char* name, int group) {
   return SetFor(name).GetStringTable(name, group);
+}
+
+std::shared_ptr<hgeAnimation> ResourseManager::ShareAnimation(const char* name) {
+  return SetFor(name).ShareAnimation(name);
+}
+
+std::shared_ptr<hgeParticleSystem> ResourseManager::ShareParticleSystem(const char* name) {
+  return SetFor(name).ShareParticleSystem(name);
+}
+
+void ResourseManager::BuildProgramWide(const std::string& list,
+                                       const std::function<void()>& build) {
+  auto hold = std::make_shared<ResourceHold>();
+  // Whatever the build got to before an error is the list's now.
+  struct Adopt {
+    std::shared_ptr<ResourceHold>& kept;
+    std::shared_ptr<ResourceHold>& fresh;
+    ~Adopt() {
+      if (kept)
+        if (const std::shared_ptr<ResourceHold> screen = FetchingResourceHold())
+          screen->Keep(std::move(kept));
+      kept = std::move(fresh);
+    }
+  } adopt{m_programWide[list], hold};
+  const ResourceHoldScope scope(hold);
+  build();
 }
 
 bool ResourseManager::PrecacheStatic(int group) { return m_global->Precache(group); }

@@ -5,17 +5,23 @@
 //
 // Cross-set references do not resolve: a sprite of the switchable script whose
 // texture only the static script declares loads its texture as a file name.
-// Objects handed out stay owned by their set (see hgeresource.h).
+// What the switchable set hands out as a pointer is also kept by the hold of
+// whoever fetched it (resource_holds.h): a purge or a script change drops the
+// set's share at once, and the object goes with the last hold keeping it.
+// The global set is never purged or changed: it keeps its objects for the run.
 #pragma once
 
 #include <hge.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "hgeresource.h"
 #include "core/object.h"
+#include "managers/resource_holds.h"
 
 class ResourseManager : public Object {
  public:
@@ -50,6 +56,16 @@ class ResourseManager : public Object {
   hgeParticleSystem* GetParticleSystem(const char* name);
   hgeDistortionMesh* GetDistortionMesh(const char* name);
   hgeStringTable* GetStringTable(const char* name, int group = 0);
+  // For a caller that keeps the object itself, outside any screen (a cursor,
+  // a running particle system): no hold is given a share.
+  std::shared_ptr<hgeAnimation> ShareAnimation(const char* name);
+  std::shared_ptr<hgeParticleSystem> ShareParticleSystem(const char* name);
+
+  // Builds a program-wide list (the inventory entries, their settings...)
+  // whose objects are kept under the list's name until it is built again;
+  // the objects of the list it replaces go to the fetching screen's hold, as
+  // that screen's frame may still be walking the old entries.
+  void BuildProgramWide(const std::string& list, const std::function<void()>& build);
 
   bool PrecacheStatic(int group);
   bool PrecacheDynamic(int group);
@@ -66,4 +82,7 @@ class ResourseManager : public Object {
   std::unordered_set<std::string> m_globalNames;
   std::unique_ptr<hgeResourceManager> m_switchable;
   std::string m_switchableScript;
+  // What the switchable set handed out with no screen fetching: the program's.
+  ResourceHold m_programHold;
+  std::unordered_map<std::string, std::shared_ptr<ResourceHold>> m_programWide;
 };

@@ -30,8 +30,9 @@ int lua_cursor_add(lua_State* L) {
   float time = ArgFiniteFloat(L, 3, "time");
   if (time == 0.0f) time = -1.0f;  // not started
   CursorManager& cursors = ScriptCursors();
-  hgeAnimation* frames = ScriptResources().GetAnimation(animation.c_str());
-  cursors.Add(std::make_shared<Helpers::Cursor>(name, frames, time));
+  // The cursor outlives any screen: it keeps the animation itself.
+  std::shared_ptr<hgeAnimation> frames = ScriptResources().ShareAnimation(animation.c_str());
+  cursors.Add(std::make_shared<Helpers::Cursor>(name, std::move(frames), time));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "script/lua_functions_location.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,14 @@ UsableItem& FindUsable(lua_State* L, const char* name, int line) {
 void TableArgument(lua_State* L, const std::string& name, int line) {
   ArgTable(L, 1, line, "not table. " + name + ".");
   lua_settop(L, 1);
+}
+
+// The panel lists and their settings serve every screen until built again.
+void BuildProgramWide(const char* list, const std::function<void()>& build) {
+  if (ResourseManager* resources = ResourseManager::Instance())
+    resources->BuildProgramWide(list, build);
+  else
+    build();
 }
 
 }  // namespace
@@ -299,13 +308,13 @@ int lua_letter_continue_moving(lua_State* L) {
 
 int lua_load_interactive_items_common(lua_State* L) {
   TableArgument(L, "load_interactive_items_common", __LINE__);
-  InteractiveItem::InitStaticResources(L);
+  BuildProgramWide("interactive items settings", [L] { InteractiveItem::InitStaticResources(L); });
   return 0;
 }
 
 int lua_load_interactive_items(lua_State* L) {
   TableArgument(L, "load_interactive_items", __LINE__);
-  InteractiveItem::LoadItems(L);
+  BuildProgramWide("interactive items", [L] { InteractiveItem::LoadItems(L); });
   return 0;
 }
 
@@ -316,13 +325,13 @@ int lua_set_state_interactive_items(lua_State*) {
 
 int lua_load_evidence_items_common(lua_State* L) {
   TableArgument(L, "load_evidence_items_common", __LINE__);
-  EvidenceItem::InitStaticResources(L);
+  BuildProgramWide("evidence items settings", [L] { EvidenceItem::InitStaticResources(L); });
   return 0;
 }
 
 int lua_load_evidence_items(lua_State* L) {
   TableArgument(L, "load_evidence_items", __LINE__);
-  EvidenceItem::LoadItems(L);
+  BuildProgramWide("evidence items", [L] { EvidenceItem::LoadItems(L); });
   return 0;
 }
 
@@ -331,10 +340,12 @@ int lua_fire_particles(lua_State* L) {
   const float x = ArgFiniteFloat(L, 2, "position");
   const float y = ArgFiniteFloat(L, 3, "position");
   ResourseManager* resources = ResourseManager::Instance();
-  hgeParticleSystem* system = resources ? resources->GetParticleSystem(name.c_str()) : nullptr;
+  // The running system keeps the resource's sprite, whatever screen comes.
+  std::shared_ptr<hgeParticleSystem> system =
+      resources ? resources->ShareParticleSystem(name.c_str()) : nullptr;
   // Refused quietly once the manager runs all the systems it can.
   hgeParticleManager* particles = GetProgramServices().particles;
-  if (system && particles) particles->SpawnPS(&system->info, x, y);
+  if (system && particles) particles->SpawnPS(&system->info, x, y, system);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "controls/control_factory.h"
 #include "core/player.h"
 #include "core/program_services.h"
+#include "core/screen_services.h"
 #include "framework/back_ground.h"
 #include "items/bandit.h"
 #include "items/casual_item.h"
@@ -17,6 +18,7 @@
 #include "items/mark_item.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
+#include "location/location_program_state.h"
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
@@ -47,16 +49,7 @@ class DemoLocationTest : public ::testing::Test {
     player.reset();
     lua_close(L);
     ResourseManager::Shutdown();
-    LocationScreen::ResetProgramWideCounters();
-    MarkItem::ResetCommonData();
-    CoinItem::ResetCommonData();
-    SearchItem::ResetCommonData();
-    InteractiveItemOnLocation::ResetCommonData();
-    EvidenceItemOnLocation::ResetCommonData();
-    UsableItem::ResetCommonData();
-    DoorItem::ResetCommonData();
-    Bandit::ResetCommonData();
-    CasualItem::ResetCommonData();
+    ResetLocationProgramState();
   }
 
   FakeEngine engine;

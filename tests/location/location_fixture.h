@@ -16,6 +16,7 @@
 #include "items/interactive_item_on_location.h"
 #include "items/item_fixture.h"
 #include "items/usable_item.h"
+#include "location/location_program_state.h"
 #include "screens/location/location_screen.h"
 
 inline std::string LocationScript() {
@@ -68,15 +69,7 @@ class LocationTest : public ItemTest {
     )");
     player->AddListener("UPDATE_BONUS_ITEMS_EVENT", &events);
   }
-  ~LocationTest() override {
-    LocationScreen::ResetProgramWideCounters();
-    InteractiveItemOnLocation::ResetCommonData();
-    EvidenceItemOnLocation::ResetCommonData();
-    UsableItem::ResetCommonData();
-    DoorItem::ResetCommonData();
-    Bandit::ResetCommonData();
-    CasualItem::ResetCommonData();
-  }
+  ~LocationTest() override { ResetLocationProgramState(); }
 
   std::shared_ptr<LocationScreen> Make(const std::string& id) {
     return std::make_shared<LocationScreen>(&engine, LocationScript(), id);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "hgeanim.h"
 #include "hgedistort.h"
@@ -198,19 +200,19 @@ TEST_F(ResourceLoading, PurgeFreesOnlyItsGroupAndRefetchLoadsAgain) {
   EXPECT_NE(again, first);
   EXPECT_EQ(rm->GetSprite("s")->GetTexture(), again);
 
-  // The sprite is handed out now: its texture stays; the rest goes.
+  // Handed out with nobody to keep it, the sprite goes too.
   rm->Purge();
-  EXPECT_TRUE(engine.IsTextureLive(again));
-  EXPECT_FALSE(Loaded("b.png"));
-  EXPECT_EQ(engine.LiveTextures(), 1);
+  EXPECT_EQ(engine.LiveTextures(), 0);
 }
 
-// What a getter handed out as a pointer may still be held (a background's
-// sprite, a label's font, copies of a sprite that draw with its texture), so
-// a purge of its group or of all groups leaves it and what it is made from:
-// it still draws, at the same address. What only a precache loaded goes, and
-// a getter loads it again.
-TEST_F(ResourceLoading, PurgeKeepsWhatAGetterHandedOutAndWhatThatIsMadeFrom) {
+// What a getter hands out as a pointer goes, shared, to the set's holder: a
+// screen may keep a background's sprite, a label's font, copies of a sprite
+// that draw with its texture. While the holder keeps it, a purge of its
+// group or of all groups leaves it and what it is made from: it still draws,
+// and a getter gives it back at the same address. What only a precache
+// loaded goes, and a getter loads it again. Once the holder lets go, what the
+// set let go is freed.
+TEST_F(ResourceLoading, PurgeLeavesWhatAHolderKeepsAndWhatThatIsMadeFrom) {
   engine.AddFile("p.psi", std::string(128, '\0'));
   engine.AddFile("f.fnt", "[HGEFONT]\nBitmap=d.png\nChar=41,0,0,8,10,0,0\n");
   engine.AddFile("s.txt", "[HGESTRINGTABLE]\nhello = \"world\"\n");
@@ -228,10 +230,13 @@ TEST_F(ResourceLoading, PurgeKeepsWhatAGetterHandedOutAndWhatThatIsMadeFrom) {
     StringTable t { filename = s.txt resgroup = 1 }
     Resource raw { filename = raw.bin resgroup = 1 }
   )");
+  std::vector<std::shared_ptr<const void>> kept;
+  rm->SetHandOutHolder([&](std::shared_ptr<const void> share) { kept.push_back(share); });
   ASSERT_TRUE(rm->Precache());
   const HTEXTURE a = rm->GetTexture("a");
   const HTEXTURE b = rm->GetTexture("b");
   const HTEXTURE c = rm->GetTexture("c");
+  EXPECT_TRUE(kept.empty());  // a precache hands nothing out
   hgeSprite* held = rm->GetSprite("held");
   hgeAnimation* walk = rm->GetAnimation("walk");
   hgeParticleSystem* particles = rm->GetParticleSystem("p");
@@ -240,6 +245,7 @@ TEST_F(ResourceLoading, PurgeKeepsWhatAGetterHandedOutAndWhatThatIsMadeFrom) {
   const char* raw = static_cast<const char*>(rm->GetResource("raw"));
   ASSERT_TRUE(held && walk && particles && font && table && raw);
   ASSERT_NE(particles->info.sprite, nullptr);
+  EXPECT_EQ(kept.size(), 6u);
 
   for (int group : {1, 2, 0}) {
     SCOPED_TRACE(group);
@@ -252,6 +258,7 @@ TEST_F(ResourceLoading, PurgeKeepsWhatAGetterHandedOutAndWhatThatIsMadeFrom) {
     EXPECT_EQ(rm->GetFont("f"), font);
     EXPECT_EQ(rm->GetStringTable("t"), table);
     EXPECT_EQ(rm->GetResource("raw"), raw);
+    EXPECT_EQ(rm->GetTexture("a"), a);
     // The holders' objects are whole.
     engine.quads.clear();
     held->Render(10, 10);
@@ -272,6 +279,50 @@ TEST_F(ResourceLoading, PurgeKeepsWhatAGetterHandedOutAndWhatThatIsMadeFrom) {
   ASSERT_NE(spare, nullptr);
   EXPECT_TRUE(engine.IsTextureLive(spare->GetTexture()));
   EXPECT_NE(spare->GetTexture(), b);
+
+  rm->Purge();
+  kept.clear();
+  EXPECT_EQ(engine.LiveTextures(), 0);
+  EXPECT_EQ(engine.OpenResources(), 0);
+}
+
+// A script change and the set's end drop the set's share only: what the
+// holder keeps still draws, though its name no longer resolves, and goes
+// when the holder lets go. A shared getter gives a share of its own.
+TEST_F(ResourceLoading, ChangeScriptAndTheSetsEndLeaveWhatAHolderKeeps) {
+  engine.AddFile("p.psi", std::string(128, '\0'));
+  engine.AddFile("other.res", "Sprite fresh { texture = b.png rect = 0, 0, 8, 8 }");
+  auto rm = Load(R"(
+    Texture a { filename = a.png }
+    Sprite held { texture = a rect = 0, 0, 8, 8 }
+    Animation walk { texture = c.png rect = 0, 0, 8, 8 frames = 2 }
+    Sprite spark { texture = d.png rect = 0, 0, 4, 4 }
+    Particle p { filename = p.psi sprite = spark }
+  )");
+  std::vector<std::shared_ptr<const void>> kept;
+  rm->SetHandOutHolder([&](std::shared_ptr<const void> share) { kept.push_back(share); });
+  hgeSprite* held = rm->GetSprite("held");
+  const std::shared_ptr<hgeAnimation> walk = rm->ShareAnimation("walk");
+  const std::shared_ptr<hgeParticleSystem> particles = rm->ShareParticleSystem("p");
+  ASSERT_TRUE(held && walk && particles);
+  EXPECT_EQ(kept.size(), 1u);  // the shared getters tell no holder
+  EXPECT_EQ(rm->ShareAnimation("none"), nullptr);
+
+  rm->ChangeScript("other.res");
+  EXPECT_EQ(rm->GetSprite("held"), nullptr);
+  EXPECT_NE(rm->GetSprite("fresh"), nullptr);
+  EXPECT_EQ(engine.LiveTextures(), 4);
+  engine.quads.clear();
+  held->Render(0, 0);
+  walk->Render(0, 0);
+  particles->info.sprite->Render(0, 0);
+  ASSERT_EQ(engine.quads.size(), 3u);
+  for (const auto& quad : engine.quads) EXPECT_TRUE(engine.IsTextureLive(quad.tex));
+
+  rm.reset();
+  EXPECT_EQ(engine.LiveTextures(), 4);  // "fresh" is kept too
+  kept.clear();
+  EXPECT_EQ(engine.LiveTextures(), 2);
 }
 
 TEST_F(ResourceLoading, UndeclaredFilesAreLoadedAndKeptUnderTheirGroup) {

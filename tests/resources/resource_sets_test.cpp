@@ -7,6 +7,7 @@
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "lua/lua_table_readers.h"
+#include "managers/resource_holds.h"
 #include "managers/resource_manager.h"
 #include "support/fake_engine.h"
 
@@ -151,6 +152,109 @@ TEST_F(ResourceSets, LuaTableReadersResolveThroughTheSets) {
   ResourseManager::Shutdown();
   EXPECT_THROW(lua_get_sprite(L, "sprite", false), crush_exception);
   lua_close(L);
+}
+
+// Where the switchable set's objects go as they are handed out, and how long
+// they live after the set lets go of them.
+class ResourceHolds : public ResourceSets {
+ protected:
+  void SetUp() override {
+    ResourceSets::SetUp();
+    engine.AddFile("holds.res", R"(
+      Sprite built { texture = a.png rect = 0, 0, 8, 8 resgroup = 1 }
+      Sprite shown { texture = b.png rect = 0, 0, 8, 8 resgroup = 1 }
+      Sprite idle { texture = c.png rect = 0, 0, 8, 8 resgroup = 1 }
+      Sprite bag { texture = d.png rect = 0, 0, 8, 8 resgroup = 1 }
+    )");
+    engine.AddFile("static_sprite.res", "Sprite lasting { texture = a.png rect = 0, 0, 8, 8 }");
+    ResourseManager::Initialize("static_sprite.res", "holds.res");
+    m_saved = SetCurrentResourceHoldSource([this] { return current; });
+  }
+  void TearDown() override {
+    SetCurrentResourceHoldSource(m_saved);
+    ResourceSets::TearDown();
+  }
+  ResourseManager& rm() { return *ResourseManager::Instance(); }
+
+  std::shared_ptr<ResourceHold> current = std::make_shared<ResourceHold>();
+
+ private:
+  CurrentResourceHoldSource m_saved;
+};
+
+TEST_F(ResourceHolds, WhatTheSetLetsGoLivesWhileTheHoldOfItsFetcherDoes) {
+  auto building = std::make_shared<ResourceHold>();
+  std::shared_ptr<ResourceHold> screen = current;
+  hgeSprite* built = nullptr;
+  {
+    const ResourceHoldScope scope(building);  // inside, the current screen is not asked
+    built = rm().GetSprite("built");
+  }
+  hgeSprite* shown = rm().GetSprite("shown");
+  current = nullptr;
+  hgeSprite* idle = rm().GetSprite("idle");  // no screen: the program's
+  ASSERT_TRUE(built && shown && idle);
+  ASSERT_NE(rm().GetSprite("lasting"), nullptr);  // the global set keeps its own
+  EXPECT_EQ(building->Count(), 1u);
+  EXPECT_EQ(screen->Count(), 1u);
+  const HTEXTURE builtTexture = built->GetTexture();
+  const HTEXTURE shownTexture = shown->GetTexture();
+  const int loaded = engine.LiveTextures();
+
+  rm().PurgeDynamic(1);
+  EXPECT_EQ(engine.LiveTextures(), loaded);
+  {
+    // Fetched again while a hold keeps it: the same object, not a copy.
+    const ResourceHoldScope scope(building);
+    EXPECT_EQ(rm().GetSprite("built"), built);
+  }
+  EXPECT_EQ(engine.LiveTextures(), loaded);
+  rm().PurgeDynamic(1);
+  building.reset();
+  EXPECT_FALSE(engine.IsTextureLive(builtTexture));
+  EXPECT_TRUE(engine.IsTextureLive(shownTexture));
+  EXPECT_EQ(engine.LiveTextures(), loaded - 1);
+  screen.reset();
+  EXPECT_FALSE(engine.IsTextureLive(shownTexture));
+  EXPECT_EQ(engine.LiveTextures(), loaded - 2);  // the program keeps the idle one
+}
+
+TEST_F(ResourceHolds, AfterASwitchOnlyTheNewScriptsNamesResolve) {
+  hgeSprite* shown = rm().GetSprite("shown");
+  ASSERT_NE(shown, nullptr);
+  const HTEXTURE texture = shown->GetTexture();
+  rm().ChangeScript("other.res");  // Texture fresh
+  EXPECT_EQ(rm().GetSprite("shown"), nullptr);
+  EXPECT_NE(rm().GetTexture("fresh"), 0u);
+  EXPECT_TRUE(engine.IsTextureLive(texture));
+  engine.quads.clear();
+  shown->Render(0, 0);
+  ASSERT_EQ(engine.quads.size(), 1u);
+  EXPECT_EQ(engine.quads[0].tex, texture);
+  current = nullptr;
+  EXPECT_FALSE(engine.IsTextureLive(texture));
+}
+
+// A program-wide list keeps what it was built with until it is built again;
+// then the screen fetching at that moment keeps the old list's objects.
+TEST_F(ResourceHolds, AProgramWideListKeepsItsObjectsUntilItIsBuiltAgain) {
+  hgeSprite* first = nullptr;
+  rm().BuildProgramWide("bag", [&] { first = rm().GetSprite("bag"); });
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(current->Count(), 0u);
+  const HTEXTURE texture = first->GetTexture();
+  rm().ChangeScript("holds.res");
+  EXPECT_TRUE(engine.IsTextureLive(texture));
+
+  hgeSprite* second = nullptr;
+  rm().BuildProgramWide("bag", [&] { second = rm().GetSprite("bag"); });
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->GetTexture(), texture);
+  EXPECT_EQ(current->Count(), 1u);  // the old list's hold
+  EXPECT_TRUE(engine.IsTextureLive(texture));
+  current = nullptr;
+  EXPECT_FALSE(engine.IsTextureLive(texture));
+  EXPECT_TRUE(engine.IsTextureLive(second->GetTexture()));
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// What outlives every screen keeps its own share of the switchable set's
+// objects: a cursor its animation, a running particle system its sprite. A
+// switch of the set leaves both drawing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/program_services.h"
+#include "hgeparticle.h"
+#include "managers/cursor_manager.h"
+#include "managers/resource_manager.h"
+#include "script/script_fixture.h"
+
+namespace {
+
+// A particle file whose emitter keeps making particles that live a second.
+std::string EndlessBurst() {
+  std::string record(kParticleSystemInfoSize, '\0');
+  const auto put = [&record](std::size_t offset, auto value) {
+    std::memcpy(&record[offset], &value, sizeof value);
+  };
+  put(4, std::int32_t{100});  // particles a second
+  put(8, -1.0f);              // endless
+  put(12, 1.0f);              // life, least and most
+  put(16, 1.0f);
+  put(64, 1.0f);  // size at start and end
+  put(68, 1.0f);
+  for (std::size_t offset = 88; offset < 120; offset += 4) put(offset, 1.0f);  // white, opaque
+  return record;
+}
+
+class ProgramWideResources : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    engine.AddTexture("arrows.png", 64, 16);
+    engine.AddTexture("spark.png", 8, 8);
+    engine.AddFile("p.psi", EndlessBurst());
+    engine.AddFile("static.res", "");
+    engine.AddFile("episode.res", R"(
+      Animation pointer { texture = arrows.png rect = 0, 0, 16, 16 frames = 4 }
+      Sprite spark { texture = spark.png rect = 0, 0, 8, 8 }
+      Particle burst { filename = p.psi sprite = spark }
+    )");
+    engine.AddFile("next.res", "Sprite other { texture = spark.png rect = 0, 0, 4, 4 }");
+    ResourseManager::Initialize("static.res", "episode.res");
+    GetProgramServices().cursors = &cursors;
+    GetProgramServices().particles = &particles;
+  }
+  void TearDown() override {
+    GetProgramServices().cursors = nullptr;
+    GetProgramServices().particles = nullptr;
+    ResourseManager::Shutdown();
+    ScriptTest::TearDown();
+  }
+
+  CursorManager cursors;
+  hgeParticleManager particles;
+};
+
+TEST_F(ProgramWideResources, ACursorAndAFiredSystemDrawOnAfterASwitch) {
+  MakeCurrent("menu");
+  ASSERT_EQ(run("hge.cursor_add('pointer', 'pointer', 0) hge.cursor_select('pointer')"), "");
+  ASSERT_EQ(run("hge.fire_particles('burst', 100, 100)"), "");
+  ASSERT_EQ(run("hge.switch_resources('next.res')"), "");
+  AGameWindow::ClearScreenState();  // no screen holds anything now
+
+  EXPECT_EQ(engine.LiveTextures(), 2);
+  engine.SetMouseOver(true);
+  engine.SetMousePos(10, 10);
+  engine.quads.clear();
+  cursors.Render();
+  ASSERT_EQ(engine.quads.size(), 1u);
+  EXPECT_TRUE(engine.IsTextureLive(engine.quads[0].tex));
+  for (int frame = 0; frame < 3; ++frame) particles.Update(0.1f);
+  engine.quads.clear();
+  particles.Render();
+  ASSERT_FALSE(engine.quads.empty());
+  for (const auto& quad : engine.quads) EXPECT_TRUE(engine.IsTextureLive(quad.tex));
+
+  // The spark goes with the last system drawing it.
+  particles.KillAll();
+  EXPECT_EQ(engine.LiveTextures(), 1);
+}
+
+}  // namespace
