@@ -21,7 +21,7 @@ float SpriteWidth(const Entity& entity) {
   return sprite ? sprite->GetWidth() : 0.0f;
 }
 
-hgeVector PanelCorner() {
+hgeVector SearchPanelCorner() {
   const hgeRect& panel = SearchItem::GetCommonData().onScreenPosition;
   return hgeVector(panel.x1, panel.y1);
 }
@@ -147,7 +147,7 @@ void SearchPanel::ApplyListMode(int mode) {
   for (const auto& item : list)
     item->SetDisplayMode(mode != kImagesMode ? SearchItem::kCaptionMode : SearchItem::kImageMode);
   const SearchItem::CommonData& data = SearchItem::GetCommonData();
-  const hgeVector corner = PanelCorner();
+  const hgeVector corner = SearchPanelCorner();
 
   if (mode != kImagesMode) {
     // A caption grid: columns of three, twelve captions at most.
