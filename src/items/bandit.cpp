@@ -16,7 +16,7 @@
 #include "managers/cursor_manager.h"
 
 namespace {
-const char* const kBanditFile = "src\\items\\bandit";
+const char* const kFile = "src\\items\\bandit";
 const char* const kHintEvent = "LOCATION_HINT_FULL";
 
 Bandit::CommonData& Data() {
@@ -40,7 +40,7 @@ void HideCursor(bool hidden, bool resync) {
 
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key, const char* error) {
   hgeAnimation* shared = lua_get_anim(L, key);
-  if (!shared) throw crush_exception(kBanditFile, __LINE__, error);
+  if (!shared) throw crush_exception(kFile, __LINE__, error);
   return std::make_shared<hgeAnimation>(*shared);
 }
 }  // namespace
@@ -92,7 +92,7 @@ void Bandit::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   Entity::LoadFromLuaTable(L, screenId);
   hgeSprite* highlight = lua_get_sprite(L, "highlight", true);
   if (!highlight)
-    throw crush_exception(kBanditFile, __LINE__,
+    throw crush_exception(kFile, __LINE__,
                           "Can't load highlight sprite for Bandit with id '" + GetId() +
                               "' on location :" + screenId + ".");
   m_highlight.reset(highlight);

@@ -11,12 +11,12 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-const char* const kEvidenceItemFile = "src\\items\\evidence_item";
+const char* const kFile = "src\\items\\evidence_item";
 const char* const kCategory = "evidence_items";
 const char* const kHeldType = "EvidenceItem";
 
 const PanelKindTexts kTexts = {
-    kEvidenceItemFile,
+    kFile,
     "Can't init EvidenceItem::InitStaticResources: find \"g_evidence_items_common\" and add to "
     "it something like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\"",
 };
@@ -30,7 +30,7 @@ EvidenceItem::List& Items() { return Entries::Items(); }
 EvidenceItem::EvidenceItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
                            hgeSprite* withMouse, const std::string& goodClickEffect,
                            const std::string& finishMovingEffect)
-    : PanelItem(kEvidenceItemFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect) {}
+    : PanelItem(kFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect) {}
 
 void EvidenceItem::InitStaticResources(lua_State* L) { Data() = ReadPanelCommonData(L, kTexts); }
 
@@ -42,7 +42,7 @@ void EvidenceItem::LoadItems(lua_State* L) {
 
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, 1, i);
-    const PanelEntrySource source = ReadPanelEntrySource(L, kEvidenceItemFile);
+    const PanelEntrySource source = ReadPanelEntrySource(L, kFile);
     const int subGame = lua_get_int_field(L, "sub_game", 0);
     lua_pop(L, 1);
 

@@ -4,7 +4,7 @@
 #include "items/item_signals.h"
 
 namespace {
-const char* const kEvidenceItemOnLocationFile = "src\\items\\evidence_item";
+const char* const kFile = "src\\items\\evidence_item";
 
 PanelTwinCommonData& Common() {
   static PanelTwinCommonData data;
@@ -16,12 +16,12 @@ EvidenceItemOnLocation::EvidenceItemOnLocation(const std::string& id, const std:
                                                const hgeVector& position, hgeSprite* fullSprite,
                                                hgeSprite* cutSprite, float startScale,
                                                float endScale, float rotation, int layer)
-    : PanelItemOnLocation(kEvidenceItemOnLocationFile, "EvidenceItemOnLocation", id, linkedId, position, fullSprite,
+    : PanelItemOnLocation(kFile, "EvidenceItemOnLocation", id, linkedId, position, fullSprite,
                           cutSprite, startScale, endScale, rotation, layer) {}
 
 void EvidenceItemOnLocation::LoadCommonData(lua_State* L) {
   Common() = ReadPanelTwinCommonData(
-      L, kEvidenceItemOnLocationFile,
+      L, kFile,
       "can't load particle_system for EvidenceItemOnLocation. look at "
       "evidence_items_common_data.");
 }

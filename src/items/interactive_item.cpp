@@ -13,12 +13,12 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-const char* const kInteractiveItemFile = "src\\items\\interactive_item";
+const char* const kFile = "src\\items\\interactive_item";
 const char* const kCategory = "interactive_items";
 const char* const kHeldType = "InteractiveItem";
 
 const PanelKindTexts kTexts = {
-    kInteractiveItemFile,
+    kFile,
     "Can't init InteractiveItem::InitStaticResources: find \"g_interactive_items_common\" and "
     "add to it some thing like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\"",
 };
@@ -32,7 +32,7 @@ InteractiveItem::List& Items() { return Entries::Items(); }
 InteractiveItem::InteractiveItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
                                  hgeSprite* withMouse, const std::string& goodClickEffect,
                                  const std::string& finishMovingEffect, bool useBackSprite)
-    : PanelItem(kInteractiveItemFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
+    : PanelItem(kFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
       m_useBackSprite(useBackSprite) {}
 
 void InteractiveItem::InitStaticResources(lua_State* L) {
@@ -55,7 +55,7 @@ void InteractiveItem::LoadItems(lua_State* L) {
 
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, 1, i);
-    const PanelEntrySource source = ReadPanelEntrySource(L, kInteractiveItemFile);
+    const PanelEntrySource source = ReadPanelEntrySource(L, kFile);
     const std::string locationId = lua_get_string(L, "loc_id", "");
     const bool check = lua_get_bool_field(L, "check", false);
     const bool useBackSprite = lua_get_bool_field(L, "use_back_sprite", true);

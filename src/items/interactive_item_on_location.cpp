@@ -4,7 +4,7 @@
 #include "items/item_signals.h"
 
 namespace {
-const char* const kInteractiveItemOnLocationFile = "src\\items\\interactive_item";
+const char* const kFile = "src\\items\\interactive_item";
 
 PanelTwinCommonData& Common() {
   static PanelTwinCommonData data;
@@ -18,12 +18,12 @@ InteractiveItemOnLocation::InteractiveItemOnLocation(const std::string& id,
                                                      hgeSprite* fullSprite, hgeSprite* cutSprite,
                                                      float startScale, float endScale,
                                                      float rotation, int layer)
-    : PanelItemOnLocation(kInteractiveItemOnLocationFile, "InteractiveItemOnLocation", id, linkedId, position, fullSprite,
+    : PanelItemOnLocation(kFile, "InteractiveItemOnLocation", id, linkedId, position, fullSprite,
                           cutSprite, startScale, endScale, rotation, layer) {}
 
 void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {
   Common() = ReadPanelTwinCommonData(
-      L, kInteractiveItemOnLocationFile,
+      L, kFile,
       "can't load particle_system for InteractiveItemOnLocation. look at "
       "iteractive_item_common_data.");
 }

@@ -12,7 +12,7 @@
 #include "screens/minigame/bandit_control.h"
 
 namespace {
-const char* const kSubGameBanditsFireFile = "src/screens/mini_game_screen";
+const char* const kFile = "src/screens/mini_game_screen";
 // Draws after which PickBandit stops checking.
 const int kMaxRejections = 1001;
 
@@ -24,7 +24,7 @@ MiniGameScreen::SubGameBanditsFire::CommonData& Data() {
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key) {
   hgeAnimation* shared = lua_get_anim(L, key);
   if (!shared)
-    throw crush_exception(kSubGameBanditsFireFile, __LINE__,
+    throw crush_exception(kFile, __LINE__,
                           std::string("Can't load '") + key +
                               "' for Bandits. Look at fire_common_data.");
   return std::make_shared<hgeAnimation>(*shared);
@@ -95,7 +95,7 @@ void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& s
   if (!lua_istable(L, -1)) return;
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
-    lua_push_table_element(L, i, kSubGameBanditsFireFile, __LINE__, "bandits",
+    lua_push_table_element(L, i, kFile, __LINE__, "bandits",
                            " of sub-game " + std::to_string(GetNumber()) + " on screen with id: " +
                                screenId);
     auto bandit = std::make_shared<Bandit>(false, false);
