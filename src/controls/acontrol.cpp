@@ -19,7 +19,7 @@
 
 namespace {
 
-const char kFile[] = "src\\controls\\acontrol.cpp";
+const char kAControlFile[] = "src\\controls\\acontrol.cpp";
 const char kLoader[] = "AControl::LoadFromLuaTable";
 
 // A string, or a number as its text; anything else "Nil value occure" and
@@ -89,14 +89,14 @@ void AControl::UnsubscribeEvents() {
 void AControl::LoadFromLuaTable(lua_State* L, const std::string& screenId, AScreen* screen) {
   LuaStackTopGuard guard(L);
   m_screenId = screenId;
-  if (!lua_istable(L, -1)) throw crush_exception(kFile, __LINE__, "not table on top of stack.");
+  if (!lua_istable(L, -1)) throw crush_exception(kAControlFile, __LINE__, "not table on top of stack.");
 
   std::string text;
-  if (!TextField(L, "id", text)) throw crush_exception(kFile, __LINE__, "no id element.");
+  if (!TextField(L, "id", text)) throw crush_exception(kAControlFile, __LINE__, "no id element.");
   SetId(text);
   if (!TextField(L, "kind", text))
-    throw crush_exception(kFile, __LINE__, "no 'kind' element in table.");
-  if (text != m_kind) throw crush_exception(kFile, __LINE__, "kind is not '" + m_kind + "'.");
+    throw crush_exception(kAControlFile, __LINE__, "no 'kind' element in table.");
+  if (text != m_kind) throw crush_exception(kAControlFile, __LINE__, "kind is not '" + m_kind + "'.");
 
   const int cppId = lua_get_int_field(L, "id_in_cpp", 0);
   if (cppId != 0 && cppId != -1) id = cppId;
@@ -117,7 +117,7 @@ void AControl::LoadFromLuaTable(lua_State* L, const std::string& screenId, AScre
 
   lua_getfield(L, -1, "controls");
   if (lua_istable(L, -1)) {
-    if (!gui) throw crush_exception(kFile, __LINE__, "control " + GetId() + " is in no GUI.");
+    if (!gui) throw crush_exception(kAControlFile, __LINE__, "control " + GetId() + " is in no GUI.");
     LoadControlsFromLuaTable(L, gui, this, screenId, screen);
   }
   lua_pop(L, 1);
@@ -128,7 +128,7 @@ void AControl::LoadGraphicsEntities(lua_State* L, const std::string& screenId, A
   if (lua_istable(L, -1)) {
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int i = 1; i <= count; ++i) {
-      lua_push_table_element(L, i, kFile, __LINE__, "graphics_entities",
+      lua_push_table_element(L, i, kAControlFile, __LINE__, "graphics_entities",
                              " of control with id: " + GetId());
       std::shared_ptr<Entity> entity = lua_get_bool_field(L, "sync", false)
                                            ? std::make_shared<SyncEntity>()
@@ -136,7 +136,7 @@ void AControl::LoadGraphicsEntities(lua_State* L, const std::string& screenId, A
       entity->LoadFromLuaTable(L, screenId);
       // Without a screen there is no control id to collide with.
       if (screen && screen->FindControlId(entity->GetId()) != -1)
-        throw crush_exception(kFile, __LINE__,
+        throw crush_exception(kAControlFile, __LINE__,
                               "entity with id: " + entity->GetId() +
                                   " collide with control with this id.");
       const hgeVector position = entity->GetPosition();
@@ -158,10 +158,10 @@ void AControl::LoadOnEvent(lua_State* L) {
   }
   // A value that is not a table has no event names either.
   if (!lua_istable(L, -1))
-    throw crush_exception(kFile, __LINE__, "can't find 'event_names' element.");
+    throw crush_exception(kAControlFile, __LINE__, "can't find 'event_names' element.");
   lua_getfield(L, -1, "event_names");
   if (!lua_istable(L, -1))
-    throw crush_exception(kFile, __LINE__, "can't find 'event_names' element.");
+    throw crush_exception(kAControlFile, __LINE__, "can't find 'event_names' element.");
   const int count = static_cast<int>(lua_objlen(L, -1));
   Player* player = Player::Get();
   for (int i = 1; i <= count; ++i) {
@@ -437,7 +437,7 @@ bool AControl::IsOwnerScreenCurrent() const { return CurrentScreenId() == m_scre
 
 bool AControl::AcceptEvent(const Event& event) const {
   if (!HasEventName(event.GetName()))
-    throw crush_exception(kFile, __LINE__, "can't find event name '" + event.GetName() + "'.");
+    throw crush_exception(kAControlFile, __LINE__, "can't find event name '" + event.GetName() + "'.");
   return !(m_checkLocation && !IsOwnerScreenCurrent());
 }
 

@@ -15,7 +15,7 @@ namespace Controls {
 
 namespace {
 
-const char* const kFile = "src\\controls\\button.cpp";
+const char* const kButtonFile = "src\\controls\\button.cpp";
 
 hgeSprite* CopyOf(const hgeSprite* sprite) { return sprite ? new hgeSprite(*sprite) : nullptr; }
 
@@ -180,7 +180,7 @@ void Button::DumpSpecial(std::string& out) const {
 }
 
 void Button::ThrowInvalidState(int line) {
-  throw crush_exception(kFile, line,
+  throw crush_exception(kButtonFile, line,
                         "Invalid buttons state from Lua function: " + GetEventHandler().ToString());
 }
 
@@ -199,7 +199,7 @@ void Button::SetState(int state) {
 
 void Button::OnEvent(const Event& event) {
   if (!HasEventName(event.GetName()))
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kButtonFile, __LINE__,
                           "OnEvent call with error event type: " + event.GetName());
   if (GetCheckLocation() && !IsOwnerScreenCurrent()) return;
   int state = 0;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kFile[] = "src\\gui_common_controls";
+const char kComicsStripFile[] = "src\\gui_common_controls";
 
 // Only entities that draw a Magic Particles effect have one to stop or start.
 void StopParticles(Entity& entity) {
@@ -48,8 +48,8 @@ void ComicsContainer::Comics::LoadFromLuaTable(lua_State* L, const std::string& 
   AControl::LoadFromLuaTable(L, screenId, screen);
   LuaStackTopGuard guard(L);
   m_sprite.reset(lua_get_sprite(L, "sprite", true));
-  ForEachComicsPart(L, "replics", "comics_replic", screenId, kFile, 5329, 5347, [&] {
-    if (!gui) throw crush_exception(kFile, __LINE__, "control " + GetId() + " is in no GUI.");
+  ForEachComicsPart(L, "replics", "comics_replic", screenId, kComicsStripFile, 5329, 5347, [&] {
+    if (!gui) throw crush_exception(kComicsStripFile, __LINE__, "control " + GetId() + " is in no GUI.");
     auto* replic = new ComicsReplic("", 0, 0.0f, 0.0f, 1.0f, 1.0f);
     gui->AddCtrl(replic);
     m_replics.push_back(replic);
@@ -163,7 +163,7 @@ void ComicsContainer::Comics::Render() {
 
 void ComicsContainer::Comics::ShowReplic(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= m_replics.size())
-    throw crush_exception(kFile, 5621, "incorrect replic index for comics with id:" + GetId());
+    throw crush_exception(kComicsStripFile, 5621, "incorrect replic index for comics with id:" + GetId());
   for (int i = 0; i <= index; ++i) {
     m_replics[i]->SetHide(false);
     m_replics[i]->SetText(m_replics[i]->GetText());

@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kFile = "src\\console";
+const char* const kConsoleFile = "src\\console";
 
 // Lua's print and the script log separate their values with tabs, which the
 // font has no glyph for: they become spaces up to the next stop.
@@ -82,13 +82,13 @@ void Console::Init() {
   hgeFont* font = GetDebugFont();
   InitLayout(width, height, font ? font->GetHeight() * font->GetScale() : 16.0f);
   const std::string log = LogFileName();
-  if (log.empty()) throw crush_exception(kFile, 55, "no file! (no log file is named)");
+  if (log.empty()) throw crush_exception(kConsoleFile, 55, "no file! (no log file is named)");
   // Tried first on its own: a failed reopen would close standard output.
   errno = 0;
   std::FILE* probe = std::fopen(log.c_str(), "a");
   if (probe) std::fclose(probe);
   if (!probe || !std::freopen(log.c_str(), "a", stdout))
-    throw crush_exception(kFile, 55, "no file! " + log + ": " + std::strerror(errno));
+    throw crush_exception(kConsoleFile, 55, "no file! " + log + ": " + std::strerror(errno));
   m_out = stdout;
 }
 
@@ -187,7 +187,7 @@ void Console::SetText(const std::string& shown) {
 std::string Console::ReadLogTail(int n, float scroll, const std::string& logFile) {
   errno = 0;
   std::ifstream in(logFile, std::ios::binary);
-  if (!in) throw crush_exception(kFile, 413, "no file! " + logFile + ": " + std::strerror(errno));
+  if (!in) throw crush_exception(kConsoleFile, 413, "no file! " + logFile + ": " + std::strerror(errno));
   std::ostringstream content;
   content << in.rdbuf();
   const std::string text = content.str();

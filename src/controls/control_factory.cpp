@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kFile[] = "src\\controls\\control_factory.cpp";
+const char kControlFactoryFile[] = "src\\controls\\control_factory.cpp";
 
 using KindTable = std::map<std::string, ControlFactoryEntry>;
 
@@ -54,7 +54,7 @@ void LoadOne(lua_State* L, hgeGUI* gui, AControl* parent, const std::string& scr
   const KindTable& kinds = Kinds();
   const auto it = kinds.find(kind);
   if (it == kinds.end()) {
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kControlFactoryFile, __LINE__,
                           "unknown kind of control - '" + kind + "' on screen: " + screenId + ".");
   }
   // A copy: a kind's own loading may register kinds.
@@ -82,23 +82,23 @@ void RegisterControlKind(const std::string& kind, const ControlFactoryEntry& ent
 void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
                               const std::string& screenId, AScreen* screen) {
   LuaStackTopGuard guard(L);
-  if (!gui) throw crush_exception(kFile, __LINE__, "no GUI for the controls of screen: " + screenId);
+  if (!gui) throw crush_exception(kControlFactoryFile, __LINE__, "no GUI for the controls of screen: " + screenId);
   const NestingScope nesting;
   if (g_nesting > kMaxNesting)
-    throw NestingError(kFile, __LINE__,
+    throw NestingError(kControlFactoryFile, __LINE__,
                        "controls nested deeper than " + std::to_string(kMaxNesting) +
                            " levels, in control \"" + (parent ? parent->GetId() : std::string()) +
                            "\" on screen: " + screenId + ".");
   // Each level holds its element and the element's own list on the stack.
   if (!lua_checkstack(L, 2 + LUA_MINSTACK))
-    throw crush_exception(kFile, __LINE__, "stack overflow, in the controls of screen: " + screenId);
+    throw crush_exception(kControlFactoryFile, __LINE__, "stack overflow, in the controls of screen: " + screenId);
   const int count = lua_istable(L, -1) ? static_cast<int>(lua_objlen(L, -1)) : 0;
   std::string previousKind;
   std::string previousId;
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, -1, i);
     if (!lua_istable(L, -1))
-      throw crush_exception(kFile, __LINE__,
+      throw crush_exception(kControlFactoryFile, __LINE__,
                             "control not table. Index of control: " + std::to_string(i) +
                                 " on screen with id:" + screenId +
                                 " previous control kind: " + previousKind +
@@ -111,7 +111,7 @@ void LoadControlsFromLuaTable(lua_State* L, hgeGUI* gui, AControl* parent,
       LoadOne(L, gui, parent, screenId, screen, kind);
     } catch (const crush_exception& e) {
       if (g_nesting > 1 && dynamic_cast<const NestingError*>(&e)) throw;
-      throw crush_exception(kFile, __LINE__,
+      throw crush_exception(kControlFactoryFile, __LINE__,
                             "problem loading control \"" + id + "\" kind \"" + kind +
                                 "\" course: " + e.what());
     }

@@ -21,8 +21,8 @@
 
 namespace {
 
-const char kFile[] = "src\\controls\\dialog.cpp";
-const char kLoader[] = "Dialog::LoadFromLuaTableSpecial";
+const char kDialogFile[] = "src\\controls\\dialog.cpp";
+const char kDialogLoader[] = "Dialog::LoadFromLuaTableSpecial";
 constexpr float kFadeTime = 0.5f;
 constexpr float kShakeTime = 0.5f;
 
@@ -44,14 +44,14 @@ std::vector<std::string> ReadEventNames(lua_State* L, const char* key, const std
   LuaStackTopGuard guard(L);
   lua_getfield(L, -1, key);
   if (!lua_istable(L, -1))
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kDialogFile, __LINE__,
                           std::string("No '") + key + "' field id dialog with id ='" + id + "'.");
   std::vector<std::string> names;
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, -1, i);
     if (lua_type(L, -1) != LUA_TSTRING && lua_type(L, -1) != LUA_TNUMBER)
-      throw crush_exception(kLoader, __LINE__, "Nil value occure");
+      throw crush_exception(kDialogLoader, __LINE__, "Nil value occure");
     names.push_back(lua_tostring(L, -1));
     lua_pop(L, 1);
   }
@@ -189,7 +189,7 @@ void Dialog::OnEvent(const Event& event) {
   } else if (IsHideEvent(event.GetName())) {
     Hide(event);
   } else {
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kDialogFile, __LINE__,
                           "unknown event name '" + event.GetName() + "'. in dialog on event.");
   }
 }
@@ -358,7 +358,7 @@ Dialog::SpecialButton::~SpecialButton() {
 }
 
 Dialog& Dialog::SpecialButton::GetDialog() const {
-  if (!m_dialog) throw crush_exception(kFile, __LINE__, "can't find dialog in 'next' guiControl.");
+  if (!m_dialog) throw crush_exception(kDialogFile, __LINE__, "can't find dialog in 'next' guiControl.");
   return *m_dialog;
 }
 

@@ -4,14 +4,14 @@
 #include "entities/entity.h"
 
 namespace {
-const char kFile[] = "src\\effects\\error_click";
+const char kErrorClickFile[] = "src\\effects\\error_click";
 }
 
 ErrorClick::ErrorClick(float timeToFinish, std::shared_ptr<Entity> entity)
     : m_timeToFinish(timeToFinish), m_entity(std::move(entity)) {
   if (!(m_timeToFinish > 0.0f))
-    throw crush_exception(kFile, 14, "Assert error: error time timeToFinish > 0.f");
-  if (!m_entity) throw crush_exception(kFile, 15, "Assert error: error entity entityPtr");
+    throw crush_exception(kErrorClickFile, 14, "Assert error: error time timeToFinish > 0.f");
+  if (!m_entity) throw crush_exception(kErrorClickFile, 15, "Assert error: error entity entityPtr");
 }
 
 ErrorClick::~ErrorClick() = default;

@@ -9,11 +9,11 @@
 
 namespace {
 
-const char kFile[] = "src\\controls\\hint.cpp";
-constexpr float kFadeTime = 0.5f;
+const char kHintFile[] = "src\\controls\\hint.cpp";
+constexpr float kHintFadeTime = 0.5f;
 constexpr float kShowDelay = 1.0f;
 
-std::uint32_t WhiteWithAlpha(float alpha) {
+std::uint32_t HintWhiteWithAlpha(float alpha) {
   return hgeColorRGB(1.0f, 1.0f, 1.0f, alpha).GetHWColor();
 }
 
@@ -30,7 +30,7 @@ void Hint::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   delete m_back;
   m_back = lua_get_sprite(L, "back_sprite", true);
   if (!m_back)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kHintFile, __LINE__,
                           "can't load 'back_sprite' for hint with id: " + GetId() +
                               " on screen: screenId" + screenId + "\n");
   m_onShowSnd = lua_get_string(L, "on_show_snd", "");
@@ -60,7 +60,7 @@ void Hint::StartHide() {
   }
   SetVisibleFlag(true);
   // A fade-in cut short fades out from where it stood.
-  if (m_timer <= 0.0f) m_timer = kFadeTime;
+  if (m_timer <= 0.0f) m_timer = kHintFadeTime;
   m_state = kFadingOut;
 }
 
@@ -81,7 +81,7 @@ void Hint::Update(float dt) {
     case kFadingIn:
       m_timer -= dt;
       if (m_timer > 0.0f) {
-        SetColor(WhiteWithAlpha(1.0f - m_timer * 1000.0f / 500.0f));
+        SetColor(HintWhiteWithAlpha(1.0f - m_timer * 1000.0f / 500.0f));
       } else {
         m_state = kShown;
         m_timer = 0.0f;
@@ -91,7 +91,7 @@ void Hint::Update(float dt) {
     case kFadingOut:
       m_timer -= dt;
       if (m_timer > 0.0f) {
-        SetColor(WhiteWithAlpha(m_timer * 1000.0f / 500.0f));
+        SetColor(HintWhiteWithAlpha(m_timer * 1000.0f / 500.0f));
       } else {
         m_state = kHidden;
         m_timer = 0.0f;
@@ -103,7 +103,7 @@ void Hint::Update(float dt) {
       m_delay -= dt;
       if (m_delay <= 0.0f) {
         MoveControlBack(this);
-        if (m_timer <= 0.0f) m_timer = kFadeTime;
+        if (m_timer <= 0.0f) m_timer = kHintFadeTime;
         SetColor(0x00FFFFFF);
         m_state = kFadingIn;
       }
@@ -136,13 +136,13 @@ void HintEx::OnEvent(const Event& event) {
   if (IsShowEvent(name)) {
     if (m_state == kVisible || m_state == kFadeToVisible) return;
     SetHide(false);
-    if (m_timer <= 0.0f) m_timer = kFadeTime;
+    if (m_timer <= 0.0f) m_timer = kHintFadeTime;
     m_state = kFadeToVisible;
     Update(0.0f);
   } else if (IsHideEvent(name)) {
     const bool now = event.GetSender().find("now") != std::string::npos;
     if ((m_state == kFadeToInvisible || m_state == kHidden) && !now) return;
-    if (m_timer <= 0.0f) m_timer = kFadeTime;
+    if (m_timer <= 0.0f) m_timer = kHintFadeTime;
     m_state = kFadeToInvisible;
     if (now) {
       m_state = kHidden;
@@ -150,7 +150,7 @@ void HintEx::OnEvent(const Event& event) {
       SetHide(true);
     }
   } else {
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kHintFile, __LINE__,
                           "unknown event name '" + name + "'. in hint_ex: " + GetId() +
                               " on event.");
   }

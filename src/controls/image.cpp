@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kFile[] = "src\\controls\\image.cpp";
+const char kImageFile[] = "src\\controls\\image.cpp";
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void Image::SetPicture(const hgeSprite* picture) {
     m_picture = std::move(animation);
     RefreshOwnUpdateWork();
   } else {
-    throw crush_exception(kFile, __LINE__, "error unsupported type.");
+    throw crush_exception(kImageFile, __LINE__, "error unsupported type.");
   }
 }
 
@@ -138,10 +138,10 @@ void Image::Update(float dt) {
 void Image::SetFrame(int i) {
   hgeAnimation* animation = GetAnimation();
   if (!animation)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kImageFile, __LINE__,
                           "error. Image should be an animation. Control id: " + GetId());
   if (i > animation->GetFrames())
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kImageFile, __LINE__,
                           "incorrect frame index: " + std::to_string(i) +
                               " control id: " + GetId());
   animation->SetFrame(i);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kFile[] = "src\\controls\\interactive_area.cpp";
+const char kInteractiveAreaFile[] = "src\\controls\\interactive_area.cpp";
 
 // An owned copy of the sprite in field `key`, or null.
 std::unique_ptr<hgeSprite> SpriteCopy(lua_State* L, const char* key) {
@@ -46,7 +46,7 @@ void InteractiveArea::SetSprite(const std::string& name) {
     ILuaResourceLookup* resources = GetLuaResourceLookup();
     hgeSprite* sprite = resources ? resources->GetSprite(name) : nullptr;
     if (!sprite)
-      throw crush_exception(kFile, __LINE__,
+      throw crush_exception(kInteractiveAreaFile, __LINE__,
                             "can't set sprite: \"" + name + "\" to control: " + GetId());
     m_sprite = std::make_unique<hgeSprite>(*sprite);
   }

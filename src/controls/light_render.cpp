@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kFile[] = "src\\controls\\light_render.cpp";
+const char kLightRenderFile[] = "src\\controls\\light_render.cpp";
 
 }  // namespace
 
@@ -23,12 +23,12 @@ void LightRender::LoadFromLuaTable(lua_State* L, const std::string& screenId, AS
   LuaStackTopGuard guard(L);
   const std::string kind = lua_get_string(L, "kind", "error");
   if (kind == "error")
-    throw crush_exception(kFile, __LINE__, "Light Render control: No 'kind' element.");
-  if (kind != "light_render") throw crush_exception(kFile, __LINE__, "kind is not 'light_render'.");
+    throw crush_exception(kLightRenderFile, __LINE__, "Light Render control: No 'kind' element.");
+  if (kind != "light_render") throw crush_exception(kLightRenderFile, __LINE__, "kind is not 'light_render'.");
   m_shade->SetColor(color & 0xFF000000u);
   m_circle.reset(lua_get_sprite(L, "sprite", true));
   if (!m_circle)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kLightRenderFile, __LINE__,
                           "can't find circle sprite in for control with id: '" + GetId() + "'.");
   m_radius = m_circle->GetWidth() / 2.0f;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kFile[] = "src\\gui_common_controls";
+const char kListFile[] = "src\\gui_common_controls";
 
 // An untextured quad in one colour.
 void FillRect(float x1, float y1, float x2, float y2, std::uint32_t color) {
@@ -75,7 +75,7 @@ void List::Clear() {
 }
 
 hgeFont* List::RequireFont(int line) const {
-  if (!m_font) throw crush_exception(kFile, line, "Assert error: error m_font != NULL");
+  if (!m_font) throw crush_exception(kListFile, line, "Assert error: error m_font != NULL");
   return m_font;
 }
 

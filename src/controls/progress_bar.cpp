@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<hgeSprite> CopyOf(const hgeSprite* sprite) {
+std::unique_ptr<hgeSprite> CopyOfBarSprite(const hgeSprite* sprite) {
   return sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
 }
 
@@ -30,9 +30,9 @@ void RenderStretched(hgeSprite* sprite, const hgeRect& r, const hgeRect& offset)
 ProgressBar::ProgressBar(const std::string& id, int guiId, float x, float y, float w, float h,
                          const hgeSprite* back, const hgeSprite* middle, const hgeSprite* front)
     : AControl(id, guiId, x, y, w, h, "progress"),
-      m_back(CopyOf(back)),
-      m_middle(CopyOf(middle)),
-      m_front(CopyOf(front)) {}
+      m_back(CopyOfBarSprite(back)),
+      m_middle(CopyOfBarSprite(middle)),
+      m_front(CopyOfBarSprite(front)) {}
 
 ProgressBar::~ProgressBar() = default;
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kFile = "src\\common.cpp";
+const char* const kCommonFile = "src\\common.cpp";
 
 HGE* g_engine = nullptr;
 std::string g_path_prefix = "/Vorrin/";
@@ -118,7 +118,7 @@ bool SaveDataToFile(const void* data, std::size_t size, const char* path) {
   std::string reason;
   // Replaced whole: a crash while saving never leaves a cut or empty file.
   if (!path || !ReplaceFileContents(name, data, size, &reason))
-    throw crush_exception(kFile, 94, "Can't save data to file " + name + "." +
+    throw crush_exception(kCommonFile, 94, "Can't save data to file " + name + "." +
                                          (reason.empty() ? "" : " (" + reason + ")"));
   return true;
 }
@@ -129,14 +129,14 @@ std::string GetUserDataPath(const std::string& subPath, bool create) {
   const std::string home = UserDataHome();
   const std::string message = "Error: can't get user path to application data.";
   if (home.empty())
-    throw crush_exception(kFile, 465, message + " Neither XDG_DATA_HOME nor HOME names a folder.");
+    throw crush_exception(kCommonFile, 465, message + " Neither XDG_DATA_HOME nor HOME names a folder.");
   std::string path = home + g_path_prefix;
   std::string reason;
   if (create && !FolderExists(path) && !MakeFolders(path, &reason))
-    throw crush_exception(kFile, 435, message + " " + path + ": " + reason);
+    throw crush_exception(kCommonFile, 435, message + " " + path + ": " + reason);
   path += subPath + g_path_postfix + "/";
   if (create && !FolderExists(path) && !MakeFolders(path, &reason))
-    throw crush_exception(kFile, 451, message + " " + path + ": " + reason);
+    throw crush_exception(kCommonFile, 451, message + " " + path + ": " + reason);
   return path;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kFile = "src\\effects\\complex_animation.cpp";
+const char* const kComplexAnimationFile = "src\\effects\\complex_animation.cpp";
 const char* const kNoNextAnimation = "no_next_animation_id";
 
 }  // namespace
@@ -63,7 +63,7 @@ void ComplexAnimation::Load(lua_State* L) {
     lua_for_each_value_in_order(L, -1, [&] {
       ++i;
       if (!lua_istable(L, -1))
-        throw crush_exception(kFile, __LINE__,
+        throw crush_exception(kComplexAnimationFile, __LINE__,
                               "animation " + std::to_string(i) + " of complex animation '" +
                                   m_id + "' is not a table.");
       Animation animation;
@@ -77,7 +77,7 @@ void ComplexAnimation::Load(lua_State* L) {
         lua_for_each_value_in_order(L, -1, [&] {
           ++j;
           if (!lua_istable(L, -1))
-            throw crush_exception(kFile, __LINE__,
+            throw crush_exception(kComplexAnimationFile, __LINE__,
                                   "stage " + std::to_string(j) + " of animation '" +
                                       animation.name + "' in complex animation '" + m_id +
                                       "' is not a table.");
@@ -115,7 +115,7 @@ void ComplexAnimation::Select(const std::string& name) {
       return;
     }
   }
-  throw crush_exception(kFile, 180, "can't find complex animation by id '" + name + "'");
+  throw crush_exception(kComplexAnimationFile, 180, "can't find complex animation by id '" + name + "'");
 }
 
 void ComplexAnimation::Start(int index) {

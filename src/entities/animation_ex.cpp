@@ -12,7 +12,7 @@
 #include "core/player.h"
 
 namespace {
-const char* const kFile = "src\\effects\\animation_ex.cpp";
+const char* const kAnimationExFile = "src\\effects\\animation_ex.cpp";
 }
 
 AnimationEx::AnimationEx() : Object("no id") {}
@@ -37,7 +37,7 @@ void AnimationEx::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
 void AnimationEx::Load(lua_State* L, const std::string& screenId) {
   m_screenId = screenId;
   const std::string name = lua_get_string(L, "name", "");
-  if (name.empty()) throw crush_exception(kFile, __LINE__, "anim_ex don't have 'name' tag");
+  if (name.empty()) throw crush_exception(kAnimationExFile, __LINE__, "anim_ex don't have 'name' tag");
   SetId(name);
   m_onFinishSequence = lua_get_string(L, "on_finish_sequence", "");
   LoadEvents(L);
@@ -51,11 +51,11 @@ void AnimationEx::LoadEvents(lua_State* L) {
     return;
   }
   if (!lua_istable(L, -1))
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kAnimationExFile, __LINE__,
                           "'on_event' of anim_ex name: '" + GetId() + "' is not a table.");
   lua_getfield(L, -1, "event_names");
   if (!lua_istable(L, -1))
-    throw crush_exception(kFile, __LINE__, "can't find 'event_names' element.");
+    throw crush_exception(kAnimationExFile, __LINE__, "can't find 'event_names' element.");
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, -1, i);
@@ -81,14 +81,14 @@ void AnimationEx::LoadSequences(lua_State* L) {
     for (int i = 1; i <= count; ++i) {
       lua_rawgeti(L, -1, i);
       if (!lua_istable(L, -1))
-        throw crush_exception(kFile, __LINE__,
+        throw crush_exception(kAnimationExFile, __LINE__,
                               "error in sequence in anim_ex name: '" + GetId() + "'.");
       const std::string sequenceName = lua_get_string(L, "name", "");
       if (sequenceName.empty())
-        throw crush_exception(kFile, __LINE__, "no 'name' tag in anim_ex sequence.");
+        throw crush_exception(kAnimationExFile, __LINE__, "no 'name' tag in anim_ex sequence.");
       hgeAnimation* animation = lua_get_anim(L, "hge_anim");
       if (!animation)
-        throw crush_exception(kFile, __LINE__,
+        throw crush_exception(kAnimationExFile, __LINE__,
                               "anim_ex with name: '" + GetId() + "' don't have 'hge_anim'");
       m_sequences.push_back({sequenceName, std::make_shared<hgeAnimation>(*animation)});
       lua_pop(L, 1);
@@ -97,7 +97,7 @@ void AnimationEx::LoadSequences(lua_State* L) {
   lua_pop(L, 1);
   // Every operation works on a current sequence.
   if (m_sequences.empty())
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kAnimationExFile, __LINE__,
                           "anim_ex with name: '" + GetId() + "' has no sequences");
 }
 
@@ -111,7 +111,7 @@ void AnimationEx::Update(float dt) {
 
 void AnimationEx::OnEvent(const Event& event) {
   if (std::find(m_eventNames.begin(), m_eventNames.end(), event.GetName()) == m_eventNames.end())
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kAnimationExFile, __LINE__,
                           "OnEvent call with error event type: " + event.GetName());
   if (m_handler.empty()) return;
   if (m_checkLocation && CurrentScreenId() != m_screenId) return;
@@ -121,12 +121,12 @@ void AnimationEx::OnEvent(const Event& event) {
 std::string AnimationEx::AskLua(const std::string& function, const std::string& first,
                                 const std::string& second, bool fromUpdate) {
   lua_State* L = GetProgramServices().lua;
-  if (!L) throw crush_exception(kFile, __LINE__, "can't find global function by name: " + function);
+  if (!L) throw crush_exception(kAnimationExFile, __LINE__, "can't find global function by name: " + function);
   const int top = lua_gettop(L);
   lua_getglobal(L, function.c_str());
   if (!lua_isfunction(L, -1)) {
     lua_settop(L, top);
-    throw crush_exception(kFile, __LINE__, "can't find global function by name: " + function);
+    throw crush_exception(kAnimationExFile, __LINE__, "can't find global function by name: " + function);
   }
   lua_pushstring(L, first.c_str());
   lua_pushstring(L, second.c_str());
@@ -135,12 +135,12 @@ std::string AnimationEx::AskLua(const std::string& function, const std::string& 
     const std::string text = "error running function " + function + ": " +
                              (message ? message : "(error object is not a string)");
     lua_settop(L, top);
-    throw crush_exception(kFile, __LINE__, text);
+    throw crush_exception(kAnimationExFile, __LINE__, text);
   }
   if (!lua_isstring(L, -1)) {
     lua_settop(L, top);
     if (fromUpdate)
-      throw crush_exception(kFile, __LINE__,
+      throw crush_exception(kAnimationExFile, __LINE__,
                             "can't switch animation_ex: id = " + GetId() + " handler = " +
                                 m_onFinishSequence + " finish sequence name = " + Current().name);
     throw crush_exception("AnimationEx::OnEvent", __LINE__, "Nil value occure");
@@ -187,7 +187,7 @@ void AnimationEx::SelectSequence(const std::string& name) {
       return;
     }
   }
-  throw crush_exception(kFile, __LINE__, "can't find sequence with name '" + name + "'.");
+  throw crush_exception(kAnimationExFile, __LINE__, "can't find sequence with name '" + name + "'.");
 }
 
 void AnimationEx::Render(float x, float y, float rotation, float scale) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kFile = "src\\entity.cpp";
+const char* const kEntityLuaLoaderFile = "src\\entity.cpp";
 
 hgeSprite* FindSprite(const std::string& name) {
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
@@ -39,7 +39,7 @@ void LoadSprite(Entity& entity, lua_State* L, const std::string& name,
                 const std::string& screenId) {
   hgeSprite* resource = FindSprite(name);
   if (!resource)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
                           "can't find sprite from lua entity: '" + entity.GetId() +
                               " sprite: " + name + " on screen: " + screenId);
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
@@ -61,7 +61,7 @@ void LoadAnimation(Entity& entity, lua_State* L, const std::string& name,
   hgeAnimation* resource = FindAnimation(name);
   const std::string& id = entity.GetId();
   if (!resource)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
                           "can't find animation from lua entity: '" + id + "' id: " + id +
                               " on screen: " + screenId + ".");
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
@@ -80,7 +80,7 @@ void LoadParticles(Entity& entity, lua_State* L, const std::string& name,
   hgeParticleSystem* resource = FindParticles(name);
   const std::string& id = entity.GetId();
   if (!resource)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
                           "can't find particles from lua entity: '" + id + "' id: " + id +
                               " on screen: " + screenId + ".");
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
@@ -92,7 +92,7 @@ void LoadMagicParticles(Entity& entity, lua_State* L, const std::string& name) {
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
   MagicParticlesManager* manager = GetProgramServices().magicParticles;
   if (!manager)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
                           "can't find emitter by name: '" + name + "' (no particle manager)");
   MagicParticles effect = manager->CreateEffect(name, position.x, position.y, true, "");
   const bool move = lua_get_bool_field(L, "move_particles", true);
@@ -105,7 +105,7 @@ void LoadAnimationEx(Entity& entity, lua_State* L, const std::string& screenId) 
   const std::string& id = entity.GetId();
   lua_getfield(L, -1, "animation_ex");
   if (!lua_istable(L, -1))
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
                           "animation_ex is incorrect in entity with id:'" + id + "' id: " + id +
                               " on screen: " + screenId + ".");
   auto animationEx = std::make_shared<AnimationEx>();
@@ -128,7 +128,7 @@ void LoadAnimationEx(Entity& entity, lua_State* L, const std::string& screenId) 
 void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   LuaStackTopGuard guard(L);
   const std::string id = lua_get_string(L, "id", "");
-  if (id.empty()) throw crush_exception(kFile, __LINE__, "no 'id' tag in lua entity table.");
+  if (id.empty()) throw crush_exception(kEntityLuaLoaderFile, __LINE__, "no 'id' tag in lua entity table.");
   SetId(id);
 
   const std::string sprite = lua_get_string(L, "sprite", "");

@@ -10,10 +10,10 @@
 
 namespace {
 
-const char* const kFile = "src\\entity.cpp";
+const char* const kEntityStrategiesFile = "src\\entity.cpp";
 
 [[noreturn]] void Unsupported(int line, const char* message) {
-  throw crush_exception(kFile, line, message);
+  throw crush_exception(kEntityStrategiesFile, line, message);
 }
 
 // The box of a sprite or animation drawn at (x, y), without scale or rotation.

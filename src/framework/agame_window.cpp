@@ -20,7 +20,7 @@ const char* const AGameWindow::kInitialConfig = "assets/system/all_user_initial_
 
 namespace {
 
-const char* const kFile = "src\\agame_window.cpp";
+const char* const kAGameWindowFile = "src\\agame_window.cpp";
 
 // The first engine pointer is the constructor's; Run copies it into the
 // second, which the rest of the program uses.
@@ -72,7 +72,7 @@ void AGameWindow::WriteWorkingConfig(const std::string& folder) {
   HGE* hge = g_engine_first;
   std::uint32_t size = 0;
   void* data = hge->Resource_Load(kInitialConfig, &size);
-  if (!data) throw crush_exception(kFile, __LINE__, "Can't find config.ini file.");
+  if (!data) throw crush_exception(kAGameWindowFile, __LINE__, "Can't find config.ini file.");
   std::vector<char> bytes(static_cast<const char*>(data), static_cast<const char*>(data) + size);
   hge->Resource_Free(data);
   SaveDataToFile(bytes.data(), bytes.size(), (folder + "config.ini").c_str());
@@ -125,9 +125,9 @@ void AGameWindow::Run(const std::string& title) {
   InstallCallbacks(hge);
   ConfigureEngine(hge, caption);
 
-  CRUSH_ASSERT(kFile, PreInit(), "Error: PreInit() failed.");
-  CRUSH_ASSERT(kFile, ms_hge->System_Initiate(), "Call System_Initiate() return error.");
-  CRUSH_ASSERT(kFile, Init(), "Error! Engine not Init().");
+  CRUSH_ASSERT(kAGameWindowFile, PreInit(), "Error: PreInit() failed.");
+  CRUSH_ASSERT(kAGameWindowFile, ms_hge->System_Initiate(), "Call System_Initiate() return error.");
+  CRUSH_ASSERT(kAGameWindowFile, Init(), "Error! Engine not Init().");
   hge->System_Start();
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kFile = "src\\back_ground";
+const char* const kBackGroundFile = "src\\back_ground";
 
 void SetAlpha(hgeSprite* sprite, float alpha) {
   hgeColorRGB color(sprite->GetColor(0));
@@ -28,7 +28,7 @@ BackGround::BackGround(HGE* engine, lua_State* L, const std::string& key,
   LuaStackTopGuard guard(L);
   lua_getfield(L, -1, key.c_str());
   if (lua_isnil(L, -1)) return;
-  if (!lua_istable(L, -1)) throw crush_exception(kFile, 19, "background is not a table.");
+  if (!lua_istable(L, -1)) throw crush_exception(kBackGroundFile, 19, "background is not a table.");
   Load(L, screenId);
 }
 
@@ -45,7 +45,7 @@ void BackGround::Load(lua_State* L, const std::string& screenId) {
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int i = 1; i <= count; ++i) {
       lua_rawgeti(L, -1, i);
-      if (!lua_istable(L, -1)) throw crush_exception(kFile, 40, "part have error row.");
+      if (!lua_istable(L, -1)) throw crush_exception(kBackGroundFile, 40, "part have error row.");
       auto part = std::make_shared<Entity>();
       part->LoadFromLuaTable(L, screenId);
       m_parts.push_back(part);
@@ -73,7 +73,7 @@ void BackGround::Load(lua_State* L, const std::string& screenId) {
   }
   lua_pop(L, 1);
   if (m_sprites.size() < 2)
-    throw crush_exception(kFile, 71,
+    throw crush_exception(kBackGroundFile, 71,
                           "Minimum 2 sprites needed for sprites_liner_interpolation in screen: " +
                               screenId);
   m_sprites.push_back(m_sprites.front());
@@ -118,7 +118,7 @@ void BackGround::SetCurrentSpritesIndex(float index) {
     std::ostringstream text;
     text << "incorrect index for SetCurrentSpritesIndex. index = " << index
          << "index should be in range (0:" << (last - 1) << ")";
-    throw crush_exception(kFile, 115, text.str());
+    throw crush_exception(kBackGroundFile, 115, text.str());
   }
   m_currentIndex = index;
   const int i = static_cast<int>(index);

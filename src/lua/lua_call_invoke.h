@@ -14,7 +14,7 @@ namespace lua_call_detail {
 
 namespace {
 
-const char* const kFile = "src\\lua_support.cpp";
+const char* const kLuaCallInvokeFile = "src\\lua_support.cpp";
 
 constexpr unsigned Bit(Value::Kind kind) { return 1u << kind; }
 
@@ -51,7 +51,7 @@ constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
 [[noreturn]] __attribute__((noinline, cold)) void Fail(lua_State* L, int base,
                                                        const std::string& message) {
   if (L) lua_settop(L, base);
-  throw crush_exception(kFile, __LINE__, message);
+  throw crush_exception(kLuaCallInvokeFile, __LINE__, message);
 }
 
 [[noreturn]] __attribute__((noinline, cold)) void FailInvalidOption(
@@ -115,7 +115,7 @@ int ClampToInt(double v) {
     }
   }
   lua_settop(L, base);
-  throw lua_call_error(kFile, __LINE__, lua_call_error::Text(function, depth, cause), function,
+  throw lua_call_error(kLuaCallInvokeFile, __LINE__, lua_call_error::Text(function, depth, cause), function,
                        depth, cause);
 }
 

@@ -88,7 +88,7 @@ class RunLimits {
   int m_count;
 };
 
-bool Fail(std::string* reason, const std::string& text) {
+bool FailWith(std::string* reason, const std::string& text) {
   if (reason) *reason = text;
   return false;
 }
@@ -97,12 +97,12 @@ bool ReadBytes(const std::string& path, std::size_t maxBytes, std::string* bytes
                std::string* reason) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return Fail(reason, path + ": " + ec.message());
+  if (ec) return FailWith(reason, path + ": " + ec.message());
   if (size > maxBytes)
-    return Fail(reason, path + ": larger than " + std::to_string(maxBytes) + " bytes");
+    return FailWith(reason, path + ": larger than " + std::to_string(maxBytes) + " bytes");
   std::ifstream in(path, std::ios::binary);
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return Fail(reason, path + ": can't be read");
+  if (!in.good() && !in.eof()) return FailWith(reason, path + ": can't be read");
   return true;
 }
 
@@ -190,12 +190,12 @@ bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason
 bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
                       std::string* reason, const UserDataFileLimits& limits) {
   if (bytes.size() > limits.maxBytes)
-    return Fail(reason, path + ": larger than " + std::to_string(limits.maxBytes) + " bytes");
+    return FailWith(reason, path + ": larger than " + std::to_string(limits.maxBytes) + " bytes");
   // Editors that save as UTF-8 may put a byte-order mark before the text.
   if (bytes.compare(0, 3, kByteOrderMark) == 0) bytes.erase(0, 3);
   // Lua reads precompiled chunks without checking them: no save holds one.
   if (!bytes.empty() && bytes[0] == LUA_SIGNATURE[0])
-    return Fail(reason, path + ": precompiled code, no save data");
+    return FailWith(reason, path + ": precompiled code, no save data");
 
   const int base = lua_gettop(L);
   lua_newtable(L);
@@ -244,17 +244,17 @@ bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
   if (status != 0) {
     lua_settop(L, base);
     if (run.stopped)
-      return Fail(reason, path + ": still running after " + std::to_string(limits.maxSteps) +
+      return FailWith(reason, path + ": still running after " + std::to_string(limits.maxSteps) +
                               " steps");
     if (run.refused)
-      return Fail(reason, path + ": needs more than " + std::to_string(limits.maxMemory) +
+      return FailWith(reason, path + ": needs more than " + std::to_string(limits.maxMemory) +
                               " bytes of memory");
-    return Fail(reason, error);
+    return FailWith(reason, error);
   }
   std::string problem;
   if (!CheckUserData(L, globals, limits.maxDepth, &problem)) {
     lua_settop(L, base);
-    return Fail(reason, path + ": " + problem + ", no save data");
+    return FailWith(reason, path + ": " + problem + ", no save data");
   }
   return true;
 }
@@ -266,16 +266,16 @@ bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::st
   std::string text;
   if (!CheckUserData(L, index, limits.maxDepth, &problem) ||
       !UserDataText(L, index, &text, &problem))
-    return Fail(reason, path + ": " + problem);
+    return FailWith(reason, path + ": " + problem);
   // What the next start would refuse, or read otherwise, is never written:
   // the save on disk stays the last one that reads as it was.
   if (!ReadUserDataText(L, text, path, reason, limits)) return false;
   std::string differs;
   const bool same = SameUserData(L, index, -1, &differs);
   lua_pop(L, 1);
-  if (!same) return Fail(reason, path + ": " + differs + " would not read back as it is");
+  if (!same) return FailWith(reason, path + ": " + differs + " would not read back as it is");
   std::string failure;
-  if (!ReplaceFileContents(path, text.data(), text.size(), &failure)) return Fail(reason, failure);
+  if (!ReplaceFileContents(path, text.data(), text.size(), &failure)) return FailWith(reason, failure);
   return true;
 }
 

@@ -10,14 +10,14 @@ const char* const USER_DATA_LUA_TABLE_NAME = "g_user_data";
 
 namespace {
 
-const char* const kFile = "src\\user_data_lua_table_wrapper.cpp";
+const char* const kUserDataLuaTableWrapperFile = "src\\user_data_lua_table_wrapper.cpp";
 
 // Pushes field `key` of the save table; throws when there is no table.
 void PushField(lua_State* L, const std::string& key) {
   lua_getfield(L, LUA_GLOBALSINDEX, USER_DATA_LUA_TABLE_NAME);
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);
-    throw crush_exception(kFile, __LINE__, "No USER_DATA_LUA_TABLE_NAME");
+    throw crush_exception(kUserDataLuaTableWrapperFile, __LINE__, "No USER_DATA_LUA_TABLE_NAME");
   }
   lua_getfield(L, -1, key.c_str());
 }
@@ -47,7 +47,7 @@ void Store(const Write& write) {
     const char* error = lua_tostring(L, -1);
     const std::string message = error ? error : "Nil value occure";
     lua_pop(L, 1);
-    throw crush_exception(kFile, __LINE__, message);
+    throw crush_exception(kUserDataLuaTableWrapperFile, __LINE__, message);
   }
 }
 
@@ -77,7 +77,7 @@ std::string UserDataLuaTableWrapper::GetString(const std::string& key) {
   const char* text = lua_tolstring(L, -1, &length);
   std::string value = text ? std::string(text, length) : std::string();
   lua_pop(L, 2);
-  if (!text) throw crush_exception(kFile, __LINE__, "Nil value occure");
+  if (!text) throw crush_exception(kUserDataLuaTableWrapperFile, __LINE__, "Nil value occure");
   return value;
 }
 

@@ -72,13 +72,13 @@ bool IsData(lua_State* L, int index, const std::string& where, int depth, int ma
 
 // A key of a checked table, for the fixed order: numbers, then strings, then
 // booleans, each in their own order.
-struct Key {
+struct SavedKey {
   int type = LUA_TNIL;
   double number = 0.0;
   std::string text;
   bool boolean = false;
 
-  bool operator<(const Key& other) const {
+  bool operator<(const SavedKey& other) const {
     static const auto rank = [](int t) { return t == LUA_TNUMBER ? 0 : t == LUA_TSTRING ? 1 : 2; };
     if (type != other.type) return rank(type) < rank(other.type);
     if (type == LUA_TNUMBER) return number < other.number;
@@ -96,11 +96,11 @@ struct Key {
   }
 };
 
-std::vector<Key> SortedKeys(lua_State* L, int index) {
-  std::vector<Key> keys;
+std::vector<SavedKey> SortedKeys(lua_State* L, int index) {
+  std::vector<SavedKey> keys;
   lua_pushnil(L);
   while (lua_next(L, index)) {
-    Key key;
+    SavedKey key;
     key.type = lua_type(L, -2);
     if (key.type == LUA_TNUMBER) {
       key.number = lua_tonumber(L, -2);
@@ -163,7 +163,7 @@ void AppendNumber(std::string& out, double value) {
 void AppendValue(lua_State* L, int index, const std::string& indent, std::string& out);
 
 void AppendTable(lua_State* L, int index, const std::string& indent, std::string& out) {
-  const std::vector<Key> keys = SortedKeys(L, index);
+  const std::vector<SavedKey> keys = SortedKeys(L, index);
   if (keys.empty()) {
     out += "{}";
     return;
@@ -171,7 +171,7 @@ void AppendTable(lua_State* L, int index, const std::string& indent, std::string
   lua_checkstack(L, 2);  // within the checked depth, so there is room
   const std::string inner = indent + "  ";
   out += "{\n";
-  for (const Key& key : keys) {
+  for (const SavedKey& key : keys) {
     out += inner;
     out += '[';
     if (key.type == LUA_TNUMBER)
@@ -296,7 +296,7 @@ bool CheckUserData(lua_State* L, int index, int maxDepth, std::string* problem) 
 bool UserDataText(lua_State* L, int index, std::string* text, std::string* problem) {
   index = index < 0 ? lua_gettop(L) + index + 1 : index;
   text->clear();
-  for (const Key& key : SortedKeys(L, index)) {
+  for (const SavedKey& key : SortedKeys(L, index)) {
     if (key.type != LUA_TSTRING || !IsLuaName(key.text)) {
       if (key.type == LUA_TSTRING) {
         *problem = "\"" + key.text + "\" is no name a save can set";

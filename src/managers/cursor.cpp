@@ -6,12 +6,12 @@
 namespace Helpers {
 
 namespace {
-const char* const kFile = "src\\managers\\cursor_manager.cpp";
+const char* const kCursorFile = "src\\managers\\cursor_manager.cpp";
 }
 
 Cursor::Cursor(const std::string& name, hgeAnimation* animation, float time)
     : Object(name), m_animation(animation), m_time(time) {
-  if (!m_animation) throw crush_exception(kFile, __LINE__, "anim is NULL.");
+  if (!m_animation) throw crush_exception(kCursorFile, __LINE__, "anim is NULL.");
   if (m_time != -1.0f) m_animation->Play();
   m_hge->Input_GetMousePos(&m_lastMouse.x, &m_lastMouse.y);
 }

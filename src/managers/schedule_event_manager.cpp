@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kFile = "src\\schedule_event_manager.cpp";
+const char* const kScheduleEventManagerFile = "src\\schedule_event_manager.cpp";
 
 // What every error of a scheduled callback ends with: the callback it is in.
 std::string CallbackSuffix(const std::string& name) {
@@ -89,14 +89,14 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
   // function is made first, or the pushes would run past the stack.
   const std::size_t count = event.params.size();
   if (count >= LUAI_MAXCSTACK || !lua_checkstack(L, static_cast<int>(count) + 1))
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kScheduleEventManagerFile, __LINE__,
                           "stack overflow (" + std::to_string(count) +
                               " params for hge.schedule event function)" +
                               CallbackSuffix(event.function));
   lua_getfield(L, LUA_GLOBALSINDEX, event.function.c_str());
   if (!lua_isfunction(L, -1)) {
     lua_settop(L, top);
-    throw crush_exception(kFile, __LINE__, "can't find global function by name:" + event.function);
+    throw crush_exception(kScheduleEventManagerFile, __LINE__, "can't find global function by name:" + event.function);
   }
   for (const std::any& param : event.params) {
     if (const int* i = std::any_cast<int>(&param)) {
@@ -109,7 +109,7 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
       lua_pushnumber(L, *f);
     } else {
       lua_settop(L, top);
-      throw crush_exception(kFile, __LINE__,
+      throw crush_exception(kScheduleEventManagerFile, __LINE__,
                             "param for hge.schedule event function not {int, string, bool}");
     }
   }

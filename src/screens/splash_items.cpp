@@ -16,10 +16,10 @@
 
 namespace {
 
-const char* const kFile = "src\\screens\\splash_screen";
+const char* const kSplashItemsFile = "src\\screens\\splash_screen";
 const int kPrecacheSteps = 16;
 
-std::uint32_t WhiteWithAlpha(float alpha) {
+std::uint32_t SplashWhiteWithAlpha(float alpha) {
   alpha = std::clamp(alpha, 0.0f, 1.0f);
   const auto a = static_cast<std::uint32_t>(std::lround(alpha * 255.0f));
   return (a << 24) | 0x00FFFFFFu;
@@ -103,13 +103,13 @@ SplashItemPicture::SplashItemPicture(HGE* engine, const std::string& back, float
       m_fadeOut(fadeOut),
       m_skip(skip) {
   // A missing file still stops the start before anything shows.
-  if (!FileExists(engine, back)) throw crush_exception(kFile, 48, "can't load texture: " + back);
+  if (!FileExists(engine, back)) throw crush_exception(kSplashItemsFile, 48, "can't load texture: " + back);
 }
 
 void SplashItemPicture::Prepare() {
   if (m_texture) return;
   m_texture = m_hge->Texture_Load(m_back.c_str());
-  if (!m_texture) throw crush_exception(kFile, 48, "can't load texture: " + m_back);
+  if (!m_texture) throw crush_exception(kSplashItemsFile, 48, "can't load texture: " + m_back);
   m_sprite = std::make_unique<hgeSprite>(
       m_texture, 0.0f, 0.0f, static_cast<float>(m_hge->Texture_GetWidth(m_texture, true)),
       static_cast<float>(m_hge->Texture_GetHeight(m_texture, true)));
@@ -128,13 +128,13 @@ bool SplashItemPicture::Update(float dt) {
   Prepare();
   if (m_fadeInLeft > 0.0f) {
     m_fadeInLeft = std::max(0.0f, m_fadeInLeft - dt);
-    m_color = WhiteWithAlpha(1.0f - m_fadeInLeft / m_fadeIn);
+    m_color = SplashWhiteWithAlpha(1.0f - m_fadeInLeft / m_fadeIn);
   } else if (m_wait > 0.0f) {
     m_wait -= dt;
     m_color = 0xFFFFFFFFu;
   } else if (m_fadeOutLeft > 0.0f) {
     m_fadeOutLeft = std::max(0.0f, m_fadeOutLeft - dt);
-    m_color = WhiteWithAlpha(m_fadeOutLeft / m_fadeOut);
+    m_color = SplashWhiteWithAlpha(m_fadeOutLeft / m_fadeOut);
   } else {
     return true;
   }
@@ -186,7 +186,7 @@ void SplashItemLoading::InitializeResources() {
       services.loadControls(L, gui, "g_console_controls", nullptr);
     } catch (const crush_exception& e) {
       lua_settop(L, top);
-      throw crush_exception(kFile, 235, std::string("can't load console controls, error:") +
+      throw crush_exception(kSplashItemsFile, 235, std::string("can't load console controls, error:") +
                                             e.what());
     }
   }

@@ -13,14 +13,14 @@
 
 namespace {
 
-const char* const kFile = "src\\screens\\splash_screen";
+const char* const kSplashScreenFile = "src\\screens\\splash_screen";
 const char* const kMainScript = "assets/data/scripts/screen_main.lua";
 const char* const kMainId = "g_main_screen";
 
 HTEXTURE LoadLoadingTexture(HGE* engine, const std::string& path, int line) {
   const HTEXTURE texture = engine->Texture_Load(path.c_str());
   if (!texture)
-    throw crush_exception(kFile, line, "cat't load texture for loading screen." + path);
+    throw crush_exception(kSplashScreenFile, line, "cat't load texture for loading screen." + path);
   return texture;
 }
 
@@ -45,7 +45,7 @@ void SplashScreen::LoadSteps(lua_State* L, const std::string& tableName) {
   LuaStackTopGuard guard(L);
   lua_getglobal(L, tableName.c_str());
   if (!lua_istable(L, -1))
-    throw crush_exception(kFile, 300, tableName + " - is not a valid splash table");
+    throw crush_exception(kSplashScreenFile, 300, tableName + " - is not a valid splash table");
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, -1, i);
@@ -66,7 +66,7 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeStep(lua_State* L, const std::str
     const bool isString = lua_isstring(L, -1) != 0;
     lua_pop(L, 1);
     if (!isString)
-      throw crush_exception(kFile, 316,
+      throw crush_exception(kSplashScreenFile, 316,
                             "invalid component in splash screen lua table. in 'back' field");
     const std::string back = lua_get_string(L, "back", "");
     return std::make_shared<SplashItemPicture>(
@@ -109,7 +109,7 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeStep(lua_State* L, const std::str
     return std::make_shared<SplashItemVideo>(engine, videoPath, audioPath, invertX, invertY, skip,
                                              skipAfter);
   }
-  throw crush_exception(kFile, 393, "incorrect kind of splash: " + kind);
+  throw crush_exception(kSplashScreenFile, 393, "incorrect kind of splash: " + kind);
 }
 
 bool SplashScreen::Update(float dt) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kFile = "src\\wide_screen_decorator";
+const char* const kWideScreenDecoratorFile = "src\\wide_screen_decorator";
 const char* const kSection = "wide_screen_decor_data";
 const char* const kTextureKey = "texture_path";
 const std::uint32_t kWhite = 0xFFFFFFFFu;
@@ -38,7 +38,7 @@ void WideScreenDecorator::Load() {
     m_hge->System_Log("%s", "no section: wide_screen_decor_data, key: texture_path");
   } else {
     const HTEXTURE texture = m_hge->Texture_Load(path.c_str());
-    if (!texture) throw crush_exception(kFile, 102, "can't load texture: " + path);
+    if (!texture) throw crush_exception(kWideScreenDecoratorFile, 102, "can't load texture: " + path);
     const float w = static_cast<float>(m_hge->Texture_GetWidth(texture, true));
     const float h = static_cast<float>(m_hge->Texture_GetHeight(texture, true));
     m_spriteA = std::make_unique<hgeSprite>(texture, 0.0f, 0.0f, w, h);

@@ -3,16 +3,16 @@
 #include "core/debug.h"
 
 namespace {
-const char* const kFile = "src\\transforms\\alpha_transform.cpp";
+const char* const kAlphaTransformFile = "src\\transforms\\alpha_transform.cpp";
 }
 
 AlphaTransform::AlphaTransform(ITransformable* target, int typeOfMotion,
                                const FloatKeyFrames& keyFrames, const std::string& onFinish)
-    : KeyFrameTransform(kFile, keyFrames, onFinish), m_target(target), m_typeOfMotion(typeOfMotion) {
-  if (!m_target) throw crush_exception(kFile, __LINE__, "Assert error: NULL ptr. m_target");
+    : KeyFrameTransform(kAlphaTransformFile, keyFrames, onFinish), m_target(target), m_typeOfMotion(typeOfMotion) {
+  if (!m_target) throw crush_exception(kAlphaTransformFile, __LINE__, "Assert error: NULL ptr. m_target");
   for (const KeyFrame<float>& keyFrame : m_keyFrames) {
-    CRUSH_ASSERT(kFile, keyFrame.m_value <= 1.f, "error");
-    CRUSH_ASSERT(kFile, keyFrame.m_value >= 0.f, "error");
+    CRUSH_ASSERT(kAlphaTransformFile, keyFrame.m_value <= 1.f, "error");
+    CRUSH_ASSERT(kAlphaTransformFile, keyFrame.m_value >= 0.f, "error");
   }
 }
 

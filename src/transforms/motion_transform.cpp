@@ -6,12 +6,12 @@
 
 namespace {
 
-const char* const kFile = "src\\transforms\\motion_transform.cpp";
+const char* const kMotionTransformFile = "src\\transforms\\motion_transform.cpp";
 
 // Checked before the key frames are built: their times divide by the speed.
 float CheckedSpeed(float speed) {
   if (!(speed > 0.0f) || std::isinf(speed))
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kMotionTransformFile, __LINE__,
                           "motion speed must be a positive number: " + std::to_string(speed));
   return speed;
 }
@@ -34,11 +34,11 @@ std::vector<KeyFrame<hgeVector>> BuildKeyFrames(const std::vector<hgeVector>& po
 MotionTransform::MotionTransform(ITransformable* target, int typeOfMotion,
                                  const std::vector<hgeVector>& points, float speed,
                                  const std::string& onFinish)
-    : KeyFrameTransform(kFile, BuildKeyFrames(points, CheckedSpeed(speed)), onFinish),
+    : KeyFrameTransform(kMotionTransformFile, BuildKeyFrames(points, CheckedSpeed(speed)), onFinish),
       m_target(target),
       m_typeOfMotion(typeOfMotion),
       m_speed(speed) {
-  if (!m_target) throw crush_exception(kFile, __LINE__, "Assert error: NULL ptr. m_target");
+  if (!m_target) throw crush_exception(kMotionTransformFile, __LINE__, "Assert error: NULL ptr. m_target");
   if (m_typeOfMotion == kCurve) m_curve.SetPoints(points, CubicSplineBuilder, 0.05f);
 }
 

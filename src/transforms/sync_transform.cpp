@@ -5,14 +5,14 @@
 #include "transforms/entity_key_frame_transform.h"
 
 namespace {
-const char* const kFile = "src\\transforms\\sync_transform.cpp";
+const char* const kSyncTransformFile = "src\\transforms\\sync_transform.cpp";
 }
 
 SyncTransform::SyncTransform(Entity* entity, HCHANNEL channel, const std::string& onFinish)
     : m_entity(entity), m_hChannel(channel), m_onFinish(onFinish) {
-  CRUSH_ASSERT(kFile, m_entity, "NULL ptr.");
+  CRUSH_ASSERT(kSyncTransformFile, m_entity, "NULL ptr.");
   if (!ChannelPlaying())
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kSyncTransformFile, __LINE__,
                           "Assert error: error channel g_hge->Channel_IsPlaying(m_hChannel)");
 }
 

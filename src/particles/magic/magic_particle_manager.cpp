@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kFile = "src\\particles\\magic\\magic_particle_manager.cpp";
+const char* const kMagicParticleManagerFile = "src\\particles\\magic\\magic_particle_manager.cpp";
 
 // The runtime reads files and pictures through the engine of the manager.
 HGE* g_runtimeEngine = nullptr;
@@ -66,7 +66,7 @@ std::string MakePrivateFolder() {
 
 MagicParticlesManager::MagicParticlesManager(HGE* engine, const std::string& folder) : m_engine(engine) {
   if (m_engine) m_privateFolder = MakePrivateFolder();
-  if (!m_engine || m_privateFolder.empty()) throw crush_exception(kFile, __LINE__, "can't get TEMP path...");
+  if (!m_engine || m_privateFolder.empty()) throw crush_exception(kMagicParticleManagerFile, __LINE__, "can't get TEMP path...");
   Initialization(1, 0, false, m_privateFolder.c_str());
 
   g_runtimeEngine = m_engine;
@@ -106,7 +106,7 @@ void MagicParticlesManager::NotFound(const std::string& name, int line) {
   // A damaged particle file is the likely cause: its problem ends the game
   // with the message, not only in the log.
   for (const std::string& problem : m_loadProblems) message += "\n" + problem;
-  throw crush_exception(kFile, line, message);
+  throw crush_exception(kMagicParticleManagerFile, line, message);
 }
 
 MagicParticles MagicParticlesManager::CreateEffect(const std::string& name, float x, float y, bool loop,

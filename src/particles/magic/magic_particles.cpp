@@ -6,7 +6,7 @@
 #include "particles/magic/magic_particle_manager.h"
 
 namespace {
-const char* const kFile = "src\\particles\\magic\\magic_particles.cpp";
+const char* const kMagicParticlesFile = "src\\particles\\magic\\magic_particles.cpp";
 }
 
 MagicParticles::MagicParticles() = default;
@@ -24,13 +24,13 @@ const std::string& MagicParticles::GetId() const {
 std::string MagicParticles::Dump() const { return GetId(); }
 
 void MagicParticles::CheckInitialized(int line) const {
-  CRUSH_ASSERT_AT(kFile, line, m_sharedEmitter, "not initialized.");
+  CRUSH_ASSERT_AT(kMagicParticlesFile, line, m_sharedEmitter, "not initialized.");
 }
 
 void MagicParticles::Create(const std::string& name, float x, float y, bool loop,
                             const std::string& callback) {
   MagicParticlesManager* manager = GetProgramServices().magicParticles;
-  CRUSH_ASSERT(kFile, manager, "no particles manager.");
+  CRUSH_ASSERT(kMagicParticlesFile, manager, "no particles manager.");
   *this = manager->CreateEffect(name, x, y, loop, callback);
   m_state = 1;
 }
@@ -54,7 +54,7 @@ bool MagicParticles::IsPlaying() const {
 void MagicParticles::StopEmission() {
   CheckInitialized(__LINE__);
   const HM_EMITTER hEmitter = m_sharedEmitter->GetHandle();
-  CRUSH_ASSERT(kFile, MAGIC_ERROR != Magic_SetInterrupt(hEmitter, true), "can't stop emission.");
+  CRUSH_ASSERT(kMagicParticlesFile, MAGIC_ERROR != Magic_SetInterrupt(hEmitter, true), "can't stop emission.");
 }
 
 bool MagicParticles::Update(float dt) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kFile = "src\\effects\\alocation_effect";
+const char* const kALocationEffectFile = "src\\effects\\alocation_effect";
 // Where the cast error has always been reported from.
 const int kCastErrorLine = 41;
 
@@ -35,7 +35,7 @@ const T& Cast(const std::unordered_map<std::string, std::any>& params, const std
   const auto it = params.find(key);
   const std::any& value = it == params.end() ? kNone : it->second;
   if (const T* typed = std::any_cast<T>(&value)) return *typed;
-  throw crush_exception(kFile, kCastErrorLine,
+  throw crush_exception(kALocationEffectFile, kCastErrorLine,
                         std::string("can't cast to type ") + wanted + " from type " +
                             TypeName(value) + " param with key = " + key);
 }

@@ -29,7 +29,7 @@ int LocationScreen::s_lastBanditIndex = -1;
 
 namespace {
 
-const char* const kBonusEvent = "UPDATE_BONUS_ITEMS_EVENT";
+const char* const kUpdateBonusEvent = "UPDATE_BONUS_ITEMS_EVENT";
 
 bool IsForeign(const InteractiveItem& item, const std::string& locationId) {
   return item.GetCheckLocation() && item.GetLocationId() != locationId;
@@ -211,7 +211,7 @@ void LocationScreen::RenderLayer(const std::string& layer) {
 }
 
 void LocationScreen::OnEvent(const Event& event) {
-  if (event.GetName() != kBonusEvent) return;
+  if (event.GetName() != kUpdateBonusEvent) return;
   const auto& bonusItems = m_items.BonusItems();
   for (const std::shared_ptr<BonusItem>& item :
        std::vector<std::shared_ptr<BonusItem>>(bonusItems.begin(), bonusItems.end()))

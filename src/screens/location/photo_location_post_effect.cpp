@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kFile = "src\\effects\\photo_location_post_effect";
+const char* const kPhotoLocationPostEffectFile = "src\\effects\\photo_location_post_effect";
 
 // A sprite of the resource sets by name, or null.
 hgeSprite* ResourceSprite(const std::string& name) {
@@ -86,13 +86,13 @@ void PhotoLocationPostEffect::Start() {
 
   m_flashSprite = ResourceSprite(GetStringParam("full_screen_flash_spr"));
   if (!m_flashSprite)
-    throw crush_exception(kFile, 52, "full_screen_flash_spr not set for photo effect.");
+    throw crush_exception(kPhotoLocationPostEffectFile, 52, "full_screen_flash_spr not set for photo effect.");
   m_flashPosition =
       hgeVector(GetFloatParam("full_screen_flash_spr_x"), GetFloatParam("full_screen_flash_spr_y"));
   // Checked before anything is heard: without it no photo could be drawn.
   m_photoSprite = ResourceSprite(GetStringParam("photo_sprite"));
   if (!m_photoSprite)
-    throw crush_exception(kFile, __LINE__, "photo_sprite not set for photo effect.");
+    throw crush_exception(kPhotoLocationPostEffectFile, __LINE__, "photo_sprite not set for photo effect.");
 
   const float fadeTime = GetFloatParam("time_to_fade");
   m_flashFadeLeft = fadeTime;

@@ -21,7 +21,7 @@ float SpriteWidth(const Entity& entity) {
   return sprite ? sprite->GetWidth() : 0.0f;
 }
 
-hgeVector PanelCorner(const SearchItem::CommonData& data) {
+hgeVector SearchPanelCorner(const SearchItem::CommonData& data) {
   const hgeRect& panel = data.onScreenPosition;
   return hgeVector(panel.x1, panel.y1);
 }
@@ -151,7 +151,7 @@ void SearchPanel::ApplyListMode(int mode) {
   for (const auto& item : list)
     item->SetDisplayMode(mode != kImagesMode ? SearchItem::kCaptionMode : SearchItem::kImageMode);
   const SearchItem::CommonData& data = Settings();
-  const hgeVector corner = PanelCorner(data);
+  const hgeVector corner = SearchPanelCorner(data);
 
   if (mode != kImagesMode) {
     // A caption grid: columns of three, twelve captions at most.

@@ -12,7 +12,7 @@
 #include "screens/minigame/sub_game_items_search.h"
 
 namespace {
-const char* const kFile = "src\\screens\\mini_game_screen";
+const char* const kMiniGameScreenFile = "src\\screens\\mini_game_screen";
 }  // namespace
 
 MiniGameScreen::MiniGameScreen(HGE* engine, const std::string& scriptFile, const std::string& id)
@@ -69,21 +69,21 @@ void MiniGameScreen::LoadSubGames(lua_State* L) {
   if (!lua_istable(L, -1)) return;
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
-    lua_push_table_element(L, i, kFile, __LINE__, "sub_games", " on screen with id: " + GetId());
+    lua_push_table_element(L, i, kMiniGameScreenFile, __LINE__, "sub_games", " on screen with id: " + GetId());
     const std::string type = lua_get_string(L, "game_type", "");
     std::shared_ptr<SubGame> game;
     if (type == "search") {
       if (!usableData)
-        throw crush_exception(kFile, __LINE__, "Can't load 'usable_items_common_data' for items.");
+        throw crush_exception(kMiniGameScreenFile, __LINE__, "Can't load 'usable_items_common_data' for items.");
       game = std::make_shared<SubGameItemsSearch>(this);
     } else if (type == "fire") {
       if (!fireData)
-        throw crush_exception(kFile, __LINE__, "Can't load 'fire_common_data' for bandits.");
+        throw crush_exception(kMiniGameScreenFile, __LINE__, "Can't load 'fire_common_data' for bandits.");
       if (!starData)
-        throw crush_exception(kFile, __LINE__, "Can't load 'star_common_data' for bandits.");
+        throw crush_exception(kMiniGameScreenFile, __LINE__, "Can't load 'star_common_data' for bandits.");
       game = std::make_shared<SubGameBanditsFire>(this);
     } else {
-      throw crush_exception(kFile, __LINE__,
+      throw crush_exception(kMiniGameScreenFile, __LINE__,
                             "unknown type of minigame - '" + type + "' on screen: " + GetId() +
                                 ".");
     }
@@ -99,7 +99,7 @@ MiniGameScreen::SubGame* MiniGameScreen::GetCurrentSubGame() const {
 
 void MiniGameScreen::SetCurrentSubGameIndex(unsigned index) {
   if (index >= m_subGames.size())
-    throw crush_exception(kFile, __LINE__, "Incorrect subgame minigame index");
+    throw crush_exception(kMiniGameScreenFile, __LINE__, "Incorrect subgame minigame index");
   m_started = false;
   m_appearedReported = false;
   SubGame* old = GetCurrentSubGame();
@@ -248,7 +248,7 @@ bool MiniGameScreen::PushHandler(lua_State* L, const std::string& name) {
 }
 
 void MiniGameScreen::RunHandler(lua_State* L, const std::string& name, int arguments) {
-  if (lua_pcall(L, arguments, 0, 0) != 0) lua_throw_call_error(L, kFile, __LINE__, name);
+  if (lua_pcall(L, arguments, 0, 0) != 0) lua_throw_call_error(L, kMiniGameScreenFile, __LINE__, name);
 }
 
 void MiniGameScreen::CallHandler(const std::string& name, int number, const std::string& text) {

@@ -62,7 +62,7 @@ std::vector<std::string_view> Words(std::string_view s) {
   return out;
 }
 
-double Number(std::string_view token, const char* what) {
+double PtcNumber(std::string_view token, const char* what) {
   token = Trim(token);
   double v = 0.0;
   const char* first = token.data();
@@ -76,7 +76,7 @@ double Number(std::string_view token, const char* what) {
 }
 
 double NumberIn(std::string_view token, const char* what, double lo, double hi) {
-  const double v = Number(token, what);
+  const double v = PtcNumber(token, what);
   if (v < lo || v > hi) {
     std::ostringstream s;
     s << what << ": " << v << " is outside " << lo << " .. " << hi;
