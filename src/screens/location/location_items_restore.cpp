@@ -38,15 +38,23 @@ bool IsRecorded(const std::string& screenId, const char* category, const std::st
 // closed and unrecorded, comes back open as one recorded in time: the entry
 // cannot come back to open it again (a used evidence entry is not even
 // rebuilt), and opening it here would play the opening and, for a door, lead
-// away from the location the player is entering.
-bool IsKeySpent(const OpenableItem& item) {
+// away from the location the player is entering. Only the item the entry was
+// used on, which its use names; a save written before uses were recorded
+// names none, and there any such item that takes the entry comes back open.
+bool IsKeySpentOn(const std::string& screenId, const OpenableItem& item) {
   const std::string& key = item.GetLinkedId();
   if (key.empty()) return false;
+  bool spent = false;
   for (const char* category : {"interactive_items", "evidence_items"}) {
     const ItemRecord record = FindItemRecord("", category, key);
-    if (record.present && record.value == "deleted") return true;
+    if (record.present && record.value == "deleted") {
+      spent = true;
+      break;
+    }
   }
-  return false;
+  if (!spent) return false;
+  const ItemRecord use = FindKeyUse(key);
+  return !use.present || use.value == KeyUseValue(screenId, item.GetId());
 }
 
 // Recorded open, or left shut by a game that ended while it waited for its
@@ -54,7 +62,7 @@ bool IsKeySpent(const OpenableItem& item) {
 bool IsFoundOrSpent(const std::string& screenId, const char* category, const OpenableItem& item,
                     int closed) {
   if (IsRecorded(screenId, category, item.GetId())) return true;
-  if (item.GetItemState() != closed || !IsKeySpent(item)) return false;
+  if (item.GetItemState() != closed || !IsKeySpentOn(screenId, item)) return false;
   SaveItemRecordOn(screenId, category, item.GetId(), "");
   return true;
 }
