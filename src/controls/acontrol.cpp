@@ -8,6 +8,7 @@
 #include "controls/ihint.h"
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/list_walk.h"
 #include "core/player.h"
 #include "core/program_services.h"
 #include "entities/entity.h"
@@ -218,14 +219,12 @@ void AControl::SetHint(AControl* hint) {
 
 void AControl::MoveBy(float dx, float dy) {
   MoveBounds(dx, dy);
-  // Copies: a kind's OnMoved may change the lists.
-  const Children children = m_children;
-  for (AControl* child : children) child->MoveBy(dx, dy);
-  const Entities entities = m_entities;
-  for (const auto& entity : entities) {
+  // A kind's OnMoved may change the lists.
+  WalkForwards(m_children, [dx, dy](AControl* child) { child->MoveBy(dx, dy); });
+  WalkForwards(m_entities, [dx, dy](const std::shared_ptr<Entity>& entity) {
     const hgeVector position = entity->GetPosition();
     entity->SetPosition(position.x + dx, position.y + dy);
-  }
+  });
   OnMoved(dx, dy);
 }
 
@@ -237,8 +236,7 @@ void AControl::FitToSize(float, float) {}
 
 void AControl::SetRect(const hgeRect& offset) {
   SetOffsetRect(offset);
-  const Children children = m_children;
-  for (AControl* child : children) child->SetRect(offset);
+  WalkForwards(m_children, [&offset](AControl* child) { child->SetRect(offset); });
 }
 
 void AControl::SetHide(bool hide) {
@@ -250,9 +248,9 @@ void AControl::SetHide(bool hide) {
     SetVisibleFlag(true);
     MoveControlBack(this);
   }
-  const Children children = m_children;
-  for (AControl* child : children)
+  WalkForwards(m_children, [hide](AControl* child) {
     if (!child->m_isContainer) child->SetHide(hide);
+  });
   for (const auto& entity : m_entities) entity->SetHidden(hide);
 }
 
@@ -271,8 +269,7 @@ void AControl::MouseOver(bool over) {
 
 void AControl::SetColor(std::uint32_t value) {
   SetOwnColor(value);
-  const Children children = m_children;
-  for (AControl* child : children) child->SetColor(value);
+  WalkForwards(m_children, [value](AControl* child) { child->SetColor(value); });
   for (const auto& entity : m_entities) entity->SetColor(value);
 }
 
@@ -280,25 +277,11 @@ void AControl::SetAlpha(float alpha) {
   hgeColorRGB rgb(color);
   rgb.a = alpha;
   SetOwnColor(rgb.GetHWColor());
-  const Children children = m_children;
-  for (AControl* child : children) child->SetAlpha(alpha);
+  WalkForwards(m_children, [alpha](AControl* child) { child->SetAlpha(alpha); });
   for (const auto& entity : m_entities) entity->SetAlpha(alpha);
 }
 
 // ---- drawing and update ----
-
-namespace {
-
-// Calls `fn` on each element of a copy of `list`: the calls may change the
-// list. Kept out of line, so that the walks of controls with empty lists
-// (nearly all of them, every frame) stay a few instructions.
-template <class List, class Fn>
-__attribute__((noinline)) void ForEachOfCopy(const List& list, Fn fn) {
-  const List copy = list;
-  for (const auto& element : copy) fn(element);
-}
-
-}  // namespace
 
 void AControl::RenderAttachments() {
   if (!m_entities.empty()) RenderEntities();
@@ -309,7 +292,8 @@ void AControl::RenderAttachments() {
 }
 
 void AControl::RenderEffects() {
-  if (!m_effects.empty()) ForEachOfCopy(m_effects, [](const auto& effect) { effect->Render(); });
+  // Most controls have none: no walk then.
+  if (!m_effects.empty()) WalkForwards(m_effects, [](const auto& effect) { effect->Render(); });
 }
 
 void AControl::UpdateEffectsAndTransforms(float dt) {
@@ -318,49 +302,43 @@ void AControl::UpdateEffectsAndTransforms(float dt) {
 }
 
 void AControl::RenderEntities() {
-  const Entities entities = m_entities;
-  if (m_offset.x1 == 0.0f && m_offset.y1 == 0.0f) {
-    for (const auto& entity : entities) entity->Render();
-  } else {
-    for (const auto& entity : entities) {
-      const hgeVector position = entity->GetPosition();
-      entity->SetPosition(position.x + m_offset.x1, position.y + m_offset.y1);
+  const float dx = m_offset.x1;
+  const float dy = m_offset.y1;
+  WalkForwards(m_entities, [dx, dy](const std::shared_ptr<Entity>& entity) {
+    if (dx == 0.0f && dy == 0.0f) {
       entity->Render();
-      entity->SetPosition(position.x, position.y);
+      return;
     }
-  }
+    const hgeVector position = entity->GetPosition();
+    entity->SetPosition(position.x + dx, position.y + dy);
+    entity->Render();
+    entity->SetPosition(position.x, position.y);
+  });
 }
 
 void AControl::UpdateAttachments(float dt) {
   // Most controls have none of these: no copies then.
   if (!m_entities.empty())
-    ForEachOfCopy(m_entities, [dt](const auto& entity) { entity->Update(dt); });
+    WalkForwards(m_entities, [dt](const auto& entity) { entity->Update(dt); });
   if (!m_effects.empty()) UpdateEffects(dt);
   if (!m_transforms.empty()) UpdateTransforms(dt);
 }
 
 void AControl::UpdateEffects(float dt) {
   // A finish callback may detach the effects while the walk runs.
-  const auto effects = m_effects;
-  for (const auto& effect : effects) {
-    if (std::find(m_effects.begin(), m_effects.end(), effect) == m_effects.end()) continue;
-    if (effect->Update(dt)) {
-      auto it = std::find(m_effects.begin(), m_effects.end(), effect);
-      if (it != m_effects.end()) m_effects.erase(it);
-    }
-  }
+  WalkForwards(m_effects, [this, dt](const std::shared_ptr<AControlEffect>& effect) {
+    if (!effect->Update(dt)) return;
+    auto it = std::find(m_effects.begin(), m_effects.end(), effect);
+    if (it != m_effects.end()) m_effects.erase(it);
+  });
   RefreshFlags();
 }
 
 void AControl::UpdateTransforms(float dt) {
-  // A transform's handlers may clear or add transforms of this control: walk
-  // a copy and skip those removed meanwhile.
-  const auto transforms = m_transforms;
-  for (const auto& transform : transforms) {
-    if (std::find(m_transforms.begin(), m_transforms.end(), transform) == m_transforms.end())
-      continue;
+  // A transform's handlers may clear or add transforms of this control.
+  WalkForwards(m_transforms, [dt](const std::shared_ptr<ITransform>& transform) {
     transform->Update(dt);
-  }
+  });
   m_transforms.erase(std::remove_if(m_transforms.begin(), m_transforms.end(),
                                     [](const std::shared_ptr<ITransform>& t) {
                                       return t->IsFinished();
@@ -370,12 +348,9 @@ void AControl::UpdateTransforms(float dt) {
 }
 
 void AControl::FinishTransforms() {
-  const auto transforms = m_transforms;
-  for (const auto& transform : transforms) {
-    if (std::find(m_transforms.begin(), m_transforms.end(), transform) == m_transforms.end())
-      continue;
+  WalkForwards(m_transforms, [](const std::shared_ptr<ITransform>& transform) {
     if (!transform->IsFinished()) transform->OnFinish();
-  }
+  });
   m_transforms.clear();
   RefreshFlags();
 }
@@ -386,8 +361,7 @@ void AControl::OnTransformFinished(const std::string& name) {
 
 void AControl::OnTransformStep() {
   m_onTransform.Call("s", GetId());
-  const Children children = m_children;
-  for (AControl* child : children) child->OnTransformStep();
+  WalkForwards(m_children, [](AControl* child) { child->OnTransformStep(); });
 }
 
 // ---- entities, effects, transforms ----

@@ -5,6 +5,7 @@
 #include "controls/comics_tables.h"
 #include "controls/stretched_picture.h"
 #include "core/debug.h"
+#include "core/list_walk.h"
 #include "core/program_services.h"
 #include "entities/entity.h"
 #include "framework/ascreen.h"
@@ -120,14 +121,13 @@ void ComicsContainer::Comics::ShowCurrentReplic() {
 }
 
 void ComicsContainer::Comics::ShowEntities() {
-  // A copy: the handler may change the strip's entities.
-  const Entities entities = GetEntities();
-  for (const auto& entity : entities) {
+  // The handler may change the strip's entities.
+  WalkForwards(GetEntities(), [this](const std::shared_ptr<Entity>& entity) {
     bool shown = true;
     if (m_onEntityShow.Call("s>b", entity->GetId(), &shown)) lua_pop(GetProgramServices().lua, 1);
     entity->SetHidden(!shown);
     if (shown) FireParticles(*entity);
-  }
+  });
 }
 
 bool ComicsContainer::Comics::CurrentReplicTyped() const {

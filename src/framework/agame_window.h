@@ -118,7 +118,10 @@ class AGameWindow : public Object {
   static void PopSceneWork();
 
   // The transition: leave, fade out, free, load, fade in, enter, one work
-  // per frame; "OnChangeScreenCallback"(old id, id) is called at once.
+  // per frame; "OnChangeScreenCallback"(old id, id) is called as it starts.
+  // It starts at once, or, asked for while another change runs, once that
+  // one has entered its screen; a later request takes the place of a waiting
+  // one, and one for the screen the running change goes to drops it.
   static void ChangeScreen(const std::string& id, bool remember, const std::string& mode);
 
   // The frame's share of the screen state: runs the top scene work and pops

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "framework/agame_window.h"
@@ -10,6 +11,13 @@
 
 namespace {
 
+// A screen change asked for.
+struct ChangeRequest {
+  std::string id;
+  bool remember = false;
+  std::string mode;
+};
+
 struct ScreenState {
   AGameWindow::Screens registry;
   std::shared_ptr<IScreen> current;
@@ -19,6 +27,12 @@ struct ScreenState {
   std::string mode;
   AGameWindow::Screens previous;
   std::vector<std::shared_ptr<ISceneWork>> works;
+  // The last work of the running change: the change runs while it is on the
+  // stack.
+  std::shared_ptr<ISceneWork> changeEnd;
+  // The latest change asked for while another ran; it starts when that one
+  // has ended.
+  std::optional<ChangeRequest> waiting;
   // Screens released during a frame; freed when the frame ends.
   AGameWindow::Screens released;
   int frameDepth = 0;
@@ -189,10 +203,18 @@ void AGameWindow::PopSceneWork() {
   if (!works.empty()) works.pop_back();
 }
 
-void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::string& mode) {
+namespace {
+
+bool IsChanging() {
+  const ScreenState& state = State();
+  return state.changeEnd &&
+         std::find(state.works.begin(), state.works.end(), state.changeEnd) != state.works.end();
+}
+
+void StartChange(const std::string& id, bool remember, const std::string& mode) {
   ScreenState& state = State();
-  std::shared_ptr<IScreen> target = GetScreenById(id);
-  std::shared_ptr<IScreen> current = GetCurrentScreen();
+  std::shared_ptr<IScreen> target = AGameWindow::GetScreenById(id);
+  std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
   if (remember && current) state.previous.push_back(current);
   Retire(state.leaving);
   Retire(state.target);
@@ -200,16 +222,35 @@ void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::
   state.target = target;
   state.targetId = id;
   state.mode = mode;
-  PushSceneWork(std::make_shared<SceneWorkAnimationEnter>());
-  PushSceneWork(std::make_shared<SceneWorkUpdateFadeIn>());
-  PushSceneWork(std::make_shared<SceneWorkLoadResources>(target, state.targetId, state.mode));
-  PushSceneWork(std::make_shared<SceneWorkFreeResources>());
-  PushSceneWork(std::make_shared<SceneWorkUpdateFadeOut>());
-  PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
+  state.changeEnd = std::make_shared<SceneWorkAnimationEnter>();
+  AGameWindow::PushSceneWork(state.changeEnd);
+  AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdateFadeIn>());
+  AGameWindow::PushSceneWork(
+      std::make_shared<SceneWorkLoadResources>(target, state.targetId, state.mode));
+  AGameWindow::PushSceneWork(std::make_shared<SceneWorkFreeResources>());
+  AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdateFadeOut>());
+  AGameWindow::PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
   const std::string oldId = current ? current->GetId() : std::string();
   call_va("OnChangeScreenCallback", "ss", oldId.c_str(), id.c_str());
   // After the callback, which may switch the resources the target uses.
   if (auto* screen = dynamic_cast<AScreen*>(target.get())) screen->LoadAhead();
+}
+
+}  // namespace
+
+// Changes run one at a time, each to its end, so that the latest change asked
+// for is where the game ends and the hook hears only changes that happen: one
+// asked for while another runs waits for it, in place of any that waited.
+void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::string& mode) {
+  ScreenState& state = State();
+  if (IsChanging()) {
+    if (id == state.targetId)
+      state.waiting.reset();
+    else
+      state.waiting = ChangeRequest{id, remember, mode};
+    return;
+  }
+  StartChange(id, remember, mode);
 }
 
 bool AGameWindow::RunSceneWork(float dt) {
@@ -233,6 +274,11 @@ bool AGameWindow::RunSceneWork(float dt) {
     auto it = std::find(works.rbegin(), works.rend(), work);
     if (it != works.rend()) works.erase(std::next(it).base());
   }
+  if (state.waiting && !IsChanging()) {
+    const ChangeRequest next = std::move(*state.waiting);
+    state.waiting.reset();
+    StartChange(next.id, next.remember, next.mode);
+  }
   return true;
 }
 
@@ -244,5 +290,7 @@ void AGameWindow::ClearScreenState() {
   state.target.reset();
   state.registry.clear();
   state.works.clear();
+  state.changeEnd.reset();
+  state.waiting.reset();
   state.released.clear();
 }

@@ -32,3 +32,17 @@ ItemRecord FindItemRecord(const std::string& screenId, const std::string& catego
 bool IsOwnedRecord(const ItemRecord& record) {
   return record.present && !record.value.empty() && record.value != "deleted";
 }
+
+namespace {
+const char* const kKeyUseCategory = "key_used_on";
+}
+
+void SaveKeyUse(const std::string& key, const std::string& screenId, const std::string& itemId) {
+  SaveItemRecordOn("", kKeyUseCategory, key, KeyUseValue(screenId, itemId));
+}
+
+ItemRecord FindKeyUse(const std::string& key) { return FindItemRecord("", kKeyUseCategory, key); }
+
+std::string KeyUseValue(const std::string& screenId, const std::string& itemId) {
+  return screenId + "/" + itemId;
+}

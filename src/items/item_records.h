@@ -25,3 +25,11 @@ ItemRecord FindItemRecord(const std::string& screenId, const std::string& catego
 // to its slot. Such an entry comes back found in its slot; "deleted" and no
 // record do not.
 bool IsOwnedRecord(const ItemRecord& record);
+
+// Which box or door a panel entry was used up on, recorded with its use:
+// (screen id "", "key_used_on", entry id, "<screen id>/<item id>"). A save
+// written before such records has none.
+void SaveKeyUse(const std::string& key, const std::string& screenId, const std::string& itemId);
+ItemRecord FindKeyUse(const std::string& key);
+// The value the use of a key on that item is recorded with.
+std::string KeyUseValue(const std::string& screenId, const std::string& itemId);

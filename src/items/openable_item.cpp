@@ -15,6 +15,7 @@
 #include "items/evidence_item.h"
 #include "items/held_item.h"
 #include "items/interactive_item.h"
+#include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "lua/lua_stack_guard.h"
@@ -276,11 +277,15 @@ void OpenableItem::PlayBadClick() {
 
 void OpenableItem::ConsumeLinkedItem() {
   if (!m_interactOnId.empty()) {
+    // Recorded with the use: a game that ends before this item is recorded
+    // open brings back open this item, not another that takes the same entry.
     if (const std::shared_ptr<InteractiveItem> item = InteractiveItem::FindById(m_interactOnId)) {
+      SaveKeyUse(m_interactOnId, m_screenId, GetId());
       item->PlayGoodClickEffect();
       item->SetState(InteractiveItem::kDeleted);
     } else if (const std::shared_ptr<EvidenceItem> evidence =
                    EvidenceItem::FindById(m_interactOnId)) {
+      SaveKeyUse(m_interactOnId, m_screenId, GetId());
       evidence->SetState(EvidenceItem::kDeleted);
     }
   }

@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/list_walk.h"
 #include "items/class_settings.h"
 #include "items/item_records.h"
 #include "items/item_signals.h"
@@ -171,10 +172,11 @@ hgeVector SearchItem::GetCaptionSize() const {
 
 bool SearchItem::Update(float dt) {
   if (m_state == kWaiting || m_state == kInPlay) {
-    // Backwards: a piece that lands may end the entry. A piece dropped
-    // meanwhile is kept alive by the location that drops it.
-    for (std::size_t i = m_pieces.size(); i-- > 0;)
-      if (i < m_pieces.size() && !m_pieces[i]->IsIdle()) m_pieces[i]->Update(dt);
+    // Backwards: a piece that lands may end the entry, and reach a script
+    // that drops pieces.
+    WalkBackwards(m_pieces, [dt](const std::shared_ptr<Piece>& piece) {
+      if (!piece->IsIdle()) piece->Update(dt);
+    });
     return false;
   }
   if (m_state == kComplete && IsCaptionMode() && m_strikeParticles.IsInitialized()) {

@@ -7,6 +7,7 @@
 
 #include "controls/acontrol.h"
 #include "core/common.h"
+#include "core/debug.h"
 #include "entities/animation_ex.h"
 #include "entities/entity.h"
 #include "hgeanim.h"
@@ -118,6 +119,19 @@ bool IsSelfOrAttached(const Entity* from, const Entity* target) {
     from = from->GetAttachedEntity().get();
   }
   return false;
+}
+
+// What the cursor asks of the entity it carries, and a parent in centre mode
+// of itself, at every frame: its box and its hot spot. A kind that has none
+// (particles) is refused at the call, with that kind's own text and the
+// function's name, not at the next frame, outside any script.
+void RequirePlaceable(const Entity& entity, const char* function) {
+  try {
+    static_cast<void>(entity.GetBoundingBox());
+    static_cast<void>(entity.GetHotSpot());
+  } catch (const crush_exception& e) {
+    throw e.WithAddedText(std::string(" (") + function + ")");
+  }
 }
 
 }  // namespace
@@ -335,6 +349,7 @@ int lua_control_ge_attach_to_mouse(lua_State* L) {
   std::string mode = "center";
   if (ArgCountMoreThan(L, 2)) mode = ArgString(L, 3, "control_ge_attach_to_mouse", __LINE__);
   const std::shared_ptr<Entity> entity = FindShared(address);
+  RequirePlaceable(*entity, "control_ge_attach_to_mouse");
   if (mode == "center") {
     const hgeRect box = entity->GetBoundingBox();
     entity->SetHotSpot((box.x2 - box.x1) * 0.5f, (box.y2 - box.y1) * 0.5f);
@@ -355,7 +370,9 @@ int lua_control_ge_attach_ge(lua_State* L) {
   // A loop would make every move follow itself without end.
   if (IsSelfOrAttached(child.get(), parent.get()))
     Fail(__LINE__, "can't attach graphic entity to itself or its child");
-  parent->AttachEntity(child, mode == "center" ? Entity::kAttachCentre : Entity::kAttachSamePoint);
+  const bool centre = mode == "center";
+  if (centre) RequirePlaceable(*parent, "control_ge_attach_ge");
+  parent->AttachEntity(child, centre ? Entity::kAttachCentre : Entity::kAttachSamePoint);
   return 0;
 }
 

@@ -6,7 +6,9 @@
 #include "controls/interactive_area.h"
 #include "core/program_services.h"
 #include "entities/entity.h"
+#include "magic_particles/magic_fixture.h"
 #include "managers/cursor_manager.h"
+#include "particles/magic/magic_particle_manager.h"
 #include "support/crush_text.h"
 
 using ::testing::HasSubstr;
@@ -399,3 +401,95 @@ TEST_F(ControlEntityFunctionsTest, ControlTransformsEffectsAndDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same controls, and a control holding a Magic Particles effect as its
+// entity "m", with the particles manager and the cursor manager at hand.
+class MagicEntityFunctionsTest : public ControlEntityFunctionsTest {
+ protected:
+  void SetUp() override {
+    installed = std::make_unique<ScopedProgramServices>();
+    engine.AddFile("assets/particles/effects.ptc", std::string(kEffectsFile));
+    engine.AddTexture("assets/particles/img/dot.png", 4, 4, 0xFF00FF00);
+    ControlEntityFunctionsTest::SetUp();
+    magic = std::make_unique<MagicParticlesManager>(&engine, "assets/particles/");
+    cursors = std::make_unique<CursorManager>();
+    GetProgramServices().magicParticles = magic.get();
+    GetProgramServices().cursors = cursors.get();
+    Build(R"({ { id = "glow", kind = "image", rect = {300, 300, 50, 40},
+                 graphics_entities = { { id = "m", magic_particles = "glow_loop",
+                                         position = {5, 5} } } } })");
+    glow = Find("glow");
+    m = glow->GetEntityById("m");
+  }
+  void TearDown() override {
+    ControlEntityFunctionsTest::TearDown();
+    installed.reset();
+  }
+
+  // A frame of the game's as far as these entities go: the controls and
+  // their transforms, and the cursor with what it carries.
+  void PlayFrame() {
+    panel->Update(0.1f);
+    glow->Update(0.1f);
+    cursors->Render();
+  }
+
+  std::unique_ptr<ScopedProgramServices> installed;
+  std::unique_ptr<MagicParticlesManager> magic;
+  std::unique_ptr<CursorManager> cursors;
+  AControl* glow = nullptr;
+  std::shared_ptr<Entity> m;
+};
+
+}  // namespace
+
+// The cursor and a parent in centre mode ask what they place for its box and
+// hot spot at every frame, which a Magic Particles effect has not: such an
+// entity is refused at the call, with its kind's text and the function's
+// name, a Lua error a pcall catches, and nothing changes. In the other mode
+// a parent only hands its point on, which it can. Frames later all still
+// runs.
+TEST_F(MagicEntityFunctionsTest, AnEntityWithoutABoxIsRefusedWhereItWouldBePlaced) {
+  const std::string noBox =
+      "src\\entity.cpp(N):Unsupported action for Entity::MagicParticlesStrategy.";
+  const struct {
+    const char* code;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {R"(hge.control_ge_attach_to_mouse("glow", "m"))", noBox + " (control_ge_attach_to_mouse)"},
+      {R"(hge.control_ge_attach_to_mouse("glow", "m", "center"))",
+       noBox + " (control_ge_attach_to_mouse)"},
+      {R"(hge.control_ge_attach_to_mouse("glow", "m", "none"))",
+       noBox + " (control_ge_attach_to_mouse)"},
+      {R"(hge.control_ge_attach_ge("glow", "m", "panel", "e"))", noBox + " (control_ge_attach_ge)"},
+      {R"(hge.control_ge_attach_ge("glow", "m", "panel", "e", "center"))",
+       noBox + " (control_ge_attach_ge)"},
+      {R"(hge.control_ge_attach_ge("glow", "m", "panel", "e", "none"))", ""},
+      // The effect as the child: its parent places it by the parent's box.
+      {R"(hge.control_ge_attach_ge("panel", "f", "glow", "m", "center"))", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Run(std::string("ok, err = pcall(function() ") + c.code + " end)");
+    EXPECT_EQ(Global("ok"), c.error.empty() ? "true" : "false");
+    if (!c.error.empty()) {
+      EXPECT_EQ(WithoutLineNumbers(Global("err")), c.error + "\n");
+    }
+    EXPECT_EQ(cursors->GetAttachedEntity(), nullptr);
+  }
+  EXPECT_EQ(m->GetAttachedEntity(), e);
+  EXPECT_EQ(panel->GetEntityById("f")->GetAttachedEntity(), m);
+
+  // Both parents move, each for a few frames, and the children follow.
+  Run(R"(hge.control_ge_move_to{ control_id = "glow", entity_id = "m",
+                                 points = {{0, 0}, {40, 0}}, speed = 100 }
+         hge.control_ge_move_to{ control_id = "panel", entity_id = "f",
+                                 points = {{0, 0}, {0, 40}}, speed = 100 })");
+  for (int frame = 0; frame < 10; ++frame) PlayFrame();
+  EXPECT_NEAR(m->GetPosition().x, 40.0f, 1e-3);
+  EXPECT_EQ(e->GetPosition().x, m->GetPosition().x);
+  EXPECT_EQ(e->GetPosition().y, m->GetPosition().y);
+  EXPECT_NEAR(panel->GetEntityById("f")->GetPosition().y, 40.0f, 1e-3);
+}

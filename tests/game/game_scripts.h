@@ -40,19 +40,26 @@ end
 function f9_button_push() Test_HoldUntilGo() end
 )";
 
+// Appended to screen_main.lua: the first time the main menu comes in, the
+// script function `name` is called a moment later.
+inline std::string CallOnTheMenu(const std::string& name) {
+  return R"(
+local test_menu_fade_in = MainScreen_OnFadeIn
+local test_menu_called = false
+function MainScreen_OnFadeIn()
+  test_menu_fade_in()
+  if test_menu_called then return end
+  test_menu_called = true
+  hge.schedule(300, ")" + name + R"(")
+end
+)";
+}
+
 // Appended to screen_main.lua: the first time the main menu comes in, its
 // button `id` is clicked (pressed, then released) a moment later, from the
 // function Test_Click, which a test may wrap to go on from there.
 inline std::string ClickOnTheMenu(const std::string& id) {
-  return R"(
-local test_menu_fade_in = MainScreen_OnFadeIn
-local test_menu_clicked = false
-function MainScreen_OnFadeIn()
-  test_menu_fade_in()
-  if test_menu_clicked then return end
-  test_menu_clicked = true
-  hge.schedule(300, "Test_Click")
-end
+  return CallOnTheMenu("Test_Click") + R"(
 function Test_Click()
   MainScreen_OnButton(")" + id + R"(", true)
   MainScreen_OnButton(")" + id + R"(", false)

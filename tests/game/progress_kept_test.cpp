@@ -178,6 +178,16 @@ function Test_OpenBox()
 end
 )";
 
+// A second box that takes the key, and a note of every box a click finds
+// locked.
+const std::string kSecondBoxOnTheKey =
+    "table.insert(loc_demo.usable_items, { id = \"ui_box2\", interact_on_id = \"key\", "
+    "position = " + Position(kBoxesAt[0]) + ", layer = 5, front_anim = \"anim_box_open\", "
+    "highlight = \"spr_box_hl\" })\n" + R"(
+function Test_Locked(event, sender) Test_Note("locked " .. sender) end
+hge.add_event_listener("LOC_EMPTY_USABLEITEM_CLICK", "Test_Locked")
+)";
+
 // The same for the door, which now opens with the key (the box with an empty
 // hand). The mini-game behind it is not reached in these runs, and a click on
 // the open door is only noted: the player stays to finish the location.
@@ -400,6 +410,18 @@ std::vector<ProgressCase> Cases() {
        {"inventory true", "box waits", Field(true, kBox)},
        "box opens",
        "loc_demo -> g_selector_screen"},
+      // The same with a second box on the key: started again, the box the
+      // key was used on is open, the other still locked.
+      {"SecondBoxOnTheKeyStaysLocked",
+       kBoxWaitsForItsScript + kSecondBoxOnTheKey,
+       nullptr,
+       {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kBox), {70, "key F9"}},
+       End::kClose,
+       {Click(0, kBoxes[0]), Click(5, kCupPiece), Click(10, kGemPiece)},
+       {"locked ui_box2", Field(true, kCupPiece, "piece"), Field(true, kGemPiece, "piece"),
+        "all found search_item"},
+       {"inventory true", "box waits", Field(true, kBox)},
+       "box opens"},
       {"DoorWaitingForItsScriptClosed",
        kDoorWaitsForItsScript,
        nullptr,

@@ -73,3 +73,47 @@ TEST_F(LocationStateTest, LeavingFinishesWhatALaterStepSetsGoing) {
     AGameWindow::GetScreens().clear();
   }
 }
+
+// A twin's landing reaches the scripts while leaving walks the twins, last to
+// first: here the landing handler records a second twin as landed too and
+// has the location restore its found state, which drops both from the list
+// being walked. The walk goes on with the twin still in it, and the dropped
+// one is not finished.
+TEST_F(LocationStateTest, LeavingGoesOnWhenALandingDropsTwinsFromTheList) {
+  Run(R"(
+    function SaveDataToUserData(screen, category, id, value)
+      records[category] = records[category] or {}
+      records[category][id] = value
+    end
+    loc_twins = location {
+      interactive_items_comon_data = { particle_system = 'spark',
+                                       finish_moving_event_name = 'TWIN_LANDED' },
+      interactive_items = {
+        { id = 't1', id_for_episode = 'k1', full_sprite = 'pic', position = {10, 10} },
+        { id = 't2', id_for_episode = 'k2', full_sprite = 'pic', position = {20, 20} },
+        { id = 't3', id_for_episode = 'k3', full_sprite = 'pic', position = {30, 30} } } }
+    landed = ''
+    function TwinLanded(event, sender)
+      landed = landed .. sender .. ';'
+      if sender == 't3' then
+        records.interactive_items_on_location.t2 = ''
+        hge.sync_screen('loc_twins')
+      end
+    end
+    hge.add_event_listener('TWIN_LANDED', 'TwinLanded')
+  )");
+  auto screen = Enter("loc_twins");
+  const std::vector<std::shared_ptr<InteractiveItemOnLocation>> twins =
+      screen->Items().InteractiveItems();
+  ASSERT_EQ(twins.size(), 3u);
+  for (const auto& twin : twins) ASSERT_TRUE(twin->OnClick(-1.0f, -1.0f, 1));
+  screen->FinishPendingAnimations(0.0f);
+  lua_getglobal(L, "landed");
+  EXPECT_STREQ(lua_tostring(L, -1), "t3;t1;");
+  lua_pop(L, 1);
+  EXPECT_EQ(Ids(screen->Items().InteractiveItems()), std::vector<std::string>{"t1"});
+  EXPECT_EQ(twins[0]->GetItemState(), InteractiveItemOnLocation::kDone);
+  EXPECT_EQ(twins[1]->GetItemState(), InteractiveItemOnLocation::kFlying);
+  EXPECT_EQ(twins[2]->GetItemState(), InteractiveItemOnLocation::kDone);
+  Run("hge.remove_event_listener('TWIN_LANDED', 'TwinLanded')");
+}

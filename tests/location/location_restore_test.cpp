@@ -342,6 +342,62 @@ TEST_F(LocationStateTest, AFoundItemsWaitingTwinFillsItsEntryOnEntry) {
   }
 }
 
+// Two boxes take the same inventory entry. Used on the first, whose script
+// puts the opening off, the entry records which box it opened; the game ends
+// during the wait. Entered again, the first box is open and recorded, the
+// second still locked. An entry recorded as used on a box elsewhere opens
+// neither; a save written before entries recorded their use keeps the rule of
+// its time, and both come back open. States by number: 0 closed, 2 open, 4
+// waiting.
+TEST_F(LocationStateTest, OnlyTheBoxTheKeyWasUsedOnComesBackOpen) {
+  Run(kKeptRecords);
+  Run(R"(
+    function Waits() return 1 end
+    loc_two = location { usable_items = {
+      { id = 'box1', front_anim = 'anim', highlight = 'pic', interact_on_id = 'key',
+        on_click_handler = 'Waits', position = {100, 100} },
+      { id = 'box2', front_anim = 'anim', highlight = 'pic', interact_on_id = 'key',
+        position = {300, 100} } } }
+  )");
+  Inventory({{"key", InteractiveItem::kFounded}});
+  auto screen = Enter("loc_two");
+  screen->RestoreFoundState();
+  Hold("InteractiveItem", "key");
+  Run("log = {}");
+  ASSERT_TRUE(screen->Items().UsableItems()[0]->OnClick(110.0f, 110.0f, 1));
+  EXPECT_EQ(screen->Items().UsableItems()[0]->GetItemState(), 4);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"|key_used_on|key|loc_two/box1",
+                                             "|interactive_items|key|deleted"}));
+  AGameWindow::GetScreens().clear();
+
+  const struct {
+    const char* name;
+    const char* records;  // null: those the click wrote
+    int box1;
+    int box2;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"the key used on the first box", nullptr, 2, 0, {"loc_two|founded_usable_items|box1|"}},
+      {"the key used on a box elsewhere",
+       "{ interactive_items = { key = 'deleted' }, key_used_on = { key = 'loc_one/box1' } }", 0,
+       0, {}},
+      {"a save from before keys recorded their use",
+       "{ interactive_items = { key = 'deleted' } }", 2, 2,
+       {"loc_two|founded_usable_items|box1|", "loc_two|founded_usable_items|box2|"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.records) Run(std::string("records = ") + c.records);
+    Run("log = {}");
+    auto again = Enter("loc_two");
+    again->RestoreFoundState();
+    EXPECT_EQ(again->Items().UsableItems()[0]->GetItemState(), c.box1);
+    EXPECT_EQ(again->Items().UsableItems()[1]->GetItemState(), c.box2);
+    EXPECT_EQ(Log(), c.log);
+    AGameWindow::GetScreens().clear();
+  }
+}
+
 // Keys saved while an entry was on the mouse name nothing after a restart:
 // entering a location clears them, unless an entry really is held.
 TEST_F(LocationStateTest, EnteringClearsHeldKeysThatNameNoHeldEntry) {

@@ -2,6 +2,8 @@
 // streak's time ranges, the gun's states, pistols and the cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "minigame/mini_game_fixture.h"
 #include "screens/location/location_screen.h"
 
@@ -245,3 +247,40 @@ TEST_F(BanditsFireTest, StarsLandWhereTheStarDataSaysAfterALocationLoad) {
 }
 
 }  // namespace
+
+// A star's landing reaches the scripts, which may start the part again and
+// so drop every star while the stars are being updated: the other star in
+// flight is not updated after it, and the part goes on.
+TEST_F(BanditsFireTest, AStarWhoseLandingStartsThePartAgainDropsTheOthers) {
+  Fire& fire = Start();
+  Run(R"(
+    landed = 0
+    function StarLanded()
+      landed = landed + 1
+      hge.reload_mini_game_part()
+    end
+    hge.add_event_listener('STAR_LANDED', 'StarLanded')
+  )");
+  // The first star has the shorter way: it lands first.
+  for (const char* id : {"b2", "b1"}) {
+    SCOPED_TRACE(id);
+    Bandit& bandit = **std::find_if(fire.GetBandits().begin(), fire.GetBandits().end(),
+                                    [id](const auto& b) { return b->GetId() == id; });
+    bandit.SetVisibleTime(100.0f);
+    bandit.SetState(Bandit::kVisible);
+    engine.SetMousePos(bandit.GetPosition().x + 10.0f, bandit.GetPosition().y + 10.0f);
+    Frame(0.1f);
+    ASSERT_EQ(fire.GetGunState(), Fire::kAiming);
+    EXPECT_TRUE(screen->OnControlActivated(10));
+    Frame(0.1f);  // the kill, and its star
+    Frame(0.1f);  // the shot's last frame
+  }
+  ASSERT_EQ(fire.GetStars().size(), 2u);
+  for (int frame = 0; frame < 100 && !fire.GetStars().empty(); ++frame) Frame(0.1f);
+  EXPECT_TRUE(fire.GetStars().empty());
+  lua_getglobal(L, "landed");
+  EXPECT_EQ(lua_tointeger(L, -1), 1);
+  lua_pop(L, 1);
+  Settle(5);
+  Run("hge.remove_event_listener('STAR_LANDED', 'StarLanded')");
+}

@@ -75,19 +75,82 @@ TEST_F(PipelineTest, TexturesGoToTheDeviceWhenTheLoadEnds) {
   EXPECT_EQ(engine.textureUploads, 1);
 }
 
-TEST_F(PipelineTest, ASecondChangeDuringATransitionRunsFirstAndTheFramePopsTheWorkThatRan) {
+// Changes run one at a time: one asked for while another runs waits until
+// that one has entered its screen, so the latest asked for is where the game
+// ends, and the hook hears each change as it starts, only those that happen.
+TEST_F(PipelineTest, TwoChangesAskedAtOnceEndOnTheLater) {
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{"b", "c"}, {"c", "b"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    AGameWindow::ClearScreenState();
+    Stub("a");
+    Stub("b");
+    Stub("c");
+    StartOn("a");
+    AGameWindow::ChangeScreen(c.first, false, "");
+    AGameWindow::ChangeScreen(c.second, false, "");
+    EXPECT_EQ(LuaCalls(), Steps{std::string("change a>") + c.first});
+    const std::string first = c.first;
+    const std::string second = c.second;
+    EXPECT_EQ(Run(6), (Steps{"a Leave", "a FadeOut", "a Free", first + " Load",
+                             first + " FadeIn", first + " Enter"}));
+    EXPECT_EQ(LuaCalls(), Steps{"change " + first + ">" + second});
+    EXPECT_EQ(Run(7), (Steps{first + " Leave", first + " FadeOut", first + " Free",
+                             second + " Load", second + " FadeIn", second + " Enter",
+                             second + " Update"}));
+    EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), second);
+    EXPECT_EQ(LuaCalls(), Steps{});
+  }
+}
+
+TEST_F(PipelineTest, AChangeAskedDuringTheFadeOutOfAnotherWaitsForItsEnd) {
   auto a = Stub("a");
   Stub("b");
   Stub("c");
-  a->during["FadeOut"] = [] { AGameWindow::ChangeScreen("c", false, ""); };
+  a->frames["FadeOut"] = 2;
+  a->during["FadeOut"] = [] { AGameWindow::ChangeScreen("c", true, ""); };
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", true, "");
+  LuaCalls();
+  EXPECT_EQ(Run(3), (Steps{"a Leave", "a FadeOut", "a FadeOut"}));
+  EXPECT_EQ(LuaCalls(), Steps{});
+  a->during.clear();
+  EXPECT_EQ(Run(4), (Steps{"a Free", "b Load", "b FadeIn", "b Enter"}));
+  EXPECT_EQ(LuaCalls(), Steps{"change b>c"});
+  EXPECT_EQ(Run(7), (Steps{"b Leave", "b FadeOut", "b Free", "c Load", "c FadeIn", "c Enter",
+                           "c Update"}));
+  EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "c");
+  // Each change remembered the screen it left.
+  EXPECT_EQ(AGameWindow::PopPrevScreenId(), "b");
+  EXPECT_EQ(AGameWindow::PopPrevScreenId(), "a");
+  EXPECT_EQ(LuaCalls(), Steps{});
+}
+
+// Of the changes asked for during a running one only the latest waits; one
+// back to where the running change goes leaves nothing waiting.
+TEST_F(PipelineTest, OnlyTheLatestRequestWaits) {
+  Stub("a");
+  Stub("b");
+  Stub("c");
+  Stub("d");
   StartOn("a");
   AGameWindow::ChangeScreen("b", false, "");
-  LuaCalls();
-  EXPECT_EQ(Run(2), (Steps{"a Leave", "a FadeOut"}));
-  EXPECT_EQ(LuaCalls(), Steps{"change a>c"});
-  a->during.clear();
-  EXPECT_EQ(Run(11), (Steps{"a Leave", "a FadeOut", "a Free", "c Load", "c FadeIn", "c Enter",
-                            "c Free", "b Load", "b FadeIn", "b Enter", "b Update"}));
+  AGameWindow::ChangeScreen("c", false, "");
+  AGameWindow::ChangeScreen("d", false, "");
+  Run(6);
+  EXPECT_EQ(LuaCalls(), (Steps{"change a>b", "change b>d"}));
+  Run(7);
+  EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "d");
+
+  AGameWindow::ChangeScreen("a", false, "");
+  AGameWindow::ChangeScreen("c", false, "");
+  AGameWindow::ChangeScreen("a", false, "");
+  EXPECT_EQ(Run(8), (Steps{"d Leave", "d FadeOut", "d Free", "a Load", "a FadeIn", "a Enter",
+                           "a Update", "a Update"}));
+  EXPECT_EQ(LuaCalls(), Steps{"change d>a"});
 }
 
 TEST_F(PipelineTest, WithoutACurrentScreenTheWorksEndAndTheCallbackGetsAnEmptyId) {

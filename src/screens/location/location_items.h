@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/list_walk.h"
 #include "entities/kept_entity_drawing.h"
 #include "hgevector.h"
 #include "items/item_common_data.h"
@@ -103,10 +104,10 @@ class LocationItems {
   KeptEntityDrawing& SceneDrawing() { return m_sceneDrawing; }
   KeptEntityDrawing& PanelDrawing() { return m_panelDrawing; }
 
-  // The update walks visit items by index and reference, yet an item's
-  // update may reach a script that drops items (a restore, a reload). While
-  // a walk runs what the lists drop is kept, and let go when the outermost
-  // walk is over.
+  // An item's update may reach a script that drops items (a restore, a
+  // reload) while code up the stack still holds them by reference. While a
+  // walk runs what the lists drop is kept, and let go when the outermost walk
+  // is over.
   class Walk {
    public:
     explicit Walk(LocationItems& items) : m_items(items) { ++m_items.m_walks; }
@@ -171,18 +172,16 @@ class LocationItems {
   std::vector<std::shared_ptr<void>> m_retired;
 };
 
-// Updates the items that are not idle, last to first, by index: an update may
-// change the list (a walk keeps what it drops alive until it is over). True
-// when there were any.
+// Updates the items that are not idle, last to first: an update may reach a
+// script that changes the list. True when there were any.
 template <class List>
 bool UpdateBusyBackwards(const List& list, float dt) {
   bool busy = false;
-  for (std::size_t i = list.size(); i-- > 0;) {
-    if (i < list.size() && !list[i]->IsIdle()) {
-      busy = true;
-      list[i]->Update(dt);
-    }
-  }
+  WalkBackwards(list, [&](const auto& item) {
+    if (item->IsIdle()) return;
+    busy = true;
+    item->Update(dt);
+  });
   return busy;
 }
 

@@ -3,9 +3,11 @@
 // next screen comes.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/list_walk.h"
 #include "core/program_services.h"
 #include "items/coin_item.h"
 #include "items/door_item.h"
@@ -51,8 +53,7 @@ bool StepWhile(HGE* engine, const Entity& item, const std::function<bool()>& goi
 template <class List>
 void FinishFlights(HGE* engine, const List& list, float step) {
   using Item = typename List::value_type::element_type;
-  for (std::size_t i = list.size(); i-- > 0;) {
-    const auto item = list[i];
+  WalkBackwards(list, [&](const std::shared_ptr<Item>& item) {
     StepWhile(engine, *item, [&] { return item->GetItemState() == Item::kFlying; },
               [&] { item->Update(step); });
     StepWhile(engine, *item, [&] { return item->GetItemState() == Item::kLanded; },
@@ -60,15 +61,14 @@ void FinishFlights(HGE* engine, const List& list, float step) {
                 item->ResetParticles();
                 item->Update(step);
               });
-  }
+  });
 }
 
 // Evidence twins: unlike the others, the landing burst plays to its end.
 template <class List>
 void FinishEvidenceFlights(HGE* engine, const List& list, float step) {
   using Item = typename List::value_type::element_type;
-  for (std::size_t i = list.size(); i-- > 0;) {
-    const auto item = list[i];
+  WalkBackwards(list, [&](const std::shared_ptr<Item>& item) {
     StepWhile(
         engine, *item,
         [&] {
@@ -76,7 +76,7 @@ void FinishEvidenceFlights(HGE* engine, const List& list, float step) {
           return state == Item::kFlying || state == Item::kLanded;
         },
         [&] { item->Update(step); });
-  }
+  });
 }
 
 // Usable items and doors: an opening (state 1) plays out, so the item is
@@ -84,11 +84,10 @@ void FinishEvidenceFlights(HGE* engine, const List& list, float step) {
 template <class List>
 void FinishOpenings(HGE* engine, const List& list, float step) {
   using Item = typename List::value_type::element_type;
-  for (std::size_t i = list.size(); i-- > 0;) {
-    const auto item = list[i];
+  WalkBackwards(list, [&](const std::shared_ptr<Item>& item) {
     StepWhile(engine, *item, [&] { return item->GetItemState() == Item::kOpening; },
               [&] { item->Update(step); });
-  }
+  });
 }
 
 }  // namespace
@@ -172,7 +171,7 @@ void LocationScreen::FinishSearchItems(float step) {
     bool again = false;
     const std::vector<std::shared_ptr<SearchItem>> items = m_items.SearchItems();
     for (const std::shared_ptr<SearchItem>& item : items) {
-      for (const std::shared_ptr<Piece>& piece : item->GetPieces()) {
+      WalkForwards(item->GetPieces(), [&](const std::shared_ptr<Piece>& piece) {
         StepWhile(engine, *piece, [&] { return piece->GetItemState() == Piece::kFlying; },
                   [&] { piece->Update(step); });
         StepWhile(engine, *piece, [&] { return piece->GetItemState() == Piece::kArrived; },
@@ -180,7 +179,7 @@ void LocationScreen::FinishSearchItems(float step) {
                     piece->ResetParticles();
                     piece->Update(step);
                   });
-      }
+      });
       if (item->GetItemState() != SearchItem::kComplete) continue;
       if (m_panel.GetListMode() == kImagesMode) {
         m_panel.Update(step, true);

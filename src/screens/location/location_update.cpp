@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/error_click.h"
+#include "core/list_walk.h"
 #include "core/player.h"
 #include "framework/game_clock.h"
 #include "items/bandit.h"
@@ -41,12 +42,10 @@ bool IsHiddenFromLocation(const InteractiveItem& item, const std::string& locati
          IsForeign(item, locationId);
 }
 
-// By index and reference: the list may change under an update (the screen
-// keeps what it drops alive until the walk is over).
+// An update may reach a script that changes the list.
 template <class List>
 void UpdateBackwards(const List& list, float dt) {
-  for (std::size_t i = list.size(); i-- > 0;)
-    if (i < list.size()) list[i]->Update(dt);
+  WalkBackwards(list, [dt](const auto& item) { item->Update(dt); });
 }
 
 
@@ -58,7 +57,7 @@ void UpdateBusyBackwards(const List& list, float dt, RestMark& rest) {
 
 template <class List>
 void UpdateForwards(const List& list, float dt) {
-  for (std::size_t i = 0; i < list.size(); ++i) list[i]->Update(dt);
+  WalkForwards(list, [dt](const auto& item) { item->Update(dt); });
 }
 
 }  // namespace
@@ -138,13 +137,15 @@ void LocationScreen::UpdateBandits(float dt) {
   const LocationItems::Walk walk(m_items);
   const auto& bandits = m_items.Bandits();
   if (!m_banditsEnabled) {
-    for (std::size_t i = 0; i < bandits.size(); ++i)
-      if (bandits[i]->GetItemState() != Bandit::kIdle) bandits[i]->Update(dt);
+    WalkForwards(bandits, [dt](const std::shared_ptr<Bandit>& bandit) {
+      if (bandit->GetItemState() != Bandit::kIdle) bandit->Update(dt);
+    });
     return;
   }
   if (bandits.empty()) return;
   if (IsAnyDialogOnScreen("")) {
-    for (std::size_t i = 0; i < bandits.size(); ++i) bandits[i]->SetState(Bandit::kIdle);
+    WalkForwards(bandits,
+                 [](const std::shared_ptr<Bandit>& bandit) { bandit->SetState(Bandit::kIdle); });
     return;
   }
   for (const std::shared_ptr<Bandit>& bandit : bandits) {
@@ -212,10 +213,9 @@ void LocationScreen::RenderLayer(const std::string& layer) {
 
 void LocationScreen::OnEvent(const Event& event) {
   if (event.GetName() != kUpdateBonusEvent) return;
-  const auto& bonusItems = m_items.BonusItems();
-  for (const std::shared_ptr<BonusItem>& item :
-       std::vector<std::shared_ptr<BonusItem>>(bonusItems.begin(), bonusItems.end()))
+  WalkForwards(m_items.BonusItems(), [&event](const std::shared_ptr<BonusItem>& item) {
     item->UpdateStateFromHandler(event);
+  });
 }
 
 void LocationScreen::AddPostEffect(const std::shared_ptr<ILocationPostEffect>& effect) {

@@ -84,17 +84,15 @@ void SearchPanel::Update(float dt, bool finishing) {
 
 bool SearchPanel::CountDownFoundNames(float dt) {
   bool counting = false;
-  const auto& list = m_items.SearchItems();
-  // By index: an entry's end may reach a script that changes the list.
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::shared_ptr<SearchItem> item = list[i];
+  // An entry's end may reach a script that changes the list.
+  WalkForwards(m_items.SearchItems(), [&](const std::shared_ptr<SearchItem>& item) {
     // A strike-out burst ends its entry itself.
     if (item->GetItemState() != SearchItem::kComplete ||
         item->GetStrikeParticles().IsInitialized())
-      continue;
+      return;
     item->UpdateShiftTimer(-dt);
     if (item->GetItemState() == SearchItem::kComplete) counting = true;
-  }
+  });
   return counting;
 }
 

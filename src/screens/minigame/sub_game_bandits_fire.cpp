@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/debug.h"
+#include "core/list_walk.h"
 #include "core/program_services.h"
 #include "hge_engine_ref.h"
 #include "items/class_settings.h"
@@ -271,7 +272,8 @@ void MiniGameScreen::SubGameBanditsFire::Update(float dt, bool paused) {
   engine->Input_GetMousePos(&m_mouse.x, &m_mouse.y);
   m_mouseInGunRect = m_gunRect.x1 <= m_mouse.x && m_mouse.x < m_gunRect.x2 &&
                      m_gunRect.y1 <= m_mouse.y && m_mouse.y < m_gunRect.y2;
-  for (const std::shared_ptr<CoinItem>& star : m_stars) star->Update(dt);
+  // A star's landing reaches the scripts, which may start the part again.
+  WalkForwards(m_stars, [dt](const std::shared_ptr<CoinItem>& star) { star->Update(dt); });
   if (paused || IsFinished()) m_mouseInGunRect = false;
 
   if (m_mouseInGunRect && !m_cursorHidden) {
