@@ -54,7 +54,7 @@ Bandit::~Bandit() = default;
 
 void Bandit::LoadCommonData(lua_State* L) {
   const LuaStackTopGuard guard(L);
-  const std::shared_ptr<const CommonData> current = GetCommonData();
+  const CommonData& start = BanditSettings().Start();
   CommonData data;
   // The gun animations belong to a location's resource set, which goes with
   // the location; the class keeps its own copies.
@@ -71,9 +71,9 @@ void Bandit::LoadCommonData(lua_State* L) {
   data.appearEffect = lua_get_string(L, "appear_effect", "");
   data.fieldOffset = lua_get_vector(L, "field_offset", hgeVector(0.0f, 0.0f));
   data.missEffect = lua_get_string(L, "miss_effect", "");
-  data.waitTime = lua_get_vector(L, "wait_time", current->waitTime);
-  data.appearTime = lua_get_number_field(L, "appear_time", current->appearTime);
-  data.visibleTime = lua_get_vector(L, "visible_time", current->visibleTime);
+  data.waitTime = lua_get_vector(L, "wait_time", start.waitTime);
+  data.appearTime = lua_get_number_field(L, "appear_time", start.appearTime);
+  data.visibleTime = lua_get_vector(L, "visible_time", start.visibleTime);
   BanditSettings().PutInForce(std::move(data));
 }
 
@@ -82,7 +82,7 @@ std::shared_ptr<const Bandit::CommonData> Bandit::GetCommonData() {
 }
 
 void Bandit::PutAppearEffectInForce(const std::string& effect) {
-  CommonData data = *GetCommonData();
+  CommonData data = BanditSettings().Start();
   data.appearEffect = effect;
   BanditSettings().PutInForce(std::move(data));
 }

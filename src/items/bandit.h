@@ -35,7 +35,7 @@ class Bandit final : public ItemEntity {
     std::string appearEffect;
     hgeVector fieldOffset{0.0f, 0.0f};
     std::string missEffect;
-    // {min, max}; kept from load to load when a table leaves them out.
+    // {min, max}.
     hgeVector waitTime{3000.0f, 5000.0f};
     float appearTime = 500.0f;
     hgeVector visibleTime{1500.0f, 2500.0f};
@@ -54,8 +54,8 @@ class Bandit final : public ItemEntity {
   // gun animations are required.
   static void LoadCommonData(lua_State* L);
   static std::shared_ptr<const CommonData> GetCommonData();
-  // Puts in force the settings in force with this appear sound (the
-  // shooting mini-game's).
+  // Puts in force the program start values with this appear sound (the
+  // shooting mini-game's, which has no bandit table of its own).
   static void PutAppearEffectInForce(const std::string& effect);
   // Puts the program start values in force.
   static void ResetCommonData();

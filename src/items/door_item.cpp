@@ -25,7 +25,7 @@ DoorItem::DoorItem() : OpenableItem(GetCommonData()) {}
 DoorItem::~DoorItem() = default;
 
 void DoorItem::LoadCommonData(lua_State* L) {
-  DoorSettings().PutInForce(ReadCommonData(L, true, *GetCommonData()));
+  DoorSettings().PutInForce(ReadCommonData(L, true, DoorSettings().Start()));
 }
 
 std::shared_ptr<const OpenableItem::CommonData> DoorItem::GetCommonData() {

@@ -22,7 +22,7 @@ class DoorItem final : public OpenableItem {
   // Reads "door_items_common_data" on top of the stack (kept).
   static void LoadCommonData(lua_State* L);
   static std::shared_ptr<const CommonData> GetCommonData();
-  // Program start values (the gears animation goes too).
+  // Puts the program start values in force (no gears animation).
   static void ResetCommonData();
 
   // 2 and 4 show the last frame; 1 uses up the linked item and saves.

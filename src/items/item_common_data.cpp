@@ -21,3 +21,15 @@ ItemCommonData ItemCommonData::InForce() {
   sets.casualItems = CasualItem::GetCommonData();
   return sets;
 }
+
+void ItemCommonData::PutStartValuesInForce() {
+  MarkItem::ResetCommonData();
+  CoinItem::ResetCommonData();
+  SearchItem::ResetCommonData();
+  InteractiveItemOnLocation::ResetCommonData();
+  EvidenceItemOnLocation::ResetCommonData();
+  UsableItem::ResetCommonData();
+  DoorItem::ResetCommonData();
+  Bandit::ResetCommonData();
+  CasualItem::ResetCommonData();
+}

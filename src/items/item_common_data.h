@@ -26,4 +26,7 @@ struct ItemCommonData {
 
   // The sets in force now.
   static ItemCommonData InForce();
+  // Puts every kind's program start values in force: where a location has
+  // no table for a kind, its load takes these, not the last location's.
+  static void PutStartValuesInForce();
 };

@@ -41,20 +41,20 @@ OpenableItem::OpenableItem(std::shared_ptr<const CommonData> data)
 
 OpenableItem::~OpenableItem() = default;
 
-OpenableItem::CommonData OpenableItem::ReadCommonData(lua_State* L, bool door, CommonData data) {
+OpenableItem::CommonData OpenableItem::ReadCommonData(lua_State* L, bool door, CommonData start) {
   const LuaStackTopGuard guard(L);
+  CommonData data = std::move(start);
   data.particles = lua_get_string(L, "particles", "");
   data.timeBeforeNextBlink = lua_get_number_field(L, "time_before_next_blink", 5.0f);
-  data.timeForBlink = lua_get_number_field(L, "time_for_blink", door ? 1.0f : data.timeForBlink);
-  data.blinkFactor = lua_get_number_field(L, "blink_factor", door ? 2.0f : data.blinkFactor);
-  if (!data.gears) {
-    // The resource set's animation goes with its location; the cursor lives on.
-    if (hgeAnimation* gears = lua_get_anim(L, "gears_for_cursor_anim"))
-      data.gears = std::make_shared<hgeAnimation>(*gears);
-  }
+  data.timeForBlink = lua_get_number_field(L, "time_for_blink", data.timeForBlink);
+  data.blinkFactor = lua_get_number_field(L, "blink_factor", data.blinkFactor);
+  // The resource set's animation goes with its location; the class keeps a
+  // copy, and the "hand" cursor a share of it, which outlives this location.
+  if (hgeAnimation* gears = lua_get_anim(L, "gears_for_cursor_anim"))
+    data.gears = std::make_shared<hgeAnimation>(*gears);
   if (data.gears) {
     if (CursorManager* cursors = GetProgramServices().cursors)
-      cursors->Add(std::make_shared<Helpers::Cursor>("hand", data.gears.get(), -1.0f));
+      cursors->Add(std::make_shared<Helpers::Cursor>("hand", data.gears, -1.0f));
     data.gears->Play();
   }
   data.clickedEvent =

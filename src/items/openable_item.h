@@ -28,7 +28,7 @@ class OpenableItem : public ItemEntity {
     float timeBeforeNextBlink = 5.0f;
     float timeForBlink = 1.0f;
     float blinkFactor = 2.0f;
-    // The class's own copy, behind the "hand" cursor; kept for the run.
+    // The class's own copy of its location's, behind the "hand" cursor.
     std::shared_ptr<hgeAnimation> gears;
     std::string clickedEvent;
     // Doors only.
@@ -91,9 +91,9 @@ class OpenableItem : public ItemEntity {
   // The blink starts from the kind's class-wide values.
   explicit OpenableItem(std::shared_ptr<const CommonData> data);
 
-  // Reads the keys both kinds have over `data`, the kind's settings in force:
-  // the result keeps the values that the kind does not reset.
-  static CommonData ReadCommonData(lua_State* L, bool door, CommonData data);
+  // Reads the keys both kinds have over `start`, the kind's program start
+  // values: a key the table leaves out takes its start value.
+  static CommonData ReadCommonData(lua_State* L, bool door, CommonData start);
   // "Door Item" or "Usable Item", as the load errors name the kind.
   virtual const char* KindName() const = 0;
   // The source file the kind's errors name, and the loader that names itself

@@ -66,7 +66,7 @@ void SearchItem::LoadCommonData(lua_State* L) {
           lua_get_vector(L, "peace_price_particles_offset", hgeVector(0.0f, 20.0f))))
     throw crush_exception(kFile, __LINE__, "can't init piece item common data.");
 
-  const std::shared_ptr<const CommonData> current = GetCommonData();
+  const CommonData& start = SearchItemSettings().Start();
   const std::string prefix = "search_item_on_screen_position_caption_mode_";
   auto key = [&prefix](const char* rest) { return prefix + rest; };
   auto sprite = [L](const char* name) {
@@ -87,8 +87,8 @@ void SearchItem::LoadCommonData(lua_State* L) {
       L, "search_item_on_screen_position_image_mode_text_offset", hgeVector(0.0f, 0.0f));
   items.captionAlignment = lua_get_int_field(L, key("aligment").c_str(), 0);
   items.horizontalStep =
-      lua_get_number_field(L, key("horizontal_step").c_str(), current->horizontalStep);
-  items.verticalStep = lua_get_number_field(L, key("vertical_step").c_str(), current->verticalStep);
+      lua_get_number_field(L, key("horizontal_step").c_str(), start.horizontalStep);
+  items.verticalStep = lua_get_number_field(L, key("vertical_step").c_str(), start.verticalStep);
   items.freeSpace = lua_get_vector(L, "search_item_free_space", hgeVector(0.0f, 0.0f));
   items.renderCount = lua_get_int_field(L, "search_item_render_count", 6);
   items.captionFont = lua_get_font(L, "caption_font", true);
@@ -96,11 +96,11 @@ void SearchItem::LoadCommonData(lua_State* L) {
   items.strikeParticles = lua_get_string(L, key("strike_particles").c_str(), "");
   items.strikeLineSprite = sprite(key("strike_sprite_line").c_str());
   items.strikeLineWidth =
-      lua_get_number_field(L, key("strike_sprite_line_width").c_str(), current->strikeLineWidth);
+      lua_get_number_field(L, key("strike_sprite_line_width").c_str(), start.strikeLineWidth);
   items.strikeLineMargin =
-      lua_get_number_field(L, key("strike_sprite_line_margin").c_str(), current->strikeLineMargin);
+      lua_get_number_field(L, key("strike_sprite_line_margin").c_str(), start.strikeLineMargin);
   items.strikeParticleAlignment = lua_get_int_field(L, key("strike_particle_aligment").c_str(),
-                                                    current->strikeParticleAlignment);
+                                                    start.strikeParticleAlignment);
   // An absent callback must not leave the previous location's in place.
   items.onFoundCallback = std::make_shared<LuaHandler>();
   items.onFoundCallback->LoadFromLua(L, "search_item_on_found_callback", false);

@@ -29,7 +29,7 @@ UsableItem::UsableItem() : OpenableItem(GetCommonData()) {}
 UsableItem::~UsableItem() = default;
 
 void UsableItem::LoadCommonData(lua_State* L) {
-  UsableSettings().PutInForce(ReadCommonData(L, false, *GetCommonData()));
+  UsableSettings().PutInForce(ReadCommonData(L, false, UsableSettings().Start()));
 }
 
 std::shared_ptr<const OpenableItem::CommonData> UsableItem::GetCommonData() {

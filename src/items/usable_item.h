@@ -22,7 +22,7 @@ class UsableItem final : public OpenableItem {
   // time and factor keep their values when left out.
   static void LoadCommonData(lua_State* L);
   static std::shared_ptr<const CommonData> GetCommonData();
-  // Program start values.
+  // Puts the program start values in force (no gears animation).
   static void ResetCommonData();
 
   // 2 shows the open end; 1 empties the hand and saves.

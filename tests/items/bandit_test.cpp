@@ -57,7 +57,7 @@ class BanditTest : public PanelTest {
   void MouseOff() { engine.SetMousePos(340.0f, 210.0f); }
 };
 
-TEST_F(BanditTest, CommonDataNeedsBothGunsAndKeepsTimesFromLoadToLoad) {
+TEST_F(BanditTest, CommonDataNeedsBothGunsAndTakesStartTimesWhereLeftOut) {
   PushTable("{ gun_shoot_anim = 'anim' }");
   EXPECT_EQ(CrushText([&] { Bandit::LoadCommonData(L); }),
             "Can't load 'gun_load_anim' for Bandits. Look at bandit_common_data.");
@@ -67,14 +67,18 @@ TEST_F(BanditTest, CommonDataNeedsBothGunsAndKeepsTimesFromLoadToLoad) {
             "Can't load 'gun_shoot_anim' for Bandits. Look at bandit_common_data.");
   lua_pop(L, 1);
 
-  LoadCommon(", wait_time = {100, 200}, appear_time = 50, hint_offset = 30");
+  LoadCommon(", wait_time = {100, 200}, appear_time = 50, visible_time = {60, 70}, "
+             "hint_offset = 30");
+  EXPECT_EQ(Bandit::GetCommonData()->waitTime.y, 200.0f);
   LoadCommon();
+  // The times of the table read before are not this table's.
   const Bandit::CommonData& data = *Bandit::GetCommonData();
-  EXPECT_EQ(data.waitTime.x, 100.0f);
-  EXPECT_EQ(data.waitTime.y, 200.0f);
-  EXPECT_EQ(data.appearTime, 50.0f);
+  EXPECT_EQ(data.waitTime.x, 3000.0f);
+  EXPECT_EQ(data.waitTime.y, 5000.0f);
+  EXPECT_EQ(data.appearTime, 500.0f);
   EXPECT_EQ(data.visibleTime.x, 1500.0f);
-  EXPECT_EQ(data.hintOffset, 0.0f) << "other keys start afresh";
+  EXPECT_EQ(data.visibleTime.y, 2500.0f);
+  EXPECT_EQ(data.hintOffset, 0.0f);
   // The class keeps its own guns: the resource set's may go with its location.
   EXPECT_NE(data.gunLoadAnim.get(), animation.get());
 }

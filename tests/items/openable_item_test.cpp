@@ -183,13 +183,17 @@ TEST_F(OpenableTest, CommonDataDefaultsPerKind) {
   EXPECT_EQ(DoorItem::GetCommonData()->blinkFactor, 2.0f);
   EXPECT_EQ(UsableItem::GetCommonData()->timeForBlink, 2.0f);
   LoadUsableCommon(", time_for_blink = 3, blink_factor = 4, time_before_next_blink = 9");
-  LoadUsableCommon();
-  EXPECT_EQ(UsableItem::GetCommonData()->timeForBlink, 3.0f) << "kept";
-  EXPECT_EQ(UsableItem::GetCommonData()->blinkFactor, 4.0f) << "kept";
-  EXPECT_EQ(UsableItem::GetCommonData()->timeBeforeNextBlink, 5.0f);
+  EXPECT_EQ(UsableItem::GetCommonData()->blinkFactor, 4.0f);
   // Each item starts from the class-wide factor and may have its own.
   auto usable = Usable("u1");
   EXPECT_EQ(usable->GetBlinkFactor(), 4.0f);
+  LoadUsableCommon();
+  // Left out: the start values, not those of the table read before.
+  EXPECT_EQ(UsableItem::GetCommonData()->timeForBlink, 2.0f);
+  EXPECT_EQ(UsableItem::GetCommonData()->blinkFactor, 2.0f);
+  EXPECT_EQ(UsableItem::GetCommonData()->timeBeforeNextBlink, 5.0f);
+  EXPECT_EQ(Usable("u2")->GetBlinkFactor(), 2.0f);
+  EXPECT_EQ(usable->GetBlinkFactor(), 4.0f) << "built before: its own";
   usable->SetBlinkFactor(1.0f);
   EXPECT_EQ(usable->GetBlinkFactor(), 1.0f);
 }
@@ -523,10 +527,31 @@ TEST_F(OpenableTest, HoverSwitchesToTheHandCursorOfTheGears) {
   door->Render();
   EXPECT_EQ(cursors->GetCurrent(), standard);
 
-  // A later location's load keeps the first gears and rebuilds "hand".
+  // A later location's own gears make the "hand"; its items hover with them.
+  hgeAnimation otherGears(texture, 3, 10.0f, 0.0f, 0.0f, 16.0f, 16.0f);
+  lookup.animations["gears"] = &otherGears;
+  LoadDoorCommon(", gears_for_cursor_anim = 'gears'");
+  ASSERT_NE(cursors->Find("hand"), nullptr);
+  EXPECT_EQ(cursors->Find("hand")->GetAnimation()->GetFrames(), 3);
+  EXPECT_EQ(Door("d2")->Common().gears->GetFrames(), 3);
+
+  // A location without gears has none: its doors keep the standard cursor.
   lookup.animations.erase("gears");
-  LoadDoorCommon();
-  EXPECT_NE(cursors->Find("hand"), nullptr);
+  LoadDoorCommon(", gears_for_cursor_anim = 'gears'");
+  auto plain = Door("d3");
+  EXPECT_EQ(plain->Common().gears, nullptr);
+  cursors->Select("default");
+  MouseOn();
+  plain->Render();
+  EXPECT_TRUE(plain->IsHovered());
+  EXPECT_EQ(cursors->GetCurrent(), standard);
+  // The last "hand" outlives the settings and doors that had its gears.
+  door.reset();
+  location->doors.clear();
+  DoorItem::ResetCommonData();
+  cursors->Select("hand");
+  cursors->Update(0.25f);
+  EXPECT_EQ(cursors->GetCurrent()->GetAnimation()->GetFrames(), 3);
 }
 
 }  // namespace

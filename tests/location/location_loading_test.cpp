@@ -344,7 +344,7 @@ TEST_F(LocationTest, MalformedTablesGiveTheirMessages) {
   }
 }
 
-TEST_F(LocationTest, AKindWithoutItsClassTableIsSkippedAndKeepsThePreviousSettings) {
+TEST_F(LocationTest, AKindWithoutItsClassTableIsSkippedAndTakesTheStartSettings) {
   Run(R"(loc_first = location { }
          loc_first.mark_common_data.field_offset = {5, 7}
          loc_second = location { marks = { { id = 'm', sprite = 'pic' } },
@@ -353,10 +353,11 @@ TEST_F(LocationTest, AKindWithoutItsClassTableIsSkippedAndKeepsThePreviousSettin
          loc_second.search_items_common_data = 'none')");
   Make("loc_first");
   auto screen = Make("loc_second");
-  // No marks table: no marks, and the first location's offset still holds.
+  // No marks table: no marks, and not the first location's offset either.
   EXPECT_TRUE(screen->Items().Marks().empty());
   EXPECT_TRUE(screen->Items().SearchItems().empty());
-  EXPECT_EQ(MarkItem::GetCommonData()->fieldOffset, hgeVector(5, 7));
+  EXPECT_EQ(MarkItem::GetCommonData()->fieldOffset, hgeVector(0, 0));
+  EXPECT_EQ(screen->Items().Common().marks->fieldOffset, hgeVector(0, 0));
 }
 
 TEST_F(LocationTest, DrawListSortIsStableByLayer) {

@@ -43,6 +43,16 @@ class BanditsFireTest : public MiniGameTest {
   void Settle(int frames) {
     for (int i = 0; i < frames; ++i) Frame(0.1f);
   }
+  // The target shown for good and shot at (x, y): the gun aims, fires and
+  // the shot is resolved.
+  void ShootShown(Bandit& target, float x, float y) {
+    target.SetVisibleTime(100.0f);
+    target.SetState(Bandit::kVisible);
+    engine.SetMousePos(x, y);
+    Frame(0.1f);
+    ASSERT_TRUE(screen->OnControlActivated(10));
+    Frame(0.1f);
+  }
 };
 
 TEST_F(BanditsFireTest, TheFirstPopUpIsLoneAndPairsNeverFollowEachOther) {
@@ -216,6 +226,61 @@ TEST_F(BanditsFireTest, TheBanditControlMovesAndScalesItsBandit) {
   EXPECT_NE(control.Dump().find("scale: 1000000"), std::string::npos);
 }
 
+// What a gallery's tables leave out is the program's start value: not what an
+// earlier gallery's table gave, nor the bandit settings of the location loaded
+// before it (the gallery has no bandit table of its own).
+TEST_F(BanditsFireTest, WhatTheTablesLeaveOutTakesTheStartValues) {
+  PushTable("{ gun_load_anim = 'anim', gun_shoot_anim = 'anim', appear_time = 50, "
+            "wait_time = {10, 20}, particle_system = 'spark', miss_effect = 'boom' }");
+  Bandit::LoadCommonData(L);  // as a location's load does
+  lua_pop(L, 1);
+  Build(std::string(kHandlerKeys) +
+        CommonTables(3, ", probability = 0.9, kills_to_max = 3, wait_time_min = {10, 20}, "
+                        "visible_time_max = {30, 40}") +
+        "sub_games = { " + kFireEntry + " }");
+  screen->SetCurrentSubGameIndex(0);
+  EXPECT_FLOAT_EQ(static_cast<const Fire&>(*screen->GetCurrentSubGame()).Common().probability,
+                  0.9f);
+
+  Build(std::string(kHandlerKeys) +
+        "star_common_data = { particle_system = 'glow_loop', destenation_position = { {980, 40} }, "
+        "  coin_fly_animation = 'anim', fire_event_on_coin_finish_move = 'STAR_LANDED' }, "
+        "fire_common_data = { gun_load_anim = 'anim', gun_shoot_anim = 'anim', "
+        "  gun_recharge_anim = 'anim' }, "
+        "sub_games = { " + std::string(kFireEntry) + " }");
+  screen->Load(0.0f);
+  screen->SetCurrentSubGameIndex(0);
+  screen->StartCurrentSubGameAppear();
+  screen->StartCurrentSubGame();
+  Frame(0.6f);
+  Reports();
+  Fire& fire = static_cast<Fire&>(*screen->GetCurrentSubGame());
+  const Fire::CommonData& gallery = fire.Common();
+  EXPECT_FLOAT_EQ(gallery.probability, 0.55f);
+  EXPECT_EQ(gallery.killsToMax, 10);
+  EXPECT_EQ(gallery.pistolsCount, 6);
+  EXPECT_EQ(fire.GetPistols(), 6);
+  hgeVector wait, visible;
+  fire.TimeRanges(0, &wait, &visible);
+  EXPECT_EQ(wait, hgeVector(3000.0f, 5000.0f));
+  fire.TimeRanges(10, &wait, &visible);
+  EXPECT_EQ(visible, hgeVector(1500.0f, 2500.0f));
+
+  const Bandit::CommonData& bandits = fire.GetBandits()[0]->Common();
+  EXPECT_EQ(bandits.appearTime, 500.0f);
+  EXPECT_EQ(bandits.waitTime, hgeVector(3000.0f, 5000.0f));
+  EXPECT_EQ(bandits.particleSystem, "");
+  EXPECT_EQ(bandits.missEffect, "");
+  PopUp(0.0f, {0});
+  EXPECT_FLOAT_EQ(fire.GetBandits()[0]->GetAppearTime(), 0.5f);
+
+  // No handlers in this table: a kill reports nothing.
+  ShootShown(*fire.GetBandits()[0], 110.0f, 110.0f);
+  EXPECT_EQ(fire.GetKillStreak(), 1);
+  for (const std::string& report : Reports())
+    EXPECT_TRUE(report.rfind("kill", 0) != 0 && report.rfind("pistols", 0) != 0) << report;
+}
+
 // The gallery's reward stars are coins with the screen's star settings: a
 // location built after the mini-game (its coins' settings then in force)
 // changes neither where a star flies nor what it tells on landing.
@@ -231,13 +296,7 @@ TEST_F(BanditsFireTest, StarsLandWhereTheStarDataSaysAfterALocationLoad) {
   const auto location = std::make_shared<LocationScreen>(&engine, script, "loc");
   player->AddListener("STAR_LANDED", &events);
 
-  Bandit& b1 = *fire.GetBandits()[0];
-  b1.SetVisibleTime(100.0f);
-  b1.SetState(Bandit::kVisible);
-  engine.SetMousePos(110.0f, 110.0f);
-  Frame(0.1f);
-  ASSERT_TRUE(screen->OnControlActivated(10));
-  Frame(0.1f);
+  ShootShown(*fire.GetBandits()[0], 110.0f, 110.0f);
   ASSERT_EQ(fire.GetStars().size(), 1u);
   const CoinItem& star = *fire.GetStars()[0];
   EXPECT_EQ(star.GetDestination(), hgeVector(980.0f, 40.0f));

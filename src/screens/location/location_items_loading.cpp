@@ -213,6 +213,9 @@ void ResetShownPieces(const LocationItems::List<SearchItem>& items) {
 // Marks and coins are read alike; only coins have "enable" and "sequences".
 void LocationItems::Load(lua_State* L, const std::string& screenId, HGE* engine) {
   const char* id = screenId.c_str();
+  // A kind this table leaves out (and the marks' offset that pieces and twins
+  // take) is the program's start value, whatever location was loaded before.
+  ItemCommonData::PutStartValuesInForce();
   LoadMarks(L, id);
   LoadCoins(L, id);
   LoadSearchItems(L, id, engine);

@@ -55,8 +55,9 @@ MiniGameScreen::SubGameBanditsFire::~SubGameBanditsFire() = default;
 
 void MiniGameScreen::SubGameBanditsFire::LoadCommonData(lua_State* L) {
   const LuaStackTopGuard guard(L);
-  // Over the settings in force: a key left out keeps its value.
-  CommonData data = *GetCommonData();
+  // Over the program start values: a key left out takes its start value, not
+  // the one an earlier mini-game's table gave.
+  CommonData data = GallerySettings().Start();
   std::shared_ptr<hgeAnimation> load = CopyAnimation(L, "gun_load_anim");
   std::shared_ptr<hgeAnimation> shoot = CopyAnimation(L, "gun_shoot_anim");
   std::shared_ptr<hgeAnimation> recharge = CopyAnimation(L, "gun_recharge_anim");

@@ -52,7 +52,8 @@ class MiniGameScreen::SubGameBanditsFire : public MiniGameScreen::SubGame {
   ~SubGameBanditsFire() override;
 
   // Reads the table on top of the stack and puts it in force; the three gun
-  // animations are required. Also puts the bandits' appear sound in force.
+  // animations are required. Also puts in force, for the gallery's bandits,
+  // the bandits' program start settings with its appear sound.
   static void LoadCommonData(lua_State* L);
   static std::shared_ptr<const CommonData> GetCommonData();
   // Puts the program start values in force.
