@@ -333,6 +333,29 @@ TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
   Play(320, game.Home() + "/go_on.png");
   EXPECT_NE(ReadFile(game.UserFolder() + "screens").find("loc_demo -> g_minigame_screen\n"),
             std::string::npos);
+
+  // The mini-game's Back, then the selector's Location: the answered dialog
+  // went with the location it led away from; the scene shows undimmed and
+  // takes clicks (the coin flies to its counter).
+  AppendFile(input, "345 click left 116 710\n380 click left 512 400\n410 click left 182 588\n");
+  const std::string back = game.Home() + "/back.png";
+  Play(408, back);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n"
+            "loc_demo -> g_minigame_screen\n"
+            "g_minigame_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+  const Picture entered = LoadPicture(back);
+  ASSERT_EQ(entered.width, 1024);
+  EXPECT_FALSE(NearColor(entered.At(314, 360), 0xE6B428, 40)) << Pixel(entered, 314, 360);
+  EXPECT_LT(CountNear(entered, 332, 292, 692, 368, 0xFFFFFF, 40), 20);
+  EXPECT_TRUE(NearColor(entered.At(182, 588), 0xEBBE32, 30)) << Pixel(entered, 182, 588);
+  Play(430, back);
+  EXPECT_NE(ReadFile(game.UserFolder() + "location").find("field true 182 588 \n"),
+            std::string::npos)
+      << ReadFile(game.UserFolder() + "location");
 }
 
 // The gem lies in the closed chest, out of sight: a click where it lies finds
