@@ -58,14 +58,6 @@ function SelectorScreen_OnFadeIn()
 end
 )";
 
-// Clicks on the gallery's bandit every half second.
-std::string Shooting(int from, int to) {
-  std::string steps = "# The gallery: five bandits shot.\n";
-  for (int frame = from; frame <= to; frame += 5)
-    steps += std::to_string(frame) + " click left 232 248\n";
-  return steps;
-}
-
 // Frames of 0.1 s. The intro comes at frame 60 and the clicks skip it: the
 // menu comes at 123, the selector at 157, the location at 187 (the clicks
 // there are those of the location's own test, 65 frames later). All found,
@@ -106,7 +98,8 @@ const std::string kEpisodeInput = R"(# The intro.
 # The mini-game's search: the note found in the location onto the safe.
 425 click left 876 716
 430 click left 800 490
-)" + Shooting(460, 560);
+# The gallery: five bandits shot.
+)" + ShootingTheGalleryBandit(460, 560);
 constexpr int kEpisodeFrames = 600;
 
 // A returning start: Play, then Location (the selector at 92, the location

@@ -573,6 +573,61 @@ TEST_F(DemoLocationGame, TheDoorLeadsOnEveryTimeUntilTheMiniGameIsWon) {
             "g_selector_screen -> loc_demo\n");
 }
 
+// A door the player never used agrees with one that was used: a player who
+// went on through the well-done dialog's Go on and won the mini-game finds
+// the door standing open and inert, on entering the location again in the
+// same run (the location kept from before) and after a restart.
+TEST_F(DemoLocationGame, ADoorNeverUsedStandsOpenOnceTheMiniGameIsWon) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_minigame.lua", kPredictableGallery);
+  // Frames of 0.1 s: the three listed items as in the location's other
+  // tests, the dialog in by 255: Go on; the mini-game in by about 275. The
+  // note onto the safe, five bandits shot, the selector back by about 470;
+  // Location, then the door.
+  const std::string to_the_mini_game = std::string(kToTheLocation) +
+                                       "150 click left 580 270\n"
+                                       "155 click left 732 532\n"
+                                       "190 click left 860 705\n"
+                                       "195 click left 350 440\n"
+                                       "215 click left 350 450\n"
+                                       "260 click left 422 400\n"
+                                       "300 click left 876 716\n"
+                                       "305 click left 800 490\n" +
+                                       ShootingTheGalleryBandit(335, 435);
+  const char kDoorAfter[] = "500 click left 512 400\n530 click left 940 320\n";
+  WriteFile(input, to_the_mini_game + kDoorAfter);
+  const std::string shot = game.Home() + "/door.png";
+  Play(560, shot);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n"
+            "loc_demo -> g_minigame_screen\n"
+            "g_minigame_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+  const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  EXPECT_NE(save.find("[\"minigame_done\"] = true"), std::string::npos) << save;
+  EXPECT_EQ(save.find("door_exit"), std::string::npos) << save;
+  // The path in the garden beyond the open door, where the closed door's
+  // wood stands.
+  const auto open_door = [](const Picture& picture) {
+    return CountNear(picture, 876, 344, 1004, 450, 0x786C5C, 12);
+  };
+  const Picture same_run = LoadPicture(shot);
+  ASSERT_EQ(same_run.width, 1024);
+  EXPECT_GT(open_door(same_run), 5000);
+
+  // Started again: the same.
+  WriteFile(input, std::string(kToTheLocation) + "140 click left 940 320\n");
+  Play(185, shot, false);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+  const Picture restarted = LoadPicture(shot);
+  ASSERT_EQ(restarted.width, 1024);
+  EXPECT_GT(open_door(restarted), 5000);
+}
+
 // The mini-game read its stars' settings between two visits of the location:
 // the location's coin, taken on the second visit, still flies to its counter,
 // lands as a coin and is counted, and stays counted after a restart.

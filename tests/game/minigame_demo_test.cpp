@@ -84,13 +84,6 @@ const char kSearchWon[] = R"(g_user_data = { intro_seen = true, player_name = "%
 // has appeared at about frame 148.
 const char kToTheMiniGame[] = "90 click left 512 440\n120 click left 512 460\n";
 
-std::string ShootingFromFrame(int from, int to) {
-  std::string steps;
-  for (int frame = from; frame <= to; frame += 5)
-    steps += std::to_string(frame) + " click left 232 248\n";
-  return steps;
-}
-
 class DemoMiniGameRun : public ::testing::Test {
  protected:
   DemoMiniGameRun() {
@@ -149,7 +142,7 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(game.UserFolder() + "save.tbl", SaveFor(c.name));
-    Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260, shot);
+    Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240), 260, shot);
     const std::string notes = Notes();
     EXPECT_EQ(notes.rfind("line Bandits 0/5    Shots 3/3    Time 30 s\n", 0), 0u) << notes;
     std::size_t at = 0;
@@ -217,7 +210,7 @@ for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 3 end
     WriteFile(game.UserFolder() + "save.tbl", c.save);
     // A bandit shot (or clicks on the empty field), then the clock runs out
     // at about frame 178; Try again.
-    Play(std::string(kToTheMiniGame) + ShootingFromFrame(150, 160) + "195 click left 512 320\n",
+    Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(150, 160) + "195 click left 512 320\n",
          230);
     const std::string notes = Notes();
     const std::size_t end =
@@ -246,7 +239,7 @@ for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 3 end
 TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) {
   const std::string shot = game.Home() + "/gallery.png";
   WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
-  WriteFile(input, std::string(kToTheMiniGame) + ShootingFromFrame(140, 240));
+  WriteFile(input, std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240));
   ASSERT_EQ(game.Run(160, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
       << game.Stderr();
   const std::string first = Notes();
@@ -259,7 +252,7 @@ TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) 
   EXPECT_EQ(CountNear(picture, 860, 700, 892, 732, 0xF5EBC8, 20), 0);
 
   WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
-  Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260);
+  Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240), 260);
   const std::string notes = Notes();
   EXPECT_NE(notes.find("finish fire\n"), std::string::npos) << notes;
   EXPECT_EQ(notes.find("search"), std::string::npos) << notes;

@@ -299,6 +299,7 @@ function Loc_OnFadeIn()
   hge.cancel("Loc_ShowWellDone")
   message_until = 0
   if g_user_data.loc_demo_bandit_caught then hge.bandits_enable(false) end
+  Door_ShowWayOn()
   Loc_LayOutEvidence()
   Loc_ShowCounters()
   Loc_ShowBag(false)
@@ -420,10 +421,21 @@ g_escape_actions.loc_demo = function()
   Loc_OnButton("btn_back", false)
 end
 
--- The door stands open and inert once the place behind it is complete: the
--- mini-game won. Until then it leads on, on every visit.
+-- The door leads on to the mini-game, on every visit, until the mini-game is
+-- won; from then on it stands open and inert, whether the player ever used
+-- it or went on by the well-done dialog (the program asks only a door that
+-- was used whether the place behind it is complete, and only as the location
+-- is built: a location kept from an earlier visit is told as it comes in).
+local DOOR_COMPLETE = 4
+
 function Door_IsLocationComplete(location)
   return g_user_data.minigame_done == true
+end
+
+function Door_ShowWayOn()
+  if Door_IsLocationComplete("g_minigame_screen") then
+    hge.door_item_set_state("door_exit", DOOR_COMPLETE)
+  end
 end
 
 -- Called on every update after the door has opened: leave once.
