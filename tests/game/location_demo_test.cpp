@@ -244,6 +244,56 @@ TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
   EXPECT_FALSE(NearColor(back.At(262, 722), 0x3CC878, 40)) << Pixel(back, 262, 722);
 }
 
+// Names passes through black only briefly: the location's fade-out, a few
+// frames of black while it is built again, and its fade-in.
+TEST_F(DemoLocationGame, NamesPassesThroughBlackBriefly) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", R"(
+local function record(text)
+  local file = io.open(hge.get_path_to_user_data() .. "black", "ab")
+  file:write(text, " ", string.format("%.2f", hge.clock()), "\n")
+  file:close()
+end
+loc_demo.on_fade_out = "Test_LocationOut"
+function Test_LocationOut() record("out") end
+local fade_in = Loc_OnFadeIn
+function Loc_OnFadeIn()
+  record("in")
+  fade_in()
+end
+)");
+  // Pictures, then Names: the location has faded out by frame 178 and is
+  // coming back in from 186.
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n"
+                   "150 click left 959 35\n170 click left 959 35\n");
+  const std::string shot = game.Home() + "/names.png";
+  Play(200, shot);
+  // Faded out, then built again: five frames of 0.1 s (the page it passes
+  // through neither fades in nor out).
+  std::istringstream records(ReadFile(game.UserFolder() + "black"));
+  std::string what;
+  double at = 0.0, out = -1.0, in = -1.0;
+  while (records >> what >> at) {
+    if (what == "out") out = at;
+    if (what == "in" && out >= 0.0 && in < 0.0) in = at;
+  }
+  ASSERT_GE(out, 0.0) << ReadFile(game.UserFolder() + "black");
+  ASSERT_GE(in, 0.0) << ReadFile(game.UserFolder() + "black");
+  EXPECT_LE(in - out, 0.55) << ReadFile(game.UserFolder() + "black");
+
+  // Black between; a few frames later the location is well on its way in.
+  const auto black = [](const Picture& picture) {
+    return CountNear(picture, 0, 0, 1024, 768, 0x000000, 4);
+  };
+  Play(181, shot);
+  const Picture between = LoadPicture(shot);
+  ASSERT_EQ(between.width, 1024);
+  EXPECT_GT(black(between), 1024 * 768 - 2000);
+  Play(187, shot);
+  const Picture coming = LoadPicture(shot);
+  ASSERT_EQ(coming.width, 1024);
+  EXPECT_LT(black(coming), 1024 * 768 / 10);
+}
+
 // The plate over the scene tells in words how near the mouse is to a piece
 // that can be found: hot on the key's piece, warm 100 pixels away, cool at
 // 150 (halfway, where the value is 0), cold far off.
