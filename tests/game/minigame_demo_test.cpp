@@ -270,6 +270,47 @@ TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) 
   EXPECT_EQ(Notes(), "in: The safe opens with a note. Find it in the location first!\n");
 }
 
+// A replay of the won mini-game: the safe stands open, so the search has
+// nothing left, and the gallery is what is played. Its task and its line
+// show from the mini-game's first frame, never the search's beside the open
+// safe.
+TEST_F(DemoMiniGameRun, AReplayShowsTheGallerysTextsFromTheFirstFrame) {
+  WriteFile(game.UserFolder() + "save.tbl", R"(g_user_data = { intro_seen = true,
+  [""] = { evidence_items = { note = "deleted" } },
+  g_minigame_screen = { founded_usable_items = { mg_safe = "" } },
+  minigame_parts_done = { search = true, fire = true }, minigame_done = true }
+)");
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_minigame.lua", R"(
+Test_NoteTheFadeIn = true
+local test_fade_in = Mg_OnFadeIn
+function Mg_OnFadeIn()
+  test_fade_in()
+  local file = io.open(hge.get_path_to_user_data() .. "minigame", "ab")
+  file:write("status: ", hge.label_get_string("mg_status"), "\n")
+  file:close()
+end
+)");
+  // The mini-game is fading in at frame 135; a part started then would have
+  // been changed a second later.
+  const std::string shot = game.Home() + "/replay.png";
+  Play(kToTheMiniGame, 135, shot);
+  const std::string notes = Notes();
+  EXPECT_NE(notes.find("in: Shoot five bandits, spare the citizen!\n"
+                       "status: Bandits 0/5    Shots 3/3    Time 30 s\n"),
+            std::string::npos)
+      << notes;
+  for (const char* search : {"search", "Open the safe", "Time 60 s"})
+    EXPECT_EQ(notes.find(search), std::string::npos) << search << "\n" << notes;
+  // In the bar, centred: the gallery's line runs from x 355 ("Bandits"),
+  // where the search's "Time 60 s" would leave the bar bare; the search's
+  // task is the longer, from x 285, where the gallery's leaves it bare.
+  // (Light grey to white: the fade-in may not have ended.)
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_GT(CountNear(picture, 350, 714, 450, 744, 0xC0C0C0, 64), 30);
+  EXPECT_EQ(CountNear(picture, 280, 676, 340, 706, 0xC0C0C0, 64), 0);
+}
+
 namespace {
 
 // Where the item search's things are, in window points (the demo's safe is a
