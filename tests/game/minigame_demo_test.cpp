@@ -109,10 +109,15 @@ class DemoMiniGameRun : public ::testing::Test {
   const std::string input = game.Home() + "/input.txt";
 };
 
+// With no name (nullptr), the save names none, as for a player who never set
+// one.
 std::string SaveFor(const char* name) {
   char text[512];
-  std::snprintf(text, sizeof text, kSearchWon, name);
-  return text;
+  std::snprintf(text, sizeof text, kSearchWon, name ? name : "");
+  std::string save = text;
+  const std::string unnamed = " player_name = \"\",";
+  if (!name) save.erase(save.find(unnamed), unnamed.size());
+  return save;
 }
 
 }  // namespace
@@ -121,7 +126,8 @@ std::string SaveFor(const char* name) {
 // mini-game. The line counts the bandits and the shots and shows the time.
 // The score (both parts and five bandits) is posted; with nothing listening
 // the selector says the hall of fame could not be reached, and with a name
-// the hall of fame cannot take, why the score was not sent.
+// the hall of fame cannot take, why the score was not sent. A player who
+// never set a name posts nothing and is told where to set one.
 TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsOfTheScore) {
   std::string config = ReadFile(game.InitialConfig());
   const std::string host = "host = \"http://127.0.0.1:8086\"";
@@ -137,10 +143,11 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
       {"Zo\xC3\xAB",
        "The hall of fame takes names in plain letters (A to Z) only:\nyour score was not "
        "sent.\n"},
+      {nullptr, "No player name is set (the Player page sets one):\nyour score was not sent.\n"},
   };
   const std::string shot = game.Home() + "/selector.png";
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.name ? c.name : "no name");
     WriteFile(game.UserFolder() + "save.tbl", SaveFor(c.name));
     Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240), 260, shot);
     const std::string notes = Notes();
@@ -165,7 +172,10 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
     const std::string log = ReadFile(game.UserFolder() + "game.log");
     const std::size_t posting =
         log.find("hall of fame: posting score 450 to " + address + "/hall_of_fame/post");
-    EXPECT_NE(posting, std::string::npos) << log;
+    EXPECT_EQ(posting != std::string::npos, c.name != nullptr) << log;
+    EXPECT_EQ(log.find("hall of fame: no name, score 450 not posted") != std::string::npos,
+              c.name == nullptr)
+        << log;
     EXPECT_EQ(ReadFile(game.UserFolder() + "news"), c.news);
     // The selector's two lines of news (the label at 232, 302, 560 x 56)
     // each run across much of it: no word stands alone on a line.

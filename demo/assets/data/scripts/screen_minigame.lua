@@ -301,6 +301,9 @@ end
 local function hall_of_fame_words(code)
   if code == "SUCCESS" then return "Your score is in the hall of fame." end
   if code == "no address" then return "No hall of fame is set up: your score stays here." end
+  if code == "no name" then
+    return "No player name is set (the Player page sets one):\nyour score was not sent."
+  end
   if code == "NOCONNECTION" or code == "TIMEOUT" then
     return "The hall of fame could not be reached:\nyour score was not sent."
   end
