@@ -149,7 +149,9 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name ? c.name : "no name");
     WriteFile(game.UserFolder() + "save.tbl", SaveFor(c.name));
-    Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240), 260, shot);
+    // The selector is in by about frame 257; the send's answer (its thread
+    // loads libcurl first) may come some frames later on a busy machine.
+    Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240), 320, shot);
     const std::string notes = Notes();
     EXPECT_EQ(notes.rfind("line Bandits 0/5    Shots 3/3    Time 30 s\n", 0), 0u) << notes;
     std::size_t at = 0;
