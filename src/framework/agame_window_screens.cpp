@@ -16,6 +16,9 @@ struct ChangeRequest {
   std::string id;
   bool remember = false;
   std::string mode;
+  // Asked for while the running change loaded its screen (by that screen's
+  // on_fade_in): that screen is then left unseen.
+  bool fromLoad = false;
 };
 
 struct ScreenState {
@@ -28,8 +31,11 @@ struct ScreenState {
   AGameWindow::Screens previous;
   std::vector<std::shared_ptr<ISceneWork>> works;
   // The last work of the running change: the change runs while it is on the
-  // stack.
+  // stack. Its load and fade-in works, and whether the load runs now.
   std::shared_ptr<ISceneWork> changeEnd;
+  std::shared_ptr<ISceneWork> changeLoad;
+  std::shared_ptr<ISceneWork> changeFadeIn;
+  bool loading = false;
   // The latest change asked for while another ran; it starts when that one
   // has ended.
   std::optional<ChangeRequest> waiting;
@@ -223,10 +229,11 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   state.targetId = id;
   state.mode = mode;
   state.changeEnd = std::make_shared<SceneWorkAnimationEnter>();
+  state.changeFadeIn = std::make_shared<SceneWorkUpdateFadeIn>();
+  state.changeLoad = std::make_shared<SceneWorkLoadResources>(target, state.targetId, state.mode);
   AGameWindow::PushSceneWork(state.changeEnd);
-  AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdateFadeIn>());
-  AGameWindow::PushSceneWork(
-      std::make_shared<SceneWorkLoadResources>(target, state.targetId, state.mode));
+  AGameWindow::PushSceneWork(state.changeFadeIn);
+  AGameWindow::PushSceneWork(state.changeLoad);
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkFreeResources>());
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdateFadeOut>());
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
@@ -236,18 +243,42 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   if (auto* screen = dynamic_cast<AScreen*>(target.get())) screen->LoadAhead();
 }
 
+// Marks the running change's load while it runs (however it ends; a frame
+// run inside it puts the mark back as it found it).
+class LoadingScope {
+ public:
+  explicit LoadingScope(bool load) : m_was(State().loading) { State().loading = load; }
+  ~LoadingScope() { State().loading = m_was; }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+ private:
+  bool m_was;
+};
+
+// The running change's screen is loaded but has not begun to fade in: the
+// change ends there, the overlay still black.
+void EndChangeUnseen() {
+  ScreenState& state = State();
+  auto& works = state.works;
+  for (const std::shared_ptr<ISceneWork>& work : {state.changeFadeIn, state.changeEnd})
+    works.erase(std::remove(works.begin(), works.end(), work), works.end());
+}
+
 }  // namespace
 
 // Changes run one at a time, each to its end, so that the latest change asked
 // for is where the game ends and the hook hears only changes that happen: one
 // asked for while another runs waits for it, in place of any that waited.
+// A screen that leads on as it loads (a page passed through) is left as soon
+// as it is loaded, never faded in: the player has not seen it.
 void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::string& mode) {
   ScreenState& state = State();
   if (IsChanging()) {
     if (id == state.targetId)
       state.waiting.reset();
     else
-      state.waiting = ChangeRequest{id, remember, mode};
+      state.waiting = ChangeRequest{id, remember, mode, state.loading};
     return;
   }
   StartChange(id, remember, mode);
@@ -268,11 +299,18 @@ bool AGameWindow::RunSceneWork(float dt) {
       }
     }
   } frameEnd{state};
-  if (work->Execute(dt)) {
+  const bool load = work == state.changeLoad;
+  bool done = false;
+  {
+    const LoadingScope loading(load);
+    done = work->Execute(dt);
+  }
+  if (done) {
     // Pop the work that ran, not whatever a script pushed above it.
     auto& works = state.works;
     auto it = std::find(works.rbegin(), works.rend(), work);
     if (it != works.rend()) works.erase(std::next(it).base());
+    if (load && state.waiting && state.waiting->fromLoad) EndChangeUnseen();
   }
   if (state.waiting && !IsChanging()) {
     const ChangeRequest next = std::move(*state.waiting);
@@ -291,6 +329,9 @@ void AGameWindow::ClearScreenState() {
   state.registry.clear();
   state.works.clear();
   state.changeEnd.reset();
+  state.changeLoad.reset();
+  state.changeFadeIn.reset();
+  state.loading = false;
   state.waiting.reset();
   state.released.clear();
 }

@@ -85,8 +85,11 @@ bool AScreen::AnimationLeave(float dt) {
   const int result = m_gui.Update(dt);
   m_gui.SetBlocked(wasBlocked);
   if (result != -1) return false;
+  // A screen left before its fade-in ended (one that leads on as it loads)
+  // is still under the overlay: the fade-out goes on from there.
+  const float darkness = FadeOverlay::Darkness();
   FadeOverlay::SetOn(true);
-  FadeOverlay::SetClock(0.0f);
+  FadeOverlay::SetProgress(darkness);
   return true;
 }
 

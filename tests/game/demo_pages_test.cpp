@@ -82,6 +82,47 @@ TEST_F(DemoPages, TheCreditsBackButtonLeadsBack) {
             "g_credits_screen -> g_main_screen\n");
 }
 
+// The credits break their lines where the script does: the page draws one
+// line of text for each line written (none wrapped, which left a lone word
+// at a line's end), and no line ends in a word of one letter.
+TEST_F(DemoPages, TheCreditsLinesBreakWhereTheyAreWritten) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_credits.lua", R"(
+local test_fade_in = CreditsScreen_OnFadeIn
+function CreditsScreen_OnFadeIn()
+  test_fade_in()
+  local file = io.open(hge.get_path_to_user_data() .. "credits", "wb")
+  file:write(hge.label_get_string("credits_text"))
+  file:close()
+end
+)");
+  const std::string shot = game.Home() + "/credits.png";
+  Play("90 key F1\n", 130, shot);
+  const std::string text = ReadFile(game.UserFolder() + "credits");
+  int written = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (!line.empty()) ++written;
+    EXPECT_FALSE(line.size() >= 2 && line[line.size() - 2] == ' ') << line;
+    start = end + 1;
+  }
+  // The lines drawn: bands of rows with the font's white in the label
+  // ((262, 190), 500 x 320), a row of blank between two.
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  int drawn = 0;
+  bool inLine = false;
+  for (int y = 190; y < 510; ++y) {
+    const bool text_row = CountNear(picture, 262, y, 762, y + 1, 0xFFFFFF, 40) > 0;
+    if (text_row && !inLine) ++drawn;
+    inLine = text_row;
+  }
+  EXPECT_GT(written, 5) << text;
+  EXPECT_EQ(drawn, written) << text;
+}
+
 // The selector's title sits inside its plate (384 to 640 wide): the plate's
 // ends show no letters.
 TEST_F(DemoPages, TheSelectorsTitleSitsInsideItsPlate) {

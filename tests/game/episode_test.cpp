@@ -1,5 +1,6 @@
 // The whole demo episode in one run, played as a new player would
-// (HARROWMERE_INPUT): the intro clicked through, Play, the selector, the
+// (HARROWMERE_INPUT): the intro clicked through, a name on the Player page
+// (the hall of fame takes scores under a name), Play, the selector, the
 // location to its end and the way back, the location again and its door, both
 // parts of the mini-game, and the selector marking both as finished; the
 // score reaches a hall of fame listening on the loopback. A second start of
@@ -58,19 +59,13 @@ function SelectorScreen_OnFadeIn()
 end
 )";
 
-// Clicks on the gallery's bandit every half second.
-std::string Shooting(int from, int to) {
-  std::string steps = "# The gallery: five bandits shot.\n";
-  for (int frame = from; frame <= to; frame += 5)
-    steps += std::to_string(frame) + " click left 232 248\n";
-  return steps;
-}
-
 // Frames of 0.1 s. The intro comes at frame 60 and the clicks skip it: the
-// menu comes at 123, the selector at 157, the location at 187 (the clicks
-// there are those of the location's own test, 65 frames later). All found,
-// it bursts and its well-done dialog is in by 320: Stay here, Back; Location
-// again, then the door: the mini-game at about 396. The note found in the
+// menu comes at 123 and takes clicks once its title has greeted the player:
+// the Player page, where the player's name is typed and kept, and the menu
+// again by 200; the selector at 212, the location at 242 (the clicks there
+// are those of the location's own test, 120 frames later). All found, it
+// bursts and its well-done dialog is in by 375: Stay here, Back; Location
+// again, then the door: the mini-game at about 451. The note found in the
 // location opens the safe; the gallery follows, its five bandits are shot
 // and the selector is back well before the run ends.
 const std::string kEpisodeInput = R"(# The intro.
@@ -83,31 +78,36 @@ const std::string kEpisodeInput = R"(# The intro.
 104 click left 512 400
 107 click left 512 400
 110 click left 512 400
+# Player: a name typed and kept (Enter), Escape back to the menu.
+155 click left 512 380
+175 type Ann\n
+185 key Escape
 # Play, then the selector's Location.
-155 click left 512 440
-185 click left 512 400
+210 click left 512 440
+240 click left 512 400
 # Mark, coin, the cup's and the key's pieces, vase, bonus star, the bandit.
-205 click left 172 279
-210 click left 182 588
-215 click left 580 270
-220 click left 732 532
-225 click left 795 362
-230 click left 82 167
-240 click left 364 270
+260 click left 172 279
+265 click left 182 588
+270 click left 580 270
+275 click left 732 532
+280 click left 795 362
+285 click left 82 167
+295 click left 364 270
 # The key from the inventory to the chest; once open, the gem's piece in it.
-255 click left 860 705
-260 click left 350 440
-280 click left 350 450
+310 click left 860 705
+315 click left 350 440
+335 click left 350 450
 # All found: Stay here, Back to the selector; Location again, then the door.
-325 click left 602 400
-337 click left 162 730
-360 click left 512 400
-390 click left 940 320
+380 click left 602 400
+392 click left 162 730
+415 click left 512 400
+445 click left 940 320
 # The mini-game's search: the note found in the location onto the safe.
-425 click left 876 716
-430 click left 800 490
-)" + Shooting(460, 560);
-constexpr int kEpisodeFrames = 600;
+480 click left 876 716
+485 click left 800 490
+# The gallery: five bandits shot.
+)" + ShootingTheGalleryBandit(515, 615);
+constexpr int kEpisodeFrames = 655;
 
 // A returning start: Play, then Location (the selector at 92, the location
 // at 122).
@@ -166,6 +166,8 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
   EXPECT_EQ(ReadFile(folder + "screens"),
             "g_splash_screens -> g_intro_screen\n"
             "g_intro_screen -> g_main_screen\n"
+            "g_main_screen -> g_player_screen\n"
+            "g_player_screen -> g_main_screen\n"
             "g_main_screen -> g_selector_screen\n"
             "g_selector_screen -> loc_demo\n"
             "loc_demo -> g_selector_screen\n"
@@ -192,7 +194,8 @@ TEST_F(DemoEpisodeGame, ANewPlayerPlaysTheWholeEpisodeAndASecondStartKeepsIt) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].requestLine, "POST /hall_of_fame/post HTTP/1.1");
   const std::string body = Unscramble(requests[0].body);
-  EXPECT_NE(body.find("<GAME id=\"harrowmere_demo\"/>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<GAME id=\"harrowmere_demo\"/><USER login=\"Ann\""), std::string::npos)
+      << body;
   EXPECT_NE(body.find("<TROPHY param0=\"episode\" param1=\"demo\" param4=\"550\"/>"),
             std::string::npos)
       << body;

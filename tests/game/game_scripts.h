@@ -1,6 +1,6 @@
 // Lua the whole-game tests append to the demo's scripts: records of what the
 // game did, written to files in the user folder, and clicks made through the
-// screens' own hooks, since a headless run has no mouse.
+// screens' own hooks; and the scripted input that goes with it.
 #pragma once
 
 #include <string>
@@ -115,3 +115,12 @@ fire.probability = 1
 fire.wait_time_min, fire.wait_time_max = {500, 500}, {500, 500}
 fire.visible_time_min, fire.visible_time_max = {3000, 3000}, {3000, 3000}
 )";
+
+// Input steps that click the predictable gallery's bandit every half second
+// from frame `from` to `to`.
+inline std::string ShootingTheGalleryBandit(int from, int to) {
+  std::string steps;
+  for (int frame = from; frame <= to; frame += 5)
+    steps += std::to_string(frame) + " click left 232 248\n";
+  return steps;
+}

@@ -244,6 +244,56 @@ TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
   EXPECT_FALSE(NearColor(back.At(262, 722), 0x3CC878, 40)) << Pixel(back, 262, 722);
 }
 
+// Names passes through black only briefly: the location's fade-out, a few
+// frames of black while it is built again, and its fade-in.
+TEST_F(DemoLocationGame, NamesPassesThroughBlackBriefly) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", R"(
+local function record(text)
+  local file = io.open(hge.get_path_to_user_data() .. "black", "ab")
+  file:write(text, " ", string.format("%.2f", hge.clock()), "\n")
+  file:close()
+end
+loc_demo.on_fade_out = "Test_LocationOut"
+function Test_LocationOut() record("out") end
+local fade_in = Loc_OnFadeIn
+function Loc_OnFadeIn()
+  record("in")
+  fade_in()
+end
+)");
+  // Pictures, then Names: the location has faded out by frame 178 and is
+  // coming back in from 186.
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n"
+                   "150 click left 959 35\n170 click left 959 35\n");
+  const std::string shot = game.Home() + "/names.png";
+  Play(200, shot);
+  // Faded out, then built again: five frames of 0.1 s (the page it passes
+  // through neither fades in nor out).
+  std::istringstream records(ReadFile(game.UserFolder() + "black"));
+  std::string what;
+  double at = 0.0, out = -1.0, in = -1.0;
+  while (records >> what >> at) {
+    if (what == "out") out = at;
+    if (what == "in" && out >= 0.0 && in < 0.0) in = at;
+  }
+  ASSERT_GE(out, 0.0) << ReadFile(game.UserFolder() + "black");
+  ASSERT_GE(in, 0.0) << ReadFile(game.UserFolder() + "black");
+  EXPECT_LE(in - out, 0.55) << ReadFile(game.UserFolder() + "black");
+
+  // Black between; a few frames later the location is well on its way in.
+  const auto black = [](const Picture& picture) {
+    return CountNear(picture, 0, 0, 1024, 768, 0x000000, 4);
+  };
+  Play(181, shot);
+  const Picture between = LoadPicture(shot);
+  ASSERT_EQ(between.width, 1024);
+  EXPECT_GT(black(between), 1024 * 768 - 2000);
+  Play(187, shot);
+  const Picture coming = LoadPicture(shot);
+  ASSERT_EQ(coming.width, 1024);
+  EXPECT_LT(black(coming), 1024 * 768 / 10);
+}
+
 // The plate over the scene tells in words how near the mouse is to a piece
 // that can be found: hot on the key's piece, warm 100 pixels away, cool at
 // 150 (halfway, where the value is 0), cold far off.
@@ -333,6 +383,29 @@ TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
   Play(320, game.Home() + "/go_on.png");
   EXPECT_NE(ReadFile(game.UserFolder() + "screens").find("loc_demo -> g_minigame_screen\n"),
             std::string::npos);
+
+  // The mini-game's Back, then the selector's Location: the answered dialog
+  // went with the location it led away from; the scene shows undimmed and
+  // takes clicks (the coin flies to its counter).
+  AppendFile(input, "345 click left 116 710\n380 click left 512 400\n410 click left 182 588\n");
+  const std::string back = game.Home() + "/back.png";
+  Play(408, back);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n"
+            "loc_demo -> g_minigame_screen\n"
+            "g_minigame_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+  const Picture entered = LoadPicture(back);
+  ASSERT_EQ(entered.width, 1024);
+  EXPECT_FALSE(NearColor(entered.At(314, 360), 0xE6B428, 40)) << Pixel(entered, 314, 360);
+  EXPECT_LT(CountNear(entered, 332, 292, 692, 368, 0xFFFFFF, 40), 20);
+  EXPECT_TRUE(NearColor(entered.At(182, 588), 0xEBBE32, 30)) << Pixel(entered, 182, 588);
+  Play(430, back);
+  EXPECT_NE(ReadFile(game.UserFolder() + "location").find("field true 182 588 \n"),
+            std::string::npos)
+      << ReadFile(game.UserFolder() + "location");
 }
 
 // The gem lies in the closed chest, out of sight: a click where it lies finds
@@ -548,6 +621,61 @@ TEST_F(DemoLocationGame, TheDoorLeadsOnEveryTimeUntilTheMiniGameIsWon) {
             "g_splash_screens -> g_main_screen\n"
             "g_main_screen -> g_selector_screen\n"
             "g_selector_screen -> loc_demo\n");
+}
+
+// A door the player never used agrees with one that was used: a player who
+// went on through the well-done dialog's Go on and won the mini-game finds
+// the door standing open and inert, on entering the location again in the
+// same run (the location kept from before) and after a restart.
+TEST_F(DemoLocationGame, ADoorNeverUsedStandsOpenOnceTheMiniGameIsWon) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_minigame.lua", kPredictableGallery);
+  // Frames of 0.1 s: the three listed items as in the location's other
+  // tests, the dialog in by 255: Go on; the mini-game in by about 275. The
+  // note onto the safe, five bandits shot, the selector back by about 470;
+  // Location, then the door.
+  const std::string to_the_mini_game = std::string(kToTheLocation) +
+                                       "150 click left 580 270\n"
+                                       "155 click left 732 532\n"
+                                       "190 click left 860 705\n"
+                                       "195 click left 350 440\n"
+                                       "215 click left 350 450\n"
+                                       "260 click left 422 400\n"
+                                       "300 click left 876 716\n"
+                                       "305 click left 800 490\n" +
+                                       ShootingTheGalleryBandit(335, 435);
+  const char kDoorAfter[] = "500 click left 512 400\n530 click left 940 320\n";
+  WriteFile(input, to_the_mini_game + kDoorAfter);
+  const std::string shot = game.Home() + "/door.png";
+  Play(560, shot);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n"
+            "loc_demo -> g_minigame_screen\n"
+            "g_minigame_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+  const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  EXPECT_NE(save.find("[\"minigame_done\"] = true"), std::string::npos) << save;
+  EXPECT_EQ(save.find("door_exit"), std::string::npos) << save;
+  // The path in the garden beyond the open door, where the closed door's
+  // wood stands.
+  const auto open_door = [](const Picture& picture) {
+    return CountNear(picture, 876, 344, 1004, 450, 0x786C5C, 12);
+  };
+  const Picture same_run = LoadPicture(shot);
+  ASSERT_EQ(same_run.width, 1024);
+  EXPECT_GT(open_door(same_run), 5000);
+
+  // Started again: the same.
+  WriteFile(input, std::string(kToTheLocation) + "140 click left 940 320\n");
+  Play(185, shot, false);
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
+            "g_splash_screens -> g_main_screen\n"
+            "g_main_screen -> g_selector_screen\n"
+            "g_selector_screen -> loc_demo\n");
+  const Picture restarted = LoadPicture(shot);
+  ASSERT_EQ(restarted.width, 1024);
+  EXPECT_GT(open_door(restarted), 5000);
 }
 
 // The mini-game read its stars' settings between two visits of the location:

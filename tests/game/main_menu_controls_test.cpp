@@ -73,22 +73,30 @@ TEST(GameMainMenu, TheWelcomePanelGreetsThePlayerAndTellsWhatIsLeft) {
 }
 
 // The menu's buttons stand one under the other in the order players expect:
-// Player, Play, Options, Story, and Quit last.
+// Player, Play, Options, Story, and Quit last, 20 pixels apart; the coin tray
+// follows as far below.
 TEST(GameMainMenu, TheButtonsRunDownwardWithQuitLast) {
   GameRun game;
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", R"(
 function Test_ButtonsTopDown()
-  local buttons, ids = {}, {}
-  for _, id in ipairs({"play", "player", "options", "quit", "story"}) do
-    local _, y = hge.control_get_position(id)
-    table.insert(buttons, { id = id, y = y })
+  local buttons, ids, gaps = {}, {}, {}
+  for _, id in ipairs({"play", "player", "options", "quit", "story", "main_coin_tray"}) do
+    local _, y, _, h = hge.control_get_rect(id)
+    table.insert(buttons, { id = id, y = y, h = h })
   end
   table.sort(buttons, function(a, b) return a.y < b.y end)
-  for _, button in ipairs(buttons) do table.insert(ids, button.id) end
-  return table.concat(ids, " ")
+  for n, button in ipairs(buttons) do
+    table.insert(ids, button.id)
+    if n > 1 then
+      local above = buttons[n - 1]
+      table.insert(gaps, string.format("%d", button.y - above.y - above.h))
+    end
+  end
+  return table.concat(ids, " ") .. " | " .. table.concat(gaps, " ")
 end
 )");
   NoteOnTheMenu(game, "Test_ButtonsTopDown()");
   ASSERT_EQ(game.Run(80), 0) << game.Stderr();
-  EXPECT_EQ(ReadFile(game.UserFolder() + "menu"), "player play options story quit");
+  EXPECT_EQ(ReadFile(game.UserFolder() + "menu"),
+            "player play options story quit main_coin_tray | 20 20 20 20 4");
 }

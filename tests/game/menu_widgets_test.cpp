@@ -129,7 +129,7 @@ end
   EXPECT_TRUE(NearColor(picture.At(330, 400), 0x321E0F, 20)) << std::hex << picture.At(330, 400);
   // The coin tray under the buttons is darkened too: no coin of it shows its
   // full gold.
-  EXPECT_EQ(CountNear(picture, 250, 640, 780, 704, 0xE6B428, 40), 0);
+  EXPECT_EQ(CountNear(picture, 250, 644, 780, 708, 0xE6B428, 40), 0);
 }
 
 }  // namespace

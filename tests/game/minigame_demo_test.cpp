@@ -84,13 +84,6 @@ const char kSearchWon[] = R"(g_user_data = { intro_seen = true, player_name = "%
 // has appeared at about frame 148.
 const char kToTheMiniGame[] = "90 click left 512 440\n120 click left 512 460\n";
 
-std::string ShootingFromFrame(int from, int to) {
-  std::string steps;
-  for (int frame = from; frame <= to; frame += 5)
-    steps += std::to_string(frame) + " click left 232 248\n";
-  return steps;
-}
-
 class DemoMiniGameRun : public ::testing::Test {
  protected:
   DemoMiniGameRun() {
@@ -116,10 +109,15 @@ class DemoMiniGameRun : public ::testing::Test {
   const std::string input = game.Home() + "/input.txt";
 };
 
+// With no name (nullptr), the save names none, as for a player who never set
+// one.
 std::string SaveFor(const char* name) {
   char text[512];
-  std::snprintf(text, sizeof text, kSearchWon, name);
-  return text;
+  std::snprintf(text, sizeof text, kSearchWon, name ? name : "");
+  std::string save = text;
+  const std::string unnamed = " player_name = \"\",";
+  if (!name) save.erase(save.find(unnamed), unnamed.size());
+  return save;
 }
 
 }  // namespace
@@ -128,7 +126,8 @@ std::string SaveFor(const char* name) {
 // mini-game. The line counts the bandits and the shots and shows the time.
 // The score (both parts and five bandits) is posted; with nothing listening
 // the selector says the hall of fame could not be reached, and with a name
-// the hall of fame cannot take, why the score was not sent.
+// the hall of fame cannot take, why the score was not sent. A player who
+// never set a name posts nothing and is told where to set one.
 TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsOfTheScore) {
   std::string config = ReadFile(game.InitialConfig());
   const std::string host = "host = \"http://127.0.0.1:8086\"";
@@ -144,12 +143,15 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
       {"Zo\xC3\xAB",
        "The hall of fame takes names in plain letters (A to Z) only:\nyour score was not "
        "sent.\n"},
+      {nullptr, "No player name is set (the Player page sets one):\nyour score was not sent.\n"},
   };
   const std::string shot = game.Home() + "/selector.png";
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.name ? c.name : "no name");
     WriteFile(game.UserFolder() + "save.tbl", SaveFor(c.name));
-    Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260, shot);
+    // The selector is in by about frame 257; the send's answer (its thread
+    // loads libcurl first) may come some frames later on a busy machine.
+    Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240), 320, shot);
     const std::string notes = Notes();
     EXPECT_EQ(notes.rfind("line Bandits 0/5    Shots 3/3    Time 30 s\n", 0), 0u) << notes;
     std::size_t at = 0;
@@ -172,7 +174,10 @@ TEST_F(DemoMiniGameRun, TheGalleryIsWonByShootingFiveBanditsAndTheSelectorTellsO
     const std::string log = ReadFile(game.UserFolder() + "game.log");
     const std::size_t posting =
         log.find("hall of fame: posting score 450 to " + address + "/hall_of_fame/post");
-    EXPECT_NE(posting, std::string::npos) << log;
+    EXPECT_EQ(posting != std::string::npos, c.name != nullptr) << log;
+    EXPECT_EQ(log.find("hall of fame: no name, score 450 not posted") != std::string::npos,
+              c.name == nullptr)
+        << log;
     EXPECT_EQ(ReadFile(game.UserFolder() + "news"), c.news);
     // The selector's two lines of news (the label at 232, 302, 560 x 56)
     // each run across much of it: no word stands alone on a line.
@@ -217,7 +222,7 @@ for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 3 end
     WriteFile(game.UserFolder() + "save.tbl", c.save);
     // A bandit shot (or clicks on the empty field), then the clock runs out
     // at about frame 178; Try again.
-    Play(std::string(kToTheMiniGame) + ShootingFromFrame(150, 160) + "195 click left 512 320\n",
+    Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(150, 160) + "195 click left 512 320\n",
          230);
     const std::string notes = Notes();
     const std::size_t end =
@@ -246,7 +251,7 @@ for _, part in ipairs(g_minigame_screen.sub_games) do part.round_time = 3 end
 TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) {
   const std::string shot = game.Home() + "/gallery.png";
   WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
-  WriteFile(input, std::string(kToTheMiniGame) + ShootingFromFrame(140, 240));
+  WriteFile(input, std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240));
   ASSERT_EQ(game.Run(160, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
       << game.Stderr();
   const std::string first = Notes();
@@ -259,7 +264,7 @@ TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) 
   EXPECT_EQ(CountNear(picture, 860, 700, 892, 732, 0xF5EBC8, 20), 0);
 
   WriteFile(game.UserFolder() + "save.tbl", GameRun::kReturningSave);
-  Play(std::string(kToTheMiniGame) + ShootingFromFrame(140, 240), 260);
+  Play(std::string(kToTheMiniGame) + ShootingTheGalleryBandit(140, 240), 260);
   const std::string notes = Notes();
   EXPECT_NE(notes.find("finish fire\n"), std::string::npos) << notes;
   EXPECT_EQ(notes.find("search"), std::string::npos) << notes;
@@ -275,6 +280,47 @@ TEST_F(DemoMiniGameRun, UntilTheNoteIsFoundTheSearchWaitsAndTheGalleryIsPlayed) 
              "\nTest_NoteTheFadeIn = true\n");
   Play(kToTheMiniGame, 170);
   EXPECT_EQ(Notes(), "in: The safe opens with a note. Find it in the location first!\n");
+}
+
+// A replay of the won mini-game: the safe stands open, so the search has
+// nothing left, and the gallery is what is played. Its task and its line
+// show from the mini-game's first frame, never the search's beside the open
+// safe.
+TEST_F(DemoMiniGameRun, AReplayShowsTheGallerysTextsFromTheFirstFrame) {
+  WriteFile(game.UserFolder() + "save.tbl", R"(g_user_data = { intro_seen = true,
+  [""] = { evidence_items = { note = "deleted" } },
+  g_minigame_screen = { founded_usable_items = { mg_safe = "" } },
+  minigame_parts_done = { search = true, fire = true }, minigame_done = true }
+)");
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_minigame.lua", R"(
+Test_NoteTheFadeIn = true
+local test_fade_in = Mg_OnFadeIn
+function Mg_OnFadeIn()
+  test_fade_in()
+  local file = io.open(hge.get_path_to_user_data() .. "minigame", "ab")
+  file:write("status: ", hge.label_get_string("mg_status"), "\n")
+  file:close()
+end
+)");
+  // The mini-game is fading in at frame 135; a part started then would have
+  // been changed a second later.
+  const std::string shot = game.Home() + "/replay.png";
+  Play(kToTheMiniGame, 135, shot);
+  const std::string notes = Notes();
+  EXPECT_NE(notes.find("in: Shoot five bandits, spare the citizen!\n"
+                       "status: Bandits 0/5    Shots 3/3    Time 30 s\n"),
+            std::string::npos)
+      << notes;
+  for (const char* search : {"search", "Open the safe", "Time 60 s"})
+    EXPECT_EQ(notes.find(search), std::string::npos) << search << "\n" << notes;
+  // In the bar, centred: the gallery's line runs from x 355 ("Bandits"),
+  // where the search's "Time 60 s" would leave the bar bare; the search's
+  // task is the longer, from x 285, where the gallery's leaves it bare.
+  // (Light grey to white: the fade-in may not have ended.)
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  EXPECT_GT(CountNear(picture, 350, 714, 450, 744, 0xC0C0C0, 64), 30);
+  EXPECT_EQ(CountNear(picture, 280, 676, 340, 706, 0xC0C0C0, 64), 0);
 }
 
 namespace {

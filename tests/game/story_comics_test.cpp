@@ -4,6 +4,7 @@
 // the menu comes back.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,7 +119,7 @@ TEST(DemoStory, TheBubblesKeepTheirMarginsAndLeaveTheSunAndTheMoonInView) {
   } cases[] = {
       {"story", GameRun::User::kReturning, "90 click left 512 560\n", 250,
        {{402, 290}, {380, 285}}, {{603, 283}, {598, 278}},
-       {{112, 184, 200, 96}, {180, 524, 300, 72}, {676, 184, 200, 96}, {544, 524, 236, 72}}},
+       {{112, 184, 200, 96}, {180, 510, 300, 72}, {676, 184, 200, 96}, {544, 510, 236, 72}}},
       {"intro", GameRun::User::kNew, "", 150, {{376, 228}, {380, 235}}, {},
        {{112, 184, 170, 96}, {676, 184, 170, 96}}},
       // The first bubble being typed: its first letters.
@@ -140,6 +141,31 @@ TEST(DemoStory, TheBubblesKeepTheirMarginsAndLeaveTheSunAndTheMoonInView) {
     for (const auto& [x, y] : c.moon)
       EXPECT_TRUE(NearColor(picture.At(x, y), 0xEBEBD2, 20)) << Pixel(picture, x, y);
     for (const Box& bubble : c.bubbles) ExpectTextInsideTheMargin(picture, bubble);
+  }
+}
+
+// The lower bubbles' tails end above the strips' frames, as far clear of
+// them as the upper bubbles are of the top: the rows just above each frame,
+// under the two lower bubbles, show only the strip's own ground.
+TEST(DemoStory, TheLowerBubblesTailsStayClearOfTheFrame) {
+  GameRun game;
+  const std::string input = game.Home() + "/input.txt";
+  const std::string shot = game.Home() + "/comics.png";
+  WriteFile(input, "90 click left 512 560\n");
+  ASSERT_EQ(game.Run(250, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}}), 0)
+      << game.Stderr();
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The frames' shading starts at row 588; the day's meadow, the night's
+  // field.
+  const struct {
+    int x1, x2;
+    std::uint32_t ground;
+  } strips[] = {{180, 480, 0x46963C}, {544, 780, 0x193C1E}};
+  for (const auto& strip : strips) {
+    const int area = (strip.x2 - strip.x1) * 5;
+    EXPECT_EQ(CountNear(picture, strip.x1, 583, strip.x2, 588, strip.ground, 12), area)
+        << "strip from " << strip.x1;
   }
 }
 

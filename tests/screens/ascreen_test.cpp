@@ -76,6 +76,44 @@ TEST_F(AScreenTest, TheOverlayDarkensDuringTheFadeOutAndClearsAfterTheFadeIn) {
   EXPECT_TRUE(engine.quads.empty());
 }
 
+// A screen that leads on from its load (a black page a screen passes
+// through) is never seen: the overlay stays black from the fade-out of the
+// screen before to the fade-in of the one after, which take their full time.
+TEST_F(AScreenTest, AScreenLeftFromItsLoadStaysUnderTheBlackOverlay) {
+  class LeadsOn : public TestScreen {
+   public:
+    using TestScreen::TestScreen;
+    bool Load(float dt) override {
+      const bool done = TestScreen::Load(dt);
+      AGameWindow::ChangeScreen("plain", false, "");
+      return done;
+    }
+  };
+  auto menu = Register("menu");
+  AGameWindow::AddScreen(std::make_shared<LeadsOn>(&engine, "sel", "", ScreenData("tables.lua"),
+                                                   &steps));
+  Register("plain");
+  StartOn(menu);
+  AGameWindow::ChangeScreen("sel", false, "");
+  std::vector<Steps> frames;
+  std::vector<std::uint32_t> overlay;
+  for (int frame = 0; frame < 20; ++frame) {
+    Frame(0.25f);
+    frames.push_back(TakeSteps());
+    overlay.push_back(FadeOverlay::IsOn() ? FadeOverlay::GetColor() : 0u);
+  }
+  const Steps menuOut{"menu FadeOut"}, plainIn{"plain FadeIn"};
+  EXPECT_EQ(frames, (std::vector<Steps>{{"menu Leave"}, menuOut, menuOut, menuOut, menuOut,
+                                        menuOut, {"menu Free"}, {"sel Load"}, {"sel Leave"},
+                                        {"sel FadeOut"}, {"sel Free"}, {"plain Load"}, plainIn,
+                                        plainIn, plainIn, plainIn, plainIn, {"plain Enter"},
+                                        {"plain Update"}, {"plain Update"}}));
+  for (int frame = 5; frame <= 11; ++frame)
+    EXPECT_EQ(overlay[frame], 0xFF000000u) << "frame " << frame;
+  EXPECT_EQ(overlay[12], 0xBF000000u);
+  EXPECT_EQ(overlay[17], 0u);
+}
+
 TEST_F(AScreenTest, TransitionsEndWithNoFadeTimeNoFrameTimeAndABlockedGui) {
   FadeOverlay::SetFadeTime(-1.0f);
   auto menu = Register("menu");

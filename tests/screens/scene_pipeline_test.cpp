@@ -129,6 +129,45 @@ TEST_F(PipelineTest, AChangeAskedDuringTheFadeOutOfAnotherWaitsForItsEnd) {
   EXPECT_EQ(LuaCalls(), Steps{});
 }
 
+// A screen that leads on as it is entered (a change asked for from its load,
+// its script's on_fade_in, which may take frames) has not been seen: it is
+// left once loaded, without fading in or entering. A change asked for by the
+// screen once its fade-in has begun waits for it to be entered.
+TEST_F(PipelineTest, AChangeAskedByTheScreenBeingLoadedLeavesItUnseen) {
+  for (const int loadFrames : {1, 2}) {
+    SCOPED_TRACE(loadFrames);
+    AGameWindow::ClearScreenState();
+    Stub("a");
+    auto b = Stub("b");
+    Stub("c");
+    b->frames["Load"] = loadFrames;
+    b->during["Load"] = [] { AGameWindow::ChangeScreen("c", false, ""); };
+    StartOn("a");
+    AGameWindow::ChangeScreen("b", false, "");
+    LuaCalls();
+    Steps loads(loadFrames, "b Load");
+    Steps expected{"a Leave", "a FadeOut", "a Free"};
+    expected.insert(expected.end(), loads.begin(), loads.end());
+    for (const char* step : {"b Leave", "b FadeOut", "b Free", "c Load", "c FadeIn", "c Enter",
+                             "c Update"})
+      expected.push_back(step);
+    EXPECT_EQ(Run(static_cast<int>(expected.size())), expected);
+    EXPECT_EQ(LuaCalls(), Steps{"change b>c"});
+    EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "c");
+  }
+
+  AGameWindow::ClearScreenState();
+  Stub("a");
+  auto b = Stub("b");
+  Stub("c");
+  b->during["FadeIn"] = [] { AGameWindow::ChangeScreen("c", false, ""); };
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", false, "");
+  EXPECT_EQ(Run(6), (Steps{"a Leave", "a FadeOut", "a Free", "b Load", "b FadeIn", "b Enter"}));
+  b->during.clear();
+  EXPECT_EQ(Run(4), (Steps{"b Leave", "b FadeOut", "b Free", "c Load"}));
+}
+
 // Of the changes asked for during a running one only the latest waits; one
 // back to where the running change goes leaves nothing waiting.
 TEST_F(PipelineTest, OnlyTheLatestRequestWaits) {

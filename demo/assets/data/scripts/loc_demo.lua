@@ -161,7 +161,7 @@ loc_demo = {
     -- A label takes no clicks: the field under it still does.
     LocText("temperature", {312, 18, 400, 36}, "", "center"),
     { id = "well_done", kind = "dialog", back_sprite = "dialog_back", rect = {312, 280, 400, 160},
-      on_show_event = {"LOC_DEMO_WELL_DONE"}, on_hide_event = {"LOC_DEMO_STAY"},
+      on_show_event = {"LOC_DEMO_WELL_DONE"}, on_hide_event = {"LOC_DEMO_WELL_DONE_ANSWERED"},
       controls = {
         LocText("well_done_text", {20, 12, 360, 76}, "", "center"),
         LocButton("well_done_go_on", {40, 100, 140, 40}, "Go on", "Loc_OnWellDone"),
@@ -299,6 +299,7 @@ function Loc_OnFadeIn()
   hge.cancel("Loc_ShowWellDone")
   message_until = 0
   if g_user_data.loc_demo_bandit_caught then hge.bandits_enable(false) end
+  Door_ShowWayOn()
   Loc_LayOutEvidence()
   Loc_ShowCounters()
   Loc_ShowBag(false)
@@ -366,9 +367,12 @@ function Loc_ShowWellDone()
   hge.fire_event("LOC_DEMO_WELL_DONE", "loc_demo")
 end
 
--- The dialog is answered (Go on, Stay here, or Escape): it is not due any
--- more.
+-- The dialog is answered (Go on, Stay here, or Escape): it fades away, also
+-- as the location fades out behind it (a location is kept for the next
+-- visit, and would come back with the dialog still over it), and is not due
+-- any more.
 local function well_done_answered()
+  hge.fire_event("LOC_DEMO_WELL_DONE_ANSWERED", "loc_demo")
   g_user_data.loc_demo_well_done_due = nil
   SaveUserData()
 end
@@ -378,11 +382,7 @@ end
 function Loc_OnWellDone(id, down)
   if down then return end
   well_done_answered()
-  if id == "well_done_go_on" then
-    Door_FadeToLocation("g_minigame_screen")
-  else
-    hge.fire_event("LOC_DEMO_STAY", "loc_demo")
-  end
+  if id == "well_done_go_on" then Door_FadeToLocation("g_minigame_screen") end
 end
 
 function Loc_OnButton(id, down)
@@ -416,18 +416,26 @@ end
 g_escape_actions = g_escape_actions or {}
 g_escape_actions.loc_demo = function()
   local dialog = hge.dialog_get_state("well_done")
-  if dialog == "visible" then
-    well_done_answered()
-    hge.fire_event("LOC_DEMO_STAY", "loc_demo")
-  end
+  if dialog == "visible" then well_done_answered() end
   if dialog ~= "hidden" then return false end
   Loc_OnButton("btn_back", false)
 end
 
--- The door stands open and inert once the place behind it is complete: the
--- mini-game won. Until then it leads on, on every visit.
+-- The door leads on to the mini-game, on every visit, until the mini-game is
+-- won; from then on it stands open and inert, whether the player ever used
+-- it or went on by the well-done dialog (the program asks only a door that
+-- was used whether the place behind it is complete, and only as the location
+-- is built: a location kept from an earlier visit is told as it comes in).
+local DOOR_COMPLETE = 4
+
 function Door_IsLocationComplete(location)
   return g_user_data.minigame_done == true
+end
+
+function Door_ShowWayOn()
+  if Door_IsLocationComplete("g_minigame_screen") then
+    hge.door_item_set_state("door_exit", DOOR_COMPLETE)
+  end
 end
 
 -- Called on every update after the door has opened: leave once.

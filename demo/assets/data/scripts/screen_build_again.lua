@@ -1,7 +1,7 @@
 -- A black page a screen fades through while it is built again
 -- (Screen_BuildAgain in the first script): as this page loads, the screen is
--- built afresh and the change back to it starts at once, so the page itself
--- never fades in and shows only black.
+-- built afresh and the change back to it is asked for, so the page is left
+-- as soon as it is loaded, unseen: the black lasts only a few frames.
 g_build_again_screen = {
   on_fade_in = "BuildAgainScreen_OnFadeIn",
   controls = {},

@@ -1,18 +1,19 @@
 -- The credits: a menu page reached with F1 from the main menu and left with
 -- F1, Escape or its Back button. The title plate blinks into view with a
--- coin spinning on it; under it, who made what.
+-- coin spinning on it; under it, who made what. Each line fits the page and
+-- breaks where it is written (the label's own wrapping left a lone "a").
 local CREDITS = table.concat({
   "Harrowmere Demo",
   "",
-  "A small sample game for the Harrowmere runtime: a splash, a comics "
-    .. "intro, the menus, one location with every kind of find and a "
-    .. "mini-game in two parts.",
+  "A small sample game for the Harrowmere runtime:",
+  "a splash, a comics intro, the menus, one location",
+  "with every kind of find and a mini-game in two parts.",
   "",
   "Runtime: the Harrowmere developers",
   "Pictures, sounds and video: the demo's own tools",
   "Fonts: DejaVu",
-  "Under it: SDL2, OpenGL, OpenAL Soft, libsndfile, Ogg and Theora, "
-    .. "libzip, libcurl and Lua 5.1",
+  "Under it: SDL2, OpenGL, OpenAL Soft, libsndfile,",
+  "Ogg and Theora, libzip, libcurl and Lua 5.1",
   "",
   "Thank you for playing!",
 }, "\n")

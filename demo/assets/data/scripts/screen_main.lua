@@ -69,13 +69,13 @@ g_main_screen = {
     MainMenuButton("player", 360, "Player", "Who is playing"),
     MainMenuButton("options", 480, "Options", "Sound and screen"),
     MainMenuButton("story", 540, "Story", "How it began"),
-    MainMenuButton("quit", 596, "Quit", "Leave the game"),
+    MainMenuButton("quit", 600, "Quit", "Leave the game"),
     -- Also F1.
     MainMenuButton("credits", 704, "Credits", "Who made it (F1)", 832, -216),
     -- A tray of coins under the buttons: one drifts to and fro, fading on the
     -- way, one follows the mouse along the tray's lower row, and a click
     -- brings a coin to the top of the tray.
-    { id = "main_coin_tray", kind = "reach_entity_holder", rect = {250, 640, 530, 64},
+    { id = "main_coin_tray", kind = "reach_entity_holder", rect = {250, 644, 530, 64},
       on_mouse_l_button = "MainScreen_CoinClicked",
       graphics_entities = {
         { id = "drifting_coin", animation = "coin_spin", position = {50, 16} },
@@ -213,21 +213,21 @@ end
 function MainScreen_CoinOut()
   main_screen_coins.trips = main_screen_coins.trips + 1
   hge.control_ge_move_to{ control_id = "main_coin_tray", entity_id = "drifting_coin",
-    points = {{724, 656}, {300, 656}}, speed = 200, on_finish = "MainScreen_CoinBack" }
+    points = {{724, 660}, {300, 660}}, speed = 200, on_finish = "MainScreen_CoinBack" }
   hge.control_ge_alpha_to{ control_id = "main_coin_tray", entity_id = "drifting_coin",
     time_line = {{0, 1}, {1, 0.3}, {2, 1}} }
 end
 
 function MainScreen_CoinBack()
   hge.control_ge_move_to{ control_id = "main_coin_tray", entity_id = "drifting_coin",
-    points = {{300, 656}, {724, 656}}, speed = 200, on_finish = "MainScreen_CoinOut" }
+    points = {{300, 660}, {724, 660}}, speed = 200, on_finish = "MainScreen_CoinOut" }
 end
 
 -- The mouse coin follows the cursor along the tray's lower row, a step each
 -- frame, and never leaves the tray (it would cover the buttons' captions).
 function MainScreen_FollowMouse()
   local x = hge.cursor_get_pos()
-  hge.control_ge_set_position("main_coin_tray", "mouse_coin", math.max(270, math.min(760, x)), 688)
+  hge.control_ge_set_position("main_coin_tray", "mouse_coin", math.max(270, math.min(760, x)), 692)
   hge.schedule(16, "MainScreen_FollowMouse")
 end
 

@@ -142,13 +142,16 @@ end
 
 -- The safe opens with the note the player found in the location: the search
 -- can be played once the note is in the bag (or used: the safe stands open).
-local function note_found()
-  local present = IsObjectIdPrecentInUserData("", "evidence_items", "note")
-  return present == 1
+-- Won, with the safe standing open, it has nothing left: a replay plays the
+-- gallery only.
+local function note_record()
+  local present, record = IsObjectIdPrecentInUserData("", "evidence_items", "note")
+  if present == 1 then return record end
 end
 
 local function playable(n)
-  return parts()[n].game_type ~= "search" or note_found()
+  if parts()[n].game_type ~= "search" then return true end
+  return note_record() ~= nil and not part_done(n)
 end
 
 -- The part after `after` to play: on a first round the next one not won yet,
@@ -186,9 +189,8 @@ end
 -- (the note's record says "deleted", as the search's restore reads it),
 -- else its first.
 function Mg_ShowSafe()
-  local present, record = IsObjectIdPrecentInUserData("", "evidence_items", "note")
   hge.image_stop("mg_safe_picture")
-  hge.image_set_frame("mg_safe_picture", (present == 1 and record == "deleted") and 1 or 0)
+  hge.image_set_frame("mg_safe_picture", note_record() == "deleted" and 1 or 0)
 end
 
 -- The safe has stood open since this frame's update, before anything is
@@ -203,7 +205,8 @@ if hge.add_event_listener and
 end
 
 -- Runs after every sub-game has been loaded for the screen. What the save
--- data keep (a safe opened with the note) comes back first.
+-- data keep (a safe opened with the note) comes back first; the part is
+-- chosen, with its texts, before the first frame shows.
 function Mg_OnFadeIn()
   Mg_LayOutEvidence()
   hge.sync_screen("g_minigame_screen")
@@ -213,7 +216,7 @@ function Mg_OnFadeIn()
   local first = next_part(0)
   if first then
     begin(first)
-    if not playable(1) then
+    if parts()[1].game_type == "search" and not note_record() then
       info("No note for the safe yet. Shoot five bandits!")
     end
   else
@@ -298,6 +301,9 @@ end
 local function hall_of_fame_words(code)
   if code == "SUCCESS" then return "Your score is in the hall of fame." end
   if code == "no address" then return "No hall of fame is set up: your score stays here." end
+  if code == "no name" then
+    return "No player name is set (the Player page sets one):\nyour score was not sent."
+  end
   if code == "NOCONNECTION" or code == "TIMEOUT" then
     return "The hall of fame could not be reached:\nyour score was not sent."
   end

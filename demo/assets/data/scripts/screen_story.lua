@@ -1,7 +1,8 @@
 -- The story: a comics of two strips on its own screen, reached with the main
 -- menu's Story button. It starts as the screen comes in; a click skips the
 -- fade, the typing, then the waits. Once it is over the menu comes back.
--- The bubbles keep clear of the sun, the moon, the cottage and the coin.
+-- The bubbles keep clear of the sun, the moon, the cottage and the coin, and
+-- their tails of the strips' frames (the lower ones end 6 pixels above).
 -- A bubble is as wide as its longest line and a margin on each side (text
 -- wraps only at the bubble's edge, so a longer text carries its own line
 -- break), 72 pixels high for one line, 96 for two.
@@ -27,7 +28,7 @@ g_story_screen = {
         { id = "story_day", kind = "comics", rect = {24, 24, 400, 432}, sprite = "comics_day",
           replics = {
             Bubble("story_day_1", 16, 16, "Harrowmere.\nA quiet morning.", 200),
-            Bubble("story_day_2", 84, 356, "Someone has lost a coin...", 300),
+            Bubble("story_day_2", 84, 342, "Someone has lost a coin...", 300),
           } },
         { id = "story_night", kind = "comics", rect = {456, 24, 400, 432},
           sprite = "comics_night",
@@ -36,7 +37,7 @@ g_story_screen = {
           },
           replics = {
             Bubble("story_night_1", 148, 16, "By night\na window glows.", 200),
-            Bubble("story_night_2", 16, 356, "Find what was lost!", 236),
+            Bubble("story_night_2", 16, 342, "Find what was lost!", 236),
           } },
       } },
   },

@@ -381,22 +381,26 @@ function FireParticlesForPiece(effect, x, y)
 end
 
 -- The hall of fame: the episode's score goes to the address that config.ini
--- names (section hall_of_fame, keys host and path). The send runs in the
--- background while the current screen polls it; its outcome goes to the log
--- and to HallOfFame_Told, which tells the player; a failed send changes
--- nothing else.
+-- names (section hall_of_fame, keys host and path), under the player's name;
+-- a player who never set one posts nothing. The send runs in the background
+-- while the current screen polls it; its outcome (or why nothing was sent)
+-- goes to the log and to HallOfFame_Told, which tells the player; a failed
+-- send changes nothing else.
 local hall_of_fame_sending = false
+
+local function not_posted(why, score)
+  hge.log("hall of fame: " .. why .. ", score", score, "not posted")
+  if HallOfFame_Told then HallOfFame_Told(why) end
+end
 
 function HallOfFame_PostScore(score)
   local host = hge.ini_get_string("hall_of_fame", "host")
   local path = hge.ini_get_string("hall_of_fame", "path")
-  if host == "" then
-    hge.log("hall of fame: no address, score", score, "not posted")
-    if HallOfFame_Told then HallOfFame_Told("no address") end
-    return
-  end
+  local name = g_user_data.player_name or ""
+  if host == "" then return not_posted("no address", score) end
+  if name == "" then return not_posted("no name", score) end
   hge.hall_of_fame_data_clear()
-  hge.hall_of_fame_data_init_login(g_user_data.player_name or "", "", "harrowmere_demo", "")
+  hge.hall_of_fame_data_init_login(name, "", "harrowmere_demo", "")
   hge.hall_of_fame_data_add_trophy("episode", "demo", "", "", tostring(score), "")
   hge.set_time_out_for_server(3)
   hge.async_send_data_to_server(host, path)
