@@ -1,5 +1,8 @@
 #include "trophy_sender.h"
 
+#include <system_error>
+#include <utility>
+
 #include "server_reply.h"
 #include "substitution_table.h"
 #include "trophy_body.h"
@@ -17,7 +20,12 @@ constexpr long kStatusConnectionFailed = 1001;
 
 }  // namespace
 
-TrophySender::TrophySender(Post post) : m_post(std::move(post)) {}
+std::thread TrophySender::StartThread(std::function<void()> run) {
+  return std::thread(std::move(run));
+}
+
+TrophySender::TrophySender(Post post, ThreadStarter start)
+    : m_post(std::move(post)), m_start(std::move(start)) {}
 
 TrophySender::~TrophySender() {
   {
@@ -29,13 +37,13 @@ TrophySender::~TrophySender() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-void TrophySender::Start(const HallOfFameData& data, const std::string& host,
-                         const std::string& uri, net::ILogger* logger, float timeout,
-                         const std::string& substitutionTable) {
+std::string TrophySender::Start(const HallOfFameData& data, const std::string& host,
+                                const std::string& uri, net::ILogger* logger, float timeout,
+                                const std::string& substitutionTable) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_state == kSending) {
     if (logger) logger->Log("\nWarning: already sending data!\n");
-    return;
+    return "";
   }
   // The last worker has set kDone and touches nothing after that.
   if (m_thread.joinable()) m_thread.join();
@@ -48,7 +56,16 @@ void TrophySender::Start(const HallOfFameData& data, const std::string& host,
   m_timeout = timeout;
   m_substitutionTable = substitutionTable;
   m_cancel = false;
-  m_thread = std::thread(&TrophySender::Run, this);
+  try {
+    m_thread = m_start([this] { Run(); });
+  } catch (const std::system_error& e) {
+    // Nothing was sent: the send is done, failed, and the game goes on.
+    m_resultCode = kSystemError;
+    m_resultUrl.clear();
+    m_state = kDone;
+    return std::string("the sending thread could not start (") + e.what() + ")";
+  }
+  return "";
 }
 
 int TrophySender::GetState() const {

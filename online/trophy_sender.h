@@ -41,7 +41,12 @@ class TrophySender {
       const std::string& host, const std::string& uri, const std::string& body, float timeout,
       const std::atomic<bool>& cancel, const HttpBodyReader& readBody)>;
 
-  explicit TrophySender(Post post = HttpPost);
+  // Starts the worker; throws std::system_error when no thread can be
+  // started, as std::thread does (tests put one in its place that fails).
+  using ThreadStarter = std::function<std::thread(std::function<void()> run)>;
+  static std::thread StartThread(std::function<void()> run);
+
+  explicit TrophySender(Post post = HttpPost, ThreadStarter start = StartThread);
   TrophySender(const TrophySender&) = delete;
   TrophySender& operator=(const TrophySender&) = delete;
   // Cancels a running send and waits for the worker (at most about 100 ms).
@@ -51,9 +56,11 @@ class TrophySender {
   // covers connecting, sending and receiving. substitutionTable is the
   // scrambling key as 192 hexadecimal digits; an invalid one fails the send
   // with kInvalidData. While a send runs, only logs a warning. logger may be
-  // null; it is called from the worker thread.
-  void Start(const HallOfFameData& data, const std::string& host, const std::string& uri,
-             net::ILogger* logger, float timeout, const std::string& substitutionTable);
+  // null; it is called from the worker thread. A send whose worker cannot
+  // start is done at once with kSystemError: Start then returns why (naming
+  // the thread), else "".
+  std::string Start(const HallOfFameData& data, const std::string& host, const std::string& uri,
+                    net::ILogger* logger, float timeout, const std::string& substitutionTable);
 
   // Why no send can be made at all (no libcurl, HttpPostResult::problem),
   // once: the first call after a send that met it gives it, and every later
@@ -88,6 +95,7 @@ class TrophySender {
   std::string m_substitutionTable;
 
   const Post m_post;
+  const ThreadStarter m_start;
   std::atomic<bool> m_cancel{false};
   std::thread m_thread;
 };

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -24,6 +26,8 @@ std::vector<char*> Argv(const std::vector<std::string>& args) {
 
 class SpawnRunner : public IProcessRunner {
  public:
+  explicit SpawnRunner(ThreadStarter start) : m_start(std::move(start)) {}
+
   bool IsInstalled(const std::string& program) override {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
@@ -40,15 +44,23 @@ class SpawnRunner : public IProcessRunner {
 
   bool Start(const std::vector<std::string>& args) override {
     if (args.empty()) return false;
+    ReapUnwaited();
     std::vector<char*> argv = Argv(args);
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    // Reaped in the background so the frame never waits for it.
-    std::thread([pid] {
-      int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
+    // Reaped in the background so the frame never waits for it. Without a
+    // thread the program has started all the same: it is reaped at a later
+    // start once it has ended.
+    try {
+      m_start([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+      }).detach();
+    } catch (const std::system_error&) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_unwaited.push_back(pid);
+    }
     return true;
   }
 
@@ -84,9 +96,24 @@ class SpawnRunner : public IProcessRunner {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+ private:
+  void ReapUnwaited() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unwaited.erase(std::remove_if(m_unwaited.begin(), m_unwaited.end(),
+                                    [](pid_t pid) {
+                                      int status = 0;
+                                      return waitpid(pid, &status, WNOHANG) != 0;
+                                    }),
+                     m_unwaited.end());
+  }
+
+  const ThreadStarter m_start;
+  std::mutex m_mutex;
+  std::vector<pid_t> m_unwaited;  // started programs no thread waits for
 };
 
-SpawnRunner g_spawnRunner;
+SpawnRunner g_spawnRunner{StartThread};
 IProcessRunner* g_runner = nullptr;
 
 // "a|b|c|d" -> {{"a","b"},{"c","d"}}; a description without a pattern is dropped.
@@ -120,6 +147,10 @@ std::string FirstLine(const std::string& text) {
 }  // namespace
 
 void SetProcessRunner(IProcessRunner* runner) { g_runner = runner; }
+
+std::unique_ptr<IProcessRunner> NewSpawnRunner(ThreadStarter start) {
+  return std::make_unique<SpawnRunner>(std::move(start));
+}
 
 IProcessRunner& GetProcessRunner() { return g_runner ? *g_runner : g_spawnRunner; }
 

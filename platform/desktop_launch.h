@@ -2,8 +2,11 @@
 // are started from an argument list (posix_spawnp), never through a shell.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "thread_start.h"
 
 // What starts programs; tests install a fake that records the lists.
 class IProcessRunner {
@@ -21,6 +24,9 @@ class IProcessRunner {
 // Borrowed; null restores the real runner.
 void SetProcessRunner(IProcessRunner* runner);
 IProcessRunner& GetProcessRunner();
+// A runner of the real kind, its threads (each waiting for a program it
+// started) started by `start`.
+std::unique_ptr<IProcessRunner> NewSpawnRunner(ThreadStarter start = StartThread);
 
 // Opens a folder (or file) with the desktop's handler (xdg-open).
 bool OpenWithDesktop(const std::string& path);

@@ -67,7 +67,14 @@ void ReportFatal(HGE* hge, const std::string& text) {
 
 int main() {
   hgeSetFactory(&CreateSdlEngine);
-  HGE* hge = hgeCreate(HGE_VERSION);
+  HGE* hge = nullptr;
+  try {
+    hge = hgeCreate(HGE_VERSION);
+  } catch (const std::exception& e) {
+    // No engine, so no log yet: the box (and stderr) alone.
+    ShowErrorBox("Exception", std::string("can't create the engine: ") + e.what());
+    return 1;
+  }
   // A test that cannot play its input must not pass as if it had: its line
   // and reason are all it says, and nothing starts.
   if (const std::string refused = SdlEngineRefusedInput(hge); !refused.empty()) {

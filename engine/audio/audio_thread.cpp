@@ -2,8 +2,6 @@
 
 namespace engine::audio {
 
-std::thread StartThread(std::function<void()> run) { return std::thread(std::move(run)); }
-
 AudioThread::AudioThread(std::function<void()> tick, std::chrono::milliseconds period,
                          const ThreadStarter& start)
     : m_tick(std::move(tick)), m_period(period), m_thread(start([this] { Loop(); })) {}

@@ -9,12 +9,9 @@
 #include <mutex>
 #include <thread>
 
-namespace engine::audio {
+#include "thread_start.h"
 
-// Starts a thread running `run`; throws when none can be started, as
-// std::thread does (tests put a starter in its place that fails).
-using ThreadStarter = std::function<std::thread(std::function<void()> run)>;
-std::thread StartThread(std::function<void()> run);
+namespace engine::audio {
 
 class AudioThread {
  public:

@@ -17,7 +17,9 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace engine {
@@ -148,13 +150,19 @@ struct SoundSystem::Impl {
 };
 
 // Until Open the system runs silent, so sounds loaded and played before the
-// engine starts behave as they will later.
+// engine starts behave as they will later. Without an audio thread it stays
+// closed until Open starts one.
 SoundSystem::SoundSystem(FileReader reader, LogSink log, ThreadStarter start)
     : m_impl(std::make_unique<Impl>()) {
   m_impl->reader = std::move(reader);
   m_impl->log = std::move(log);
   m_impl->startThread = std::move(start);
-  Open(false, 0);
+  try {
+    Open(false, 0);
+  } catch (const std::exception& e) {
+    Impl::Guard guard(*m_impl);
+    m_impl->Log(std::string("Sound: ") + e.what() + "; it is started again when the sound opens.");
+  }
 }
 
 SoundSystem::~SoundSystem() { Close(); }
@@ -192,6 +200,9 @@ void SoundSystem::Open(bool useSound, int sampleRate) {
           impl->Tick();
         },
         kTick, m_impl->startThread);
+  } catch (const std::system_error& e) {
+    Close();
+    throw std::runtime_error(std::string("the audio thread could not start (") + e.what() + ")");
   } catch (...) {
     Close();
     throw;

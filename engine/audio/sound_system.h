@@ -20,9 +20,10 @@ class SoundSystem {
   using FileReader = std::function<bool(const char* file, std::vector<std::uint8_t>& bytes)>;
   using LogSink = std::function<void(const std::string& line)>;
 
-  // start starts the system's threads (the device's opener, the audio thread).
-  SoundSystem(FileReader reader, LogSink log,
-              audio::ThreadStarter start = audio::StartThread);
+  // start starts the system's threads (the device's opener, the audio
+  // thread). An audio thread that cannot start here is logged, and the system
+  // stays closed until Open.
+  SoundSystem(FileReader reader, LogSink log, ThreadStarter start = StartThread);
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
@@ -30,8 +31,8 @@ class SoundSystem {
   // Opens the output device. Without one (or with useSound false) the system
   // runs silent: handles stay valid and channels advance on the clock. The
   // device opens on a thread of its own; when none can be started, here.
-  // Throws when the audio thread cannot be started: the system is then
-  // closed, and answers every call as a closed one.
+  // Throws, naming it, when the audio thread cannot be started: the system is
+  // then closed, and answers every call as a closed one.
   void Open(bool useSound, int sampleRate);
   void Close();
 

@@ -204,9 +204,10 @@ class HGE {
   virtual const char* Resource_EnumFolders(const char* wildcard = nullptr) = 0;
 
   // The ini file named by HGE_INIFILE is read once and kept parsed (read
-  // again only when another program replaced it); every set writes the whole
-  // kept file, and what was set stays in force even when the disk takes no
-  // write (logged).
+  // again only when another program replaced it with a file that gives
+  // settings: an empty, unreadable or too large one leaves the kept ones in
+  // force, logged); every set writes the whole kept file, and what was set
+  // stays in force even when the disk takes no write (logged).
   virtual void Ini_SetInt(const char* section, const char* name, int value) = 0;
   virtual int Ini_GetInt(const char* section, const char* name, int def_val) = 0;
   virtual void Ini_SetFloat(const char* section, const char* name, float value) = 0;

@@ -1,9 +1,12 @@
 #include "sdl/ini_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "file_replace.h"
@@ -13,6 +16,38 @@ namespace {
 
 bool Stat(const std::string& path, struct stat* info) {
   return stat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
+}
+
+// The file's bytes (info is its stat); false and why when it is too large to
+// be settings or cannot be read. It may grow while it is read.
+bool ReadSettingsFile(const std::string& path, const struct stat& info, std::string* text,
+                      std::string* why) {
+  const std::string tooLarge = "larger than " + std::to_string(kMaxIniFileBytes) + " bytes";
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxIniFileBytes) {
+    *why = tooLarge;
+    return false;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  text->clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) *why = std::strerror(errno);
+    if (got <= 0) break;
+    text->append(buffer, static_cast<std::size_t>(got));
+    if (text->size() > kMaxIniFileBytes) {
+      *why = tooLarge;
+      break;
+    }
+  }
+  close(fd);
+  if (!why->empty()) text->clear();
+  return why->empty();
 }
 
 // A name for the log that stays on its line.
@@ -46,31 +81,40 @@ IniStore::IniStore(PackReader readPack, Log log)
 
 IniStore::Kept* IniStore::Document(const std::string& path) {
   const auto held = m_files.find(path);
+  Kept* const kept = held == m_files.end() ? nullptr : &held->second;
   struct stat info;
   if (!Stat(path, &info)) {
-    if (held != m_files.end()) return &held->second;
+    if (kept) return kept;
     std::string text;
     if (!m_readPack || !m_readPack(path, &text)) return nullptr;
-    Kept& kept = m_files[path];
-    kept.document = IniDocument(text);
-    return &kept;
+    Kept& fresh = m_files[path];
+    fresh.document = IniDocument(text);
+    return &fresh;
   }
   const Identity identity = IdentityOf(info);
-  if (held != m_files.end() && held->second.fromDisk && held->second.identity == identity)
-    return &held->second;
-  Kept& kept = m_files[path];
-  kept.fromDisk = true;
-  kept.identity = identity;
-  if (static_cast<std::uintmax_t>(info.st_size) > kMaxIniFileBytes) {
-    m_log("Ini file " + path + " not read: larger than " + std::to_string(kMaxIniFileBytes) +
-          " bytes");
-    kept.document = IniDocument();
-    return &kept;
+  if (kept && ((kept->fromDisk && kept->identity == identity) ||
+               (kept->refused && kept->refusedIdentity == identity)))
+    return kept;
+  std::string text;
+  std::string why;
+  const bool readable = ReadSettingsFile(path, info, &text, &why);
+  if (kept && (!readable || text.empty())) {
+    // An empty file is what a cut or failed write leaves (a start calls such
+    // a config damaged too), not settings to take.
+    kept->refused = true;
+    kept->refusedIdentity = identity;
+    m_log("Ini file " + path + " replaced by " +
+          (readable ? std::string("an empty file") : "a file that is not read (" + why + ")") +
+          ": the settings in force stay, and the next set writes them back");
+    return kept;
   }
-  std::ifstream in(path, std::ios::binary);
-  kept.document =
-      IniDocument(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-  return &kept;
+  Kept& fresh = m_files[path];
+  fresh.fromDisk = true;
+  fresh.identity = identity;
+  fresh.refused = false;
+  if (!readable) m_log("Ini file " + path + " not read: " + why);
+  fresh.document = IniDocument(text);
+  return &fresh;
 }
 
 bool IniStore::Find(const std::string& path, const std::string& section, const std::string& key,

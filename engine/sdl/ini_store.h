@@ -4,6 +4,10 @@
 // again; a file that went (its folder deleted during play) keeps what was
 // kept, and the next write puts it back whole. A file larger than
 // kMaxIniFileBytes is no settings file: it is not read, and no set makes one.
+// A replacement that gives no settings (one that cannot be read, is too
+// large, or is empty, as a cut or failed write leaves it) is logged once and
+// changes nothing: what is kept stays in force, and the next write puts it
+// back whole.
 #pragma once
 
 #include <sys/stat.h>
@@ -55,6 +59,9 @@ class IniStore {
     IniDocument document;
     bool fromDisk = false;
     Identity identity;
+    // The replacement last refused, so that it is logged once.
+    bool refused = false;
+    Identity refusedIdentity;
   };
 
   // The document of the file at path, null when neither the disk nor a pack

@@ -3,11 +3,13 @@
 #include <SDL_thread.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace engine {
 
-PictureDecodeAhead::PictureDecodeAhead(Decoder decode) : m_decode(std::move(decode)) {}
+PictureDecodeAhead::PictureDecodeAhead(Decoder decode, ThreadStarter start, Log log)
+    : m_decode(std::move(decode)), m_start(std::move(start)), m_log(std::move(log)) {}
 
 PictureDecodeAhead::~PictureDecodeAhead() {
   {
@@ -22,15 +24,23 @@ PictureDecodeAhead::~PictureDecodeAhead() {
 void PictureDecodeAhead::Request(std::string name, std::vector<unsigned char> bytes, bool pad) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.push_back({std::move(name), std::move(bytes), pad});
     if (!m_worker.joinable()) {
-      m_worker = std::thread([this] {
-        Run();
-        // SDL keeps an error text per thread that failed a call (a picture
-        // SDL_image could not read); only SDL's own threads free it at their end.
-        SDL_TLSCleanup();
-      });
+      try {
+        m_worker = m_start([this] {
+          Run();
+          // SDL keeps an error text per thread that failed a call (a picture
+          // SDL_image could not read); only SDL's own threads free it at their end.
+          SDL_TLSCleanup();
+        });
+      } catch (const std::system_error& e) {
+        if (m_log && !m_noWorkerLogged)
+          m_log(std::string("Textures: the thread that decodes pictures ahead could not start (") +
+                e.what() + "); they are decoded as they load.");
+        m_noWorkerLogged = true;
+        return;
+      }
     }
+    m_queue.push_back({std::move(name), std::move(bytes), pad});
   }
   m_wake.notify_one();
 }

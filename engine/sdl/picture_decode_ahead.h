@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sdl/image_decode.h"
+#include "thread_start.h"
 
 namespace engine {
 
@@ -30,8 +31,13 @@ class PictureDecodeAhead {
   // worker inside one with theirs.
   using Decoder = std::function<DecodedImage(const void* data, std::size_t size,
                                              const std::string& name, bool pad)>;
+  using Log = std::function<void(const std::string& line)>;
 
-  explicit PictureDecodeAhead(Decoder decode = DecodeImage);
+  // start starts the worker. Without a worker a request is dropped (its
+  // picture is decoded when it is loaded), the log told once; the next
+  // request tries again.
+  explicit PictureDecodeAhead(Decoder decode = DecodeImage, ThreadStarter start = StartThread,
+                              Log log = nullptr);
   PictureDecodeAhead(const PictureDecodeAhead&) = delete;
   PictureDecodeAhead& operator=(const PictureDecodeAhead&) = delete;
   // Stops the worker; a picture it is decoding is finished and dropped.
@@ -62,6 +68,9 @@ class PictureDecodeAhead {
   Decoded DecodeJob(Job job) const;
 
   const Decoder m_decode;
+  const ThreadStarter m_start;
+  const Log m_log;
+  bool m_noWorkerLogged = false;
   std::mutex m_mutex;
   std::condition_variable m_wake;      // a job queued, or the worker told to stop
   std::condition_variable m_finished;  // the worker finished a picture

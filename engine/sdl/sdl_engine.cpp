@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -13,7 +14,7 @@ int ClampVolume(int v) { return std::clamp(v, 0, 100); }
 
 }  // namespace
 
-SdlEngine::SdlEngine()
+SdlEngine::SdlEngine(ThreadStarter start)
     : m_files([this](const std::string& line) { System_LogText(line); }),
       m_textures([this](const std::string& line) { System_LogText(line); }),
       m_ini(
@@ -23,7 +24,8 @@ SdlEngine::SdlEngine()
             text->assign(bytes.begin(), bytes.end());
             return true;
           },
-          [this](const std::string& line) { System_LogText(line); }) {
+          [this](const std::string& line) { System_LogText(line); }),
+      m_decodeAhead(DecodeImage, start, [this](const std::string& line) { System_LogText(line); }) {
   m_bools = {{HGE_WINDOWED, true},         {HGE_ZBUFFER, false},     {HGE_TEXTUREFILTER, true},
              {HGE_USESOUND, true},         {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},
              {HGE_SHOWSPLASH, false}};
@@ -43,7 +45,7 @@ SdlEngine::SdlEngine()
       [this](const char* file, std::vector<std::uint8_t>& bytes) {
         return m_files.LoadBytes(file, bytes);
       },
-      [this](const std::string& line) { System_LogText(line); });
+      [this](const std::string& line) { System_LogText(line); }, std::move(start));
 }
 
 SdlEngine::~SdlEngine() { System_Shutdown(); }

@@ -37,7 +37,9 @@ namespace engine {
 
 class SdlEngine : public HGE {
  public:
-  SdlEngine();
+  // start starts the engine's threads (sound, pictures decoded ahead); tests
+  // give one that fails.
+  explicit SdlEngine(ThreadStarter start = StartThread);
   ~SdlEngine() override;
   SdlEngine(const SdlEngine&) = delete;
   SdlEngine& operator=(const SdlEngine&) = delete;

@@ -126,7 +126,15 @@ void AGameWindow::Run(const std::string& title) {
   ConfigureEngine(hge, caption);
 
   CRUSH_ASSERT(kAGameWindowFile, PreInit(), "Error: PreInit() failed.");
-  CRUSH_ASSERT(kAGameWindowFile, ms_hge->System_Initiate(), "Call System_Initiate() return error.");
+  // The engine's reason (a window, a thread that could not start) follows
+  // the assertion's text.
+  if (!ms_hge->System_Initiate()) {
+    const std::string why = ms_hge->System_GetErrorMessage();
+    throw crush_exception(kAGameWindowFile, __LINE__,
+                          "Assert error: Call System_Initiate() return error. "
+                          "ms_hge->System_Initiate()" +
+                              (why.empty() ? std::string() : " (" + why + ")"));
+  }
   CRUSH_ASSERT(kAGameWindowFile, Init(), "Error! Engine not Init().");
   hge->System_Start();
 }

@@ -65,8 +65,11 @@ int lua_async_send_data_to_server(lua_State* L) {
   // The body's scrambling key is a setting of the user's configuration.
   const std::string table = ScriptEngine().Ini_GetString("hall_of_fame", "substitution_table", "");
   const ScriptInterfaceState& state = ScriptInterfaceState::Get();
-  sender.Start(state.GetHallOfFameData(), host, path, GetProgramServices().logger,
-               static_cast<float>(state.GetServerTimeOut()), table);
+  // A send that cannot start is done, failed, at once; the poll tells the script.
+  const std::string failed =
+      sender.Start(state.GetHallOfFameData(), host, path, GetProgramServices().logger,
+                   static_cast<float>(state.GetServerTimeOut()), table);
+  if (!failed.empty()) ScriptEngine().System_Log("hall of fame: %s", failed.c_str());
   return 0;
 }
 

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace audio_test {
@@ -24,6 +26,23 @@ bool WaitFor(const std::function<bool()>& condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+// Opens the system and plays its "tone.wav" to the end: "" when it played,
+// else why the open failed (the system then silent, and loading still).
+std::string OpenAndPlay(engine::SoundSystem& sound, bool useSound) {
+  try {
+    sound.Open(useSound, 44100);
+  } catch (const std::runtime_error& e) {
+    EXPECT_TRUE(sound.IsSilent());
+    EXPECT_NE(sound.Effect_Load("tone.wav", 0), 0u);
+    return e.what();
+  }
+  EXPECT_FALSE(sound.IsSilent());
+  const HCHANNEL channel =
+      sound.Effect_PlayEx(sound.Effect_Load("tone.wav", 0), 100, 0, 1.0f, false);
+  EXPECT_TRUE(WaitFor([&] { return !sound.Channel_IsPlaying(channel); }));
+  return "";
 }
 
 enum class Start { DefaultDevice, SoundOff, NotOpened };
@@ -140,24 +159,46 @@ TEST(SoundDevice, AThreadThatCannotStartNeverLeavesACallWaiting) {
           return std::thread(std::move(run));
         });
     starts = 0;
-    if (c.opens) {
-      sound.Open(c.useSound, 44100);
-      EXPECT_FALSE(sound.IsSilent());
-      const HCHANNEL channel =
-          sound.Effect_PlayEx(sound.Effect_Load("tone.wav", 0), 100, 0, 1.0f, false);
-      EXPECT_TRUE(WaitFor([&] { return !sound.Channel_IsPlaying(channel); }));
-    } else {
-      try {
-        sound.Open(c.useSound, 44100);
-        ADD_FAILURE() << "opened";
-      } catch (const std::system_error& e) {
-        EXPECT_STREQ(e.what(), "no thread: Resource temporarily unavailable");
-      }
-      EXPECT_TRUE(sound.IsSilent());
-      EXPECT_NE(sound.Effect_Load("tone.wav", 0), 0u);
-    }
+    EXPECT_EQ(OpenAndPlay(sound, c.useSound),
+              c.opens ? "" : "the audio thread could not start (no thread: Resource temporarily "
+                             "unavailable)");
     sound.Close();
     EXPECT_EQ(log, c.log);
+  }
+}
+
+// An audio thread that cannot start as the system is made (inside
+// hgeCreate, before any error box could show) is logged, not thrown: the
+// system stays closed, and Open starts it, or throws naming it.
+TEST(SoundDevice, AnAudioThreadThatCannotStartAtFirstIsStartedByOpen) {
+  const std::vector<std::uint8_t> tone = MakeTone(ToneFormat::Wav, 0.1);
+  for (const bool openStarts : {true, false}) {
+    SCOPED_TRACE(openStarts ? "Open starts it" : "Open cannot either");
+    std::vector<std::string> log;
+    bool failing = true;
+    engine::SoundSystem sound(
+        [&tone](const char*, std::vector<std::uint8_t>& bytes) {
+          bytes = tone;
+          return true;
+        },
+        [&log](const std::string& line) { log.push_back(line); },
+        [&failing](std::function<void()> run) {
+          if (failing)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+          return std::thread(std::move(run));
+        });
+    EXPECT_EQ(log, std::vector<std::string>{"Sound: the audio thread could not start (Resource "
+                                            "temporarily unavailable); it is started again when "
+                                            "the sound opens."});
+    EXPECT_TRUE(sound.IsSilent());
+    EXPECT_NE(sound.Effect_Load("tone.wav", 0), 0u);
+    failing = !openStarts;
+    EXPECT_EQ(OpenAndPlay(sound, openStarts),
+              openStarts ? "" : "the audio thread could not start (Resource temporarily "
+                                "unavailable)");
+    sound.Close();
+    EXPECT_EQ(log.size(), 1u);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include <SDL_image.h>
@@ -344,6 +346,28 @@ TEST(EngineMisc, RandomRangesGivenHighToLowSpreadBetweenTheBounds) {
   EXPECT_EQ(ints.size(), 5u);
   EXPECT_LT(low, 1.2f);
   EXPECT_GT(high, 1.8f);
+}
+
+// The engine is made inside hgeCreate, before the program can show an error:
+// an audio thread that cannot start there is logged, and the engine's start
+// fails naming it (the program's error box shows that reason).
+TEST(EngineMisc, AnAudioThreadThatCannotStartFailsTheEngineStartNamingIt) {
+  TempFolder folder;
+  engine::SdlEngine hge([](std::function<void()>) -> std::thread {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  });
+  const std::string log = folder.Path("game.log");
+  hge.System_SetState(HGE_LOGFILE, log.c_str());
+  hge.System_SetState(HGE_USESOUND, false);
+  EXPECT_FALSE(hge.System_Initiate());
+  const std::string why =
+      "Can't start the sound: the audio thread could not start (Resource temporarily "
+      "unavailable)";
+  EXPECT_EQ(hge.System_GetErrorMessage(), why);
+  EXPECT_EQ(TempFolder::Read(log),
+            "Sound: the audio thread could not start (Resource temporarily unavailable); it is "
+            "started again when the sound opens.\n" +
+                why + "\n");
 }
 
 TEST(EngineMisc, HgeCreateWithTheFactoryAndReleaseAfterShutdown) {

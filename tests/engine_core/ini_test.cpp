@@ -214,6 +214,59 @@ TEST(EngineIni, AFileReplacedByAnotherProgramIsReadAgain) {
   EXPECT_EQ(hge.Ini_GetString("game", "version", ""), "2");
 }
 
+// A file put in place of the kept one that gives no settings (empty, as a cut
+// write leaves it, or too large to read) leaves the kept settings in force,
+// is logged once, and the next set writes every kept setting back; a readable
+// file after it is read again.
+TEST(EngineIni, AReplacementThatGivesNoSettingsLeavesTheKeptOnesInForce) {
+  const std::string text = "[game]\nversion=1\n[settings]\neffect_volume=23\n";
+  const struct {
+    const char* name;
+    bool inPlace;  // written over the file, else renamed onto it
+    std::string replacement;
+    const char* why;
+  } cases[] = {
+      {"emptied in place", true, "", "an empty file"},
+      {"an empty file renamed onto it", false, "", "an empty file"},
+      {"a large file renamed onto it", false,
+       "[settings]\neffect_volume=5\n; " + std::string(1 << 20, 'x') + "\n",
+       "a file that is not read (larger than 1048576 bytes)"},
+      {"a large file written in place", true, std::string((1 << 20) + 1, '\n'),
+       "a file that is not read (larger than 1048576 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFileEngine file(text);
+    ASSERT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), 23);
+    if (c.inPlace) {
+      std::ofstream(file.IniPath(), std::ios::binary | std::ios::trunc) << c.replacement;
+    } else {
+      const std::string other = file.IniPath() + ".other";
+      std::ofstream(other, std::ios::binary) << c.replacement;
+      std::filesystem::rename(other, file.IniPath());
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), 23);
+      EXPECT_EQ(file.hge.Ini_GetString("game", "version", ""), "1");
+    }
+    EXPECT_EQ(file.LogText(), "Ini file " + file.IniPath() + " replaced by " + c.why +
+                                  ": the settings in force stay, and the next set writes them "
+                                  "back\n");
+    file.hge.Ini_SetInt("settings", "stream_volume", 40);
+    EXPECT_EQ(file.IniText(),
+              "[game]\nversion=1\n[settings]\neffect_volume=23\nstream_volume=40\n");
+    engine::SdlEngine again;
+    again.System_SetState(HGE_INIFILE, file.IniPath().c_str());
+    EXPECT_EQ(again.Ini_GetInt("settings", "effect_volume", 75), 23);
+    EXPECT_EQ(again.Ini_GetInt("settings", "stream_volume", 75), 40);
+
+    std::ofstream(file.IniPath(), std::ios::binary | std::ios::trunc)
+        << "[settings]\neffect_volume=60\n";
+    EXPECT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), 60);
+    EXPECT_EQ(file.hge.Ini_GetString("game", "version", "none"), "none");
+  }
+}
+
 // A file too big to be settings is not read (a start would otherwise parse
 // every byte of it at every read), and the log says so.
 TEST(EngineIni, AFileTooBigForSettingsIsNotRead) {

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "sdl/picture_decode_ahead.h"
@@ -162,6 +166,49 @@ TEST(TextureLoadAhead, AnEngineClosedWhilePicturesDecodeLeavesNothingBehind) {
     }
     if (taken > 1) hge.Texture_DropAhead();
   }
+}
+
+// Without a thread to decode on, a picture asked ahead is decoded as it
+// loads, the same picture; the log says so once, and a later request that
+// gets a thread is decoded ahead again.
+TEST(TextureLoadAhead, WithoutAThreadPicturesAreDecodedAsTheyLoad) {
+  TempFolder folder(true);
+  for (const char* name : {"a.png", "b.png", "c.png", "in_place.png"})
+    folder.Write(name, Encoded(true));
+  bool failing = false;  // the audio thread starts
+  int starts = 0;
+  engine::SdlEngine hge([&failing, &starts](std::function<void()> run) {
+    ++starts;
+    if (failing)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(run));
+  });
+  hge.System_SetState(HGE_LOGFILE, folder.Path("game.log").c_str());
+  failing = true;
+  hge.Texture_LoadAhead("a.png");
+  hge.Texture_LoadAhead("b.png");
+  hge.Gfx_UploadTexturesStep();
+  const HTEXTURE inPlace = hge.Texture_Load("in_place.png");
+  ASSERT_NE(inPlace, 0u);
+  for (const char* name : {"a.png", "b.png"}) {
+    const HTEXTURE tex = hge.Texture_Load(name);
+    ASSERT_NE(tex, 0u) << name;
+    EXPECT_TRUE(Read(hge, tex) == Read(hge, inPlace)) << name;
+  }
+  EXPECT_EQ(TempFolder::Read(folder.Path("game.log")),
+            "Textures: the thread that decodes pictures ahead could not start (Resource "
+            "temporarily unavailable); they are decoded as they load.\n");
+
+  EXPECT_EQ(starts, 3);
+
+  failing = false;
+  hge.Texture_LoadAhead("c.png");
+  EXPECT_EQ(starts, 4);
+  const HTEXTURE c = hge.Texture_Load("c.png");
+  ASSERT_NE(c, 0u);
+  EXPECT_TRUE(Read(hge, c) == Read(hge, inPlace));
+  hge.Texture_LoadAhead("a.png");
+  EXPECT_EQ(starts, 4);  // the worker runs on
 }
 
 TEST(TextureLoadAhead, TheWorkerHandsBackInOrderAndWaitDecodesAQueuedPictureAtOnce) {

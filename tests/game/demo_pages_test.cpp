@@ -253,3 +253,73 @@ end
   // The tick in the box.
   EXPECT_TRUE(NearColor(picture.At(524, 432), 0x1E6E28, 30)) << Pixel(picture, 524, 432);
 }
+
+// Another program puts a file that gives no settings in place of config.ini
+// after the music is set (an empty one, as a cut write leaves it, or one too
+// large to read): the settings in force stay, the sound set next writes them
+// all back, and after a restart both volumes are there, with the rest of the
+// player's config (no start calls it damaged).
+TEST_F(DemoPages, SettingsSurviveAConfigReplacedDuringTheRunByOneWithNoSettings) {
+  const struct {
+    const char* name;
+    const char* replace;  // Lua, with the config's path in `path`
+    const char* why;
+  } cases[] = {
+      {"emptied", "io.open(path, 'wb'):close()", "an empty file"},
+      {"too large",
+       "local file = io.open(path .. '.new', 'wb')\n"
+       "file:write('[settings]\\neffect_volume=5\\n', string.rep(';', 1100000))\n"
+       "file:close()\n"
+       "os.rename(path .. '.new', path)",
+       "a file that is not read (larger than 1048576 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun run;
+    const std::string folder = run.UserFolder();
+    const std::string steps = run.Home() + "/input.txt";
+    AppendFile(run.GameFolder() + "assets/data/scripts/screen_options.lua", std::string(R"(
+local save = OptionsScreen_Save
+local replaced = false
+function OptionsScreen_Save()
+  save()
+  if replaced then return end
+  replaced = true
+  local path = hge.get_path_to_user_data() .. "config.ini"
+)") + c.replace + R"(
+end
+local fade_in = OptionsScreen_OnFadeIn
+function OptionsScreen_OnFadeIn()
+  fade_in()
+  local file = io.open(hge.get_path_to_user_data() .. "volumes", "wb")
+  file:write(hge.get_stream_volume(), " ", hge.get_sound_volume())
+  file:close()
+end
+)");
+    // The music knob dragged to a quarter (saved as it is let go, and the
+    // file replaced then), a click at the middle of the sound track, Back.
+    WriteFile(steps, R"(84 click left 512 500
+104 press left 659 312
+105 move 600 312
+106 move 565 312
+107 release left 565 312
+110 click left 612 372
+116 click left 512 540
+)");
+    ASSERT_EQ(run.Run(134, {{"HARROWMERE_INPUT", steps}}), 0) << run.Stderr();
+    const std::string log = ReadFile(folder + "game.log");
+    EXPECT_EQ(Count(log, "Ini file " + folder + "config.ini replaced by " + c.why +
+                             ": the settings in force stay, and the next set writes them back\n"),
+              1u)
+        << log;
+    const std::string config = ReadFile(folder + "config.ini");
+    for (const char* line :
+         {"stream_volume=25", "effect_volume=50", "version = \"1\"", "[hall_of_fame]"})
+      EXPECT_NE(config.find(line), std::string::npos) << line << "\n" << config;
+
+    WriteFile(steps, "90 click left 512 500\n");
+    ASSERT_EQ(run.Run(110, {{"HARROWMERE_INPUT", steps}}), 0) << run.Stderr();
+    EXPECT_EQ(ReadFile(folder + "volumes"), "25 50");
+    EXPECT_EQ(ReadFile(folder + "game.log").find("is damaged"), std::string::npos);
+  }
+}

@@ -38,12 +38,14 @@ TEST(GameFatalError, ShowsABoxUnderXAndLogsItsText) {
   EXPECT_NE(log.find("demo script is broken"), std::string::npos) << log;
 }
 
-// The engine cannot start (no such video driver): the assertion's own text.
+// The engine cannot start (no such video driver): the assertion's own text,
+// then the engine's reason.
 TEST(GameFatalError, FailedEngineStartIsReportedWithTheAssertionText) {
   GameRun game;
   EXPECT_EQ(game.Run(5, {{"SDL_VIDEODRIVER", "no_such_driver"}}), 1);
   const std::string text =
-      "):Assert error: Call System_Initiate() return error. ms_hge->System_Initiate()\n";
+      "):Assert error: Call System_Initiate() return error. ms_hge->System_Initiate() (Can't "
+      "initialize SDL: no_such_driver not available)\n";
   EXPECT_NE(game.Stderr().find("Exception: src\\agame_window.cpp("), std::string::npos)
       << game.Stderr();
   EXPECT_NE(game.Stderr().find(text), std::string::npos) << game.Stderr();

@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <string>
-#include <vector>
+#include <functional>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "curl_library.h"
 #include "http_post.h"
@@ -303,6 +306,37 @@ TEST_F(TrophySenderTest, SecondStartWhileSendingIsRefused) {
   // Once done, a new send is accepted.
   Start(sender, m_server.Host());
   EXPECT_EQ(WaitDone(sender).code, TrophySender::kNotAccepted);
+}
+
+// A send whose thread cannot start is done at once as a system error with no
+// url (the last reply's goes), Start saying which thread; nothing is sent,
+// and the next send, with a thread, goes out.
+TEST_F(TrophySenderTest, ASendWhoseThreadCannotStartIsDoneAsASystemError) {
+  int starts = 0;
+  TrophySender sender(HttpPost, [&starts](std::function<void()> run) {
+    if (++starts == 2)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                              "no thread");
+    return std::thread(std::move(run));
+  });
+  m_server.Reply(200, "x\nCODE=2&URL=old");
+  EXPECT_EQ(sender.Start(m_data, m_server.Host(), "/p", &m_logger, 1.0f, TestTableHex()), "");
+  EXPECT_EQ(WaitDone(sender).url, "old");
+
+  EXPECT_EQ(sender.Start(m_data, m_server.Host(), "/p", &m_logger, 1.0f, TestTableHex()),
+            "the sending thread could not start (no thread: Resource temporarily unavailable)");
+  const TrophySender::Snapshot failed = sender.GetSnapshot();
+  EXPECT_EQ(failed.state, TrophySender::kDone);
+  EXPECT_EQ(failed.code, TrophySender::kSystemError);
+  EXPECT_EQ(failed.url, "");
+  EXPECT_EQ(m_server.Requests().size(), 1u);
+
+  m_server.Reply(200, "x\nCODE=0&URL=new");
+  EXPECT_EQ(sender.Start(m_data, m_server.Host(), "/p", &m_logger, 1.0f, TestTableHex()), "");
+  const TrophySender::Snapshot sent = WaitDone(sender);
+  EXPECT_EQ(sent.code, TrophySender::kSuccess);
+  EXPECT_EQ(sent.url, "new");
+  EXPECT_EQ(m_server.Requests().size(), 2u);
 }
 
 TEST_F(TrophySenderTest, DestroyingWhileSendingCancelsPromptly) {

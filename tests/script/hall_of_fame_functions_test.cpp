@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "hall_of_fame_data.h"
 #include "http_post.h"
@@ -158,6 +161,37 @@ TEST_F(HallOfFameFunctions, AMissingLibcurlIsLoggedOnceAndTheSendsEndAsNoConnect
   EXPECT_EQ(engine.log,
             std::vector<std::string>{"hall of fame: nothing can be sent: no libcurl "
                                      "(libcurl.so.4: cannot open shared object file)"});
+}
+
+// A send whose thread cannot start is done at once as a system error, the
+// log naming the thread, and the script goes on; when a thread can start
+// again, the next send goes out.
+TEST_F(HallOfFameFunctions, ASendWhoseThreadCannotStartEndsAsASystemError) {
+  LocalHttpServer server;
+  server.Reply(200, "hall\nCODE=0&URL=http://hall/ok");
+  bool failing = true;
+  TrophySender sender(HttpPost, [&failing](std::function<void()> run) {
+    if (failing)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(run));
+  });
+  const ScopedProgramServices installed;
+  GetProgramServices().trophies = &sender;
+  engine.log.clear();
+  const std::string send = "hge.async_send_data_to_server('" + server.Host() + "', 'post')";
+  EXPECT_EQ(run(send + " sent = true"), "");
+  EXPECT_EQ(eval("tostring(sent)"), "true");
+  EXPECT_EQ(eval("(function() local d, c, u = hge.is_server_respond() "
+                 "return tostring(d) .. ' ' .. c .. ' [' .. u .. ']' end)()"),
+            "true SYSTEMERROR []");
+  EXPECT_EQ(engine.log, std::vector<std::string>{"hall of fame: the sending thread could not "
+                                                 "start (Resource temporarily unavailable)"});
+  EXPECT_EQ(server.Connections(), 0);
+
+  failing = false;
+  EXPECT_EQ(run(send), "");
+  EXPECT_EQ(PollUntilDone(), "SUCCESS http://hall/ok");
+  EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(HallOfFameFunctions, WithoutTheSenderScriptsGetAnError) {
