@@ -33,6 +33,10 @@ struct ScreenState {
   // The latest change asked for while another ran; it starts when that one
   // has ended.
   std::optional<ChangeRequest> waiting;
+  // Between BeginStartUp and EndStartUp changes are held, not started; the
+  // latest held waits for the first change that starts.
+  bool startingUp = false;
+  std::optional<ChangeRequest> held;
   // Screens released during a frame; freed when the frame ends.
   AGameWindow::Screens released;
   int frameDepth = 0;
@@ -230,6 +234,12 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkFreeResources>());
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdateFadeOut>());
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
+  // What start-up held waits for this change now, before the hook can ask
+  // for a later one.
+  if (state.held) {
+    if (state.held->id != id) state.waiting = std::move(state.held);
+    state.held.reset();
+  }
   const std::string oldId = current ? current->GetId() : std::string();
   call_va("OnChangeScreenCallback", "ss", oldId.c_str(), id.c_str());
   // After the callback, which may switch the resources the target uses.
@@ -243,6 +253,10 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
 // asked for while another runs waits for it, in place of any that waited.
 void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::string& mode) {
   ScreenState& state = State();
+  if (state.startingUp) {
+    state.held = ChangeRequest{id, remember, mode};
+    return;
+  }
   if (IsChanging()) {
     if (id == state.targetId)
       state.waiting.reset();
@@ -252,6 +266,10 @@ void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::
   }
   StartChange(id, remember, mode);
 }
+
+void AGameWindow::BeginStartUp() { State().startingUp = true; }
+
+void AGameWindow::EndStartUp() { State().startingUp = false; }
 
 bool AGameWindow::RunSceneWork(float dt) {
   ScreenState& state = State();
@@ -292,5 +310,7 @@ void AGameWindow::ClearScreenState() {
   state.works.clear();
   state.changeEnd.reset();
   state.waiting.reset();
+  state.startingUp = false;
+  state.held.reset();
   state.released.clear();
 }
