@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "float_to_int.h"
 #include "sdl/ini_text.h"
 #include "sdl/key_codes.h"
 #include "sdl/resource_paths.h"
@@ -92,7 +93,7 @@ void SdlEngine::Input_SetMousePos(float x, float y) {
   if (!m_window) return;
   float wx = 0, wy = 0;
   m_view.WindowFromGame(x, y, &wx, &wy);
-  SDL_WarpMouseInWindow(m_window, static_cast<int>(wx), static_cast<int>(wy));
+  SDL_WarpMouseInWindow(m_window, TruncateToInt(wx), TruncateToInt(wy));
 }
 
 void SdlEngine::Input_GetOsMousePos(float* x, float* y) {

@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "core/math_2d.h"
 #include "core/program_services.h"
+#include "float_to_int.h"
 #include "hgefont.h"
 #include "hgesprite.h"
 #include "lua/lua_table_readers.h"
@@ -98,7 +99,7 @@ void Button::MouseOver(bool over) {
 
 bool Button::MouseMove(float x, float y) {
   if (m_state != kDisabled)
-    m_onMouseMove.Call("sii", GetId(), static_cast<int>(x), static_cast<int>(y));
+    m_onMouseMove.Call("sii", GetId(), TruncateToInt(x), TruncateToInt(y));
   return false;
 }
 

@@ -293,10 +293,16 @@ bool Console::EditKey(int key, int chr) {
       RunLine();
       return false;
     case HGEK_END:
+      m_cursor = length;
+      return false;
     case HGEK_HOME:
+      m_cursor = 0;
+      return false;
     case HGEK_LEFT:
+      m_cursor = std::max(0, m_cursor - 1);
+      return false;
     case HGEK_RIGHT:
-      MoveCursor(key, length);
+      m_cursor = std::min(length, m_cursor + 1);
       return false;
     case HGEK_UP:
     case HGEK_DOWN:
@@ -324,25 +330,6 @@ void Console::EraseAtCursor(std::u32string* line) {
   if (line->empty() || m_cursor >= static_cast<int>(line->size())) return;
   line->erase(static_cast<std::size_t>(m_cursor), 1);
   m_line = Utf8(*line);
-}
-
-void Console::MoveCursor(int key, int length) {
-  switch (key) {
-    case HGEK_END:
-      m_cursor = length;
-      break;
-    case HGEK_HOME:
-      m_cursor = 0;
-      break;
-    case HGEK_LEFT:
-      m_cursor = std::max(0, m_cursor - 1);
-      break;
-    case HGEK_RIGHT:
-      m_cursor = std::min(length, m_cursor + 1);
-      break;
-    default:
-      break;
-  }
 }
 
 void Console::RecallHistory(bool back) {

@@ -71,8 +71,6 @@ class Console : public AControl, public IWindowConsole {
   // EditKey's steps. The erasing ones take the line as EditKey read it.
   bool EraseBeforeCursor(std::u32string* line);
   void EraseAtCursor(std::u32string* line);
-  // End, Home, Left and Right, within a line of `length` characters.
-  void MoveCursor(int key, int length);
   // Up (back) and Down walk the history round; the line becomes the entry.
   void RecallHistory(bool back);
   // A key that no case of EditKey takes: Ctrl+V pastes the clipboard's first

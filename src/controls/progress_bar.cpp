@@ -1,6 +1,7 @@
 #include "controls/progress_bar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "core/program_services.h"
@@ -81,8 +82,8 @@ void ProgressBar::SetTargetValue(float value) {
       m_edgeParticles->GetPosition(&x, &y);
     } else {
       EdgePoint(&x, &y);
-      x = static_cast<float>(static_cast<int>(x));
-      y = static_cast<float>(static_cast<int>(y));
+      x = std::trunc(x);
+      y = std::trunc(y);
     }
     m_changeParticles->FireAt(x, y);
   }

@@ -30,9 +30,10 @@ hgeParticleSystem* FindParticles(const std::string& name) {
   return lookup ? lookup->GetParticleSystem(name) : nullptr;
 }
 
-// Layers are written as numbers; the fraction is cut toward zero.
+// Layers are written as numbers; the fraction is cut toward zero, and one
+// beyond the int range gives its nearest end.
 int ReadLayer(lua_State* L) {
-  return static_cast<int>(std::trunc(lua_get_number_field(L, "layer", 0.0f)));
+  return lua_get_int_field(L, "layer", 0);
 }
 
 void LoadSprite(Entity& entity, lua_State* L, const std::string& name,

@@ -123,6 +123,13 @@ class AGameWindow : public Object {
   // one has entered its screen; a later request takes the place of a waiting
   // one, and one for the screen the running change goes to drops it.
   static void ChangeScreen(const std::string& id, bool remember, const std::string& mode);
+  // Start-up, before the frame loop runs and before the first screen's base
+  // work is on the stack: a change asked then (a first script's top level)
+  // starts nothing, not even the hook; it waits for the first change the
+  // running game asks for (the splash screen's), as one asked while a change
+  // runs does.
+  static void BeginStartUp();
+  static void EndStartUp();
 
   // The frame's share of the screen state: runs the top scene work and pops
   // that very work when it is done. Screens that leave the registry or the

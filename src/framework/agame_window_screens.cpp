@@ -39,6 +39,10 @@ struct ScreenState {
   // The latest change asked for while another ran; it starts when that one
   // has ended.
   std::optional<ChangeRequest> waiting;
+  // Between BeginStartUp and EndStartUp changes are held, not started; the
+  // latest held waits for the first change that starts.
+  bool startingUp = false;
+  std::optional<ChangeRequest> held;
   // Screens released during a frame; freed when the frame ends.
   AGameWindow::Screens released;
   int frameDepth = 0;
@@ -237,6 +241,12 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkFreeResources>());
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdateFadeOut>());
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
+  // What start-up held waits for this change now, before the hook can ask
+  // for a later one.
+  if (state.held) {
+    if (state.held->id != id) state.waiting = std::move(state.held);
+    state.held.reset();
+  }
   const std::string oldId = current ? current->GetId() : std::string();
   call_va("OnChangeScreenCallback", "ss", oldId.c_str(), id.c_str());
   // After the callback, which may switch the resources the target uses.
@@ -274,6 +284,10 @@ void EndChangeUnseen() {
 // as it is loaded, never faded in: the player has not seen it.
 void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::string& mode) {
   ScreenState& state = State();
+  if (state.startingUp) {
+    state.held = ChangeRequest{id, remember, mode};
+    return;
+  }
   if (IsChanging()) {
     if (id == state.targetId)
       state.waiting.reset();
@@ -283,6 +297,10 @@ void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::
   }
   StartChange(id, remember, mode);
 }
+
+void AGameWindow::BeginStartUp() { State().startingUp = true; }
+
+void AGameWindow::EndStartUp() { State().startingUp = false; }
 
 bool AGameWindow::RunSceneWork(float dt) {
   ScreenState& state = State();
@@ -333,5 +351,7 @@ void AGameWindow::ClearScreenState() {
   state.changeFadeIn.reset();
   state.loading = false;
   state.waiting.reset();
+  state.startingUp = false;
+  state.held.reset();
   state.released.clear();
 }

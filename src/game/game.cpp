@@ -83,6 +83,9 @@ void Game::ReleaseServices() {
 bool Game::PreInit() { return true; }
 
 bool Game::Init() {
+  // Scripts run from here on: a screen change one asks waits for the splash
+  // screen's, not for a frame loop that has not begun.
+  BeginStartUp();
   m_hge->System_Log("exe version: %s", kBuildTag);
   m_hge->System_Log("exe build: %s\n", kBuildTime);
   InitCommon(m_hge);
@@ -137,6 +140,7 @@ bool Game::Init() {
   m_cursors->SetSystemCursor(!useSystemCursor, true);
   m_cursors->Hide(true, false);
   PushSceneWork(std::make_shared<SceneWorkUpdate>());
+  EndStartUp();
   return true;
 }
 

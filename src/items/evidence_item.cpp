@@ -67,6 +67,8 @@ void EvidenceItem::LoadItems(lua_State* L) {
 
 EvidenceItem::List EvidenceItem::GetItems() { return Items(); }
 
+const EvidenceItem::List& EvidenceItem::ListInPlace() { return Items(); }
+
 std::shared_ptr<EvidenceItem> EvidenceItem::FindById(const std::string& id) {
   return Entries::FindById(id);
 }

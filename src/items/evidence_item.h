@@ -42,6 +42,9 @@ class EvidenceItem : public PanelItem {
   static void LoadItems(lua_State* L);
   // A copy, safe to walk while entries change.
   static List GetItems();
+  // The list itself, for the one walk (core/list_walk.h), which copes with
+  // what a visit changes.
+  static const List& ListInPlace();
   static std::shared_ptr<EvidenceItem> FindById(const std::string& id);
   static void Reset();
 

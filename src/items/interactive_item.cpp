@@ -84,6 +84,8 @@ void InteractiveItem::LoadItems(lua_State* L) {
 
 InteractiveItem::List InteractiveItem::GetItems() { return Items(); }
 
+const InteractiveItem::List& InteractiveItem::ListInPlace() { return Items(); }
+
 std::shared_ptr<InteractiveItem> InteractiveItem::FindById(const std::string& id) {
   return Entries::FindById(id);
 }

@@ -48,6 +48,9 @@ class InteractiveItem : public PanelItem {
   static void LoadItems(lua_State* L);
   // A copy: entries may be loaded, compacted or changed while it is walked.
   static List GetItems();
+  // The list itself, for the one walk (core/list_walk.h), which copes with
+  // what a visit changes.
+  static const List& ListInPlace();
   static std::shared_ptr<InteractiveItem> FindById(const std::string& id);
   static void SetStateOfAll(int state);
   // The held entry (of either panel) goes back and the mouse selection is cleared.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/debug.h"
+#include "float_to_int.h"
 #include "lua/lua_call.h"
 #include "lua/lua_exception_bridge.h"
 
@@ -71,14 +72,6 @@ constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
   Fail(nullptr, 0,
        "value " + std::to_string(index + 1) + " does not fit letter '" + letter +
            "' of signature '" + signature + "' in call of " + describe.Text());
-}
-
-// NaN gives 0; values beyond the int range give its nearest end.
-int ClampToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
 }
 
 [[noreturn]] __attribute__((noinline, cold)) void FailNotFunction(lua_State* L, int base,
@@ -228,7 +221,7 @@ __attribute__((always_inline)) inline void Invoke(lua_State* L, const Target& ta
         else if (letters[i] == 'f')
           *static_cast<float*>(out[i].out) = static_cast<float>(number);
         else
-          *static_cast<int*>(out[i].out) = ClampToInt(number);
+          *static_cast<int*>(out[i].out) = TruncateToInt(number);
         break;
       }
     }

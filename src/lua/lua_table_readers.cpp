@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/debug.h"
+#include "float_to_int.h"
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
@@ -127,12 +128,7 @@ float lua_get_number_field(lua_State* L, const char* key, float def) {
 }
 
 int lua_get_int_field(lua_State* L, const char* key, int def) {
-  const float value = NumberField(L, "lua_get_int_field", key, static_cast<float>(def));
-  // Beyond the int range the nearest end; NaN gives 0.
-  if (!(value == value)) return 0;
-  if (value >= 2147483648.0f) return 2147483647;
-  if (value <= -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(value);
+  return TruncateToInt(NumberField(L, "lua_get_int_field", key, static_cast<float>(def)));
 }
 
 bool lua_get_bool_field(lua_State* L, const char* key, bool def) {

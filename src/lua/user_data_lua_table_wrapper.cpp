@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "core/program_services.h"
 #include "core/player.h"
+#include "float_to_int.h"
 
 const char* const USER_DATA_LUA_TABLE_NAME = "g_user_data";
 
@@ -62,12 +63,7 @@ float UserDataLuaTableWrapper::GetFloat(const std::string& key) {
 }
 
 int UserDataLuaTableWrapper::GetInt(const std::string& key) {
-  const float value = GetFloat(key);
-  // Beyond the int range the nearest end; NaN gives 0.
-  if (!(value == value)) return 0;
-  if (value >= 2147483648.0f) return 2147483647;
-  if (value <= -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(value);
+  return TruncateToInt(GetFloat(key));
 }
 
 std::string UserDataLuaTableWrapper::GetString(const std::string& key) {

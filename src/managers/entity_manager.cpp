@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/list_walk.h"
 #include "entities/entity.h"
 
 namespace {
@@ -57,13 +58,10 @@ void EntityManager::RemoveEntity(const std::string& entityId) {
 }
 
 void EntityManager::Update(float dt) {
-  // A Lua handler run by an update may remove entities from this list.
-  const std::vector<std::shared_ptr<Entity>> snapshot = m_entities;
-  for (const std::shared_ptr<Entity>& entity : snapshot) {
-    if (!entity) continue;
-    if (std::find(m_entities.begin(), m_entities.end(), entity) == m_entities.end()) continue;
-    entity->Update(dt);
-  }
+  // A Lua handler run by an update may change this list.
+  WalkForwards(m_entities, [dt](const std::shared_ptr<Entity>& entity) {
+    if (entity) entity->Update(dt);
+  });
 }
 
 void EntityManager::Render() {

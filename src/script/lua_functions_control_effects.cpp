@@ -130,7 +130,7 @@ int lua_holder_remove_ge(lua_State* L) {
 
 int lua_button_test_point(lua_State* L) {
   const std::string id = ArgString(L, 1, "button_test_point", __LINE__);
-  const float x = ArgFloat(L, 2);
-  const float y = ArgFloat(L, 3);
+  const float x = ArgFiniteFloat(L, 2, "position");
+  const float y = ArgFiniteFloat(L, 3, "position");
   return PushResults(L, find_control<Controls::Button>(id, "button_test_point")->HitTest(x, y));
 }

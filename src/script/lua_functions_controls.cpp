@@ -91,10 +91,10 @@ int lua_control_get_color(lua_State* L) {
 int lua_control_set_color(lua_State* L) {
   if (!ArgCountIsExactly(L, 5)) Fail(__LINE__, "Incorrect parameters count.");
   const std::string id = ArgString(L, 1, "control_set_color", __LINE__);
-  const float a = ArgFloat(L, 2);
-  const float r = ArgFloat(L, 3);
-  const float g = ArgFloat(L, 4);
-  const float b = ArgFloat(L, 5);
+  const float a = ArgFiniteFloat(L, 2, "alpha");
+  const float r = ArgFiniteFloat(L, 3, "color");
+  const float g = ArgFiniteFloat(L, 4, "color");
+  const float b = ArgFiniteFloat(L, 5, "color");
   // Each channel is clamped to 0..1 before packing, so none spills into the
   // next byte.
   const std::uint32_t packed = hgeColorRGB(r, g, b, a).GetHWColor();

@@ -71,7 +71,7 @@ hgeVector TestPoint(lua_State* L, bool integers) {
   if (ArgCountAtLeast(L, 2)) {
     if (integers)
       return hgeVector(static_cast<float>(ArgInteger(L, 1)), static_cast<float>(ArgInteger(L, 2)));
-    return hgeVector(ArgFloat(L, 1), ArgFloat(L, 2));
+    return hgeVector(ArgFiniteFloat(L, 1, "position"), ArgFiniteFloat(L, 2, "position"));
   }
   float x = 0.0f;
   float y = 0.0f;

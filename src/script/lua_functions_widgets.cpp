@@ -1,5 +1,6 @@
 #include "script/lua_functions_widgets.h"
 
+#include <cmath>
 #include <string>
 
 #include "controls/button.h"
@@ -86,10 +87,14 @@ int label_get_state(lua_State* L) {
 }
 
 int label_start_typing(lua_State* L) {
-    const std::string id = ArgString(L, 1, "label_start_typing", __LINE__);
+  const std::string id = ArgString(L, 1, "label_start_typing", __LINE__);
   const std::string text = ArgString(L, 2, "label_start_typing", __LINE__);
   const float pause = ArgFiniteFloat(L, 3, "time");
+  // At no speed, or none that is a number, no character would ever show and
+  // the finish handler never run.
   const float speed = ArgFloat(L, 4);
+  if (!(speed > 0.0f) || std::isinf(speed))
+    Fail(__LINE__, "typing speed must be a positive number: " + NumberText(speed));
   std::string finish;
   if (ArgCountMoreThan(L, 4)) finish = ArgString(L, 5, "label_start_typing", __LINE__);
   lua_settop(L, 0);

@@ -5,20 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "float_to_int.h"
 #include "framework/agame_window.h"
 #include "lua/current_screen_lookup.h"
-
-namespace {
-
-// Casting a double outside the int range is undefined; clamp first.
-int ClampToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  if (v >= 2147483647.0) return 2147483647;
-  return static_cast<int>(v);
-}
-
-}  // namespace
 
 void Fail(int line, const std::string& message) {
   throw crush_exception(script_errors::kSupportFile, line, message);
@@ -69,12 +58,12 @@ float ArgFiniteFloat(lua_State* L, int position, const char* what) {
 }
 
 int ArgNumberAsInt(lua_State* L, int position) {
-  return ClampToInt(std::trunc(lua_tonumber(L, position)));
+  return TruncateToInt(std::trunc(lua_tonumber(L, position)));
 }
 
 int ArgInteger(lua_State* L, int position) {
   // lua_tointeger truncates on this platform; the scripts expect rounding.
-  return ClampToInt(std::nearbyint(lua_tonumber(L, position)));
+  return TruncateToInt(std::nearbyint(lua_tonumber(L, position)));
 }
 
 bool ArgBool(lua_State* L, int position) { return lua_toboolean(L, position) != 0; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <SDL_image.h>
 
@@ -291,6 +292,42 @@ TEST_F(RendererTest, AFreedTexturesStorageServesTheNextOfItsSize) {
   s_engine->Gfx_EndScene();
   s_engine->Texture_Free(stepped);
   s_engine->Texture_Free(otherSize);
+}
+
+// A kept storage serves no texture smaller than it, in either direction: one
+// would be drawn stretched over the storage's whole size, the freed
+// texture's pixels beyond its own.
+TEST_F(RendererTest, AFreedTexturesStorageServesNoSmallerTexture) {
+  constexpr int kWidth = 1024, kHeight = 600;
+  const auto filled = [](int width, int height, std::uint32_t argb) {
+    const HTEXTURE tex = s_engine->Texture_Create(width, height);
+    std::uint32_t* p = s_engine->Texture_Lock(tex, false);
+    const int pitch = s_engine->Texture_GetWidth(tex);
+    for (int y = 0; y < height; ++y) std::fill_n(p + y * pitch, width, argb);
+    s_engine->Texture_Unlock(tex);
+    return tex;
+  };
+  const struct {
+    const char* what;
+    int width, height;
+  } smaller[] = {{"fewer rows", kWidth, kHeight - 88}, {"fewer columns", kWidth - 256, kHeight},
+                 {"both", 1000, 580}};
+  for (const auto& c : smaller) {
+    SCOPED_TRACE(c.what);
+    const HTEXTURE freed = filled(kWidth, kHeight, 0xFFFF0000);
+    s_engine->Gfx_UploadTextures();
+    s_engine->Texture_Free(freed);
+    const HTEXTURE next = filled(c.width, c.height, 0xFF0000FF);
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    s_engine->Gfx_Clear(0);
+    Draw(Rect(0, 0, 512, 384, ~0u, next));
+    // Its whole picture, corners included, is its own.
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{510, 1}, std::pair{1, 382},
+                               std::pair{510, 382}, std::pair{256, 192}})
+      EXPECT_EQ(Pixel(x, y) & 0xFFFFFF, 0x0000FFu) << x << ", " << y;
+    s_engine->Gfx_EndScene();
+    s_engine->Texture_Free(next);
+  }
 }
 
 // A storage kept from a made texture, which stops at its edges, serves a

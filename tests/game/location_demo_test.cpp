@@ -733,3 +733,30 @@ end
   ASSERT_EQ(again.width, 1024);
   EXPECT_TRUE(NearColor(again.At(128, 692), 0xEBBE32, 30)) << Pixel(again, 128, 692);
 }
+
+// The location's effects that the particle manager runs (the hint's, the
+// finds' sparks) are updated and drawn over the scene: here sparks fired at
+// a bare spot of the carpet every fifth of a second from the location's
+// entry.
+TEST_F(DemoLocationGame, SparksFiredOnTheLocationAreDrawn) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", R"(
+local fade_in = Loc_OnFadeIn
+function Loc_OnFadeIn(...)
+  Test_Sparks()
+  return fade_in(...)
+end
+function Test_Sparks()
+  hge.fire_particles_magic("spark_found", 430, 600)
+  hge.schedule(200, "Test_Sparks")
+end
+)");
+  WriteFile(input, "90 click left 512 440\n120 click left 512 400\n");
+  const std::string shot = game.Home() + "/sparks.png";
+  Play(150, shot);
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // White turning pale yellow, on the dark red carpet.
+  const int sparks = CountNear(picture, 350, 520, 510, 680, 0xFFFFFF, 60) +
+                     CountNear(picture, 350, 520, 510, 680, 0xFFE070, 50);
+  EXPECT_GT(sparks, 100);
+}

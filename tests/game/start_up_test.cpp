@@ -90,6 +90,34 @@ TEST(GameStartUp, LoadingStepLeadsToTheMainScreen) {
   EXPECT_TRUE(NearColor(picture.At(512, 700), 0x19231E)) << std::hex << picture.At(512, 700);
 }
 
+// A change the first script asks for at its top level, before any screen
+// runs, waits for the splash screen's own change and then takes the game
+// where it leads; the menu is drawn. For a returning player the splash goes
+// there anyway (one change); a new player's goes to the intro first.
+TEST(GameStartUp, AChangeAskedByTheFirstScriptWaitsForTheSplash) {
+  const struct {
+    const char* what;
+    GameRun::User user;
+    const char* changes;
+  } cases[] = {
+      {"returning player", GameRun::User::kReturning, "g_splash_screens -> g_main_screen\n"},
+      {"new player", GameRun::User::kNew,
+       "g_splash_screens -> g_intro_screen\ng_intro_screen -> g_main_screen\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRun game(c.user);
+    AppendFile(game.FirstScript(), std::string(kScreenLog) + "\nhge.fade(\"g_main_screen\")\n");
+    const std::string shot = game.Home() + "/main.png";
+    ASSERT_EQ(game.Run(150, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(game.UserFolder() + "screens"), c.changes);
+    const Picture picture = LoadPicture(shot);
+    ASSERT_EQ(picture.width, 1024);
+    EXPECT_TRUE(NearColor(picture.At(6, 384), 0xE6B428)) << std::hex << picture.At(6, 384);
+    EXPECT_TRUE(NearColor(picture.At(512, 700), 0x19231E)) << std::hex << picture.At(512, 700);
+  }
+}
+
 TEST(GameStartUp, ScriptErrorEndsWithItsTextOnStderrAndFailure) {
   GameRun game;
   AppendFile(game.FirstScript(), "\nerror('demo script is broken')\n");

@@ -117,3 +117,58 @@ TEST_F(LocationStateTest, LeavingGoesOnWhenALandingDropsTwinsFromTheList) {
   EXPECT_EQ(twins[2]->GetItemState(), InteractiveItemOnLocation::kDone);
   Run("hge.remove_event_listener('TWIN_LANDED', 'TwinLanded')");
 }
+
+// An inventory entry's landing reaches the scripts (its record), and they may
+// build the inventory anew. The walks of a frame and of leaving go on with
+// the entries still in the list: one dropped from it is neither moved nor
+// recorded found, and one added waits for the next walk.
+TEST_F(LocationStateTest, AnInventoryEntryDroppedByAnothersLandingIsLeftAlone) {
+  Run(R"(
+    loc_plain = location {}
+    function SaveDataToUserData(screen, category, id, value)
+      note(category .. '|' .. id .. '|' .. value)
+      if id == 'b' and value == 'founded' and not rebuilt then
+        rebuilt = true
+        hge.load_interactive_items({ { id = 'c', contur_sprite = 'pic', founded_sprite = 'pic',
+                                       with_mouse_sprite = 'pic' } })
+      end
+    end
+  )");
+  const struct {
+    const char* what;
+    bool leaving;
+  } cases[] = {{"frames", false}, {"leaving", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run("rebuilt = false log = {}");
+    auto screen = Enter("loc_plain");
+    Inventory({{"a", InteractiveItem::kFounded}, {"b", InteractiveItem::kFounded}});
+    const std::shared_ptr<InteractiveItem> a = InteractiveItem::FindById("a");
+    const std::shared_ptr<InteractiveItem> b = InteractiveItem::FindById("b");
+    // b, nearer its slot, lands first.
+    a->SetPosition(100.0f, 700.0f);
+    b->SetPosition(400.0f, 400.0f);
+    for (const auto& entry : {a, b}) entry->SetState(InteractiveItem::kFlyingBack);
+    Run("log = {}");
+    ASSERT_EQ(InteractiveItem::ListInPlace().size(), 2u);
+    // Where a was before each frame, and after the last.
+    std::vector<hgeVector> aAt;
+    if (c.leaving) {
+      aAt.push_back(a->GetPosition());
+      screen->FinishPendingAnimations(0.0f);
+      aAt.push_back(a->GetPosition());
+    } else {
+      EXPECT_TRUE(PlayUntil(*screen, [&] {
+        aAt.push_back(a->GetPosition());
+        return b->GetItemState() == InteractiveItem::kFounded;
+      }));
+    }
+    EXPECT_EQ(Log(), std::vector<std::string>{"interactive_items|b|founded"});
+    EXPECT_EQ(a->GetItemState(), InteractiveItem::kFlyingBack);
+    ASSERT_GE(aAt.size(), 2u);
+    EXPECT_EQ(aAt[aAt.size() - 1], aAt[aAt.size() - 2]) << "a moved after it was dropped";
+    EXPECT_EQ(Ids(InteractiveItem::GetItems()), std::vector<std::string>{"c"});
+    EXPECT_EQ(InteractiveItem::FindById("c")->GetItemState(), InteractiveItem::kUnknown);
+    AGameWindow::GetScreens().clear();
+  }
+}

@@ -342,13 +342,13 @@ TEST_F(LocationStateTest, AFoundItemsWaitingTwinFillsItsEntryOnEntry) {
   }
 }
 
-// Two boxes take the same inventory entry. Used on the first, whose script
-// puts the opening off, the entry records which box it opened; the game ends
-// during the wait. Entered again, the first box is open and recorded, the
-// second still locked. An entry recorded as used on a box elsewhere opens
-// neither; a save written before entries recorded their use keeps the rule of
-// its time, and both come back open. States by number: 0 closed, 2 open, 4
-// waiting.
+// Two boxes take the same panel entry, of either panel. Used on the first,
+// whose script puts the opening off, the entry records which box it opened;
+// the game ends during the wait. Entered again, the first box is open and
+// recorded, the second still locked. An entry recorded as used on a box
+// elsewhere opens neither; a save written before entries recorded their use
+// keeps the rule of its time, and both come back open. States by number: 0
+// closed, 2 open, 4 waiting.
 TEST_F(LocationStateTest, OnlyTheBoxTheKeyWasUsedOnComesBackOpen) {
   Run(kKeptRecords);
   Run(R"(
@@ -359,42 +359,63 @@ TEST_F(LocationStateTest, OnlyTheBoxTheKeyWasUsedOnComesBackOpen) {
       { id = 'box2', front_anim = 'anim', highlight = 'pic', interact_on_id = 'key',
         position = {300, 100} } } }
   )");
-  Inventory({{"key", InteractiveItem::kFounded}});
-  auto screen = Enter("loc_two");
-  screen->RestoreFoundState();
-  Hold("InteractiveItem", "key");
-  Run("log = {}");
-  ASSERT_TRUE(screen->Items().UsableItems()[0]->OnClick(110.0f, 110.0f, 1));
-  EXPECT_EQ(screen->Items().UsableItems()[0]->GetItemState(), 4);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"|key_used_on|key|loc_two/box1",
-                                             "|interactive_items|key|deleted"}));
-  AGameWindow::GetScreens().clear();
-
   const struct {
-    const char* name;
-    const char* records;  // null: those the click wrote
-    int box1;
-    int box2;
-    std::vector<std::string> log;
-  } cases[] = {
-      {"the key used on the first box", nullptr, 2, 0, {"loc_two|founded_usable_items|box1|"}},
-      {"the key used on a box elsewhere",
-       "{ interactive_items = { key = 'deleted' }, key_used_on = { key = 'loc_one/box1' } }", 0,
-       0, {}},
-      {"a save from before keys recorded their use",
-       "{ interactive_items = { key = 'deleted' } }", 2, 2,
-       {"loc_two|founded_usable_items|box1|", "loc_two|founded_usable_items|box2|"}},
+    const char* panel;
+    const char* type;      // the held entry's type
+    const char* category;  // its records'
+    const char* usedUp;    // what using it records
+  } kinds[] = {
+      {"inventory", "InteractiveItem", "interactive_items", "|interactive_items|key|deleted"},
+      {"evidence", "EvidenceItem", "evidence_items", "loc_two|evidence_items|key|deleted"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.records) Run(std::string("records = ") + c.records);
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.panel);
+    Run("records = {}");
+    InteractiveItem::Reset();
+    EvidenceItem::Reset();
+    if (std::string(kind.type) == "InteractiveItem") {
+      Inventory({{"key", InteractiveItem::kFounded}});
+    } else {
+      Run("hge.load_evidence_items_common({ position_columns_pairs = { {20, 600}, {90, 600} }, "
+          "hilight_sprite = 'pic' }) "
+          "hge.load_evidence_items({ { id = 'key', contur_sprite = 'pic', founded_sprite = 'pic', "
+          "with_mouse_sprite = 'pic' } })");
+      EvidenceItem::FindById("key")->SetItemState(EvidenceItem::kFounded);
+    }
+    auto screen = Enter("loc_two");
+    screen->RestoreFoundState();
+    Hold(kind.type, "key");
     Run("log = {}");
-    auto again = Enter("loc_two");
-    again->RestoreFoundState();
-    EXPECT_EQ(again->Items().UsableItems()[0]->GetItemState(), c.box1);
-    EXPECT_EQ(again->Items().UsableItems()[1]->GetItemState(), c.box2);
-    EXPECT_EQ(Log(), c.log);
+    ASSERT_TRUE(screen->Items().UsableItems()[0]->OnClick(110.0f, 110.0f, 1));
+    EXPECT_EQ(screen->Items().UsableItems()[0]->GetItemState(), 4);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"|key_used_on|key|loc_two/box1", kind.usedUp}));
     AGameWindow::GetScreens().clear();
+
+    const std::string spent = std::string("{ ") + kind.category + " = { key = 'deleted' }";
+    const struct {
+      const char* name;
+      std::string records;  // empty: those the click wrote
+      int box1;
+      int box2;
+      std::vector<std::string> log;
+    } cases[] = {
+        {"the key used on the first box", "", 2, 0, {"loc_two|founded_usable_items|box1|"}},
+        {"the key used on a box elsewhere", spent + ", key_used_on = { key = 'loc_one/box1' } }",
+         0, 0, {}},
+        {"a save from before keys recorded their use", spent + " }", 2, 2,
+         {"loc_two|founded_usable_items|box1|", "loc_two|founded_usable_items|box2|"}},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (!c.records.empty()) Run("records = " + c.records);
+      Run("log = {}");
+      auto again = Enter("loc_two");
+      again->RestoreFoundState();
+      EXPECT_EQ(again->Items().UsableItems()[0]->GetItemState(), c.box1);
+      EXPECT_EQ(again->Items().UsableItems()[1]->GetItemState(), c.box2);
+      EXPECT_EQ(Log(), c.log);
+      AGameWindow::GetScreens().clear();
+    }
   }
 }
 

@@ -65,6 +65,40 @@ TEST_F(MiniGameFunctionsTest, TheFunctionsDriveTheCurrentMiniGameScreen) {
   EXPECT_DOUBLE_EQ(Number("pistols"), 4.0);
 }
 
+// A property's number becomes an int in the game (the seconds left it
+// reports, the pistols it counts): beyond the int range it gives the range's
+// nearest end, NaN gives 0.
+TEST_F(MiniGameFunctionsTest, PropertiesBeyondTheIntRangeGiveItsEnds) {
+  LoadEvidence("{ " + Entry("note") + " }");
+  BuildWith(std::string(kSearchEntry) + ", " + kFireEntry);
+  screen->Load(0.0f);
+  Run(R"(
+    hge.set_current_game_part_index(1)
+    hge.start_current_subgame_appeare()
+    hge.mini_game_set_property("appeared", 1)
+    hge.start_current_subgame()
+  )");
+  const struct {
+    const char* value;
+    const char* whole;  // the int the game makes of it
+  } cases[] = {
+      {"2147483648", "2147483647"}, {"1e300", "2147483647"}, {"-2147483649", "-2147483648"},
+      {"-1/0", "-2147483648"},      {"0/0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Run("hge.set_current_game_part_index(1) hge.mini_game_set_property('timeleft', 5)");
+    Reports();
+    EXPECT_EQ(ErrorOf(std::string("hge.mini_game_set_property('timeleft', ") + c.value + ")"), "");
+    EXPECT_EQ(Reports(), std::vector<std::string>{std::string("time|") + c.whole});
+    Run("hge.set_current_game_part_index(2)");
+    Reports();
+    EXPECT_EQ(ErrorOf(std::string("hge.mini_game_set_property('gun_pistols', ") + c.value + ")"),
+              "");
+    EXPECT_EQ(Reports(), std::vector<std::string>{std::string("pistols|") + c.whole});
+  }
+}
+
 TEST_F(MiniGameFunctionsTest, LoadScreenBuildsAMiniGameScreen) {
   const std::string path = folder.Write("mg2.lua", "mg2 = { sub_games = { } }\n");
   Run("hge.load_screen('" + path + "', 'mg2', 'minigame') loaded = hge.is_loaded_screen('mg2')");

@@ -192,6 +192,53 @@ TEST_F(PipelineTest, OnlyTheLatestRequestWaits) {
   EXPECT_EQ(LuaCalls(), Steps{"change d>a"});
 }
 
+// A change asked during start-up (a first script's top level, before any
+// screen or the base work) starts nothing then; it waits for the first
+// change the running game asks for, as one asked during a change does: the
+// latest of them, and none when the first change goes where it would.
+TEST_F(PipelineTest, AChangeAskedAtStartUpWaitsForTheFirstChange) {
+  const struct {
+    const char* what;
+    std::vector<const char*> held;  // asked at start-up, in order
+    const char* first;              // the first change the running game asks for
+    Steps changes;                  // every change hook call, in order
+    const char* endsOn;
+  } cases[] = {
+      {"one held", {"c"}, "b", {"change a>b", "change b>c"}, "c"},
+      {"the latest held", {"c", "d"}, "b", {"change a>b", "change b>d"}, "d"},
+      {"held for where the first goes", {"b"}, "b", {"change a>b"}, "b"},
+      {"held back to the first screen", {"a"}, "b", {"change a>b", "change b>a"}, "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AGameWindow::ClearScreenState();
+    log.clear();
+    Stub("a");
+    Stub("b");
+    Stub("c");
+    Stub("d");
+    AGameWindow::BeginStartUp();
+    for (const char* id : c.held) AGameWindow::ChangeScreen(id, true, "");
+    EXPECT_EQ(AGameWindow::GetTopSceneWork(), nullptr);
+    StartOn("a");
+    AGameWindow::EndStartUp();
+    EXPECT_EQ(LuaCalls(), Steps{});
+    EXPECT_EQ(Run(3), (Steps{"a Update", "a Update", "a Update"}));
+    AGameWindow::ChangeScreen(c.first, true, "");
+    const Steps steps = Run(20);
+    EXPECT_EQ(LuaCalls(), c.changes);
+    ASSERT_TRUE(AGameWindow::GetCurrentScreen());
+    EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), c.endsOn);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), std::string(c.endsOn) + " Update");
+    // The held change remembered the screen it left, as any change does.
+    if (c.changes.size() > 1) {
+      EXPECT_EQ(AGameWindow::PopPrevScreenId(), c.first);
+    }
+    EXPECT_EQ(AGameWindow::PopPrevScreenId(), "a");
+  }
+}
+
 TEST_F(PipelineTest, WithoutACurrentScreenTheWorksEndAndTheCallbackGetsAnEmptyId) {
   Stub("b");
   AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());

@@ -3,6 +3,9 @@
 // against truncation, and the count rules of optional arguments.
 #include "script/script_fixture.h"
 
+#include <climits>
+#include <functional>
+
 #include "desktop_settings.h"
 #include "game/game.h"
 #include "support/crush_text.h"
@@ -104,10 +107,22 @@ TEST_F(ConventionCases, CoordinatesAndTimesThatAreNotFiniteAreRefused) {
       {"hge.schedule(1/0, 'f')", script + "time is not a number: inf\n"},
       {"hge.music_set_play_data{ fadeout_time = 0/0 }", script + "time is not a number: nan\n"},
       {"hge.music_set_play_data{ play_time = 1/0 }", script + "time is not a number: inf\n"},
+      {"hge.music_set_play_data{ pause_time = 1/0 }", script + "time is not a number: inf\n"},
+      {"hge.music_set_play_data{ pause_time = 0/0 }", script + "time is not a number: nan\n"},
       {"hge.long_effect_fadeout(1, 1/0)", script + "time is not a number: inf\n"},
       {"hge.effect_fadeout_replic(-1/0)", script + "time is not a number: -inf\n"},
       {"hge.label_start_typing('nope', 'text', 0/0, 10)", script + "time is not a number: nan\n"},
       {"hge.image_set_blink('nope', 1/0, 3, 'hide')", script + "time is not a number: inf\n"},
+      {"hge.button_test_point('nope', 0/0, 5)", script + "position is not a number: nan\n"},
+      {"hge.button_test_point('nope', 5, -1/0)", script + "position is not a number: -inf\n"},
+      {"hge.location_is_over_ii(1/0, 5)", script + "position is not a number: inf\n"},
+      {"hge.location_is_over_ii(5, 0/0)", script + "position is not a number: nan\n"},
+      {"hge.location_is_over_ui(-1/0, 5)", script + "position is not a number: -inf\n"},
+      {"hge.location_is_over_ui(5, 1e39)", script + "position is not a number: inf\n"},
+      {"hge.control_set_color('nope', 0/0, 1, 1, 1)", script + "alpha is not a number: nan\n"},
+      {"hge.control_set_color('nope', 1, 1/0, 1, 1)", script + "color is not a number: inf\n"},
+      {"hge.control_set_color('nope', 1, 1, -1/0, 1)", script + "color is not a number: -inf\n"},
+      {"hge.control_set_color('nope', 1, 1, 1, 0/0)", script + "color is not a number: nan\n"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(WithoutLineNumbers(run(c.code)), c.text) << c.code;
@@ -127,6 +142,8 @@ TEST_F(ConventionCases, ControlLookupsNameTheFunction) {
   const auto call = [](const std::string& function) {
     const bool table = function.rfind("_to") == function.size() - 3 ||
                        function == "control_ge_set_rotation_ex";
+    // A typing speed that is no positive number is refused before the lookup.
+    if (function == "label_start_typing") return "hge." + function + "('nope', 'nope', 0, 10)";
     return "hge." + function +
            (table ? "{ control_id = 'nope', entity_id = 'e', points = {{0, 0}}, "
                     "time_line = {{0, 0}} }"
@@ -213,6 +230,43 @@ TEST_F(ConventionCases, NumbersAndBooleansDefaultRoundOrTruncate) {
   EXPECT_EQ(run("hge.set_fullscreen(0)"), "");  // only nil and false are false
   EXPECT_FALSE(engine.System_GetState(HGE_WINDOWED));
   EXPECT_EQ(eval("hge.is_fullscreen()"), "true");
+}
+
+// A number that becomes an int, given beyond the int range or as NaN, gives
+// the range's nearest end or 0 (never a conversion the language leaves
+// undefined): over every family's functions that take one.
+TEST_F(ConventionCases, NumbersBeyondTheIntRangeGiveItsNearestEnd) {
+  auto screen = MakeCurrent("plain");
+  const struct {
+    const char* value;
+    int whole;
+  } values[] = {{"2147483648", INT_MAX},  {"1e300", INT_MAX}, {"2^63", INT_MAX},
+                {"-2147483649", INT_MIN}, {"-1e300", INT_MIN}, {"0/0", 0}};
+  const struct {
+    const char* call;  // "%" stands for the number
+    std::function<int()> read;
+  } functions[] = {
+      {"hge.collect_garbage(%)", [&] { return engine.System_GetState(HGE_CACHEHINT); }},
+      {"hge.set_music_volume(%)", [&] { return engine.System_GetState(HGE_MUSVOLUME); }},
+      {"hge.set_sound_volume(%)", [&] { return engine.System_GetState(HGE_FXVOLUME); }},
+      {"hge.ini_set_int('s', 'k', %)", [&] { return engine.Ini_GetInt("s", "k", -1); }},
+      {"hge.screen_call_on_user_click(%)",
+       [&] { return screen->activated.empty() ? -1 : screen->activated.back(); }},
+  };
+  for (const auto& f : functions) {
+    for (const auto& v : values) {
+      std::string call = f.call;
+      call.replace(call.find('%'), 1, v.value);
+      EXPECT_EQ(run(call), "") << call;
+      EXPECT_EQ(f.read(), v.whole) << call;
+    }
+  }
+  // Beyond the range the mouse speed is out of its own too: the default.
+  for (const auto& v : values) {
+    SetMouseSpeed(7);
+    EXPECT_EQ(run(std::string("hge.set_mouse_speed(") + v.value + ")"), "");
+    EXPECT_EQ(GetMouseSpeed(), 10) << v.value;
+  }
 }
 
 TEST_F(ConventionCases, CountRules) {

@@ -4,6 +4,7 @@
 #include "controls/check.h"
 #include "controls/label.h"
 #include "controls/slider.h"
+#include "support/crush_text.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -70,6 +71,28 @@ TEST_F(WidgetFunctionsTest, LabelTextStateAndTyping) {
   EXPECT_EQ(Run("hge.label_set_string('line', 42)"), "");
   EXPECT_EQ(Value("hge.label_get_state('line')"), "finish_typing");
   EXPECT_EQ(Value("hge.label_get_string('line')"), "42");
+}
+
+// At no speed, or one that is no number, the label would stay "typing" for
+// good, show nothing and never call its handler: refused, as a motion's speed
+// is, and the label stays as it was.
+TEST_F(WidgetFunctionsTest, TypingSpeedsThatAreNotPositiveNumbersAreRefused) {
+  const struct {
+    const char* speed;
+    const char* shown;
+  } cases[] = {{"0", "0.000000"}, {"-5", "-5.000000"}, {"0/0", "nan"},
+               {"-(0/0)", "nan"}, {"1/0", "inf"},       {"1e39", "inf"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithoutLineNumbers(Run(std::string("hge.label_start_typing('line', 'Go', 0, ") +
+                                     c.speed + ", 'typed')")),
+              std::string("src\\lua_support(N):typing speed must be a positive number: ") +
+                  c.shown + "\n")
+        << c.speed;
+    EXPECT_EQ(Value("hge.label_get_state('line')"), "finish_typing") << c.speed;
+    EXPECT_EQ(Value("hge.label_get_string('line')"), "Hi") << c.speed;
+  }
+  EXPECT_EQ(Run("hge.label_start_typing('line', 'Go', 0, 0.001)"), "");
+  EXPECT_EQ(Value("hge.label_get_state('line')"), "wait_pause");
 }
 
 TEST_F(WidgetFunctionsTest, LabelAlignmentFontsAndSound) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/player.h"
+#include "float_to_int.h"
 #include "hgerect.h"
 #include "items/bandit.h"
 #include "items/held_item.h"
@@ -125,13 +126,13 @@ void LocationScreen::OnInventoryClick() {
 void LocationScreen::NotifyFieldClick(const hgeVector& mouse, bool found,
                                       const std::string& kind) {
   if (m_settings.onFieldClick.empty()) return;
-  call_va(m_settings.onFieldClick.c_str(), "sbiis", GetId(), found, static_cast<int>(mouse.x),
-          static_cast<int>(mouse.y), kind);
+  call_va(m_settings.onFieldClick.c_str(), "sbiis", GetId(), found, TruncateToInt(mouse.x),
+          TruncateToInt(mouse.y), kind);
 }
 
 void LocationScreen::NotifyInteractiveItemClick(const hgeVector& mouse, bool clicked,
                                                 const std::string& kind) {
   if (m_settings.onInteractiveItemClick.empty()) return;
   call_va(m_settings.onInteractiveItemClick.c_str(), "sbiis", GetId(), clicked,
-          static_cast<int>(mouse.x), static_cast<int>(mouse.y), kind);
+          TruncateToInt(mouse.x), TruncateToInt(mouse.y), kind);
 }

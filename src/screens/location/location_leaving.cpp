@@ -143,9 +143,8 @@ void LocationScreen::FinishPendingAnimations(float dt) {
 // and records itself found; one that never lands is put in its slot.
 void LocationScreen::FinishInventoryEntries(float step) {
   HGE* engine = GetEngine();
-  const InteractiveItem::List inventory = InteractiveItem::GetItems();
-  for (std::size_t i = inventory.size(); i-- > 0;) {
-    InteractiveItem& item = *inventory[i];
+  const auto finish = [&](const std::shared_ptr<InteractiveItem>& entry) {
+    InteractiveItem& item = *entry;
     if (item.GetItemState() == InteractiveItem::kHeld) {
       item.SetState(InteractiveItem::kFlyingBack);
       // Keys left naming it would keep every item of the next screen from
@@ -157,7 +156,9 @@ void LocationScreen::FinishInventoryEntries(float step) {
             engine, item, [&] { return item.GetItemState() == InteractiveItem::kFlyingBack; },
             [&] { item.Update(step); }))
       item.SetState(InteractiveItem::kFounded);
-  }
+  };
+  // A landing reaches the scripts, which may build the list anew.
+  WalkBackwards(InteractiveItem::ListInPlace(), finish);
 }
 
 // Every piece on its way lands on the panel. Then each found entry: in images

@@ -107,11 +107,11 @@ void LocationScreen::OnFrame(float dt) {
   const LocationItems::Walk walk(m_items);
   const std::string& id = GetId();
   UpdateBackwards(m_items.InteractiveItems(), dt);
-  const InteractiveItem::List inventory = InteractiveItem::GetItems();
-  for (std::size_t i = inventory.size(); i-- > 0;)
-    if (!IsForeign(*inventory[i], id)) inventory[i]->Update(dt);
+  WalkBackwards(InteractiveItem::ListInPlace(), [dt, &id](const auto& entry) {
+    if (!IsForeign(*entry, id)) entry->Update(dt);
+  });
   UpdateBackwards(m_items.EvidenceItems(), dt);
-  UpdateBackwards(EvidenceItem::GetItems(), dt);
+  UpdateBackwards(EvidenceItem::ListInPlace(), dt);
   UpdateBusyBackwards(m_items.Coins(), dt, m_coinsRest);
   UpdateBusyBackwards(m_items.Marks(), dt, m_marksRest);
   m_panel.Update(dt, false);

@@ -1,7 +1,10 @@
 #include "screens/minigame/mini_game_screen.h"
 
+#include <climits>
+
 #include "core/debug.h"
 #include "core/program_services.h"
+#include "float_to_int.h"
 #include "items/coin_item.h"
 #include "items/usable_item.h"
 #include "lua/lua_stack_guard.h"
@@ -211,8 +214,9 @@ void MiniGameScreen::ReportTime(float timeLeft) {
   int seconds = 0;
   if (hasTime) {
     // Rounded by the first two decimals only.
-    const int hundredths = static_cast<int>(timeLeft * 100.0f);
-    seconds = static_cast<int>(timeLeft) + (hundredths % 100 < 50 ? 0 : 1);
+    const int hundredths = TruncateToInt(timeLeft * 100.0f);
+    seconds = TruncateToInt(timeLeft);
+    if (hundredths % 100 >= 50 && seconds < INT_MAX) ++seconds;
   }
   m_lastReportedTime = timeLeft;
   CallHandler(m_onTimeUpdate, seconds);

@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "core/list_walk.h"
 #include "core/program_services.h"
+#include "float_to_int.h"
 #include "hge_engine_ref.h"
 #include "items/class_settings.h"
 #include "items/item_signals.h"
@@ -180,7 +181,7 @@ void MiniGameScreen::SubGameBanditsFire::Complete() {
 
 void MiniGameScreen::SubGameBanditsFire::SetStateValue(const std::string& key, float value) {
   if (key == "gun_pistols") {
-    m_pistols = static_cast<int>(value);
+    m_pistols = TruncateToInt(value);
     NotifyPistols();
   }
   SubGame::SetStateValue(key, value);
@@ -360,8 +361,8 @@ void MiniGameScreen::SubGameBanditsFire::ResolveShot(const std::vector<Bandit*>&
   if (!hit) {
     m_killStreak = 0;
   } else {
-    const int x = static_cast<int>(m_shot.x);
-    const int y = static_cast<int>(m_shot.y);
+    const int x = TruncateToInt(m_shot.x);
+    const int y = TruncateToInt(m_shot.y);
     if (!hit->IsCitizen()) {
       ++m_killStreak;
       PlayItemSound(data.banditKillEffect);
