@@ -287,6 +287,11 @@ class HGE {
   // p' = R(rot) * S(hscale, vscale) * (p - (x, y)) + (x + dx, y + dy); all 0 resets.
   virtual void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0,
                                 float rot = 0, float hscale = 0, float vscale = 0) = 0;
+  // From now until the next call or the next scene, draws (and clears) only
+  // inside the rectangle (x, y, w, h) of game units, which Gfx_SetTransform
+  // does not move; no arguments (all 0) draw everywhere again. A rectangle
+  // with no area draws nothing.
+  virtual void Gfx_SetClipping(int x = 0, int y = 0, int w = 0, int h = 0) = 0;
   // Hands the graphics device every texture loaded or changed since its last
   // draw now, rather than at that draw: for a step where a wait is expected
   // (the loading step), so that the first frames after it do not pay for it.

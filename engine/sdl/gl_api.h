@@ -13,6 +13,7 @@ namespace engine {
   X(PFNGLDISABLEPROC, Disable)                                                   \
   X(PFNGLBLENDFUNCPROC, BlendFunc)                                               \
   X(PFNGLVIEWPORTPROC, Viewport)                                                 \
+  X(PFNGLSCISSORPROC, Scissor)                                                   \
   X(PFNGLCLEARCOLORPROC, ClearColor)                                             \
   X(PFNGLCLEARPROC, Clear)                                                       \
   X(PFNGLFINISHPROC, Finish)                                                     \

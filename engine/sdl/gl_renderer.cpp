@@ -159,6 +159,8 @@ void GlRenderer::BeginScene(const ViewTransform& view) {
   m_stats = RenderStats{};
   m_view = view;
   m_gl.Viewport(0, 0, view.drawableWidth, view.drawableHeight);
+  m_gl.Disable(GL_SCISSOR_TEST);
+  m_clipX = m_clipY = m_clipW = m_clipH = 0;
   // Game units straight to clip space, y down; the whole drawable is covered,
   // bars included.
   const float sx = 2.0f * view.scale / view.drawableWidth;
@@ -320,6 +322,37 @@ void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, f
   m_m01 = -s * vscale;
   m_m10 = s * hscale;
   m_m11 = c * vscale;
+}
+
+void GlRenderer::SetClipping(int x, int y, int w, int h) {
+  if (!m_program) return;
+  if (x == m_clipX && y == m_clipY && w == m_clipW && h == m_clipH) return;
+  // What is batched was drawn under the rectangle before.
+  Flush();
+  m_clipX = x;
+  m_clipY = y;
+  m_clipW = w;
+  m_clipH = h;
+  if (x == 0 && y == 0 && w == 0 && h == 0) {
+    m_gl.Disable(GL_SCISSOR_TEST);
+    return;
+  }
+  // Edges to the nearest pixel boundary, as quads cover the pixels whose
+  // centres they hold; kept on the drawable, bottom-up as GL counts rows.
+  const auto pixel = [](double at, int limit) {
+    return static_cast<GLint>(std::clamp(std::round(at), 0.0, static_cast<double>(limit)));
+  };
+  const double scale = m_view.scale;
+  const GLint left = pixel(m_view.offsetX + x * scale, m_view.drawableWidth);
+  const GLint top = pixel(m_view.offsetY + y * scale, m_view.drawableHeight);
+  const GLint right =
+      pixel(m_view.offsetX + (static_cast<double>(x) + std::max(w, 0)) * scale,
+            m_view.drawableWidth);
+  const GLint bottom =
+      pixel(m_view.offsetY + (static_cast<double>(y) + std::max(h, 0)) * scale,
+            m_view.drawableHeight);
+  m_gl.Scissor(left, m_view.drawableHeight - bottom, right - left, bottom - top);
+  m_gl.Enable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::ApplyBlend(int blend) {

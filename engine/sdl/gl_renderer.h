@@ -59,6 +59,8 @@ class GlRenderer {
   void Quad(const hgeQuad& quad, Texture* texture);
   void Line(float x1, float y1, float x2, float y2, std::uint32_t color);
   void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
+  // Game units; all 0 clip nothing. Each scene starts unclipped.
+  void SetClipping(int x, int y, int w, int h);
   void SetFilter(bool linear) { m_linear = linear; }
   void Flush();
   // Called once a frame is handed to the window: waits until the frame
@@ -131,6 +133,8 @@ class GlRenderer {
   int m_appliedBlend = -1;
   bool m_linear = true;
   ViewTransform m_view;
+  // The clipping rectangle in force (game units); w and h 0 with x and y 0: none.
+  int m_clipX = 0, m_clipY = 0, m_clipW = 0, m_clipH = 0;
   // Gfx_SetTransform, applied to vertices as they come in.
   bool m_transformed = false;
   float m_cx = 0, m_cy = 0, m_tx = 0, m_ty = 0, m_m00 = 1, m_m01 = 0, m_m10 = 0, m_m11 = 1;

@@ -157,6 +157,7 @@ class SdlEngine : public HGE {
   void Gfx_UploadTexturesStep() override;
   void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0,
                         float hscale = 0, float vscale = 0) override;
+  void Gfx_SetClipping(int x = 0, int y = 0, int w = 0, int h = 0) override;
 
   HTARGET Target_Create(int width, int height, bool zbuffer) override;
   void Target_Free(HTARGET target) override;

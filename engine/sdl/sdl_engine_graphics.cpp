@@ -90,6 +90,8 @@ void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot
   m_renderer.SetTransform(x, y, dx, dy, rot, hscale, vscale);
 }
 
+void SdlEngine::Gfx_SetClipping(int x, int y, int w, int h) { m_renderer.SetClipping(x, y, w, h); }
+
 HTARGET SdlEngine::Target_Create(int width, int height, bool) {
   const HTEXTURE texture = m_textures.Create(width, height, "target");
   if (!texture) return 0;

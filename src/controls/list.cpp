@@ -14,6 +14,41 @@ namespace {
 
 const char kListFile[] = "src\\gui_common_controls";
 
+// Item texts start clear of the edge line and the two-pixel scroll mark.
+constexpr float kTextInset = 6.0f;
+// Clipping edges beyond this are taken as this (in int range).
+constexpr float kFar = 1e8f;
+
+// Draws only inside the rectangle of whole pixels that [x1, x2) x [y1, y2)
+// holds, for its lifetime (the engine keeps no stack of rectangles: none of
+// the list's callers clips). Empty() when no whole pixel is inside.
+class RowClip {
+ public:
+  RowClip(HGE* hge, float x1, float y1, float x2, float y2) : m_hge(hge) {
+    if (!(x1 <= x2 && y1 <= y2)) return;  // NaN too
+    // Far-off rectangles (a hidden list, a hostile size) stay in int range.
+    const auto up = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -kFar, kFar))); };
+    const auto down = [](float v) {
+      return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar)));
+    };
+    const int left = up(x1), top = up(y1);
+    const int width = down(x2) - left, height = down(y2) - top;
+    if (width <= 0 || height <= 0) return;
+    m_empty = false;
+    if (m_hge) m_hge->Gfx_SetClipping(left, top, width, height);
+  }
+  ~RowClip() {
+    if (!m_empty && m_hge) m_hge->Gfx_SetClipping();
+  }
+  RowClip(const RowClip&) = delete;
+  RowClip& operator=(const RowClip&) = delete;
+  bool Empty() const { return m_empty; }
+
+ private:
+  HGE* m_hge;
+  bool m_empty = true;
+};
+
 // An untextured quad in one colour.
 void FillRect(float x1, float y1, float x2, float y2, std::uint32_t color) {
   hgeSprite quad(0, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -42,7 +77,11 @@ void List::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   m_back.reset(lua_get_sprite(L, "back_spr", true));
   m_font = lua_get_font(L, "font", true);
   m_selected = static_cast<std::uint32_t>(lua_get_int_field(L, "selected_index", 0));
-  m_top = static_cast<std::uint32_t>(lua_get_int_field(L, "top_index", 0));
+  // A table that names no top index shows its selected item.
+  constexpr int kNoTop = INT_MIN;
+  const int top = lua_get_int_field(L, "top_index", kNoTop);
+  m_top = top == kNoTop ? 0 : static_cast<std::uint32_t>(top);
+  if (top == kNoTop) ScrollToSelected();
 }
 
 void List::DumpSpecial(std::string& out) const {
@@ -71,7 +110,33 @@ const std::string& List::GetItem(std::uint32_t index) const {
 void List::Clear() {
   m_items.clear();
   m_selected = 0;
-  m_top = 0;
+  SetTop(0);
+}
+
+void List::SetSelectedIndex(std::uint32_t index) {
+  m_selected = index;
+  ScrollToSelected();
+}
+
+void List::SetTop(std::uint32_t index) {
+  m_top = index;
+  // The pointer stays where it was; the item under it changed.
+  if (m_pointerIn && m_font) HoverAt(m_pointerY);
+}
+
+void List::ScrollToSelected() {
+  if (!m_font || m_selected == 0 || m_selected > m_items.size()) return;
+  const double height = static_cast<double>(rect.y2) - rect.y1;
+  const double fit = height / RowHeight();
+  // At least the row itself, however low the rectangle.
+  const std::uint32_t rows =
+      fit >= 2.0 ? static_cast<std::uint32_t>(std::min(fit, static_cast<double>(UINT32_MAX))) : 1;
+  const std::uint32_t top = m_top == 0 ? 1 : m_top;
+  if (m_selected < top) {
+    SetTop(m_selected);
+  } else if (m_selected - top >= rows) {
+    SetTop(m_selected - rows + 1);
+  }
 }
 
 hgeFont* List::RequireFont(int line) const {
@@ -106,15 +171,25 @@ std::uint32_t List::RowAt(float dy) const {
 void List::MouseOver(bool over) {
   if (IsDeveloperMode()) {
     AControl::MouseOver(over);
+    if (!over) m_pointerIn = false;
     return;
   }
-  if (!over) m_hovered = -1;
+  if (!over) {
+    m_hovered = -1;
+    m_pointerIn = false;
+  }
+}
+
+void List::HoverAt(float y) {
+  const std::uint32_t row = RowAt(y);
+  m_hovered = (row == 0 || row > static_cast<std::uint32_t>(INT_MAX)) ? -1 : static_cast<int>(row);
 }
 
 bool List::MouseMove(float, float y) {
   if (IsDeveloperMode() || !m_font) return false;
-  const std::uint32_t row = RowAt(y);
-  m_hovered = (row == 0 || row > static_cast<std::uint32_t>(INT_MAX)) ? -1 : static_cast<int>(row);
+  m_pointerIn = true;
+  m_pointerY = y;
+  HoverAt(y);
   return false;
 }
 
@@ -148,36 +223,42 @@ bool List::MouseWheel(int notches) {
     top += step;
     if (top > count) top = count;
   }
-  m_top = static_cast<std::uint32_t>(top);
+  if (top != m_top) SetTop(static_cast<std::uint32_t>(top));
   return false;
 }
 
 void List::Render() {
   hgeFont* font = RequireFont(__LINE__);
   const hgeRect& off = GetOffsetRect();
+  const float left = rect.x1 + off.x1, top = rect.y1 + off.y1;
+  const float right = rect.x2 + off.x2, bottom = rect.y2 + off.y2;
   if (m_back) {
     m_back->SetColor(m_backColor.GetHWColor());
-    m_back->RenderStretch(rect.x1 + off.x1, rect.y1 + off.y1, rect.x2 + off.x2, rect.y2 + off.y2);
+    m_back->RenderStretch(left, top, right, bottom);
   } else {
-    FillRect(rect.x1 + off.x1, rect.y1 + off.y1, rect.x2 + off.x2, rect.y2 + off.y2,
-             m_backColor.GetHWColor());
+    FillRect(left, top, right, bottom, m_backColor.GetHWColor());
   }
 
-  const std::uint32_t fontColor = font->GetColor();
   const int rowHeight = RowHeight();
   const int rowCount = GetRowCount();
-  std::size_t first = m_top == 0 ? 0 : m_top - 1;
-  // One row more than fit: the last may show below the rectangle.
-  for (int i = 0; first < m_items.size() && i <= rowCount; ++first, ++i) {
-    const std::uint32_t index = static_cast<std::uint32_t>(first + 1);
-    font->SetColor(index == m_selected ? m_selectedColor.GetHWColor() : m_textColor.GetHWColor());
-    const float y = rect.y1 + static_cast<float>(i) * static_cast<float>(rowHeight);
-    if (m_hovered > 0 && static_cast<std::uint32_t>(m_hovered) == index)
-      FillRect(rect.x1 + off.x1, y + off.y1, rect.x2 + off.x2, y + rowHeight + off.y1,
-               m_mouseOverColor.GetHWColor());
-    font->Render(rect.x1 + off.x1, y + off.y1, HGETEXT_LEFT, m_items[first].c_str());
+  {
+    // One row more than fit, for the row the lower edge cuts; the clip keeps
+    // every row inside the rectangle (a row it would hide is not drawn).
+    const RowClip clip(hge, left, top, right, bottom);
+    const std::uint32_t fontColor = font->GetColor();
+    std::size_t first = m_top == 0 ? 0 : m_top - 1;
+    for (int i = 0; !clip.Empty() && first < m_items.size() && i <= rowCount; ++first, ++i) {
+      const float y = top + static_cast<float>(i) * static_cast<float>(rowHeight);
+      if (!(y < bottom)) break;
+      const std::uint32_t index = static_cast<std::uint32_t>(first + 1);
+      font->SetColor(index == m_selected ? m_selectedColor.GetHWColor()
+                                         : m_textColor.GetHWColor());
+      if (m_hovered > 0 && static_cast<std::uint32_t>(m_hovered) == index)
+        FillRect(left, y, right, y + rowHeight, m_mouseOverColor.GetHWColor());
+      font->Render(left + kTextInset, y, HGETEXT_LEFT, m_items[first].c_str());
+    }
+    font->SetColor(fontColor);
   }
-  font->SetColor(fontColor);
 
   if (hge) {
     hge->Gfx_RenderLine(rect.x1, rect.y1, rect.x1, rect.y2,

@@ -2,7 +2,10 @@
 // row, wheel scrolling and a scroll mark on the left edge. Indexes are
 // 1-based; 0 is "none" for the selection and "the first item" for the top.
 // Choosing another item with the mouse calls on_change_selection ("iiss":
-// old index, new index, old text, new text).
+// old index, new index, old text, new text). Rows draw inside the rectangle
+// only (a row cut by its lower edge shows cut); a selection the program or a
+// script makes scrolls its row into view; the hovered row is the one under
+// the pointer, also after the list scrolls beneath it.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +38,11 @@ class List : public AControl {
   // The selected and top indexes stay.
   void DeleteItem(std::uint32_t index);
   std::uint32_t GetSelectedIndex() const { return m_selected; }
-  // Stored as given: no handler, no bound check.
-  void SetSelectedIndex(std::uint32_t index) { m_selected = index; }
+  // Stored as given: no handler, no bound check. The row of an item there is
+  // scrolled into view.
+  void SetSelectedIndex(std::uint32_t index);
   std::uint32_t GetTopIndex() const { return m_top; }
-  void SetTopIndex(std::uint32_t index) { m_top = index; }
+  void SetTopIndex(std::uint32_t index) { SetTop(index); }
   // "" for 0 or an index past the end.
   const std::string& GetItem(std::uint32_t index) const;
   std::size_t GetItemCount() const { return m_items.size(); }
@@ -53,6 +57,13 @@ class List : public AControl {
   hgeFont* RequireFont(int line) const;
   // The item index of a row position dy pixels below the top edge; 0 above it.
   std::uint32_t RowAt(float dy) const;
+  // The hovered row for a pointer y pixels below the top edge.
+  void HoverAt(float y);
+  // Every change of the top index: the hover follows the pointer.
+  void SetTop(std::uint32_t index);
+  // The fewest rows scrolled to show the selected item's row whole (its top
+  // part when the rectangle is lower than a row).
+  void ScrollToSelected();
 
   std::vector<std::string> m_items;
   hgeColorRGB m_backColor;
@@ -65,4 +76,7 @@ class List : public AControl {
   std::uint32_t m_selected = 0;
   std::uint32_t m_top = 0;
   int m_hovered = -1;
+  // Where the pointer was last over the list (y below the top edge).
+  bool m_pointerIn = false;
+  float m_pointerY = 0.0f;
 };

@@ -126,7 +126,7 @@ TEST_F(ListTest, DrawsRowsWithSelectionHoverAndScrollMark) {
   EXPECT_EQ(list->GetHoveredRow(), 3);
   engine.ClearRecords();
   list->Render();
-  // The back quad, the hover quad and the glyphs of five rows (4 + 1).
+  // The back quad, the hover quad and the glyphs of the four rows that fit.
   const hgeQuad& back = engine.quads[0];
   EXPECT_EQ(back.v[0].col, 0xFF000000u);
   std::size_t hover = 0;
@@ -141,7 +141,7 @@ TEST_F(ListTest, DrawsRowsWithSelectionHoverAndScrollMark) {
   EXPECT_FLOAT_EQ(engine.quads[hover].v[0].y, 110.0f);
   EXPECT_FLOAT_EQ(engine.quads[hover].v[2].y, 120.0f);
   EXPECT_EQ(blueGlyphs, 5);  // "item2" in the selected colour
-  EXPECT_FLOAT_EQ(lowest, 140.0f);  // the fifth row, below the rectangle
+  EXPECT_FLOAT_EQ(lowest, 130.0f);  // the fourth row; the fifth would start below the list
   ASSERT_EQ(engine.lines.size(), 3u);
   EXPECT_EQ(engine.lines[0].color, 0xFFFFFFFFu);
   // Items 2 to 5 of 6 in view: the mark from 1/6 to 5/6 of the height.
@@ -191,6 +191,163 @@ TEST_F(ListTest, TheScrollMarkStaysInsideTheList) {
     }
     EXPECT_FLOAT_EQ(engine.lines[2].x1, engine.lines[1].x1 + 1.0f) << what;
   }
+}
+
+// Rows draw inside the list's rectangle only, moved by the drawing offset:
+// a row the lower edge cuts shows cut, none spills onto what lies below.
+// Item texts start clear of the edge line and the scroll mark.
+TEST_F(ListTest, RowsDrawOnlyInsideTheRectangle) {
+  struct Case {
+    float height;
+    unsigned top;
+    float hoverY;   // pointer y inside the list
+    float lowest;   // the lowest edge a row's quad reaches
+  };
+  const Case cases[] = {
+      {40.0f, 0, 35.0f, 140.0f},  // 4 rows fit; the fifth would be 140 to 150
+      {40.0f, 3, 35.0f, 140.0f},  // scrolled: items 3 to 6, then 7 below
+      {35.0f, 0, 33.0f, 135.0f},  // 3.5 rows: the fourth row cut at 135
+      {34.0f, 5, 31.0f, 134.0f},  // 3.4 rows (3 by count): the cut row still shows its top
+      {44.5f, 0, 42.0f, 144.0f},  // to whole pixels of the rectangle
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    List* list = Make(10, "top_index = " + std::to_string(c.top), "r" + std::to_string(n++));
+    list->SetBounds(hgeRect(100.0f, 100.0f, 300.0f, 100.0f + c.height));
+    list->MouseMove(10.0f, c.hoverY);  // the hover band on the cut row
+    engine.ClearRecords();
+    list->Render();
+    const std::string what =
+        "height " + std::to_string(c.height) + ", top " + std::to_string(c.top);
+    ASSERT_GT(engine.quads.size(), 2u) << what;
+    float lowest = 0.0f, leftmostGlyph = 1e9f;
+    bool hoverSeen = false;
+    for (std::size_t i = 1; i < engine.quads.size(); ++i) {
+      const hgeQuad& q = engine.quads[i];
+      for (const hgeVertex& v : q.v) {
+        EXPECT_GE(v.x, 100.0f) << what << ", quad " << i;
+        EXPECT_LE(v.x, 300.0f) << what << ", quad " << i;
+        EXPECT_GE(v.y, 100.0f) << what << ", quad " << i;
+        EXPECT_LE(v.y, 100.0f + c.height) << what << ", quad " << i;
+        lowest = std::max(lowest, v.y);
+      }
+      if (q.v[0].col == 0xFF00FF00u) {
+        hoverSeen = true;
+      } else {
+        leftmostGlyph = std::min(leftmostGlyph, q.v[0].x);
+      }
+    }
+    EXPECT_TRUE(hoverSeen) << what;
+    EXPECT_FLOAT_EQ(lowest, c.lowest) << what;
+    EXPECT_FLOAT_EQ(leftmostGlyph, 106.0f) << what;
+    // Drawing after the list is not clipped.
+    ASSERT_FALSE(engine.clippings.empty()) << what;
+    const FakeEngine::Clipping& last = engine.clippings.back();
+    EXPECT_EQ(last.x + last.y + last.w + last.h, 0) << what;
+  }
+
+  // Moved by the drawing offset, the rows stay inside the rectangle moved.
+  List* moved = Make(10, "", "moved");
+  moved->SetRect(hgeRect(5.0f, 20.0f, 5.0f, 20.0f));
+  engine.ClearRecords();
+  moved->Render();
+  ASSERT_GT(engine.quads.size(), 1u);
+  for (const hgeQuad& q : engine.quads) {
+    for (const hgeVertex& v : q.v) {
+      EXPECT_GE(v.y, 120.0f);
+      EXPECT_LE(v.y, 160.0f);
+      EXPECT_GE(v.x, 105.0f);
+    }
+  }
+}
+
+// A selection the program or a script makes brings its row into view with
+// the fewest rows scrolled, and calls no handler; a click needs no scroll.
+TEST_F(ListTest, ASelectionMadeByTheProgramIsScrolledIntoView) {
+  struct Case {
+    float height;
+    unsigned top;
+    unsigned selected;
+    unsigned expectedTop;
+  };
+  const Case cases[] = {
+      {40.0f, 0, 4, 0},   // in view: nothing moves
+      {40.0f, 0, 6, 3},   // below: the last row
+      {40.0f, 0, 10, 7},
+      {40.0f, 5, 2, 2},   // above: the first row
+      {40.0f, 5, 8, 5},
+      {40.0f, 5, 9, 6},
+      {40.0f, 5, 0, 5},   // no selection
+      {40.0f, 5, 11, 5},  // no such item
+      {35.0f, 0, 6, 4},   // 3.5 rows: the row shows whole, three rows
+      {5.0f, 0, 6, 6},    // lower than a row: the row at the top
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    List* list = Make(10, "top_index = " + std::to_string(c.top), "s" + std::to_string(n++));
+    list->SetBounds(hgeRect(100.0f, 100.0f, 300.0f, 100.0f + c.height));
+    list->SetSelectedIndex(c.selected);
+    EXPECT_EQ(list->GetTopIndex(), c.expectedTop)
+        << "height " << c.height << ", top " << c.top << ", selected " << c.selected;
+    EXPECT_EQ(list->GetSelectedIndex(), c.selected);
+  }
+
+  // From a script, as the player page does on entry: the seventh of seven
+  // names in a list of four rows, then drawn in the selected colour.
+  List* names = Make(7, "selected_color = 'FF0000FF'", "names");
+  Run(R"(hge.list_set_sel_item("names", 7))");
+  EXPECT_EQ(names->GetTopIndex(), 4u);
+  engine.ClearRecords();
+  names->Render();
+  int blueGlyphs = 0;
+  for (const hgeQuad& q : engine.quads)
+    if (q.v[0].col == 0xFF0000FFu) {
+      ++blueGlyphs;
+      EXPECT_GE(q.v[0].y, 130.0f);
+      EXPECT_LE(q.v[2].y, 140.0f);
+    }
+  EXPECT_EQ(blueGlyphs, 5);  // "item7" on the last row
+
+  // A table's selection shows unless the table names the top index.
+  EXPECT_EQ(Make(10, "selected_index = 9", "t1")->GetTopIndex(), 6u);
+  EXPECT_EQ(Make(10, "selected_index = 9, top_index = 1", "t2")->GetTopIndex(), 1u);
+  EXPECT_EQ(Global("sel_log"), "");
+}
+
+// The hovered row is the item under the pointer: when the list scrolls under
+// a still pointer (the wheel, a script), the hover moves to the new item.
+TEST_F(ListTest, TheHoverFollowsThePointerWhenTheListScrolls) {
+  List* list = Make(10);
+  list->MouseOver(true);
+  list->MouseMove(10.0f, 12.0f);  // the second row
+  EXPECT_EQ(list->GetHoveredRow(), 2);
+  struct Step {
+    int notches;
+    unsigned top;
+    int hovered;
+  };
+  // From top 0 a notch down gives top 1: the same rows.
+  for (const Step& step : {Step{-1, 1, 2}, Step{-2, 3, 4}, Step{1, 2, 3}, Step{-9, 4, 5}}) {
+    list->MouseWheel(step.notches);
+    EXPECT_EQ(list->GetTopIndex(), step.top) << step.notches;
+    EXPECT_EQ(list->GetHoveredRow(), step.hovered) << step.notches;
+  }
+  engine.ClearRecords();
+  list->Render();
+  std::vector<float> bands;
+  for (const hgeQuad& q : engine.quads)
+    if (q.v[0].col == 0xFF00FF00u) bands.push_back(q.v[0].y);
+  EXPECT_EQ(bands, std::vector<float>{110.0f});  // still the row under the pointer
+
+  Run(R"(hge.list_set_top("names", 1))");
+  EXPECT_EQ(list->GetHoveredRow(), 2);
+  list->SetSelectedIndex(9);  // scrolls to top 6
+  EXPECT_EQ(list->GetHoveredRow(), 7);
+
+  // Once the pointer has left, nothing is hovered whatever scrolls.
+  list->MouseOver(false);
+  list->MouseWheel(1);
+  EXPECT_EQ(list->GetHoveredRow(), -1);
 }
 
 TEST_F(ListTest, LoadingNeedsTheSelectionHandler) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,6 +177,51 @@ TEST_F(FakeEngineBasics, ChannelsPlayUntilStoppedAndHandlesAreNeverReused) {
   engine.Channel_Stop(first);
   EXPECT_EQ(engine.Stream_Play(music, true, 80), first);
   EXPECT_TRUE(engine.Channel_IsPlaying(first));
+}
+
+// Under a clipping rectangle the records hold what reaches the screen.
+TEST_F(FakeEngineBasics, ClippedDrawingIsRecordedAsItShows) {
+  const auto quad = [](float x1, float y1, float x2, float y2) {
+    hgeQuad q{};
+    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) q.v[i] = hgeVertex{xs[i], ys[i], 0.5f, 0xFFFFFFFFu, us[i], vs[i]};
+    return q;
+  };
+  engine.Gfx_SetClipping(10, 20, 100, 40);
+  hgeQuad cut = quad(0, 10, 50, 110);
+  engine.Gfx_RenderQuad(&cut);
+  hgeQuad outside = quad(200, 20, 210, 30);
+  engine.Gfx_RenderQuad(&outside);
+  hgeQuad turned = quad(0, 0, 20, 30);
+  std::swap(turned.v[1].x, turned.v[3].x);  // not upright: whole, its bounds meet
+  engine.Gfx_RenderQuad(&turned);
+  engine.Gfx_RenderLine(0, 30, 200, 30, 0xFF00FF00, 0.5f);
+  engine.Gfx_RenderLine(0, 0, 5, 5, 0xFF00FF00, 0.5f);  // outside
+  ASSERT_EQ(engine.quads.size(), 2u);
+  const hgeVertex* v = engine.quads[0].v;
+  EXPECT_FLOAT_EQ(v[0].x, 10.0f);
+  EXPECT_FLOAT_EQ(v[0].y, 20.0f);
+  EXPECT_FLOAT_EQ(v[2].x, 50.0f);
+  EXPECT_FLOAT_EQ(v[2].y, 60.0f);
+  EXPECT_FLOAT_EQ(v[0].tx, 0.2f);
+  EXPECT_FLOAT_EQ(v[0].ty, 0.1f);
+  EXPECT_FLOAT_EQ(v[2].tx, 1.0f);
+  EXPECT_FLOAT_EQ(v[2].ty, 0.5f);
+  EXPECT_FLOAT_EQ(engine.quads[1].v[1].x, turned.v[1].x);
+  ASSERT_EQ(engine.lines.size(), 1u);
+  EXPECT_FLOAT_EQ(engine.lines[0].x1, 10.0f);
+  EXPECT_FLOAT_EQ(engine.lines[0].x2, 110.0f);
+
+  engine.Gfx_SetClipping();
+  engine.Gfx_RenderQuad(&outside);
+  engine.Gfx_SetClipping(0, 0, 1, 1);
+  engine.Gfx_BeginScene(0);  // a scene starts unclipped
+  engine.Gfx_RenderQuad(&outside);
+  EXPECT_EQ(engine.quads.size(), 4u);
+  ASSERT_EQ(engine.clippings.size(), 3u);
+  EXPECT_EQ(engine.clippings[0].w, 100);
+  EXPECT_EQ(engine.clippings[1].w, 0);
 }
 
 }  // namespace

@@ -446,6 +446,65 @@ TEST_F(RendererTest, StaleTextureDrawsNothingAndFreesNothing) {
   s_engine->Texture_Free(next);
 }
 
+// Clipping keeps drawing inside a rectangle of game units until it is
+// reset or the scene ends; the transform does not move the rectangle.
+TEST_F(RendererTest, ClippingDrawsOnlyInsideItsRectangleUntilReset) {
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  s_engine->Gfx_SetClipping(100, 50, 40, 20);
+  Draw(Rect(80, 40, 200, 100, 0xFFFF0000));
+  s_engine->Gfx_SetTransform(0, 0, 200, 0, 0, 1, 1);
+  Draw(Rect(-100, 50, -60, 70, 0xFF00FF00));  // moved onto 100..140: inside
+  Draw(Rect(0, 50, 40, 70, 0xFF0000FF));      // moved onto 200..240: outside
+  s_engine->Gfx_SetTransform();
+  struct Probe {
+    int x, y;
+    std::uint32_t rgb;
+  };
+  const Probe clipped[] = {{100, 50, 0x00FF00}, {139, 69, 0x00FF00}, {120, 60, 0x00FF00},
+                           {99, 60, 0},         {140, 60, 0},        {120, 49, 0},
+                           {120, 70, 0},        {190, 90, 0},        {220, 60, 0}};
+  for (const Probe& p : clipped)
+    EXPECT_EQ(Pixel(p.x, p.y) & 0xFFFFFF, p.rgb) << p.x << "," << p.y;
+  s_engine->Gfx_SetClipping(5, 5, 0, 10);  // no area: nothing
+  Draw(Rect(0, 0, 50, 50, 0xFFFFFFFF));
+  EXPECT_EQ(Pixel(6, 6) & 0xFFFFFF, 0u);
+  s_engine->Gfx_SetClipping();
+  Draw(Rect(300, 300, 310, 310, 0xFFFFFF00));
+  EXPECT_EQ(Pixel(305, 305) & 0xFFFFFF, 0xFFFF00u);
+  s_engine->Gfx_SetClipping(0, 0, 10, 10);
+  s_engine->Gfx_EndScene();
+
+  // A new scene starts unclipped.
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  Draw(Rect(20, 20, 30, 30, 0xFFFF00FF));
+  EXPECT_EQ(Pixel(25, 25) & 0xFFFFFF, 0xFF00FFu);
+  s_engine->Gfx_EndScene();
+}
+
+TEST_F(RendererTest, ClippingFollowsTheGameAreaInAWiderWindow) {
+  SDL_Window* window = static_cast<SDL_Window*>(s_engine->System_GetWindow());
+  SDL_SetWindowSize(window, 1280, 768);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  s_engine->System_HandleEvent(resized);
+  ASSERT_FLOAT_EQ(s_engine->System_GetView().offsetX, 128.0f);
+  ASSERT_TRUE(s_engine->Gfx_BeginScene());
+  s_engine->Gfx_Clear(0);
+  s_engine->Gfx_SetClipping(-60, 0, 70, 10);
+  Draw(Rect(-100, 0, 50, 10, 0xFFFFFFFF));
+  s_engine->Gfx_SetClipping();
+  EXPECT_EQ(Pixel(128 - 61, 5) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Pixel(128 - 60, 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(Pixel(128 + 9, 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(Pixel(128 + 10, 5) & 0xFFFFFF, 0u);
+  s_engine->Gfx_EndScene();
+  SDL_SetWindowSize(window, 1024, 768);
+  s_engine->System_HandleEvent(resized);
+}
+
 TEST_F(RendererTest, BarsOutsideTheGameAreaAreDrawnInAWiderWindow) {
   SDL_Window* window = static_cast<SDL_Window*>(s_engine->System_GetWindow());
   SDL_SetWindowSize(window, 1280, 768);

@@ -4,6 +4,7 @@
 // and the snapshot shows the caret and the selected row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game_run.h"
@@ -130,4 +131,61 @@ end
             "Zo\xC3\xAB: The hall of fame takes names in plain letters (A to Z) only:\n"
             "it cannot take scores under this name.\n"
             "Ann: \n");
+}
+
+// A returning player with seven saved names, the sixth the player's: the
+// page opens with that name selected and scrolled into the list's five rows,
+// the seventh not drawn below the list over the Letters bar, the names clear
+// of the list's left edge and the letter count clear of its "of 16".
+TEST(DemoPlayer, SevenSavedNamesStayInsideTheListWithThePlayersShown) {
+  GameRun game;
+  const std::string shot = game.Home() + "/seven.png";
+  WriteFile(game.UserFolder() + "save.tbl",
+            "g_user_data = { intro_seen = true, player_name = \"Wilhelmina\", player_names = {"
+            " \"Davor\", \"Mila\", \"Oskar\", \"Ann\", \"Bert\", \"Wilhelmina\", \"Zeno\" } }\n");
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", ClickOnTheMenu("player"));
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", R"(
+local player_fade_in = PlayerScreen_OnFadeIn
+function PlayerScreen_OnFadeIn()
+  player_fade_in()
+  local index, name = hge.list_get_sel_item("saved_names")
+  local file = io.open(hge.get_path_to_user_data() .. "player", "wb")
+  file:write(index, " ", name, " ", hge.list_get_top("saved_names"), " ",
+             hge.list_get_row_count("saved_names"))
+  file:close()
+end
+)");
+  // Time for the count to reach 10 after the page comes in.
+  ASSERT_EQ(game.Run(130, {{"HARROWMERE_SNAPSHOT", shot}}), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "player"), "6 Wilhelmina 2 5");
+
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, 1024);
+  // The list's box is x 392 to 632, y 310 to 420, rows 22 high; the bar's
+  // gold frame starts at y 436. Names are drawn in 0xE0D0B0, the selected
+  // one in 0xE6B428.
+  const auto names = [&](int x1, int y1, int x2, int y2) {
+    return CountNear(picture, x1, y1, x2, y2, 0xE0D0B0, 30) +
+           CountNear(picture, x1, y1, x2, y2, 0xE6B428, 30);
+  };
+  EXPECT_EQ(names(394, 421, 632, 436), 0) << "a row below the list";
+  EXPECT_EQ(CountNear(picture, 394, 436, 632, 458, 0xE0D0B0, 30), 0) << "a name over the bar";
+  // Bert in the fourth row, Wilhelmina selected in the fifth.
+  EXPECT_GT(CountNear(picture, 394, 376, 632, 398, 0xE0D0B0, 30), 20);
+  EXPECT_GT(CountNear(picture, 394, 398, 632, 420, 0xE6B428, 30), 40);
+  // The names start clear of the edge line and the scroll mark (x 392, 393).
+  EXPECT_EQ(names(394, 312, 397, 418), 0);
+  EXPECT_GT(names(397, 312, 404, 418), 0);
+  // The count "10", right-aligned at x 666, and its "of 16" from x 674: the
+  // columns between them show the page alone.
+  const auto lit = [&](int x) {
+    int count = 0;
+    for (int y = 434; y < 458; ++y) count += !NearColor(picture.At(x, y), picture.At(x, 433), 24);
+    return count;
+  };
+  EXPECT_GT(lit(661), 0);  // the "0"
+  for (int x = 667; x < 673; ++x) EXPECT_EQ(lit(x), 0) << "column " << x;
+  int of = 0;
+  for (int x = 673; x < 690 && of == 0; ++x) of = lit(x) > 0 ? x : 0;
+  EXPECT_GE(of, 673);
 }

@@ -66,6 +66,7 @@ void FakeEngine::ClearRecords() {
   log.clear();
   clears.clear();
   transforms.clear();
+  clippings.clear();
   soundCalls.clear();
   launched.clear();
   snapshots.clear();
@@ -720,16 +721,89 @@ void FakeEngine::Channel_SlideTo(HCHANNEL channel, float time, int volume, int p
 
 bool FakeEngine::Gfx_BeginScene(HTARGET target) {
   ++beginScenes;
+  m_clipped = false;
   return target == 0 || m_targets.count(target) != 0;
+}
+
+void FakeEngine::Gfx_SetClipping(int x, int y, int w, int h) {
+  clippings.push_back(Clipping{x, y, w, h});
+  m_clipped = x != 0 || y != 0 || w != 0 || h != 0;
+  m_clip = Clipping{x, y, w, h};
 }
 
 void FakeEngine::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color,
                                 float z) {
+  if (m_clipped) {
+    // The part of the line inside the rectangle, by its parameter t in 0..1.
+    const float dx = x2 - x1, dy = y2 - y1;
+    float t0 = 0.0f, t1 = 1.0f;
+    const auto inside = [&](float p, float q) {
+      if (p == 0.0f) return q >= 0.0f;
+      const float t = q / p;
+      if (p < 0.0f) t0 = std::max(t0, t);
+      else t1 = std::min(t1, t);
+      return t0 <= t1;
+    };
+    const float left = static_cast<float>(m_clip.x), top = static_cast<float>(m_clip.y);
+    const float right = left + static_cast<float>(m_clip.w);
+    const float bottom = top + static_cast<float>(m_clip.h);
+    if (m_clip.w <= 0 || m_clip.h <= 0 || !inside(-dx, x1 - left) || !inside(dx, right - x1) ||
+        !inside(-dy, y1 - top) || !inside(dy, bottom - y1))
+      return;
+    const float ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+  }
   lines.push_back(Line{x1, y1, x2, y2, color, z});
 }
 
 void FakeEngine::Gfx_RenderQuad(const hgeQuad* quad) {
-  if (quad) quads.push_back(*quad);
+  if (!quad) return;
+  if (!m_clipped) {
+    quads.push_back(*quad);
+    return;
+  }
+  const float left = static_cast<float>(m_clip.x), top = static_cast<float>(m_clip.y);
+  const float right = left + static_cast<float>(m_clip.w);
+  const float bottom = top + static_cast<float>(m_clip.h);
+  const hgeVertex* v = quad->v;
+  float x1 = v[0].x, x2 = v[0].x, y1 = v[0].y, y2 = v[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x1 = std::min(x1, v[i].x);
+    x2 = std::max(x2, v[i].x);
+    y1 = std::min(y1, v[i].y);
+    y2 = std::max(y2, v[i].y);
+  }
+  if (!(x1 < right && x2 > left && y1 < bottom && y2 > top)) return;
+  // Corners 0 to 3 run clockwise from the top left, the texture's axes
+  // along the quad's.
+  const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x &&
+                       v[1].x == v[2].x && v[0].x < v[1].x && v[0].y < v[3].y &&
+                       v[0].ty == v[1].ty && v[2].ty == v[3].ty && v[0].tx == v[3].tx &&
+                       v[1].tx == v[2].tx;
+  if (!upright) {
+    quads.push_back(*quad);
+    return;
+  }
+  hgeQuad cut = *quad;
+  const float nx1 = std::max(x1, left), nx2 = std::min(x2, right);
+  const float ny1 = std::max(y1, top), ny2 = std::min(y2, bottom);
+  const auto along = [](float at, float from, float to, float a, float b) {
+    return a + (b - a) * (at - from) / (to - from);
+  };
+  const float u1 = along(nx1, x1, x2, v[0].tx, v[1].tx), u2 = along(nx2, x1, x2, v[0].tx, v[1].tx);
+  const float t1 = along(ny1, y1, y2, v[0].ty, v[3].ty), t2 = along(ny2, y1, y2, v[0].ty, v[3].ty);
+  const float xs[4] = {nx1, nx2, nx2, nx1}, ys[4] = {ny1, ny1, ny2, ny2};
+  const float us[4] = {u1, u2, u2, u1}, ts[4] = {t1, t1, t2, t2};
+  for (int i = 0; i < 4; ++i) {
+    cut.v[i].x = xs[i];
+    cut.v[i].y = ys[i];
+    cut.v[i].tx = us[i];
+    cut.v[i].ty = ts[i];
+  }
+  quads.push_back(cut);
 }
 
 void FakeEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,

@@ -10,7 +10,13 @@
 //   EXPECT_EQ(engine.quads.size(), 1u);
 //
 // Records (public, clear them with ClearRecords()): quads, lines, log, clears,
-// transforms, soundCalls, launched, snapshots, attachedPacks.
+// transforms, clippings, soundCalls, launched, snapshots, attachedPacks.
+// Quads and lines are recorded as they reach the screen: under a clipping
+// rectangle (Gfx_SetClipping, until the next call or scene) an axis-aligned
+// quad is cut to it (texture coordinates with it, colours kept), a line is
+// cut to it, and one with nothing inside is not recorded; any other quad is
+// recorded whole when its bounds meet the rectangle. Coordinates are taken
+// as given: the fake applies no Gfx_SetTransform.
 //
 // Frames: AdvanceFrame(dt) moves time on, makes dt the delta and ends the
 // frame's input (key edges, key/char, wheel, queued records). Without an
@@ -84,6 +90,9 @@ class FakeEngine : public NullEngine {
   struct Transform {
     float x, y, dx, dy, rot, hscale, vscale;
   };
+  struct Clipping {
+    int x, y, w, h;
+  };
   struct SoundCall {
     explicit SoundCall(std::string op_ = "", std::uint32_t handle_ = 0, HCHANNEL channel_ = 0,
                        std::string name_ = "", int volume_ = 0, int pan_ = 0,
@@ -122,6 +131,7 @@ class FakeEngine : public NullEngine {
   std::vector<std::string> log;
   std::vector<std::uint32_t> clears;
   std::vector<Transform> transforms;
+  std::vector<Clipping> clippings;  // Gfx_SetClipping calls, in order
   std::vector<SoundCall> soundCalls;
   std::vector<std::string> launched;
   std::vector<std::string> snapshots;
@@ -287,6 +297,7 @@ class FakeEngine : public NullEngine {
   void Gfx_RenderQuad(const hgeQuad* quad) override;
   void Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
                         float vscale) override;
+  void Gfx_SetClipping(int x = 0, int y = 0, int w = 0, int h = 0) override;
 
   HTARGET Target_Create(int width, int height, bool zbuffer) override;
   void Target_Free(HTARGET target) override;
@@ -341,6 +352,9 @@ class FakeEngine : public NullEngine {
   float m_time = 0.0f;
   int m_fps = 60;
   std::deque<float> m_deltas;
+
+  bool m_clipped = false;
+  Clipping m_clip{0, 0, 0, 0};
 
   float m_mouseX = 0.0f, m_mouseY = 0.0f;
   bool m_mouseOver = true;

@@ -88,6 +88,7 @@ class NullEngine : public HGE {
   void Gfx_RenderLine(float, float, float, float, std::uint32_t, float) override {}
   void Gfx_RenderQuad(const hgeQuad*) override {}
   void Gfx_SetTransform(float, float, float, float, float, float, float) override {}
+  void Gfx_SetClipping(int, int, int, int) override {}
   HTARGET Target_Create(int, int, bool) override { return 0; }
   void Target_Free(HTARGET) override {}
   HTEXTURE Target_GetTexture(HTARGET) override { return 0; }
