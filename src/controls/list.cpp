@@ -163,6 +163,8 @@ int List::GetRowCount() const {
 std::uint32_t List::RowAt(float dy) const {
   if (!(dy >= 0.0f)) return 0;
   const double whole = std::trunc(static_cast<double>(dy));
+  // Far past every row (or infinite): the conversion below would be undefined.
+  if (whole >= 4294967296.0) return UINT32_MAX;
   std::uint64_t row = static_cast<std::uint64_t>(whole) / static_cast<std::uint64_t>(RowHeight()) + 1;
   if (m_top != 0) row += m_top - 1;
   return row > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(row);

@@ -1,6 +1,8 @@
 // The list control: rows, clicks, the wheel, drawing and the list functions.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "controls/list.h"
 #include "controls/widget_input_fixture.h"
 
@@ -56,6 +58,11 @@ TEST_F(ListTest, ClicksSelectOnReleaseCountingFromTheTopIndex) {
   EXPECT_EQ(few->GetSelectedIndex(), 0u);
   Click(few, 95.0f);  // above the list
   EXPECT_EQ(few->GetSelectedIndex(), 0u);
+  // Far below every row, where a row number no longer fits any integer.
+  for (float far : {1e30f, std::numeric_limits<float>::infinity()}) {
+    Click(few, far);
+    EXPECT_EQ(few->GetSelectedIndex(), 0u) << far;
+  }
 }
 
 TEST_F(ListTest, WheelTable) {
