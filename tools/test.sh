@@ -13,8 +13,9 @@
 #   include fails here), and the whole suite in it. Benchmarks are left out: nothing here runs
 #   them.
 # The sanitizer builds take line tables (-g1) for debug information, enough for their reports;
-# every build compiles the test programs' own sources without optimization (-O0), as the code
-# they test is built as the game ships and they build several times faster so.
+# every build compiles the test programs' own sources without optimization (-O0) and with line
+# tables only, as the code they test is built as the game ships and they build several times
+# faster so.
 # Each stage prints its minutes. CMAKE_BUILD_PARALLEL_LEVEL sets the number of build and test
 # jobs (default: every core).
 set -euo pipefail
@@ -77,10 +78,10 @@ cmake --build build/tsan -j "$jobs" --target thread_tests
 ctest --test-dir build/tsan -L threads -j "$jobs" --output-on-failure --timeout 600
 
 stage "normal build"
-# tools/play.sh's configure; the options only leave out the benchmarks and optimize the test
-# programs' own sources less, neither of which changes how the game is built.
+# tools/play.sh's configure; the options only leave out the benchmarks and build the test
+# programs' own sources quicker, neither of which changes how the game is built.
 configure build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARROWMERE_BENCH=OFF \
-  -DHARROWMERE_TEST_CODE_FLAGS=-O0
+  "-DHARROWMERE_TEST_CODE_FLAGS=-O0 -g1"
 cmake --build build/normal -j "$jobs"
 stage "normal tests"
 ctest --test-dir build/normal -j "$jobs" --output-on-failure --timeout 300
