@@ -35,7 +35,7 @@ bool StartsWith(const std::string& line, const char* prefix) {
   return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // The folder of a file name, up to and including its last backslash, else its last slash.
 std::string FolderOf(const std::string& filename) {
@@ -47,12 +47,12 @@ std::string FolderOf(const std::string& filename) {
 // The word of "Bitmap = word"; empty when the line does not read so.
 std::string BitmapName(const std::string& line) {
   std::size_t p = std::strlen("Bitmap");
-  while (p < line.size() && IsBlank(line[p])) ++p;
+  while (p < line.size() && IsSpaceOrTab(line[p])) ++p;
   if (p >= line.size() || line[p] != '=') return {};
   ++p;
-  while (p < line.size() && IsBlank(line[p])) ++p;
+  while (p < line.size() && IsSpaceOrTab(line[p])) ++p;
   std::size_t stop = p;
-  while (stop < line.size() && !IsBlank(line[stop])) ++stop;
+  while (stop < line.size() && !IsSpaceOrTab(line[stop])) ++stop;
   return line.substr(p, stop - p);
 }
 
@@ -74,7 +74,7 @@ bool ParseCharLine(const std::string& line, CharLine* out) {
   std::size_t p = line.find('=', std::strlen("Char"));
   if (p == std::string::npos) return false;
   ++p;
-  while (p < line.size() && IsBlank(line[p])) ++p;
+  while (p < line.size() && IsSpaceOrTab(line[p])) ++p;
   if (p >= line.size()) return false;
 
   std::uint32_t code = 0;

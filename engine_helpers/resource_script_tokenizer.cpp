@@ -99,11 +99,11 @@ const KeywordIndex& Keywords() {
   return index;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexLetter(char c) { return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool EndsUnquoted(char c) {
-  return IsBlank(c) || c == ',' || c == '=' || c == '{' || c == '}' || c == ':';
+  return IsWhiteSpace(c) || c == ',' || c == '=' || c == '{' || c == '}' || c == ':';
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ RScriptParser::RScriptParser(std::string scriptname, std::string text)
 
 bool RScriptParser::skip_blanks_and_comments() {
   for (;;) {
-    while (m_pos < m_text.size() && IsBlank(m_text[m_pos])) {
+    while (m_pos < m_text.size() && IsWhiteSpace(m_text[m_pos])) {
       if (m_text[m_pos] == '\n') ++m_line;
       ++m_pos;
     }

@@ -3,9 +3,12 @@
 # and runs each for a bounded time over its seeds (fuzz/<name>.seeds lists the
 # seed folders, fuzz/<name>.max_len a longer input limit than 4096 bytes; an
 # input that once failed is kept in fuzz/seeds/<name>). A crash,
-# a leak or a hang fails the run; its input is kept in build/fuzz/artifacts.
+# a leak or a hang fails the run; its input is kept in the
+# build's artifacts folder (build/fuzz/artifacts).
 #   tools/fuzz.sh [seconds per target, default 60] [target name ...]
 #   FUZZ_TOTAL=S tools/fuzz.sh   shares S seconds among all targets (at least 10 each)
+#   FUZZ_BUILD_DIR=D tools/fuzz.sh   builds and runs them in the build D, configured with
+#     -DHARROWMERE_FUZZ=ON (tools/test.sh's sanitized build), instead of build/fuzz
 # CMAKE_BUILD_PARALLEL_LEVEL sets the number of build jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,14 +20,17 @@ if [ -n "${FUZZ_TOTAL:-}" ]; then
   seconds=$((FUZZ_TOTAL / count))
   if ((seconds < 10)); then seconds=10; fi
 fi
-dir=build/fuzz
+dir=${FUZZ_BUILD_DIR:-build/fuzz}
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # Line tables are all a crash report needs, and build much faster than full debug information.
-cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DHARROWMERE_FUZZ=ON -DHARROWMERE_TESTS=OFF -DHARROWMERE_BENCH=OFF > /dev/null
+if [ -z "${FUZZ_BUILD_DIR:-}" ]; then
+  cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DHARROWMERE_FUZZ=ON -DHARROWMERE_TESTS=OFF -DHARROWMERE_BENCH=OFF > /dev/null
+fi
 
 if (($#)); then
   targets=("$@")

@@ -24,8 +24,6 @@
 
 namespace engine {
 
-using namespace audio;
-
 namespace {
 
 constexpr std::chrono::milliseconds kTick{10};
@@ -49,13 +47,13 @@ struct SoundSystem::Impl {
   FileReader reader;
   LogSink log;
   ThreadStarter startThread;
-  HandleCounter handles;
-  SoundLibrary library{handles};
-  ChannelTable channels;
-  std::unique_ptr<OutputClock> clock = std::make_unique<SteadyOutputClock>();
-  ManualOutputClock* manualClock = nullptr;
-  std::unique_ptr<AlOutput> output;
-  std::unique_ptr<AudioThread> thread;
+  audio::HandleCounter handles;
+  audio::SoundLibrary library{handles};
+  audio::ChannelTable channels;
+  std::unique_ptr<audio::OutputClock> clock = std::make_unique<audio::SteadyOutputClock>();
+  audio::ManualOutputClock* manualClock = nullptr;
+  std::unique_ptr<audio::AlOutput> output;
+  std::unique_ptr<audio::AudioThread> thread;
   // Opening a device takes tens of milliseconds (the library clears its
   // mixing memory), so it runs beside the window's creation; every use of
   // the system waits for it.
@@ -79,7 +77,7 @@ struct SoundSystem::Impl {
     if (log) log(line);
   }
 
-  SoundBytes ReadBytes(const char* filename, std::uint32_t size) {
+  audio::SoundBytes ReadBytes(const char* filename, std::uint32_t size) {
     if (!filename) return nullptr;
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
     if (size != 0) {
@@ -96,7 +94,7 @@ struct SoundSystem::Impl {
   // audio thread goes on refilling music meanwhile; add takes the lock itself.
   template <typename Add>
   std::uint32_t Load(const char* what, const char* filename, std::uint32_t size, Add add) {
-    SoundBytes bytes = ReadBytes(filename, size);
+    audio::SoundBytes bytes = ReadBytes(filename, size);
     std::uint32_t handle = bytes ? add(std::move(bytes)) : 0;
     if (!handle) {
       Guard guard(*this);
@@ -113,7 +111,7 @@ struct SoundSystem::Impl {
     // another system's work.
     std::unique_lock<std::mutex> lock(SoundMutex());
     std::string error;
-    output = AlOutput::OpenDevice(rate, error);
+    output = audio::AlOutput::OpenDevice(rate, error);
     if (!output) Log("Sound: " + error + "; the game runs without sound.");
     opening = false;
     lock.unlock();
@@ -133,19 +131,19 @@ struct SoundSystem::Impl {
     output.reset();
   }
 
-  std::unique_ptr<Voice> EffectVoice(EffectSound& effect, bool loop) {
-    if (!output) return std::make_unique<ClockVoice>(*clock, effect.Length(), loop);
-    const AlBuffer* buffer = library.EffectBuffer(effect);
+  std::unique_ptr<audio::Voice> EffectVoice(audio::EffectSound& effect, bool loop) {
+    if (!output) return std::make_unique<audio::ClockVoice>(*clock, effect.Length(), loop);
+    const audio::AlBuffer* buffer = library.EffectBuffer(effect);
     if (!buffer) return nullptr;
-    return AlEffectVoice::Create(*buffer, effect.channels == 1, effect.rate, effect.frames, loop);
+    return audio::AlEffectVoice::Create(*buffer, effect.channels == 1, effect.rate, effect.frames, loop);
   }
 
-  std::unique_ptr<Voice> StreamVoice(const StreamSound& stream, bool loop) {
+  std::unique_ptr<audio::Voice> StreamVoice(const audio::StreamSound& stream, bool loop) {
     if (output) {
-      if (auto voice = AlStreamVoice::Create(stream.bytes, loop)) return voice;
+      if (auto voice = audio::AlStreamVoice::Create(stream.bytes, loop)) return voice;
       Log("Sound: no free voice for a stream; it plays silent.");
     }
-    return std::make_unique<ClockVoice>(*clock, stream.length, loop);
+    return std::make_unique<audio::ClockVoice>(*clock, stream.length, loop);
   }
 };
 
@@ -172,13 +170,13 @@ void SoundSystem::Open(bool useSound, int sampleRate) {
   Impl* impl = m_impl.get();
   {
     Impl::Guard guard(*m_impl);
-    m_impl->clock = std::make_unique<SteadyOutputClock>();
+    m_impl->clock = std::make_unique<audio::SteadyOutputClock>();
     m_impl->manualClock = nullptr;
     m_impl->lastTick = 0.0;
     m_impl->opening = useSound;
   }
   if (useSound) {
-    QuietSoundBackends();  // it sets the environment, which only this thread may do
+    audio::QuietSoundBackends();  // it sets the environment, which only this thread may do
     const int rate = sampleRate > 0 ? sampleRate : 44100;
     try {
       m_impl->opener = m_impl->startThread([impl, rate] { impl->OpenDevice(rate); });
@@ -194,7 +192,7 @@ void SoundSystem::Open(bool useSound, int sampleRate) {
     }
   }
   try {
-    m_impl->thread = std::make_unique<AudioThread>(
+    m_impl->thread = std::make_unique<audio::AudioThread>(
         [impl] {
           Impl::Guard guard(*impl);
           impl->Tick();
@@ -212,14 +210,14 @@ void SoundSystem::Open(bool useSound, int sampleRate) {
 void SoundSystem::OpenManual(bool loopback, int sampleRate) {
   Close();
   Impl::Guard guard(*m_impl);
-  auto clock = std::make_unique<ManualOutputClock>();
+  auto clock = std::make_unique<audio::ManualOutputClock>();
   m_impl->manualClock = clock.get();
   m_impl->clock = std::move(clock);
   m_impl->lastTick = 0.0;
   m_impl->renderedSeconds = 0.0;
   if (loopback) {
     std::string error;
-    m_impl->output = AlOutput::OpenLoopback(sampleRate > 0 ? sampleRate : 44100, error);
+    m_impl->output = audio::AlOutput::OpenLoopback(sampleRate > 0 ? sampleRate : 44100, error);
     if (!m_impl->output) m_impl->Log("Sound: " + error + "; the game runs without sound.");
   }
 }
@@ -273,7 +271,7 @@ void SoundSystem::SetStreamVolume(int) {}
 
 HEFFECT SoundSystem::Effect_Load(const char* filename, std::uint32_t size) {
   Impl& impl = *m_impl;
-  return impl.Load("effect", filename, size, [&impl](SoundBytes bytes) -> HEFFECT {
+  return impl.Load("effect", filename, size, [&impl](audio::SoundBytes bytes) -> HEFFECT {
     // Decoded now, not at the first play in the middle of a scene; outside
     // the lock, once it is known whether a device took the open.
     bool decode = false;
@@ -281,13 +279,13 @@ HEFFECT SoundSystem::Effect_Load(const char* filename, std::uint32_t size) {
       Impl::Guard guard(impl);
       decode = impl.output != nullptr;
     }
-    EffectSound effect;
-    DecodedSound decoded;
-    if (!SoundLibrary::PrepareEffect(std::move(bytes), effect, decode ? &decoded : nullptr))
+    audio::EffectSound effect;
+    audio::DecodedSound decoded;
+    if (!audio::SoundLibrary::PrepareEffect(std::move(bytes), effect, decode ? &decoded : nullptr))
       return 0;
     Impl::Guard guard(impl);
     if (decode && impl.output) {
-      effect.buffer = AlBuffer::Create(decoded);
+      effect.buffer = audio::AlBuffer::Create(decoded);
       if (!effect.buffer) return 0;
     }
     return impl.library.AddEffect(std::move(effect));
@@ -296,13 +294,13 @@ HEFFECT SoundSystem::Effect_Load(const char* filename, std::uint32_t size) {
 
 void SoundSystem::Effect_Free(HEFFECT eff) {
   Impl::Guard guard(*m_impl);
-  m_impl->channels.RemoveOwnedBy(ChannelKind::Effect, eff);
+  m_impl->channels.RemoveOwnedBy(audio::ChannelKind::Effect, eff);
   m_impl->library.FreeEffect(eff);
 }
 
 HCHANNEL SoundSystem::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop) {
   Impl::Guard guard(*m_impl);
-  EffectSound* effect = m_impl->library.Effect(eff);
+  audio::EffectSound* effect = m_impl->library.Effect(eff);
   if (!effect) return 0;
   auto voice = m_impl->EffectVoice(*effect, loop);
   if (!voice) {
@@ -310,17 +308,17 @@ HCHANNEL SoundSystem::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitc
     m_impl->loggedNoVoice = true;
     return 0;
   }
-  SlideValues values{float(std::clamp(volume, 0, 100)), float(std::clamp(pan, -100, 100)),
+  audio::SlideValues values{float(std::clamp(volume, 0, 100)), float(std::clamp(pan, -100, 100)),
                      pitch > 0.0f ? pitch : 1.0f};
   HCHANNEL channel = m_impl->handles.Next();
-  m_impl->channels.Start(channel, ChannelKind::Effect, eff, std::move(voice), effect->Length(),
+  m_impl->channels.Start(channel, audio::ChannelKind::Effect, eff, std::move(voice), effect->Length(),
                          values);
   return channel;
 }
 
 HMUSIC SoundSystem::Music_Load(const char* filename, std::uint32_t size) {
   Impl& impl = *m_impl;
-  return impl.Load("music", filename, size, [&impl](SoundBytes bytes) {
+  return impl.Load("music", filename, size, [&impl](audio::SoundBytes bytes) {
     Impl::Guard guard(impl);
     return impl.library.AddMusic(std::move(bytes));
   });
@@ -333,15 +331,15 @@ void SoundSystem::Music_Free(HMUSIC mus) {
 
 void SoundSystem::Music_SetAmplification(HMUSIC music, int ampl) {
   Impl::Guard guard(*m_impl);
-  if (MusicModule* module = m_impl->library.Music(music))
+  if (audio::MusicModule* module = m_impl->library.Music(music))
     module->amplification = std::clamp(ampl, 0, 100);
 }
 
 HSTREAM SoundSystem::Stream_Load(const char* filename, std::uint32_t size) {
   Impl& impl = *m_impl;
-  return impl.Load("stream", filename, size, [&impl](SoundBytes bytes) -> HSTREAM {
-    StreamSound stream;
-    if (!SoundLibrary::PrepareStream(std::move(bytes), stream)) return 0;
+  return impl.Load("stream", filename, size, [&impl](audio::SoundBytes bytes) -> HSTREAM {
+    audio::StreamSound stream;
+    if (!audio::SoundLibrary::PrepareStream(std::move(bytes), stream)) return 0;
     Impl::Guard guard(impl);
     return impl.library.AddStream(std::move(stream));
   });
@@ -349,7 +347,7 @@ HSTREAM SoundSystem::Stream_Load(const char* filename, std::uint32_t size) {
 
 void SoundSystem::Stream_Free(HSTREAM stream) {
   Impl::Guard guard(*m_impl);
-  if (StreamSound* sound = m_impl->library.Stream(stream)) {
+  if (audio::StreamSound* sound = m_impl->library.Stream(stream)) {
     m_impl->channels.Remove(sound->channel);
     m_impl->library.FreeStream(stream);
   }
@@ -357,12 +355,12 @@ void SoundSystem::Stream_Free(HSTREAM stream) {
 
 HCHANNEL SoundSystem::Stream_Play(HSTREAM stream, bool loop, int volume) {
   Impl::Guard guard(*m_impl);
-  StreamSound* sound = m_impl->library.Stream(stream);
+  audio::StreamSound* sound = m_impl->library.Stream(stream);
   if (!sound) return 0;
   if (!sound->channel) sound->channel = m_impl->handles.Next();
-  SlideValues values{float(std::clamp(volume, 0, 100)), 0.0f, 1.0f};
+  audio::SlideValues values{float(std::clamp(volume, 0, 100)), 0.0f, 1.0f};
   m_impl->channels.Remove(sound->channel);  // its source goes before the new one is made
-  m_impl->channels.Start(sound->channel, ChannelKind::Stream, stream,
+  m_impl->channels.Start(sound->channel, audio::ChannelKind::Stream, stream,
                          m_impl->StreamVoice(*sound, loop), sound->length, values);
   return sound->channel;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/comics_tables.h"
+#include "controls/gui_common_controls_file.h"
 #include "controls/stretched_picture.h"
 #include "core/debug.h"
 #include "core/player.h"
@@ -10,12 +11,6 @@
 #include "framework/developer_mode.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
-
-namespace {
-
-const char kComicsContainerFile[] = "src\\gui_common_controls";
-
-}  // namespace
 
 ComicsContainer::ComicsContainer(const std::string& id, int guiId, float x, float y, float w,
                                  float h)
@@ -56,7 +51,7 @@ void ComicsContainer::ReadStartEvents(lua_State* L) {
   LuaStackTopGuard guard(L);
   lua_getfield(L, -1, "start_events");
   if (!lua_istable(L, -1))
-    throw crush_exception(kComicsContainerFile, 4952,
+    throw crush_exception(kGuiCommonControlsFile, 4952,
                           "No 'start_events' field id comics with id = '" + GetId() + "'.");
   const int count = static_cast<int>(lua_objlen(L, -1));
   Player* player = Player::Get();
@@ -72,8 +67,8 @@ void ComicsContainer::ReadStartEvents(lua_State* L) {
 }
 
 void ComicsContainer::LoadComics(lua_State* L, const std::string& screenId, AScreen* screen) {
-  ForEachComicsPart(L, "comics", "comics", screenId, kComicsContainerFile, 4983, 5008, [&] {
-    if (!gui) throw crush_exception(kComicsContainerFile, __LINE__, "control " + GetId() + " is in no GUI.");
+  ForEachComicsPart(L, "comics", "comics", screenId, kGuiCommonControlsFile, 4983, 5008, [&] {
+    if (!gui) throw crush_exception(kGuiCommonControlsFile, __LINE__, "control " + GetId() + " is in no GUI.");
     auto* comics = new Comics("", 0, 0.0f, 0.0f, 1.0f, 1.0f);
     comics->SetAppearTime(m_appearTime);
     comics->SetTimeBetweenReplics(m_timeBetweenReplics);
@@ -107,7 +102,7 @@ void Uncover(AControl* control) {
 void ComicsContainer::OnEvent(const Event& event) {
   if (std::find(m_startEvents.begin(), m_startEvents.end(), event.GetName()) ==
       m_startEvents.end())
-    throw crush_exception(kComicsContainerFile, 5181, "can't find event name '" + event.GetName() + "'.");
+    throw crush_exception(kGuiCommonControlsFile, 5181, "can't find event name '" + event.GetName() + "'.");
   if (m_started) return;
   Start();
   m_started = true;
@@ -182,7 +177,7 @@ void ComicsContainer::Reset() {
 
 void ComicsContainer::ShowComics(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= m_comics.size())
-    throw crush_exception(kComicsContainerFile, 5217, "incorrect comics index for comics container with id:" +
+    throw crush_exception(kGuiCommonControlsFile, 5217, "incorrect comics index for comics container with id:" +
                                            GetId());
   for (int i = 0; i < index; ++i) {
     m_comics[i]->SetState(Comics::kFinished);

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "controls/comics_tables.h"
+#include "controls/gui_common_controls_file.h"
 #include "controls/stretched_picture.h"
 #include "core/debug.h"
 #include "core/list_walk.h"
@@ -16,8 +17,6 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-
-const char kComicsStripFile[] = "src\\gui_common_controls";
 
 // Only entities that draw a Magic Particles effect have one to stop or start.
 void StopParticles(Entity& entity) {
@@ -49,8 +48,8 @@ void ComicsContainer::Comics::LoadFromLuaTable(lua_State* L, const std::string& 
   AControl::LoadFromLuaTable(L, screenId, screen);
   LuaStackTopGuard guard(L);
   m_sprite.reset(lua_get_sprite(L, "sprite", true));
-  ForEachComicsPart(L, "replics", "comics_replic", screenId, kComicsStripFile, 5329, 5347, [&] {
-    if (!gui) throw crush_exception(kComicsStripFile, __LINE__, "control " + GetId() + " is in no GUI.");
+  ForEachComicsPart(L, "replics", "comics_replic", screenId, kGuiCommonControlsFile, 5329, 5347, [&] {
+    if (!gui) throw crush_exception(kGuiCommonControlsFile, __LINE__, "control " + GetId() + " is in no GUI.");
     auto* replic = new ComicsReplic("", 0, 0.0f, 0.0f, 1.0f, 1.0f);
     gui->AddCtrl(replic);
     m_replics.push_back(replic);
@@ -163,7 +162,7 @@ void ComicsContainer::Comics::Render() {
 
 void ComicsContainer::Comics::ShowReplic(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= m_replics.size())
-    throw crush_exception(kComicsStripFile, 5621, "incorrect replic index for comics with id:" + GetId());
+    throw crush_exception(kGuiCommonControlsFile, 5621, "incorrect replic index for comics with id:" + GetId());
   for (int i = 0; i <= index; ++i) {
     m_replics[i]->SetHide(false);
     m_replics[i]->SetText(m_replics[i]->GetText());

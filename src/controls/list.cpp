@@ -5,14 +5,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "controls/gui_common_controls_file.h"
 #include "core/debug.h"
 #include "framework/developer_mode.h"
 #include "hgefont.h"
 #include "lua/lua_table_readers.h"
 
 namespace {
-
-const char kListFile[] = "src\\gui_common_controls";
 
 // Item texts start clear of the edge line and the two-pixel scroll mark.
 constexpr float kTextInset = 6.0f;
@@ -140,7 +139,7 @@ void List::ScrollToSelected() {
 }
 
 hgeFont* List::RequireFont(int line) const {
-  if (!m_font) throw crush_exception(kListFile, line, "Assert error: error m_font != NULL");
+  if (!m_font) throw crush_exception(kGuiCommonControlsFile, line, "Assert error: error m_font != NULL");
   return m_font;
 }
 

@@ -6,6 +6,7 @@
 #include "core/program_services.h"
 #include "entities/animation_ex.h"
 #include "entities/entity.h"
+#include "entities/entity_file.h"
 #include "entities/entity_strategies.h"
 #include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
@@ -14,8 +15,6 @@
 #include "particles/particle_managers.h"
 
 namespace {
-
-const char* const kEntityLuaLoaderFile = "src\\entity.cpp";
 
 hgeSprite* FindSprite(const std::string& name) {
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
@@ -40,7 +39,7 @@ void LoadSprite(Entity& entity, lua_State* L, const std::string& name,
                 const std::string& screenId) {
   hgeSprite* resource = FindSprite(name);
   if (!resource)
-    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
+    throw crush_exception(kEntityFile, __LINE__,
                           "can't find sprite from lua entity: '" + entity.GetId() +
                               " sprite: " + name + " on screen: " + screenId);
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
@@ -62,7 +61,7 @@ void LoadAnimation(Entity& entity, lua_State* L, const std::string& name,
   hgeAnimation* resource = FindAnimation(name);
   const std::string& id = entity.GetId();
   if (!resource)
-    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
+    throw crush_exception(kEntityFile, __LINE__,
                           "can't find animation from lua entity: '" + id + "' id: " + id +
                               " on screen: " + screenId + ".");
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
@@ -81,7 +80,7 @@ void LoadParticles(Entity& entity, lua_State* L, const std::string& name,
   hgeParticleSystem* resource = FindParticles(name);
   const std::string& id = entity.GetId();
   if (!resource)
-    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
+    throw crush_exception(kEntityFile, __LINE__,
                           "can't find particles from lua entity: '" + id + "' id: " + id +
                               " on screen: " + screenId + ".");
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
@@ -93,7 +92,7 @@ void LoadMagicParticles(Entity& entity, lua_State* L, const std::string& name) {
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
   MagicParticlesManager* manager = GetProgramServices().magicParticles;
   if (!manager)
-    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
+    throw crush_exception(kEntityFile, __LINE__,
                           "can't find emitter by name: '" + name + "' (no particle manager)");
   MagicParticles effect = manager->CreateEffect(name, position.x, position.y, true, "");
   const bool move = lua_get_bool_field(L, "move_particles", true);
@@ -106,7 +105,7 @@ void LoadAnimationEx(Entity& entity, lua_State* L, const std::string& screenId) 
   const std::string& id = entity.GetId();
   lua_getfield(L, -1, "animation_ex");
   if (!lua_istable(L, -1))
-    throw crush_exception(kEntityLuaLoaderFile, __LINE__,
+    throw crush_exception(kEntityFile, __LINE__,
                           "animation_ex is incorrect in entity with id:'" + id + "' id: " + id +
                               " on screen: " + screenId + ".");
   auto animationEx = std::make_shared<AnimationEx>();
@@ -129,7 +128,7 @@ void LoadAnimationEx(Entity& entity, lua_State* L, const std::string& screenId) 
 void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   LuaStackTopGuard guard(L);
   const std::string id = lua_get_string(L, "id", "");
-  if (id.empty()) throw crush_exception(kEntityLuaLoaderFile, __LINE__, "no 'id' tag in lua entity table.");
+  if (id.empty()) throw crush_exception(kEntityFile, __LINE__, "no 'id' tag in lua entity table.");
   SetId(id);
 
   const std::string sprite = lua_get_string(L, "sprite", "");

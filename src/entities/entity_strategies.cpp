@@ -2,6 +2,7 @@
 
 #include "core/debug.h"
 #include "entities/animation_ex.h"
+#include "entities/entity_file.h"
 #include "hgecolor.h"
 #include "hgefont.h"
 #include "hgeparticle.h"
@@ -10,10 +11,8 @@
 
 namespace {
 
-const char* const kEntityStrategiesFile = "src\\entity.cpp";
-
 [[noreturn]] void Unsupported(int line, const char* message) {
-  throw crush_exception(kEntityStrategiesFile, line, message);
+  throw crush_exception(kEntityFile, line, message);
 }
 
 // The box of a sprite or animation drawn at (x, y), without scale or rotation.

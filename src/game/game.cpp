@@ -32,7 +32,7 @@
 
 namespace {
 
-const char* const kGameFile = "src\\harrowmere_game.cpp";
+const char* const kHarrowmereGameFile = "src\\harrowmere_game.cpp";
 const char* const kBuildTag = "harrowmere/linux rev.1057";
 const char* const kBuildTime = "12:01:47/Jul 26 2011 Debug";
 // Tables of older config versions kept aside: the newest and two before it.
@@ -147,7 +147,7 @@ bool Game::Init() {
 std::string Game::RequiredSetting(const char* section, const char* key) {
   const std::string value = m_hge->Ini_GetString(section, key, "");
   if (value.empty())
-    throw crush_exception(kGameFile, __LINE__,
+    throw crush_exception(kHarrowmereGameFile, __LINE__,
                           m_hge->System_GetState(HGE_INIFILE) + ": the key \"" + key +
                               "\" of section [" + section + "] is missing or empty.");
   return value;
@@ -186,7 +186,7 @@ void Game::ResetConfigOnVersionChange() {
     try {
       WriteWorkingConfig(folder);
     } catch (const std::exception& e) {
-      throw crush_exception(kGameFile, __LINE__,
+      throw crush_exception(kHarrowmereGameFile, __LINE__,
                             std::string("can't copy config.ini to user folder. ") + e.what());
     }
     m_hge->System_SetState(HGE_INIFILE, userIni.c_str());

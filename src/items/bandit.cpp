@@ -13,22 +13,18 @@
 #include "items/interactive_item.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
+#include "items/white_at_alpha.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
 
 namespace {
-const char* const kFile = "src\\items\\bandit";
+const char* const kBanditFile = "src\\items\\bandit";
 const char* const kHintEvent = "LOCATION_HINT_FULL";
 
 ClassSettings<Bandit::CommonData>& BanditSettings() {
   static ClassSettings<Bandit::CommonData> settings;
   return settings;
-}
-
-std::uint32_t White(float alpha) {
-  const float a = std::min(1.0f, std::max(0.0f, alpha));
-  return (static_cast<std::uint32_t>(a * 255.0f + 0.5f) << 24) | 0x00FFFFFFu;
 }
 
 bool IsCursorHidden() {
@@ -42,7 +38,7 @@ void HideCursor(bool hidden, bool resync) {
 
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key, const char* error) {
   hgeAnimation* shared = lua_get_anim(L, key);
-  if (!shared) throw crush_exception(kFile, __LINE__, error);
+  if (!shared) throw crush_exception(kBanditFile, __LINE__, error);
   return std::make_shared<hgeAnimation>(*shared);
 }
 }  // namespace
@@ -101,7 +97,7 @@ void Bandit::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   Entity::LoadFromLuaTable(L, screenId);
   hgeSprite* highlight = lua_get_sprite(L, "highlight", true);
   if (!highlight)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kBanditFile, __LINE__,
                           "Can't load highlight sprite for Bandit with id '" + GetId() +
                               "' on location :" + screenId + ".");
   m_highlight.reset(highlight);
@@ -126,8 +122,8 @@ void Bandit::SetState(int state) {
 }
 
 void Bandit::SetColors(float alpha) {
-  SetColor(White(alpha));
-  if (m_highlight) m_highlight->SetColor(White(alpha));
+  SetColor(WhiteAtAlpha(alpha));
+  if (m_highlight) m_highlight->SetColor(WhiteAtAlpha(alpha));
 }
 
 hgeVector Bandit::HighlightPoint() const { return GetPosition() + m_highlightPos; }

@@ -12,7 +12,7 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-const char* const kFile = "src\\items\\bonus_item.cpp";
+const char* const kBonusItemFile = "src\\items\\bonus_item.cpp";
 
 // Scripts decide through these calls; a broken one must not stop the game,
 // but it is logged.
@@ -29,9 +29,9 @@ void BonusItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   Entity::LoadFromLuaTable(L, screenId);
   m_state = kLoaded;
   m_onEvent = lua_get_string(L, "on_event", "");
-  if (m_onEvent.empty()) throw crush_exception(kFile, 85, "no on_event for BonusItem: " + GetId());
+  if (m_onEvent.empty()) throw crush_exception(kBonusItemFile, 85, "no on_event for BonusItem: " + GetId());
   m_handler = lua_get_string(L, "handler", "");
-  if (m_handler.empty()) throw crush_exception(kFile, 92, "no handler for BonusItem: " + GetId());
+  if (m_handler.empty()) throw crush_exception(kBonusItemFile, 92, "no handler for BonusItem: " + GetId());
   m_cutSprite = lua_get_sprite(L, "cut_sprite", false);
   if (m_cutSprite) SetSprite(m_cutSprite);
   m_sprite = lua_get_sprite(L, "sprite", false);

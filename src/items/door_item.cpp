@@ -12,7 +12,7 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-const char* const kFile = "src\\items\\door_item";
+const char* const kDoorItemFile = "src\\items\\door_item";
 
 ClassSettings<OpenableItem::CommonData>& DoorSettings() {
   static ClassSettings<OpenableItem::CommonData> settings;
@@ -38,7 +38,7 @@ void DoorItem::LoadStateKeys(lua_State* L) {
   m_ignoreDialog = lua_get_string(L, "ignore_dialog", "");
   m_location = lua_get_string(L, "location", "");
   if (m_location.empty())
-    throw crush_exception(kFile, __LINE__, "Incorect location id for door item.");
+    throw crush_exception(kDoorItemFile, __LINE__, "Incorect location id for door item.");
   SetState(lua_get_int_field(L, "state", kClosed));
 }
 
@@ -46,7 +46,7 @@ void DoorItem::LoadOwnKeys(lua_State* L, const std::string& screenId) {
   m_openSoundEffect = lua_get_string(L, "open_sound_effect", "");
   hgeSprite* opened = lua_get_sprite(L, "highlight_opened", true);
   if (!opened)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kDoorItemFile, __LINE__,
                           "Can't load highlight_opened for Door Item with id '" + GetId() +
                               "' on location :" + screenId + ".");
   m_highlightOpened.reset(opened);

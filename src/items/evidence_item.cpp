@@ -11,46 +11,45 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-const char* const kFile = "src\\items\\evidence_item";
-const char* const kCategory = "evidence_items";
-const char* const kHeldType = "EvidenceItem";
+const char* const kEvidenceCategory = "evidence_items";
+const char* const kEvidenceHeldType = "EvidenceItem";
 
-const PanelKindTexts kTexts = {
-    kFile,
+const PanelKindTexts kEvidenceTexts = {
+    kEvidenceItemFile,
     "Can't init EvidenceItem::InitStaticResources: find \"g_evidence_items_common\" and add to "
     "it something like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\"",
 };
 
-using Entries = PanelEntryList<EvidenceItem>;
+using EvidenceEntries = PanelEntryList<EvidenceItem>;
 
-EvidenceItem::List& Items() { return Entries::Items(); }
+EvidenceItem::List& EvidenceItems() { return EvidenceEntries::Items(); }
 }  // namespace
 
 EvidenceItem::EvidenceItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
                            hgeSprite* withMouse, const std::string& goodClickEffect,
                            const std::string& finishMovingEffect)
-    : PanelItem(kFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
+    : PanelItem(kEvidenceItemFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
       m_common(GetCommonData()) {}
 
 void EvidenceItem::InitStaticResources(lua_State* L) {
-  Entries::Settings().PutInForce(ReadPanelCommonData(L, kTexts));
+  EvidenceEntries::Settings().PutInForce(ReadPanelCommonData(L, kEvidenceTexts));
 }
 
 std::shared_ptr<const EvidenceItem::CommonData> EvidenceItem::GetCommonData() {
-  return Entries::Settings().InForce();
+  return EvidenceEntries::Settings().InForce();
 }
 
 void EvidenceItem::LoadItems(lua_State* L) {
   const LuaStackTopGuard guard(L);
-  const int count = Entries::BeginLoad(L, kTexts, kHeldType);
+  const int count = EvidenceEntries::BeginLoad(L, kEvidenceTexts, kEvidenceHeldType);
 
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, 1, i);
-    const PanelEntrySource source = ReadPanelEntrySource(L, kFile);
+    const PanelEntrySource source = ReadPanelEntrySource(L, kEvidenceItemFile);
     const int subGame = lua_get_int_field(L, "sub_game", 0);
     lua_pop(L, 1);
 
-    const ItemRecord record = FindItemRecord("", kCategory, source.id);
+    const ItemRecord record = FindItemRecord("", kEvidenceCategory, source.id);
     // A used-up entry keeps its slot empty.
     if (record.present && record.value == "deleted") continue;
     auto item = std::make_shared<EvidenceItem>(source.id, source.contour, source.founded,
@@ -59,24 +58,24 @@ void EvidenceItem::LoadItems(lua_State* L) {
     item->PlaceInSlot(PanelSlot(item->Common(), i));
     item->SetSubGame(subGame);
     if (IsOwnedRecord(record)) item->SetState(kFounded);
-    Items().push_back(item);
+    EvidenceItems().push_back(item);
   }
   // No entry is held after the rebuild.
   HeldItem::ClearUnlessHeld();
 }
 
-EvidenceItem::List EvidenceItem::GetItems() { return Items(); }
+EvidenceItem::List EvidenceItem::GetItems() { return EvidenceItems(); }
 
-const EvidenceItem::List& EvidenceItem::ListInPlace() { return Items(); }
+const EvidenceItem::List& EvidenceItem::ListInPlace() { return EvidenceItems(); }
 
 std::shared_ptr<EvidenceItem> EvidenceItem::FindById(const std::string& id) {
-  return Entries::FindById(id);
+  return EvidenceEntries::FindById(id);
 }
 
-void EvidenceItem::Reset() { Entries::Reset(kHeldType); }
+void EvidenceItem::Reset() { EvidenceEntries::Reset(kEvidenceHeldType); }
 
 // Under the current screen, where inventory entries use "": evidence records are written so.
-void EvidenceItem::Save(const char* word) { SaveItemRecord(kCategory, GetId(), word); }
+void EvidenceItem::Save(const char* word) { SaveItemRecord(kEvidenceCategory, GetId(), word); }
 
 void EvidenceItem::SetState(int state) {
   switch (state) {
@@ -120,7 +119,7 @@ void EvidenceItem::SetState(int state) {
 
 bool EvidenceItem::OnClick(float x, float y, int) {
   if (m_state != kFounded) return false;
-  Grab(kHeldType, x, y);
+  Grab(kEvidenceHeldType, x, y);
   SetState(kHeld);
   return true;
 }

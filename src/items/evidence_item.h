@@ -10,6 +10,9 @@
 
 #include "items/panel_item.h"
 
+// The source file its errors name, and its location twin's.
+inline constexpr const char* kEvidenceItemFile = "src\\items\\evidence_item";
+
 class EvidenceItem : public PanelItem {
  public:
   // The script's numbers: after 3 they part from the inventory's (4 and 5 unused).

@@ -5,7 +5,6 @@
 #include "items/item_signals.h"
 
 namespace {
-const char* const kFile = "src\\items\\evidence_item";
 
 ClassSettings<PanelTwinCommonData>& EvidenceTwinSettings() {
   static ClassSettings<PanelTwinCommonData> settings;
@@ -17,12 +16,12 @@ EvidenceItemOnLocation::EvidenceItemOnLocation(const std::string& id, const std:
                                                const hgeVector& position, hgeSprite* fullSprite,
                                                hgeSprite* cutSprite, float startScale,
                                                float endScale, float rotation, int layer)
-    : PanelItemOnLocation(kFile, "EvidenceItemOnLocation", GetCommonData(), id, linkedId, position,
+    : PanelItemOnLocation(kEvidenceItemFile, "EvidenceItemOnLocation", GetCommonData(), id, linkedId, position,
                           fullSprite, cutSprite, startScale, endScale, rotation, layer) {}
 
 void EvidenceItemOnLocation::LoadCommonData(lua_State* L) {
   EvidenceTwinSettings().PutInForce(ReadPanelTwinCommonData(
-      L, kFile,
+      L, kEvidenceItemFile,
       "can't load particle_system for EvidenceItemOnLocation. look at "
       "evidence_items_common_data."));
 }

@@ -13,57 +13,56 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-const char* const kFile = "src\\items\\interactive_item";
-const char* const kCategory = "interactive_items";
-const char* const kHeldType = "InteractiveItem";
+const char* const kInteractiveCategory = "interactive_items";
+const char* const kInteractiveHeldType = "InteractiveItem";
 
-const PanelKindTexts kTexts = {
-    kFile,
+const PanelKindTexts kInteractiveTexts = {
+    kInteractiveItemFile,
     "Can't init InteractiveItem::InitStaticResources: find \"g_interactive_items_common\" and "
     "add to it some thing like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\"",
 };
 
-using Entries = PanelEntryList<InteractiveItem>;
+using InteractiveEntries = PanelEntryList<InteractiveItem>;
 
-InteractiveItem::List& Items() { return Entries::Items(); }
+InteractiveItem::List& InteractiveItems() { return InteractiveEntries::Items(); }
 }  // namespace
 
 InteractiveItem::InteractiveItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
                                  hgeSprite* withMouse, const std::string& goodClickEffect,
                                  const std::string& finishMovingEffect, bool useBackSprite)
-    : PanelItem(kFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
+    : PanelItem(kInteractiveItemFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
       m_common(GetCommonData()),
       m_useBackSprite(useBackSprite) {}
 
 void InteractiveItem::InitStaticResources(lua_State* L) {
   CommonData data;
-  static_cast<PanelCommonData&>(data) = ReadPanelCommonData(L, kTexts);
+  static_cast<PanelCommonData&>(data) = ReadPanelCommonData(L, kInteractiveTexts);
   data.badClickEffect = lua_get_string(L, "bad_click_effect", "");
   data.emptyClickEffect = lua_get_string(L, "empty_click_effect", "");
   data.visibilityRect =
       lua_get_rect_xywh(L, "visibility_rect", hgeRect(0.0f, 0.0f, 0.0f, 0.0f));
   data.showCursorOutOfVisibilityRect =
       lua_get_bool_field(L, "show_cursor_out_of_visibility_rect", false);
-  Entries::Settings().PutInForce(std::move(data));
+  InteractiveEntries::Settings().PutInForce(std::move(data));
 }
 
 std::shared_ptr<const InteractiveItem::CommonData> InteractiveItem::GetCommonData() {
-  return Entries::Settings().InForce();
+  return InteractiveEntries::Settings().InForce();
 }
 
 void InteractiveItem::LoadItems(lua_State* L) {
   const LuaStackTopGuard guard(L);
-  const int count = Entries::BeginLoad(L, kTexts, kHeldType);
+  const int count = InteractiveEntries::BeginLoad(L, kInteractiveTexts, kInteractiveHeldType);
 
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, 1, i);
-    const PanelEntrySource source = ReadPanelEntrySource(L, kFile);
+    const PanelEntrySource source = ReadPanelEntrySource(L, kInteractiveItemFile);
     const std::string locationId = lua_get_string(L, "loc_id", "");
     const bool check = lua_get_bool_field(L, "check", false);
     const bool useBackSprite = lua_get_bool_field(L, "use_back_sprite", true);
     lua_pop(L, 1);
 
-    const ItemRecord record = FindItemRecord("", kCategory, source.id);
+    const ItemRecord record = FindItemRecord("", kInteractiveCategory, source.id);
     auto item = std::make_shared<InteractiveItem>(source.id, source.contour, source.founded,
                                                   source.withMouse, source.goodClickEffect,
                                                   source.finishMovingEffect, useBackSprite);
@@ -74,7 +73,7 @@ void InteractiveItem::LoadItems(lua_State* L) {
       item->SetState(kDeleted);
     else if (IsOwnedRecord(record))
       item->SetState(kFounded);
-    Items().push_back(item);
+    InteractiveItems().push_back(item);
   }
   const std::size_t columns = GetCommonData()->columns.size();
   for (int pass = 0; pass <= count; ++pass) Compact(columns);
@@ -82,12 +81,12 @@ void InteractiveItem::LoadItems(lua_State* L) {
   HeldItem::ClearUnlessHeld();
 }
 
-InteractiveItem::List InteractiveItem::GetItems() { return Items(); }
+InteractiveItem::List InteractiveItem::GetItems() { return InteractiveItems(); }
 
-const InteractiveItem::List& InteractiveItem::ListInPlace() { return Items(); }
+const InteractiveItem::List& InteractiveItem::ListInPlace() { return InteractiveItems(); }
 
 std::shared_ptr<InteractiveItem> InteractiveItem::FindById(const std::string& id) {
-  return Entries::FindById(id);
+  return InteractiveEntries::FindById(id);
 }
 
 void InteractiveItem::SetStateOfAll(int state) {
@@ -101,7 +100,7 @@ void InteractiveItem::ReleaseFromMouse() {
 bool InteractiveItem::IsAnyAttachedToMouse() { return GetAttachedToMouse() != nullptr; }
 
 std::shared_ptr<InteractiveItem> InteractiveItem::GetAttachedToMouse() {
-  for (const std::shared_ptr<InteractiveItem>& item : Items())
+  for (const std::shared_ptr<InteractiveItem>& item : InteractiveItems())
     if (item->GetItemState() == kHeld) return item;
   return nullptr;
 }
@@ -111,7 +110,7 @@ void InteractiveItem::SetContourById(const std::string& id) {
 }
 
 void InteractiveItem::SortByLayer() {
-  List& items = Items();
+  List& items = InteractiveItems();
   std::stable_sort(items.begin(), items.end(),
                    [](const std::shared_ptr<InteractiveItem>& a,
                       const std::shared_ptr<InteractiveItem>& b) {
@@ -119,10 +118,10 @@ void InteractiveItem::SortByLayer() {
                    });
 }
 
-void InteractiveItem::Reset() { Entries::Reset(kHeldType); }
+void InteractiveItem::Reset() { InteractiveEntries::Reset(kInteractiveHeldType); }
 
 bool InteractiveItem::Compact(std::size_t columns) {
-  List& items = Items();
+  List& items = InteractiveItems();
   if (columns == 0) return false;
   bool sawDeleted = false;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -145,7 +144,7 @@ bool InteractiveItem::HasVisibilityRect() const {
   return width * height != 0;
 }
 
-void InteractiveItem::Save(const char* word) { SaveItemRecordOn("", kCategory, GetId(), word); }
+void InteractiveItem::Save(const char* word) { SaveItemRecordOn("", kInteractiveCategory, GetId(), word); }
 
 void InteractiveItem::SetState(int state) {
   const int previous = m_state;
@@ -157,7 +156,7 @@ void InteractiveItem::SetState(int state) {
       SetRotation(0.0f);
       break;
     case kFounded:
-      // Entries restored as found settle silently.
+      // InteractiveEntries restored as found settle silently.
       if (previous != kUnknown && previous != kFounded) PlayItemSound(m_finishMovingEffect);
       SetSprite(m_foundedSprite);
       SetRotation(0.0f);
@@ -193,7 +192,7 @@ void InteractiveItem::SetState(int state) {
 
 bool InteractiveItem::OnClick(float x, float y, int) {
   if (m_state != kFounded) return false;
-  Grab(kHeldType, x, y);
+  Grab(kInteractiveHeldType, x, y);
   SetState(kHeld);
   return true;
 }

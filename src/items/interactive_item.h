@@ -13,6 +13,9 @@
 #include "hgerect.h"
 #include "items/panel_item.h"
 
+// The source file its errors name, and its location twin's.
+inline constexpr const char* kInteractiveItemFile = "src\\items\\interactive_item";
+
 class InteractiveItem : public PanelItem {
  public:
   enum : int {

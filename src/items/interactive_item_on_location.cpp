@@ -5,7 +5,6 @@
 #include "items/item_signals.h"
 
 namespace {
-const char* const kFile = "src\\items\\interactive_item";
 
 ClassSettings<PanelTwinCommonData>& InteractiveTwinSettings() {
   static ClassSettings<PanelTwinCommonData> settings;
@@ -19,13 +18,13 @@ InteractiveItemOnLocation::InteractiveItemOnLocation(const std::string& id,
                                                      hgeSprite* fullSprite, hgeSprite* cutSprite,
                                                      float startScale, float endScale,
                                                      float rotation, int layer)
-    : PanelItemOnLocation(kFile, "InteractiveItemOnLocation", GetCommonData(), id, linkedId,
+    : PanelItemOnLocation(kInteractiveItemFile, "InteractiveItemOnLocation", GetCommonData(), id, linkedId,
                           position, fullSprite, cutSprite, startScale, endScale, rotation,
                           layer) {}
 
 void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {
   InteractiveTwinSettings().PutInForce(ReadPanelTwinCommonData(
-      L, kFile,
+      L, kInteractiveItemFile,
       "can't load particle_system for InteractiveItemOnLocation. look at "
       "iteractive_item_common_data."));
 }

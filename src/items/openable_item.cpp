@@ -18,6 +18,7 @@
 #include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
+#include "items/white_at_alpha.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
@@ -26,11 +27,6 @@ namespace {
 const char* const kEmptyHandEvent = "LOC_EMPTY_USABLEITEM_CLICK";
 const std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 const float kTwoPi = 6.28318530717958f;
-
-std::uint32_t White(float alpha) {
-  const float a = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
-  return (static_cast<std::uint32_t>(a * 255.0f + 0.5f) << 24) | 0x00FFFFFFu;
-}
 }  // namespace
 
 OpenableItem::OpenableItem(std::shared_ptr<const CommonData> data)
@@ -210,7 +206,7 @@ void OpenableItem::UpdateBlink(float dt, hgeSprite* second) {
 }
 
 void OpenableItem::DrawBlink(hgeSprite& sprite, const hgeVector& offset) {
-  sprite.SetColor(White(GetBlinkAlpha()));
+  sprite.SetColor(WhiteAtAlpha(GetBlinkAlpha()));
   const hgeVector at = GetPosition() + offset;
   m_keptBlink.Render(sprite, at.x, at.y);
 }

@@ -14,7 +14,7 @@
 #include "managers/cursor_manager.h"
 
 namespace {
-const float kDefaultSpeed = 320.0f;
+const float kDefaultSpeedToPanel = 320.0f;
 }
 
 PanelCommonData ReadPanelCommonData(lua_State* L, const PanelKindTexts& texts) {
@@ -40,9 +40,9 @@ PanelCommonData ReadPanelCommonData(lua_State* L, const PanelKindTexts& texts) {
   data.hilightSprite.reset(lua_get_sprite(L, "hilight_sprite", true));
   if (!data.hilightSprite && !data.backSprite)
     throw crush_exception(texts.sourceFile, __LINE__, "!ms_hilightSprite && !ms_backSprite");
-  data.speedMoveToPanel = lua_get_number_field(L, "speed_move_to_panel", kDefaultSpeed);
+  data.speedMoveToPanel = lua_get_number_field(L, "speed_move_to_panel", kDefaultSpeedToPanel);
   // A speed of zero or less would never bring an entry back.
-  if (!(data.speedMoveToPanel > 0.0f)) data.speedMoveToPanel = kDefaultSpeed;
+  if (!(data.speedMoveToPanel > 0.0f)) data.speedMoveToPanel = kDefaultSpeedToPanel;
   data.selectClickEffect = lua_get_string(L, "select_click_effect", "");
   return data;
 }

@@ -11,7 +11,7 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-const float kDefaultSpeed = 400.0f;
+const float kDefaultMovingSpeed = 400.0f;
 }
 
 const hgeVector PanelItemOnLocation::kPanelDirection(800.0f, 300.0f);
@@ -24,9 +24,9 @@ PanelTwinCommonData ReadPanelTwinCommonData(lua_State* L, const char* sourceFile
   if (data.particleSystem.empty()) throw crush_exception(sourceFile, __LINE__, missingParticles);
   data.clickEffect = lua_get_string(L, "click_effect", "");
   data.finishMovingEffect = lua_get_string(L, "finish_moving_effect", "");
-  data.itemMovingSpeed = lua_get_number_field(L, "item_moving_speed", kDefaultSpeed);
+  data.itemMovingSpeed = lua_get_number_field(L, "item_moving_speed", kDefaultMovingSpeed);
   // A speed of zero or less would never arrive.
-  if (!(data.itemMovingSpeed > 0.0f)) data.itemMovingSpeed = kDefaultSpeed;
+  if (!(data.itemMovingSpeed > 0.0f)) data.itemMovingSpeed = kDefaultMovingSpeed;
   data.finishMovingEventName = lua_get_string(L, "finish_moving_event_name", "");
   return data;
 }

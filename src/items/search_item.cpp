@@ -13,7 +13,7 @@
 #include "lua/lua_table_readers.h"
 
 namespace {
-const char* const kFile = "src\\items\\search_item";
+const char* const kSearchItemFile = "src\\items\\search_item";
 
 ClassSettings<SearchItem::CommonData>& SearchItemSettings() {
   static ClassSettings<SearchItem::CommonData> settings;
@@ -64,7 +64,7 @@ void SearchItem::LoadCommonData(lua_State* L) {
           lua_get_string(L, "peace_effect_finish", ""),
           lua_get_string(L, "peace_clicked_event_name", ""),
           lua_get_vector(L, "peace_price_particles_offset", hgeVector(0.0f, 20.0f))))
-    throw crush_exception(kFile, __LINE__, "can't init piece item common data.");
+    throw crush_exception(kSearchItemFile, __LINE__, "can't init piece item common data.");
 
   const CommonData& start = SearchItemSettings().Start();
   const std::string prefix = "search_item_on_screen_position_caption_mode_";
@@ -105,7 +105,7 @@ void SearchItem::LoadCommonData(lua_State* L) {
   items.onFoundCallback = std::make_shared<LuaHandler>();
   items.onFoundCallback->LoadFromLua(L, "search_item_on_found_callback", false);
   if (!InitCommonData(items))
-    throw crush_exception(kFile, __LINE__, "can't init search item common data.");
+    throw crush_exception(kSearchItemFile, __LINE__, "can't init search item common data.");
 }
 
 hgeFont* SearchItem::CaptionFont() const {

@@ -12,7 +12,7 @@
 #include "lua/user_data_lua_table_wrapper.h"
 
 namespace {
-const float kDefaultSpeed = 400.0f;
+const float kDefaultSlotSpeed = 400.0f;
 }
 
 SlotItem::SlotItem(const SlotItemKind& kind, std::shared_ptr<const SlotItemCommonData> data)
@@ -49,9 +49,9 @@ SlotItemCommonData SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& ki
     throw crush_exception(kind.sourceFile, __LINE__, kind.animationError);
 
   data.fieldOffset = lua_get_vector(L, "field_offset", hgeVector(0.0f, 0.0f));
-  data.movingSpeed = lua_get_number_field(L, "moving_speed", kDefaultSpeed);
+  data.movingSpeed = lua_get_number_field(L, "moving_speed", kDefaultSlotSpeed);
   // A speed of zero or less would never arrive.
-  if (!(data.movingSpeed > 0.0f)) data.movingSpeed = kDefaultSpeed;
+  if (!(data.movingSpeed > 0.0f)) data.movingSpeed = kDefaultSlotSpeed;
   data.finishMoveEvent = lua_get_string(L, kind.finishMoveEventKey, "");
   data.clickedEvent = lua_get_string(L, kind.clickedEventKey, "");
   return data;

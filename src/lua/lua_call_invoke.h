@@ -10,12 +10,11 @@
 #include "float_to_int.h"
 #include "lua/lua_call.h"
 #include "lua/lua_exception_bridge.h"
+#include "lua/lua_support_file.h"
 
 namespace lua_call_detail {
 
 namespace {
-
-const char* const kLuaCallInvokeFile = "src\\lua_support.cpp";
 
 constexpr unsigned Bit(Value::Kind kind) { return 1u << kind; }
 
@@ -52,7 +51,7 @@ constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
 [[noreturn]] __attribute__((noinline, cold)) void Fail(lua_State* L, int base,
                                                        const std::string& message) {
   if (L) lua_settop(L, base);
-  throw crush_exception(kLuaCallInvokeFile, __LINE__, message);
+  throw crush_exception(kLuaSupportCppFile, __LINE__, message);
 }
 
 [[noreturn]] __attribute__((noinline, cold)) void FailInvalidOption(
@@ -108,7 +107,7 @@ constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
     }
   }
   lua_settop(L, base);
-  throw lua_call_error(kLuaCallInvokeFile, __LINE__, lua_call_error::Text(function, depth, cause), function,
+  throw lua_call_error(kLuaSupportCppFile, __LINE__, lua_call_error::Text(function, depth, cause), function,
                        depth, cause);
 }
 

@@ -2,10 +2,9 @@
 
 #include "core/debug.h"
 #include "lua/lua_call_invoke.h"
+#include "lua/lua_support_file.h"
 
 namespace {
-
-const char* const kLuaFunctionFile = "src\\lua_support.cpp";
 
 std::string DescribeFunction(const void* function) {
   return static_cast<const LuaFunction*>(function)->ToString();
@@ -31,7 +30,7 @@ void LuaFunction::LoadFromLua(lua_State* L) {
       m_ref = luaL_ref(L, LUA_REGISTRYINDEX);
       break;
     default:
-      throw crush_exception(kLuaFunctionFile, __LINE__, "Unknow type. Function can be string or function.");
+      throw crush_exception(kLuaSupportCppFile, __LINE__, "Unknow type. Function can be string or function.");
   }
 }
 
@@ -73,11 +72,11 @@ void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required) {
   const int top = lua_gettop(L);
   // Indexing anything else would raise a Lua error past the loader's frames.
   if (!lua_istable(L, -1))
-    throw crush_exception(kLuaFunctionFile, __LINE__, "not table on top of stack. key: '" + m_name + "'");
+    throw crush_exception(kLuaSupportCppFile, __LINE__, "not table on top of stack. key: '" + m_name + "'");
   lua_getfield(L, -1, m_name.c_str());
   if (lua_isnil(L, -1)) {
     lua_settop(L, top);
-    if (required) throw crush_exception(kLuaFunctionFile, __LINE__, "handler : " + m_name + " not found");
+    if (required) throw crush_exception(kLuaSupportCppFile, __LINE__, "handler : " + m_name + " not found");
     return;
   }
   try {
@@ -97,16 +96,16 @@ __attribute__((flatten)) bool LuaHandler::CallValues(const char* signature,
   } catch (const lua_call_error& e) {
     // Still the call's failure: a call of the same function round this one
     // tells the depth once.
-    throw lua_call_error(kLuaFunctionFile, __LINE__,
+    throw lua_call_error(kLuaSupportCppFile, __LINE__,
                          "error in call lua function: " + m_function.ToString() +
                              " cause: " + e.what(),
                          e.function(), e.depth(), e.cause());
   } catch (const std::exception& e) {
-    throw crush_exception(kLuaFunctionFile, __LINE__,
+    throw crush_exception(kLuaSupportCppFile, __LINE__,
                           "error in call lua function: " + m_function.ToString() +
                               " cause: " + e.what());
   } catch (...) {
-    throw crush_exception(kLuaFunctionFile, __LINE__, "error in call lua function: " + m_function.ToString());
+    throw crush_exception(kLuaSupportCppFile, __LINE__, "error in call lua function: " + m_function.ToString());
   }
 }
 

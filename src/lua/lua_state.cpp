@@ -7,11 +7,11 @@
 #include "core/debug.h"
 #include "executable_path.h"
 #include "lua/lua_exception_bridge.h"
+#include "lua/lua_support_file.h"
 #include "lua/user_data_file.h"
 
 namespace {
 
-const char* const kLuaStateFile = "src\\lua_support.cpp";
 const char* const kDefaultFirstScript = "assets/data/scripts/system/g_user_data.lua";
 
 // Stack top that the first script leaves (the values it returns stay).
@@ -36,7 +36,7 @@ void LuaStateCloser::operator()(lua_State* L) const {
 }
 
 LuaStatePtr lua_open_state(const luaL_Reg* hgeFunctions) {
-  if (g_hge_functions) throw crush_exception(kLuaStateFile, __LINE__, "second initialize of Lua.");
+  if (g_hge_functions) throw crush_exception(kLuaSupportCppFile, __LINE__, "second initialize of Lua.");
 
   LuaStatePtr state(luaL_newstate());
   lua_State* L = state.get();
@@ -64,7 +64,7 @@ void lua_run_first_script(lua_State* L) {
                   " current workind dir: " + ExecutableDirectory()
             : std::string("Nil value occure");
     lua_pop(L, 1);
-    throw crush_exception(kLuaStateFile, __LINE__, message);
+    throw crush_exception(kLuaSupportCppFile, __LINE__, message);
   }
   g_stack_baseline = lua_gettop(L);
 }
@@ -73,7 +73,7 @@ int PanicFunction(lua_State* L) {
   std::string message;
   std::string text = lua_error_text(L, -1, &message) ? "lua panic function: " + message
                                                      : std::string("Nil value occure");
-  throw crush_exception(kLuaStateFile, __LINE__, text);
+  throw crush_exception(kLuaSupportCppFile, __LINE__, text);
 }
 
 std::vector<std::string> lua_get_registered_names(const std::string& text) {
@@ -90,7 +90,7 @@ bool lua_stack_at_baseline(lua_State* L) { return !L || lua_gettop(L) == g_stack
 
 void lua_check_stack_baseline(lua_State* L) {
   if (!lua_stack_at_baseline(L))
-    throw crush_exception(kLuaStateFile, __LINE__,
+    throw crush_exception(kLuaSupportCppFile, __LINE__,
                           "Lua stack not balanced: top " + std::to_string(lua_gettop(L)) +
                               ", expected " + std::to_string(g_stack_baseline));
 }

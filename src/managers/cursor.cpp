@@ -2,16 +2,13 @@
 
 #include "core/debug.h"
 #include "hgeanim.h"
+#include "managers/cursor_manager_file.h"
 
 namespace Helpers {
 
-namespace {
-const char* const kCursorFile = "src\\managers\\cursor_manager.cpp";
-}
-
 Cursor::Cursor(const std::string& name, hgeAnimation* animation, float time)
     : Object(name), m_animation(animation), m_time(time) {
-  if (!m_animation) throw crush_exception(kCursorFile, __LINE__, "anim is NULL.");
+  if (!m_animation) throw crush_exception(kCursorManagerFile, __LINE__, "anim is NULL.");
   if (m_time != -1.0f) m_animation->Play();
   m_hge->Input_GetMousePos(&m_lastMouse.x, &m_lastMouse.y);
 }

@@ -7,10 +7,10 @@
 #include "hgeanim.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor.h"
+#include "managers/cursor_manager_file.h"
 
 namespace {
 
-const char* const kDefaultCursorFile = "src\\managers\\cursor_manager.cpp";
 const char* const kScript = "assets/data/scripts/system/sys_cursor.lua";
 const char* const kFunction = "LoadSystemCursor";
 
@@ -28,13 +28,13 @@ CursorTable ReadCursorTable(lua_State* L) {
     const char* error = lua_tostring(L, -1);
     const std::string message = error ? error : "Nil value occure";
     lua_settop(L, top);
-    throw crush_exception(kDefaultCursorFile, __LINE__, message);
+    throw crush_exception(kCursorManagerFile, __LINE__, message);
   }
   lua_settop(L, top);
   lua_getglobal(L, kFunction);
   if (!lua_isfunction(L, -1)) {
     lua_settop(L, top);
-    throw crush_exception(kDefaultCursorFile, __LINE__,
+    throw crush_exception(kCursorManagerFile, __LINE__,
                           std::string("Can't find global function for loading system cursor: '") +
                               kFunction + "'.");
   }
@@ -42,11 +42,11 @@ CursorTable ReadCursorTable(lua_State* L) {
     const char* error = lua_tostring(L, -1);
     const std::string message = error ? error : "Nil value occure";
     lua_settop(L, top);
-    throw crush_exception(kDefaultCursorFile, __LINE__, message);
+    throw crush_exception(kCursorManagerFile, __LINE__, message);
   }
   if (!lua_istable(L, -1)) {
     lua_settop(L, top);
-    throw crush_exception(kDefaultCursorFile, __LINE__,
+    throw crush_exception(kCursorManagerFile, __LINE__,
                           std::string("global function for loading system cursor: '") +
                               kFunction + "' should return table.");
   }
@@ -71,18 +71,18 @@ CursorTable ReadCursorTable(lua_State* L) {
 }  // namespace
 
 std::shared_ptr<Helpers::Cursor> LoadDefaultCursor(lua_State* L) {
-  if (!L) throw crush_exception(kDefaultCursorFile, __LINE__, "Can't create default cursor.");
+  if (!L) throw crush_exception(kCursorManagerFile, __LINE__, "Can't create default cursor.");
   const CursorTable t = ReadCursorTable(L);
   hgeEngineRef hge;
   const HTEXTURE texture = hge->Texture_Load(t.texturePath.c_str(), 0, false);
   if (!texture)
-    throw crush_exception(kDefaultCursorFile, __LINE__,
+    throw crush_exception(kCursorManagerFile, __LINE__,
                           "Can't load texture for system cursor. Check this path: '" +
                               t.texturePath + "'.");
   // A layout without frames or size has nothing to show (and nothing to step by).
   if (!hgeAnimation::IsValidLayout(t.frames, t.width) || t.height < 1.0f) {
     hge->Texture_Free(texture);
-    throw crush_exception(kDefaultCursorFile, __LINE__, "Can't create default cursor.");
+    throw crush_exception(kCursorManagerFile, __LINE__, "Can't create default cursor.");
   }
   auto animation =
       std::make_unique<hgeAnimation>(texture, t.frames, t.fps, 0.0f, 0.0f, t.width, t.height);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kEffectsTableFile = "src\\managers\\audio_manager.cpp";
+const char* const kAudioManagerFile = "src\\managers\\audio_manager.cpp";
 
 std::string Trim(const std::string& text) {
   const char* const space = " \t\r\n";
@@ -20,7 +20,7 @@ std::string Trim(const std::string& text) {
 
 EffectsTable LoadEffectsTable(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw crush_exception(kEffectsTableFile, __LINE__, "can't open '" + path + "'.");
+  if (!file) throw crush_exception(kAudioManagerFile, __LINE__, "can't open '" + path + "'.");
   EffectsTable table;
   std::string line;
   int number = 0;
@@ -35,7 +35,7 @@ EffectsTable LoadEffectsTable(const std::string& path) {
     // Markers out of order would make the pieces overlap.
     if (v == std::string::npos || t == std::string::npos || m == std::string::npos || t < v ||
         m < t)
-      throw crush_exception(kEffectsTableFile, __LINE__,
+      throw crush_exception(kAudioManagerFile, __LINE__,
                             "can't parse '" + path + "' line: " + std::to_string(number));
     EffectData data;
     data.volume = StringToInt(line.substr(v + 2, t - v - 2));

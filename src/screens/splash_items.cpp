@@ -13,10 +13,10 @@
 #include "lua/lua_support.h"
 #include "managers/audio_manager.h"
 #include "managers/resource_manager.h"
+#include "screens/splash_screen_file.h"
 
 namespace {
 
-const char* const kSplashItemsFile = "src\\screens\\splash_screen";
 const int kPrecacheSteps = 16;
 
 std::uint32_t SplashWhiteWithAlpha(float alpha) {
@@ -103,13 +103,13 @@ SplashItemPicture::SplashItemPicture(HGE* engine, const std::string& back, float
       m_fadeOut(fadeOut),
       m_skip(skip) {
   // A missing file still stops the start before anything shows.
-  if (!FileExists(engine, back)) throw crush_exception(kSplashItemsFile, 48, "can't load texture: " + back);
+  if (!FileExists(engine, back)) throw crush_exception(kSplashScreenFile, 48, "can't load texture: " + back);
 }
 
 void SplashItemPicture::Prepare() {
   if (m_texture) return;
   m_texture = m_hge->Texture_Load(m_back.c_str());
-  if (!m_texture) throw crush_exception(kSplashItemsFile, 48, "can't load texture: " + m_back);
+  if (!m_texture) throw crush_exception(kSplashScreenFile, 48, "can't load texture: " + m_back);
   m_sprite = std::make_unique<hgeSprite>(
       m_texture, 0.0f, 0.0f, static_cast<float>(m_hge->Texture_GetWidth(m_texture, true)),
       static_cast<float>(m_hge->Texture_GetHeight(m_texture, true)));
@@ -186,7 +186,7 @@ void SplashItemLoading::InitializeResources() {
       services.loadControls(L, gui, "g_console_controls", nullptr);
     } catch (const crush_exception& e) {
       lua_settop(L, top);
-      throw crush_exception(kSplashItemsFile, 235, std::string("can't load console controls, error:") +
+      throw crush_exception(kSplashScreenFile, 235, std::string("can't load console controls, error:") +
                                             e.what());
     }
   }

@@ -10,10 +10,10 @@
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
 #include "screens/main_screen.h"
+#include "screens/splash_screen_file.h"
 
 namespace {
 
-const char* const kSplashScreenFile = "src\\screens\\splash_screen";
 const char* const kMainScript = "assets/data/scripts/screen_main.lua";
 const char* const kMainId = "g_main_screen";
 

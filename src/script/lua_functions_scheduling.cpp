@@ -10,11 +10,9 @@
 
 namespace {
 
-const char* const kLuaFunctionsSchedulingFile = "src\\lua_support";
-
 ScheduleEventManager& Manager() {
   ScheduleEventManager* manager = GetProgramServices().schedule;
-  if (!manager) throw crush_exception(kLuaFunctionsSchedulingFile, __LINE__, "no schedule event manager");
+  if (!manager) throw crush_exception(script_errors::kLuaSupportFile, __LINE__, "no schedule event manager");
   return *manager;
 }
 
@@ -33,7 +31,7 @@ int lua_schedule(lua_State* L) {
     else if (lua_type(L, i) == LUA_TSTRING)
       event.params.emplace_back(lua_arg_string(L, i, "schedule", __LINE__));
     else
-      throw crush_exception(kLuaFunctionsSchedulingFile, __LINE__,
+      throw crush_exception(script_errors::kLuaSupportFile, __LINE__,
                             "params for schedule function '" + function +
                                 "'  got unknown type param...");
   }

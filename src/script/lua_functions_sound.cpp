@@ -16,11 +16,9 @@
 
 namespace {
 
-const char* const kLuaFunctionsSoundFile = "src\\lua_support";
-
 AudioManager& Audio() {
   AudioManager* audio = GetProgramServices().audio;
-  if (!audio) throw crush_exception(kLuaFunctionsSoundFile, __LINE__, "no audio manager");
+  if (!audio) throw crush_exception(script_errors::kLuaSupportFile, __LINE__, "no audio manager");
   return *audio;
 }
 
@@ -73,7 +71,7 @@ int disable_music_fade_out(lua_State*) {
 
 int music_set_play_data(lua_State* L) {
   if (!lua_istable(L, 1))
-    throw crush_exception(kLuaFunctionsSoundFile, __LINE__, "param not table. music_set_play_data.");
+    throw crush_exception(script_errors::kLuaSupportFile, __LINE__, "param not table. music_set_play_data.");
   lua_pushvalue(L, 1);
   const float playTime = Finite(lua_get_number_field(L, "play_time", -1.0f), "time");
   const float fadeOutTime = Finite(lua_get_number_field(L, "fadeout_time", 0.5f), "time");

@@ -10,7 +10,7 @@
 #include "lua/current_screen_lookup.h"
 
 void Fail(int line, const std::string& message) {
-  throw crush_exception(script_errors::kSupportFile, line, message);
+  throw crush_exception(script_errors::kLuaSupportFile, line, message);
 }
 
 std::string NumberText(float value) { return std::isnan(value) ? "nan" : std::to_string(value); }

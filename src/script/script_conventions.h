@@ -52,7 +52,7 @@ std::string CalledFrom(const char* function);
 
 namespace script_errors {
 // Source file of the interface's own failures.
-inline constexpr const char* kSupportFile = "src\\lua_support";
+inline constexpr const char* kLuaSupportFile = "src\\lua_support";
 // Error names that differ from the registered name.
 inline constexpr ErrorName kSetTitle{"window_set_caption", "set_title"};
 inline constexpr ErrorName kFade{"fade_to_screen", "fade"};

@@ -26,17 +26,17 @@ ScriptedInputStep At(ScriptedInputStep step, int x, int y) {
   return step;
 }
 
-ScriptedInputStep Button(ScriptedInputStep step, Uint8 button) {
+ScriptedInputStep ButtonStep(ScriptedInputStep step, Uint8 button) {
   step.button = button;
   return step;
 }
 
-ScriptedInputStep Key(ScriptedInputStep step, SDL_Scancode scancode) {
+ScriptedInputStep KeyStep(ScriptedInputStep step, SDL_Scancode scancode) {
   step.scancode = scancode;
   return step;
 }
 
-ScriptedInputStep Text(ScriptedInputStep step, const std::string& text) {
+ScriptedInputStep TextStep(ScriptedInputStep step, const std::string& text) {
   step.text = text;
   return step;
 }
@@ -67,18 +67,18 @@ TEST(ScriptedInputParse, GoodLines) {
   } const cases[] = {
       {"0 move 10 20", At(Step(0, Action::Move), 10, 20)},
       {"  12\tclick  left 500 400  ", At(Step(12, Action::Click), 500, 400)},
-      {"3 press right", Button(Step(3, Action::Press), SDL_BUTTON_RIGHT)},
-      {"4 release right -5 7", Button(At(Step(4, Action::Release), -5, 7), SDL_BUTTON_RIGHT)},
+      {"3 press right", ButtonStep(Step(3, Action::Press), SDL_BUTTON_RIGHT)},
+      {"4 release right -5 7", ButtonStep(At(Step(4, Action::Release), -5, 7), SDL_BUTTON_RIGHT)},
       {"2.5s release left 1 2", At(Seconds(2.5, Action::Release), 1, 2)},
       {"0s move 0 0", At(Seconds(0.0, Action::Move), 0, 0)},
-      {"7 key Escape", Key(Step(7, Action::Key), SDL_SCANCODE_ESCAPE)},
-      {"7 keydown left shift", Key(Step(7, Action::KeyDown), SDL_SCANCODE_LSHIFT)},
-      {"8 keyup `", Key(Step(8, Action::KeyUp), SDL_SCANCODE_GRAVE)},
-      {"8 key F1", Key(Step(8, Action::Key), SDL_SCANCODE_F1)},
-      {"9 type hello world\\n", Text(Step(9, Action::Type), "hello world\n")},
-      {"9 type  a\\\\b ", Text(Step(9, Action::Type), " a\\b ")},
-      {"9 type caf\xC3\xA9", Text(Step(9, Action::Type), "caf\xC3\xA9")},
-      {"9 text Zo\xC3\xAB\\n", Text(Step(9, Action::Text), "Zo\xC3\xAB\n")},
+      {"7 key Escape", KeyStep(Step(7, Action::Key), SDL_SCANCODE_ESCAPE)},
+      {"7 keydown left shift", KeyStep(Step(7, Action::KeyDown), SDL_SCANCODE_LSHIFT)},
+      {"8 keyup `", KeyStep(Step(8, Action::KeyUp), SDL_SCANCODE_GRAVE)},
+      {"8 key F1", KeyStep(Step(8, Action::Key), SDL_SCANCODE_F1)},
+      {"9 type hello world\\n", TextStep(Step(9, Action::Type), "hello world\n")},
+      {"9 type  a\\\\b ", TextStep(Step(9, Action::Type), " a\\b ")},
+      {"9 type caf\xC3\xA9", TextStep(Step(9, Action::Type), "caf\xC3\xA9")},
+      {"9 text Zo\xC3\xAB\\n", TextStep(Step(9, Action::Text), "Zo\xC3\xAB\n")},
       {"3 window focus_lost", Window(Step(3, Action::Window), SDL_WINDOWEVENT_FOCUS_LOST)},
       {"3 window focus_gained", Window(Step(3, Action::Window), SDL_WINDOWEVENT_FOCUS_GAINED)},
       {"1.5s window minimized", Window(Seconds(1.5, Action::Window), SDL_WINDOWEVENT_MINIMIZED)},
@@ -99,7 +99,7 @@ TEST(ScriptedInputParse, CommentsBlankLinesAndLineEndsAreSkippedOrderIsKept) {
       Parse("# the menu\r\n\r\n   \n  # indented\n5 move 1 2\r\n1 key Return\n");
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[0], At(Step(5, Action::Move), 1, 2));
-  EXPECT_EQ(steps[1], Key(Step(1, Action::Key), SDL_SCANCODE_RETURN));
+  EXPECT_EQ(steps[1], KeyStep(Step(1, Action::Key), SDL_SCANCODE_RETURN));
   EXPECT_TRUE(Parse("").empty());
 }
 
@@ -175,7 +175,7 @@ std::string Describe(const SDL_Event& e) {
   }
 }
 
-std::vector<std::string> Frame(ScriptedInputPlayer& player, int frame, double time = 0.0) {
+std::vector<std::string> PlayFrame(ScriptedInputPlayer& player, int frame, double time = 0.0) {
   std::vector<std::string> out;
   for (const SDL_Event& e : player.Frame(frame, time)) out.push_back(Describe(e));
   return out;
@@ -196,14 +196,14 @@ TEST_F(ScriptedInputPlay, ClicksReleaseInTheNextFrameAndButtonsKeepTheMousePoint
       "4 move 10 20\n"
       "4 press right\n"
       "5 release right 30 40\n"));
-  EXPECT_EQ(Frame(player, 0), Events{});
-  EXPECT_EQ(Frame(player, 1), Events{});
+  EXPECT_EQ(PlayFrame(player, 0), Events{});
+  EXPECT_EQ(PlayFrame(player, 1), Events{});
   // The pointer enters the window once, with its first step.
-  EXPECT_EQ(Frame(player, 2), (Events{"enter", "move 500,400", "down left 500,400"}));
-  EXPECT_EQ(Frame(player, 3), (Events{"move 500,400", "up left 500,400"}));
-  EXPECT_EQ(Frame(player, 4), (Events{"move 10,20", "down right 10,20"}));
-  EXPECT_EQ(Frame(player, 5), (Events{"move 30,40", "up right 30,40"}));
-  EXPECT_EQ(Frame(player, 6), Events{});
+  EXPECT_EQ(PlayFrame(player, 2), (Events{"enter", "move 500,400", "down left 500,400"}));
+  EXPECT_EQ(PlayFrame(player, 3), (Events{"move 500,400", "up left 500,400"}));
+  EXPECT_EQ(PlayFrame(player, 4), (Events{"move 10,20", "down right 10,20"}));
+  EXPECT_EQ(PlayFrame(player, 5), (Events{"move 30,40", "up right 30,40"}));
+  EXPECT_EQ(PlayFrame(player, 6), Events{});
 }
 
 TEST_F(ScriptedInputPlay, KeysTypingAndSecondsFallInTheirFrames) {
@@ -218,7 +218,7 @@ TEST_F(ScriptedInputPlay, KeysTypingAndSecondsFallInTheirFrames) {
   double time = 0.0;
   std::vector<Events> frames;
   for (int frame = 0; frame < 7; ++frame) {
-    frames.push_back(Frame(player, frame, time));
+    frames.push_back(PlayFrame(player, frame, time));
     time += 0.1f;
   }
   EXPECT_EQ(frames[0], Events{});
@@ -237,10 +237,10 @@ TEST_F(ScriptedInputPlay, KeysTypingAndSecondsFallInTheirFrames) {
 
 TEST_F(ScriptedInputPlay, TypingGoesOnAcrossStepsAndSendsWholeCharacters) {
   ScriptedInputPlayer player(Parse("0 type x\xC3\xA9\n1 type z\n"));
-  EXPECT_EQ(Frame(player, 0).size(), 3u);
-  EXPECT_EQ(Frame(player, 1), Events{"text \xC3\xA9"});
-  EXPECT_EQ(Frame(player, 2).size(), 3u);
-  EXPECT_EQ(Frame(player, 3), Events{});
+  EXPECT_EQ(PlayFrame(player, 0).size(), 3u);
+  EXPECT_EQ(PlayFrame(player, 1), Events{"text \xC3\xA9"});
+  EXPECT_EQ(PlayFrame(player, 2).size(), 3u);
+  EXPECT_EQ(PlayFrame(player, 3), Events{});
 }
 
 // Text as an input method sends it: all in one frame, no keys but Enter,
@@ -251,25 +251,25 @@ TEST_F(ScriptedInputPlay, TextComesInOneFrameInWholeCharactersAndEnterInItsPlace
   ScriptedInputPlayer player(
       Parse("1 text Zo\xC3\xAB \xC3\x9Cnal\\nok\n2 text " + longText + "\n"));
   const std::string enter = std::to_string(SDLK_RETURN);
-  EXPECT_EQ(Frame(player, 0), Events{});
-  EXPECT_EQ(Frame(player, 1), (Events{"text Zo\xC3\xAB \xC3\x9Cnal", "keydown Return/" + enter,
+  EXPECT_EQ(PlayFrame(player, 0), Events{});
+  EXPECT_EQ(PlayFrame(player, 1), (Events{"text Zo\xC3\xAB \xC3\x9Cnal", "keydown Return/" + enter,
                                       "keyup Return/" + enter, "text ok"}));
-  EXPECT_EQ(Frame(player, 2), (Events{"text abcdefghijklmnopqrstuvwxyz01234", "text " + cyrillic}));
-  EXPECT_EQ(Frame(player, 3), Events{});
+  EXPECT_EQ(PlayFrame(player, 2), (Events{"text abcdefghijklmnopqrstuvwxyz01234", "text " + cyrillic}));
+  EXPECT_EQ(PlayFrame(player, 3), Events{});
 
   // A character is never split across two events.
   ScriptedInputPlayer split(Parse("0 text " + std::string(30, 'x') + cyrillic + "\n"));
-  EXPECT_EQ(Frame(split, 0), (Events{"text " + std::string(30, 'x'), "text " + cyrillic}));
+  EXPECT_EQ(PlayFrame(split, 0), (Events{"text " + std::string(30, 'x'), "text " + cyrillic}));
 }
 
 TEST_F(ScriptedInputPlay, WindowEventsFallInTheirFrames) {
   ScriptedInputPlayer player(Parse("1 window minimized\n1 window focus_lost\n3 window close\n"));
-  EXPECT_EQ(Frame(player, 0), Events{});
-  EXPECT_EQ(Frame(player, 1),
+  EXPECT_EQ(PlayFrame(player, 0), Events{});
+  EXPECT_EQ(PlayFrame(player, 1),
             (Events{"window " + std::to_string(SDL_WINDOWEVENT_MINIMIZED),
                     "window " + std::to_string(SDL_WINDOWEVENT_FOCUS_LOST)}));
-  EXPECT_EQ(Frame(player, 2), Events{});
-  EXPECT_EQ(Frame(player, 3), Events{"window " + std::to_string(SDL_WINDOWEVENT_CLOSE)});
+  EXPECT_EQ(PlayFrame(player, 2), Events{});
+  EXPECT_EQ(PlayFrame(player, 3), Events{"window " + std::to_string(SDL_WINDOWEVENT_CLOSE)});
 }
 
 }  // namespace

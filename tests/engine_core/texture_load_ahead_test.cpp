@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = 70, kHeight = 45;  // not powers of two: padding shows
+constexpr int kPictureWidth = 70, kPictureHeight = 45;  // not powers of two: padding shows
 
 std::uint32_t Texel(int x, int y) {
   return 0xFF000000u | (static_cast<std::uint32_t>(x * 3) << 16) |
@@ -30,9 +30,9 @@ std::uint32_t Texel(int x, int y) {
 }
 
 SDL_Surface* Picture() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < kPictureHeight; ++y)
+    for (int x = 0; x < kPictureWidth; ++x)
       static_cast<std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = Texel(x, y);
   return s;
 }
@@ -89,7 +89,7 @@ TEST(TextureLoadAhead, APictureDecodedAheadIsTheSameAsOneDecodedInPlace) {
       ASSERT_NE(ahead, 0u);
       ASSERT_NE(inPlace, 0u);
       const Texels a = Read(hge, ahead);
-      EXPECT_EQ(a.imageWidth, kWidth);
+      EXPECT_EQ(a.imageWidth, kPictureWidth);
       EXPECT_EQ(a.texels[static_cast<std::size_t>(44) * a.width + 69], Texel(69, 44));
       EXPECT_TRUE(a == Read(hge, inPlace));
       // Taken over once: a second load is a texture of its own.
@@ -224,7 +224,7 @@ TEST(TextureLoadAhead, TheWorkerHandsBackInOrderAndWaitDecodesAQueuedPictureAtOn
   for (const auto& decoded : ahead.TakeDecoded()) {
     names.push_back(decoded.name);
     EXPECT_TRUE(decoded.image.ok());
-    EXPECT_EQ(decoded.image.imageWidth, kWidth);
+    EXPECT_EQ(decoded.image.imageWidth, kPictureWidth);
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"one", "three", "two"}));

@@ -31,7 +31,7 @@ end
 // taking clicks from about 138). The bandit looks in at the window from
 // about 142 for three seconds and comes again 1.5 s after he has gone: a
 // round of about 5.3 s. Caught at 160.
-const char kToTheLocation[] = "90 click left 512 440\n120 click left 512 400\n";
+const char kPlayThenLocation[] = "90 click left 512 440\n120 click left 512 400\n";
 const char kCatch[] = "160 click left 364 270\n";
 constexpr int kRound = 60;
 
@@ -44,39 +44,39 @@ std::string ClicksAtTheWindow(int from) {
   return steps;
 }
 
-enum class End { kRunsOn, kClose, kKill };
+enum class BanditRunEnd { kRunsOn, kClose, kKill };
 
-struct Case {
+struct BanditCase {
   const char* name;
   std::string after;  // steps after the catch, in the same run
-  End end;            // how the run with the catch ends
+  BanditRunEnd end;            // how the run with the catch ends
   int watchFrom;      // when the clicks at the window start (in the run after a restart)
   const char* screens = nullptr;  // how the screen log of a run that goes on ends
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BanditCase& c, std::ostream* out) { *out << c.name; }
 
-const Case kCases[] = {
+const BanditCase kBanditCases[] = {
     // Pictures, then Names: the location fades to black and is built again,
     // taking clicks from about 197.
-    {"BuiltAgainWithNames", "170 click left 959 35\n180 click left 959 35\n", End::kRunsOn, 200,
+    {"BuiltAgainWithNames", "170 click left 959 35\n180 click left 959 35\n", BanditRunEnd::kRunsOn, 200,
      "g_selector_screen -> loc_demo\nloc_demo -> g_build_again_screen\n"
      "g_build_again_screen -> loc_demo\n"},
     // Back to the selector, then Location again (taking clicks from about
     // 213).
-    {"EnteredAgain", "170 click left 162 730\n200 click left 512 400\n", End::kRunsOn, 215,
+    {"EnteredAgain", "170 click left 162 730\n200 click left 512 400\n", BanditRunEnd::kRunsOn, 215,
      "loc_demo -> g_selector_screen\ng_selector_screen -> loc_demo\n"},
     // Ended in the frame after the catch; started again and the location
     // entered.
-    {"ClosedRightAfter", "161 key F9\n", End::kClose, 140},
-    {"KilledRightAfter", "161 key F9\n", End::kKill, 140},
+    {"ClosedRightAfter", "161 key F9\n", BanditRunEnd::kClose, 140},
+    {"KilledRightAfter", "161 key F9\n", BanditRunEnd::kKill, 140},
 };
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-class BanditKept : public ::testing::TestWithParam<Case> {
+class BanditKept : public ::testing::TestWithParam<BanditCase> {
  protected:
   BanditKept() {
     AppendFile(game.FirstScript(), kScreenLog);
@@ -89,13 +89,13 @@ class BanditKept : public ::testing::TestWithParam<Case> {
 };
 
 TEST_P(BanditKept, ACaughtBanditDoesNotComeBack) {
-  const Case& c = GetParam();
+  const BanditCase& c = GetParam();
   const std::string folder = game.UserFolder();
   const std::string caught = folder + "caught";
   const std::string watch = ClicksAtTheWindow(c.watchFrom);
   const int watched = c.watchFrom + kRound + 2;
-  const std::string steps = std::string(kToTheLocation) + kCatch + c.after;
-  if (c.end == End::kRunsOn) {
+  const std::string steps = std::string(kPlayThenLocation) + kCatch + c.after;
+  if (c.end == BanditRunEnd::kRunsOn) {
     WriteFile(input, steps + watch);
     ASSERT_EQ(game.Run(watched, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
     EXPECT_EQ(ReadFile(caught), "caught\n");
@@ -109,21 +109,21 @@ TEST_P(BanditKept, ACaughtBanditDoesNotComeBack) {
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(game.WaitForHold(pid)) << game.Stderr();
   EXPECT_EQ(ReadFile(caught), "caught\n");
-  EXPECT_EQ(game.EndHeld(pid, c.end == End::kClose ? SIGTERM : SIGKILL),
-            c.end == End::kClose ? 0 : 128 + SIGKILL)
+  EXPECT_EQ(game.EndHeld(pid, c.end == BanditRunEnd::kClose ? SIGTERM : SIGKILL),
+            c.end == BanditRunEnd::kClose ? 0 : 128 + SIGKILL)
       << game.Stderr();
   EXPECT_NE(ReadFile(folder + "save.tbl").find("[\"loc_demo_bandit_caught\"] = true"),
             std::string::npos);
 
   // Started again: the clicks at the window catch nobody.
   std::remove(caught.c_str());
-  WriteFile(input, std::string(kToTheLocation) + watch);
+  WriteFile(input, std::string(kPlayThenLocation) + watch);
   ASSERT_EQ(game.Run(watched, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
   EXPECT_FALSE(Exists(caught));
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoLocation, BanditKept, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(DemoLocation, BanditKept, ::testing::ValuesIn(kBanditCases),
+                         [](const ::testing::TestParamInfo<BanditCase>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -28,7 +28,7 @@ function Test_Note(text)
 end
 )";
 
-const char kLocationRecords[] = R"(
+const char kEpisodeLocationRecords[] = R"(
 local all_found = Loc_OnAllFound
 function Loc_OnAllFound(kind)
   Test_Note("location all found " .. kind)
@@ -125,7 +125,7 @@ class DemoEpisodeGame : public ::testing::Test {
     const std::string scripts = game.GameFolder() + "assets/data/scripts/";
     AppendFile(game.FirstScript(), kScreenLog);
     AppendFile(game.FirstScript(), kNote);
-    AppendFile(scripts + "loc_demo.lua", kLocationRecords);
+    AppendFile(scripts + "loc_demo.lua", kEpisodeLocationRecords);
     AppendFile(scripts + "screen_minigame.lua", kMiniGameRecords);
     AppendFile(scripts + "screen_selector.lua", kSelectorRecords);
     // The hall of fame is the test's, and scrambles with a table it can undo.

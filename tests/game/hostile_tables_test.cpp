@@ -43,7 +43,7 @@ end
 table.insert(g_main_screen.controls, top)
 )";
 
-std::string WithoutLineNumbers(const std::string& text) {
+std::string WithCppLinesAsN(const std::string& text) {
   return std::regex_replace(text, std::regex(R"(\.cpp\(\d+\))"), ".cpp(N)");
 }
 
@@ -51,7 +51,7 @@ std::string WithoutLineNumbers(const std::string& text) {
 std::string ExceptionLine(const std::string& stderrText) {
   const std::size_t at = stderrText.find("Exception: ");
   if (at == std::string::npos) return "<none>";
-  return WithoutLineNumbers(stderrText.substr(at, stderrText.find('\n', at) - at));
+  return WithCppLinesAsN(stderrText.substr(at, stderrText.find('\n', at) - at));
 }
 
 TEST(GameHostileTables, AScheduledCallWith7000ParamsGetsThemAll) {

@@ -21,7 +21,7 @@
 namespace {
 
 // What the location tells its scripts.
-const std::string kLocationRecords = R"(
+const std::string kDemoLocationRecords = R"(
 local function note(text)
   local file = io.open(hge.get_path_to_user_data() .. "location", "ab")
   file:write(text, "\n")
@@ -107,7 +107,7 @@ class DemoLocationGame : public ::testing::Test {
  protected:
   DemoLocationGame() {
     AppendFile(game.FirstScript(), kScreenLog);
-    AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", kLocationRecords);
+    AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", kDemoLocationRecords);
     WriteFile(input, kToLocationInput);
   }
 

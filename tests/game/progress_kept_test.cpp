@@ -107,7 +107,7 @@ end
 
 // Added to the location's script: what it tells the scripts, and when a
 // twin lands in the inventory or the evidence list.
-const std::string kLocationRecords = R"(
+const std::string kProgressLocationRecords = R"(
 local function note(text) Test_Note(text) end
 )" + std::string(kLocationHandlerNotes) + R"(
 function Test_Landed(event, sender) Test_Note("landed " .. sender) end
@@ -236,14 +236,14 @@ Step Click(int frame, const Point& at) {
 // The end of a first run: the window's close request, or a kill (just after
 // a save of the test's own, or with none: what the game saved itself), in
 // the frame after the last step.
-enum class End { kRunsOut, kClose, kKillAfterSave, kKill };
+enum class ProgressRunEnd { kRunsOut, kClose, kKillAfterSave, kKill };
 
 struct ProgressCase {
   const char* name;
   std::string copyChanges;
   const char* save;  // the save the first run starts with; null: a returning player's
   std::vector<Step> first;
-  End end;
+  ProgressRunEnd end;
   std::vector<Step> second;  // after the restart
   // Records of the last run that must come in this order.
   std::vector<std::string> expected;
@@ -291,7 +291,7 @@ ProgressCase ShapeCase(const char* name, const std::string& fields,
                  "",
                  saves.back().c_str(),
                  Join<Step>({Click(0, kCupPiece), Click(5, kKeyPiece)}, KeyToBoxThenGem(60)),
-                 End::kRunsOut,
+                 ProgressRunEnd::kRunsOut,
                  {},
                  Join<std::string>({Field(true, kCupPiece, "piece"), Field(true, kKeyPiece, "piece")},
                                    KeyToBoxThenGemRecords())};
@@ -308,7 +308,7 @@ std::vector<ProgressCase> Cases() {
        Join<Step>({Click(0, kCupPiece), Click(20, kBackButton),
                    Click(20 + kReentry, kCupSecondPiece), Click(25 + kReentry, kKeyPiece)},
                   KeyToBoxThenGem(70 + kReentry)),
-       End::kRunsOut,
+       ProgressRunEnd::kRunsOut,
        {},
        Join<std::string>({Field(true, kCupPiece, "piece"), Field(true, kCupSecondPiece, "piece"),
                           "landed ev_note_loc", "landed ii_key_loc"},
@@ -317,7 +317,7 @@ std::vector<ProgressCase> Cases() {
        CupInTwoPieces(),
        nullptr,
        {Click(0, kCupPiece), {25, "key F9"}},
-       End::kClose,
+       ProgressRunEnd::kClose,
        Join<Step>({Click(0, kCupSecondPiece), Click(5, kKeyPiece)}, KeyToBoxThenGem(50)),
        Join<std::string>({Field(true, kCupSecondPiece, "piece"), "landed ev_note_loc",
                           "landed ii_key_loc"},
@@ -326,21 +326,21 @@ std::vector<ProgressCase> Cases() {
        "",
        nullptr,
        {Click(0, kKeyPiece), {5, "key F9"}},
-       End::kClose,
+       ProgressRunEnd::kClose,
        Join<Step>({Click(0, kCupPiece)}, KeyToBoxThenGem(5)),
        Join<std::string>({Field(true, kCupPiece, "piece")}, KeyToBoxThenGemRecords())},
       {"KilledHalfASecondAfterFindingTheKeyAndASave",
        "",
        nullptr,
        {Click(0, kKeyPiece), {5, "key F10"}},
-       End::kKillAfterSave,
+       ProgressRunEnd::kKillAfterSave,
        Join<Step>({Click(0, kCupPiece)}, KeyToBoxThenGem(5)),
        Join<std::string>({Field(true, kCupPiece, "piece")}, KeyToBoxThenGemRecords())},
       {"ClosedWhileTheKeyFliesToTheInventory",
        "",
        nullptr,
        {Click(0, kKeyPiece), {20, "key F9"}},
-       End::kClose,
+       ProgressRunEnd::kClose,
        Join<Step>({Click(0, kCupPiece)}, KeyToBoxThenGem(5)),
        Join<std::string>({Field(true, kCupPiece, "piece")}, KeyToBoxThenGemRecords())},
       {"ClosedWhileTheKeyFliesBackToItsSlot",
@@ -348,7 +348,7 @@ std::vector<ProgressCase> Cases() {
        nullptr,
        Join<Step>(findCupAndKey,
                   {Click(60, kInventory[0]), Click(65, kEmptyField), {66, "key F9"}}),
-       End::kClose,
+       ProgressRunEnd::kClose,
        KeyToBoxThenGem(0),
        KeyToBoxThenGemRecords()},
       {"KilledWhileTheKeyFliesBackToItsSlotAfterASave",
@@ -356,14 +356,14 @@ std::vector<ProgressCase> Cases() {
        nullptr,
        Join<Step>(findCupAndKey,
                   {Click(60, kInventory[0]), Click(65, kEmptyField), {66, "key F10"}}),
-       End::kKillAfterSave,
+       ProgressRunEnd::kKillAfterSave,
        KeyToBoxThenGem(0),
        KeyToBoxThenGemRecords()},
       {"ClosedWhileCarryingTheKey",
        "",
        nullptr,
        Join<Step>(findCupAndKey, {Click(60, kInventory[0]), {65, "key F9"}}),
-       End::kClose,
+       ProgressRunEnd::kClose,
        Join<Step>({Click(0, kCoin), Click(5, kBox)}, KeyToBoxThenGem(10)),
        Join<std::string>({Field(true, kCoin), Field(false, kBox)}, KeyToBoxThenGemRecords())},
       {"LeftWhileTheCupAndTheKeyFly",
@@ -371,7 +371,7 @@ std::vector<ProgressCase> Cases() {
        nullptr,
        Join<Step>({Click(0, kCupPiece), Click(1, kKeyPiece), Click(3, kBackButton)},
                   KeyToBoxThenGem(3 + kReentry)),
-       End::kRunsOut,
+       ProgressRunEnd::kRunsOut,
        {},
        // Leaving strikes out both names at once: both twins fly, the bag's
        // first.
@@ -382,7 +382,7 @@ std::vector<ProgressCase> Cases() {
        {Click(0, kInventory[0]), Click(5, kBox), Click(20, kInventory[0]), Click(25, kBoxes[1]),
         Click(40, kInventory[1]), Click(45, kBoxes[0]), Click(60, kInventory[1]),
         Click(65, kBoxes[2]), Click(85, kGemPiece)},
-       End::kRunsOut,
+       ProgressRunEnd::kRunsOut,
        {},
        {"inventory true", Field(true, kBox), "inventory true", Field(true, kBoxes[1]),
         "inventory true", Field(true, kBoxes[0]), "inventory true", Field(true, kBoxes[2]),
@@ -394,7 +394,7 @@ std::vector<ProgressCase> Cases() {
        kBoxWaitsForItsScript,
        nullptr,
        {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kBox), {70, "key F9"}},
-       End::kClose,
+       ProgressRunEnd::kClose,
        {Click(0, kCupPiece), Click(5, kGemPiece)},
        {Field(true, kCupPiece, "piece"), Field(true, kGemPiece, "piece"), "all found search_item"},
        {"inventory true", "box waits", Field(true, kBox)},
@@ -404,7 +404,7 @@ std::vector<ProgressCase> Cases() {
        nullptr,
        {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kBox), Click(70, kBackButton),
         {100, "key F9"}},
-       End::kKill,
+       ProgressRunEnd::kKill,
        {Click(0, kCupPiece), Click(5, kGemPiece)},
        {Field(true, kCupPiece, "piece"), Field(true, kGemPiece, "piece"), "all found search_item"},
        {"inventory true", "box waits", Field(true, kBox)},
@@ -416,7 +416,7 @@ std::vector<ProgressCase> Cases() {
        kBoxWaitsForItsScript + kSecondBoxOnTheKey,
        nullptr,
        {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kBox), {70, "key F9"}},
-       End::kClose,
+       ProgressRunEnd::kClose,
        {Click(0, kBoxes[0]), Click(5, kCupPiece), Click(10, kGemPiece)},
        {"locked ui_box2", Field(true, kCupPiece, "piece"), Field(true, kGemPiece, "piece"),
         "all found search_item"},
@@ -426,7 +426,7 @@ std::vector<ProgressCase> Cases() {
        kDoorWaitsForItsScript,
        nullptr,
        {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kDoor), {70, "key F9"}},
-       End::kClose,
+       ProgressRunEnd::kClose,
        {Click(0, kDoor), Click(5, kCupPiece), Click(10, kBox), Click(30, kGemPiece)},
        {"door leads to g_minigame_screen", Field(true, kDoor), Field(true, kCupPiece, "piece"),
         Field(true, kBox), Field(true, kGemPiece, "piece"), "all found search_item"},
@@ -437,7 +437,7 @@ std::vector<ProgressCase> Cases() {
        nullptr,
        {Click(0, kKeyPiece), Click(60, kInventory[0]), Click(65, kDoor), Click(70, kBackButton),
         {100, "key F9"}},
-       End::kKill,
+       ProgressRunEnd::kKill,
        {Click(0, kDoor), Click(5, kCupPiece), Click(10, kBox), Click(30, kGemPiece)},
        {"door leads to g_minigame_screen", Field(true, kDoor), Field(true, kCupPiece, "piece"),
         Field(true, kBox), Field(true, kGemPiece, "piece"), "all found search_item"},
@@ -450,14 +450,14 @@ std::vector<ProgressCase> Cases() {
        "",
        nullptr,
        Join<Step>(findCupAndKey, {{70, "key F9"}}),
-       End::kKill,
+       ProgressRunEnd::kKill,
        KeyToBoxThenGem(0),
        KeyToBoxThenGemRecords()},
       {"KilledThreeSecondsAfterTheLocationWasComplete",
        "",
        nullptr,
        Join<Step>(Join<Step>(findCupAndKey, KeyToBoxThenGem(60)), {{125, "key F9"}}),
-       End::kKill,
+       ProgressRunEnd::kKill,
        // The "Well done!" dialog, should it show again, is answered first.
        {Click(20, kStayHere), Click(30, kCupPiece), Click(35, kGemPiece)},
        {Field(false, kCupPiece), Field(false, kGemPiece)},
@@ -469,7 +469,7 @@ std::vector<ProgressCase> Cases() {
        kNoStrikeBurst,
        nullptr,
        Join<Step>(findCupAndKey, KeyToBoxThenGem(60)),
-       End::kRunsOut,
+       ProgressRunEnd::kRunsOut,
        {},
        Join<std::string>({Field(true, kCupPiece, "piece"), Field(true, kKeyPiece, "piece")},
                          KeyToBoxThenGemRecords())},
@@ -509,7 +509,7 @@ std::vector<ProgressCase> Cases() {
        "\xEF\xBB\xBFg_user_data = { intro_seen = true, loc_demo = { founded_search_items = "
        "{ si_cup = \"\" }, evidence_items_on_location = { ev_note_loc = \"\" } } }\n",
        Join<Step>({Click(0, kCupPiece), Click(5, kKeyPiece)}, KeyToBoxThenGem(60)),
-       End::kRunsOut,
+       ProgressRunEnd::kRunsOut,
        {},
        Join<std::string>({Field(false, kCupPiece), Field(true, kKeyPiece, "piece")},
                          KeyToBoxThenGemRecords())},
@@ -554,7 +554,7 @@ class ProgressKept : public ::testing::TestWithParam<ProgressCase> {
     AppendFile(game.FirstScript(), kHoldOnF9);
     AppendFile(game.FirstScript(), kTestScript);
     AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua",
-               kLocationRecords + GetParam().copyChanges);
+               kProgressLocationRecords + GetParam().copyChanges);
     if (GetParam().save) WriteFile(game.UserFolder() + "save.tbl", GetParam().save);
   }
 
@@ -601,14 +601,14 @@ TEST_P(ProgressKept, TheLocationCanStillBeCompleted) {
   const ProgressCase& c = GetParam();
   const std::string folder = game.UserFolder();
   WriteFile(input, InputFile(c.first));
-  if (c.end == End::kRunsOut) {
+  if (c.end == ProgressRunEnd::kRunsOut) {
     ASSERT_EQ(game.Run(LastFrame(c.first), {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
   } else {
     const pid_t pid = game.Start(100000, {{"HARROWMERE_INPUT", input}});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(game.WaitForHold(pid)) << game.Stderr();
-    EXPECT_EQ(game.EndHeld(pid, c.end == End::kClose ? SIGTERM : SIGKILL),
-              c.end == End::kClose ? 0 : 128 + SIGKILL)
+    EXPECT_EQ(game.EndHeld(pid, c.end == ProgressRunEnd::kClose ? SIGTERM : SIGKILL),
+              c.end == ProgressRunEnd::kClose ? 0 : 128 + SIGKILL)
         << game.Stderr();
     ExpectLocationReadyInTime();
     ExpectFirstRunGotThere();
@@ -619,7 +619,7 @@ TEST_P(ProgressKept, TheLocationCanStillBeCompleted) {
     ASSERT_EQ(game.Run(LastFrame(c.second), {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
   }
   ExpectLocationReadyInTime();
-  if (c.end == End::kRunsOut) ExpectSaved();
+  if (c.end == ProgressRunEnd::kRunsOut) ExpectSaved();
   const std::string records = ReadFile(folder + "records");
   std::string missing;
   EXPECT_TRUE(InOrder(records, c.expected, &missing)) << "missing: " << missing << "\n"

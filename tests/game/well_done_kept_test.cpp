@@ -44,26 +44,26 @@ constexpr int kWhileItShows = 260;
 // A later start: Play, then Location; the dialog comes a second after the
 // location (if it is due); Stay here answers it.
 const char kEnter[] = "90 click left 512 440\n120 click left 512 400\n";
-const char kStayHere[] = "160 click left 602 400\n";
+const char kStayHereClick[] = "160 click left 602 400\n";
 constexpr int kEntered = 170;
 
-enum class End { kClose, kKill };
+enum class WellDoneRunEnd { kClose, kKill };
 
-struct Case {
+struct WellDoneCase {
   const char* name;
   int holdFrame;
-  End end;
+  WellDoneRunEnd end;
 };
 
 // Ended between the last find and the dialog, or while it shows.
-const Case kCases[] = {
-    {"ClosedBeforeTheDialog", kBeforeTheDialog, End::kClose},
-    {"ClosedWhileItShows", kWhileItShows, End::kClose},
-    {"KilledBeforeTheDialog", kBeforeTheDialog, End::kKill},
-    {"KilledWhileItShows", kWhileItShows, End::kKill},
+const WellDoneCase kWellDoneCases[] = {
+    {"ClosedBeforeTheDialog", kBeforeTheDialog, WellDoneRunEnd::kClose},
+    {"ClosedWhileItShows", kWhileItShows, WellDoneRunEnd::kClose},
+    {"KilledBeforeTheDialog", kBeforeTheDialog, WellDoneRunEnd::kKill},
+    {"KilledWhileItShows", kWhileItShows, WellDoneRunEnd::kKill},
 };
 
-class WellDoneKept : public ::testing::TestWithParam<Case> {
+class WellDoneKept : public ::testing::TestWithParam<WellDoneCase> {
  protected:
   WellDoneKept() {
     AppendFile(game.FirstScript(), kHoldOnF9);
@@ -84,10 +84,10 @@ class WellDoneKept : public ::testing::TestWithParam<Case> {
   const std::string input = game.Home() + "/input.txt";
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WellDoneCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(WellDoneKept, TheDialogComesOnTheNextEntryUntilAnswered) {
-  const Case& c = GetParam();
+  const WellDoneCase& c = GetParam();
   const std::string folder = game.UserFolder();
   WriteFile(input, std::string(kToTheLastFind) + std::to_string(c.holdFrame) + " key F9\n");
   const pid_t pid = game.Start(100000, {{"HARROWMERE_INPUT", input}});
@@ -96,21 +96,21 @@ TEST_P(WellDoneKept, TheDialogComesOnTheNextEntryUntilAnswered) {
   // Where the first run was: the dialog not yet asked for, or shown.
   const std::string first = ReadFile(folder + "dialog");
   EXPECT_EQ(first.empty(), c.holdFrame == kBeforeTheDialog) << first;
-  EXPECT_EQ(game.EndHeld(pid, c.end == End::kClose ? SIGTERM : SIGKILL),
-            c.end == End::kClose ? 0 : 128 + SIGKILL)
+  EXPECT_EQ(game.EndHeld(pid, c.end == WellDoneRunEnd::kClose ? SIGTERM : SIGKILL),
+            c.end == WellDoneRunEnd::kClose ? 0 : 128 + SIGKILL)
       << game.Stderr();
 
   // Entered again: the dialog comes a second after the location; answered,
   // it stays away on the next entries, also after a restart.
-  const std::string again = Enter(std::string(kEnter) + kStayHere);
+  const std::string again = Enter(std::string(kEnter) + kStayHereClick);
   EXPECT_EQ(again.rfind("well done shown at ", 0), 0u) << again;
   EXPECT_EQ(Count(again, "well done shown"), 1u) << again;
   EXPECT_EQ(Enter(kEnter), "");
   EXPECT_NE(ReadFile(folder + "save.tbl").find("[\"loc_demo_done\"] = true"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoLocation, WellDoneKept, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(DemoLocation, WellDoneKept, ::testing::ValuesIn(kWellDoneCases),
+                         [](const ::testing::TestParamInfo<WellDoneCase>& info) {
                            return std::string(info.param.name);
                          });
 

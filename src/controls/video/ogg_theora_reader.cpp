@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kOggTheoraReaderFile = "src\\video";
+const char* const kVideoFile = "src\\video";
 
 // theora_decode_packetin's answer to a packet that is not Theora data.
 constexpr int kBadPacket = -24;
@@ -79,7 +79,7 @@ void OggTheoraReader::QueueReadyPages() {
 void OggTheoraReader::Fail(int line, const char* words, int error) const {
   std::string text = std::string(words) + " " + m_path;
   if (error) text += std::string(": ") + std::strerror(error);
-  throw crush_exception(kOggTheoraReaderFile, line, text);
+  throw crush_exception(kVideoFile, line, text);
 }
 
 void OggTheoraReader::Open(const std::string& path) {
@@ -174,7 +174,7 @@ void OggTheoraReader::ReadOtherHeaders(int headers) {
 
 void OggTheoraReader::StartDecoder() {
   if (m_info.width > kMaxFrameSide || m_info.height > kMaxFrameSide)
-    throw crush_exception(kOggTheoraReaderFile, __LINE__,
+    throw crush_exception(kVideoFile, __LINE__,
                           "video frame too large: " + std::to_string(m_info.width) + "x" +
                               std::to_string(m_info.height) + " (at most " +
                               std::to_string(kMaxFrameSide) + " a side): " + m_path);

@@ -25,10 +25,9 @@
 #include "lua/lua_support.h"
 #include "lua/user_data_lua_table_wrapper.h"
 #include "screens/location/location_items.h"
+#include "screens/location/location_screen_file.h"
 
 namespace {
-
-const char* const kLocationItemsLoadingFile = "src\\screens\\location_screen";
 
 // Pushes the location table and its field `key`; false when either is not a
 // table. The caller's stack guard drops both.
@@ -108,7 +107,7 @@ std::string Cause(const std::exception& e) { return e.what(); }
 // Pushes entry i of a kind's array on top; one that is no table is refused
 // with a text that names the array, the index and the location.
 void PushEntry(lua_State* L, int i, const char* list, const char* screenId) {
-  lua_push_table_element(L, i, kLocationItemsLoadingFile, __LINE__, list,
+  lua_push_table_element(L, i, kLocationScreenFile, __LINE__, list,
                          std::string(" on screen with id: ") + screenId);
 }
 
@@ -117,7 +116,7 @@ std::shared_ptr<Piece> ReadPiece(lua_State* L, const std::shared_ptr<SearchItem>
                                  const hgeVector& markOffset) {
   const std::string pieceId = lua_get_string(L, "id", "");
   hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
-  if (!full) throw crush_exception(kLocationItemsLoadingFile, __LINE__, "no full_sprite in piece.");
+  if (!full) throw crush_exception(kLocationScreenFile, __LINE__, "no full_sprite in piece.");
   hgeSprite* cut = lua_get_sprite(L, "cut_sprite", false);
   hgeSprite* stroke = lua_get_sprite(L, "stroke_sprite", false);
   const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + markOffset;
@@ -153,7 +152,7 @@ std::shared_ptr<SearchItem> ReadSearchItem(lua_State* L, const char* screenId, h
   *sprite = lua_get_sprite(L, "sprite", false);
   if (!*sprite)
     throw crush_exception(
-        kLocationItemsLoadingFile, __LINE__,
+        kLocationScreenFile, __LINE__,
         "no sprite in searchItem. id of search item: " + id + " on screen with id: " + screenId);
   const bool enabled = ReadEnabled(L);
   hgeFont* font = lua_get_font(L, "custom_font", false);
@@ -175,11 +174,11 @@ std::shared_ptr<SearchItem> ReadSearchItem(lua_State* L, const char* screenId, h
 void ReadPieces(lua_State* L, const std::shared_ptr<SearchItem>& item, const hgeVector& markOffset,
                 const char* screenId) {
   lua_getfield(L, -1, "pieces");
-  if (!lua_istable(L, -1)) throw crush_exception(kLocationItemsLoadingFile, __LINE__, "no pieces in searchItem.");
+  if (!lua_istable(L, -1)) throw crush_exception(kLocationScreenFile, __LINE__, "no pieces in searchItem.");
   const int pieces = ArrayLength(L);
   for (int k = 1; k <= pieces; ++k) {
     lua_push_table_element(
-        L, k, kLocationItemsLoadingFile, __LINE__, "pieces",
+        L, k, kLocationScreenFile, __LINE__, "pieces",
         " of search item with id: " + item->GetId() + " on screen with id: " + screenId);
     item->AddPiece(ReadPiece(L, item, markOffset));
     lua_pop(L, 1);
@@ -254,7 +253,7 @@ static void LoadSlotItems(lua_State* L, const char* screenId, const char* common
           list->push_back(item);
         }
       } catch (const std::exception& e) {
-        throw crush_exception(kLocationItemsLoadingFile, __LINE__,
+        throw crush_exception(kLocationScreenFile, __LINE__,
                               std::string("can't load ") + kindName + " with index:" +
                                   IntToString(i) + " couse:" + Cause(e));
       }
@@ -262,7 +261,7 @@ static void LoadSlotItems(lua_State* L, const char* screenId, const char* common
     }
     for (const auto& item : *list) drawList->push_back(item);
   } catch (const std::exception& e) {
-    throw crush_exception(kLocationItemsLoadingFile, __LINE__,
+    throw crush_exception(kLocationScreenFile, __LINE__,
                           std::string("can't load ") + kindName + "s on location: " + screenId +
                               " couse: " + Cause(e));
   }

@@ -18,10 +18,9 @@
 #include "managers/cursor_manager.h"
 #include "screens/location/location_rules.h"
 #include "screens/location/location_screen.h"
+#include "screens/location/location_screen_file.h"
 
 namespace {
-
-const char* const kLocationNotificationsFile = "src\\screens\\location_screen";
 
 bool IsGameMode(const char* mode) { return UserDataLuaTableWrapper::GetString("game_mode") == mode; }
 
@@ -60,7 +59,7 @@ void LocationScreen::CanUserClickAnyItem(IObject* sender, const std::string& kin
       return;
     }
     lua_pushlstring(L, kind.data(), kind.size());
-    if (lua_pcall(L, 1, 0, 0) != 0) lua_throw_call_error(L, kLocationNotificationsFile, __LINE__, onAllFound);
+    if (lua_pcall(L, 1, 0, 0) != 0) lua_throw_call_error(L, kLocationScreenFile, __LINE__, onAllFound);
     return;
   }
   auto* searchItem = dynamic_cast<SearchItem*>(sender);
@@ -84,7 +83,7 @@ void LocationScreen::CanUserFindAnyItem() {
     if (lua_isfunction(L, -1)) {
       lua_pushlstring(L, GetId().data(), GetId().size());
       if (lua_pcall(L, 1, 2, 0) != 0)
-        lua_throw_call_error(L, kLocationNotificationsFile, __LINE__, "LocationManager_IsSublocationsCompleted");
+        lua_throw_call_error(L, kLocationScreenFile, __LINE__, "LocationManager_IsSublocationsCompleted");
       const bool first = lua_toboolean(L, -2) != 0;
       const bool second = lua_toboolean(L, -1) != 0;
       lua_pop(L, 2);
@@ -111,7 +110,7 @@ bool LocationScreen::IsLocationComplete() {
 int LocationScreen::GetSearchItemIndex(const std::string& id) {
   int index = 0;
   if (!TryGetSearchItemIndex(id, &index))
-    throw crush_exception(kLocationNotificationsFile, __LINE__, "can't find search item by id: " + id);
+    throw crush_exception(kLocationScreenFile, __LINE__, "can't find search item by id: " + id);
   return index;
 }
 

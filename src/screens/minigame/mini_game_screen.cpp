@@ -11,12 +11,9 @@
 #include "lua/lua_support.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
+#include "screens/minigame/mini_game_screen_file.h"
 #include "screens/minigame/sub_game_bandits_fire.h"
 #include "screens/minigame/sub_game_items_search.h"
-
-namespace {
-const char* const kMiniGameScreenFile = "src\\screens\\mini_game_screen";
-}  // namespace
 
 MiniGameScreen::MiniGameScreen(HGE* engine, const std::string& scriptFile, const std::string& id)
     : AScreen(engine, scriptFile, id), m_current(0) {

@@ -14,9 +14,9 @@
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
 #include "screens/minigame/bandit_control.h"
+#include "screens/minigame/mini_game_screen_file.h"
 
 namespace {
-const char* const kFile = "src/screens/mini_game_screen";
 // Draws after which PickBandit stops checking.
 const int kMaxRejections = 1001;
 
@@ -28,7 +28,7 @@ ClassSettings<MiniGameScreen::SubGameBanditsFire::CommonData>& GallerySettings()
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key) {
   hgeAnimation* shared = lua_get_anim(L, key);
   if (!shared)
-    throw crush_exception(kFile, __LINE__,
+    throw crush_exception(kMiniGameScreenFileSlashed, __LINE__,
                           std::string("Can't load '") + key +
                               "' for Bandits. Look at fire_common_data.");
   return std::make_shared<hgeAnimation>(*shared);
@@ -104,7 +104,7 @@ void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& s
   if (!lua_istable(L, -1)) return;
   const int count = static_cast<int>(lua_objlen(L, -1));
   for (int i = 1; i <= count; ++i) {
-    lua_push_table_element(L, i, kFile, __LINE__, "bandits",
+    lua_push_table_element(L, i, kMiniGameScreenFileSlashed, __LINE__, "bandits",
                            " of sub-game " + std::to_string(GetNumber()) + " on screen with id: " +
                                screenId);
     auto bandit = std::make_shared<Bandit>(false, false);

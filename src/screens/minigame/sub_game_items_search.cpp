@@ -7,9 +7,9 @@
 #include "hge_engine_ref.h"
 #include "items/held_item.h"
 #include "items/item_records.h"
+#include "screens/minigame/mini_game_screen_file.h"
 
 namespace {
-const char* const kSubGameItemsSearchFile = "src/screens/mini_game_screen";
 // A flight home ends long before this; the bound only keeps a stuck one from
 // hanging the screen change.
 const int kMaxReturnSteps = 100000;
@@ -44,7 +44,7 @@ void MiniGameScreen::SubGameItemsSearch::Load(lua_State* L, const std::string& s
   if (lua_istable(L, -1)) {
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int i = 1; i <= count; ++i) {
-      lua_push_table_element(L, i, kSubGameItemsSearchFile, __LINE__, "usable_items",
+      lua_push_table_element(L, i, kMiniGameScreenFileSlashed, __LINE__, "usable_items",
                              " of sub-game " + std::to_string(GetNumber()) +
                                  " on screen with id: " + screenId);
       auto object = std::make_shared<UsableItem>();
@@ -169,7 +169,7 @@ void MiniGameScreen::SubGameItemsSearch::RenderLayer(const std::string&) {
         continue;
       const std::shared_ptr<EvidenceItem> linked = EvidenceItem::FindById(object->GetLinkedId());
       if (!linked)
-        throw crush_exception(kSubGameItemsSearchFile, __LINE__,
+        throw crush_exception(kMiniGameScreenFileSlashed, __LINE__,
                               "Evidence Item with id:'" + object->GetLinkedId() + "' not found.");
       if (!Owns(*linked) || object == pointed) continue;
       object->Render();

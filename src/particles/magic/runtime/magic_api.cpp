@@ -14,7 +14,9 @@
 #include "particles/magic/runtime/particle_emitter.h"
 #include "particles/magic/runtime/ptc_parser.h"
 
-using namespace magic_runtime;
+// Inside the runtime's namespace so that its names stay out of the files built
+// after this one; the C functions keep their global C names.
+namespace magic_runtime {
 
 namespace {
 
@@ -504,6 +506,8 @@ int Magic_GetParticleCount(HM_EMITTER h) {
   return e->ParticleCount();
 }
 
+#undef MAGIC_WITH_EMITTER
+
 int Magic_GetEmitterCount(HM_EMITTER h) {
   const Found* f = Find(h);
   if (!f) return 0;
@@ -675,3 +679,5 @@ int Magic_CreateAtlases(int width, int height, int step, float scale_step) {
 }
 
 }  // extern "C"
+
+}  // namespace magic_runtime
