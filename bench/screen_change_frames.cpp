@@ -10,7 +10,11 @@
 // 33 ms (two frames at 60 Hz). A probe of fixed work beside the run shows what
 // the machine alone makes of a frame of that kind: where its worst is far
 // over its median, so are the program's frames, and the goal cannot be
-// judged there.
+// judged there. Each run starts with a cold driver cache (a fresh shader
+// cache folder): a software renderer builds each draw state's program at
+// its first use unless its on-disk cache has it, so only a cold run shows
+// whether a first use still falls in a visible frame. Five runs; the figures
+// are their median and their worst.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -136,13 +140,18 @@ void BM_ScreenChanges(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove(stats, ec);
     std::filesystem::remove(notes, ec);
+    const std::string cache = (game.Root() / "cache").string();
+    std::filesystem::remove_all(cache, ec);
+    std::filesystem::create_directories(cache, ec);
     NoiseProbe probe;
     probe.Start(kProbeWorkMs, 1000.0 / 60.0);
     const ScratchGame::Run run = game.RunToTheEnd({{"HARROWMERE_VSYNC", "0"},
                                                    {"HARROWMERE_FRAMES", std::to_string(kFrames)},
                                                    {"HARROWMERE_FRAME_TIME", "0.0166667"},
                                                    {"HARROWMERE_FRAME_STATS", stats},
-                                                   {"HARROWMERE_INPUT", input}});
+                                                   {"HARROWMERE_INPUT", input},
+                                                   {"XDG_CACHE_HOME", cache},
+                                                   {"MESA_SHADER_CACHE_DIR", cache}});
     std::vector<double> probed = probe.Stop();
     const std::vector<double> frames = ReadFrames(ReadWholeFile(stats));
     const std::vector<Window> windows =
@@ -153,15 +162,19 @@ void BM_ScreenChanges(benchmark::State& state) {
                               .c_str());
       return;
     }
-    double worst = 0.0;
-    for (const Window& window : windows) {
+    double worst = 0.0, worstFromMenu = 0.0;
+    for (std::size_t w = 0; w < windows.size(); ++w) {
+      const Window& window = windows[w];
       double windowWorst = 0.0;
       for (long f = window.first; f <= window.last; ++f)
         windowWorst = std::max(windowWorst, frames[static_cast<std::size_t>(f)]);
       state.counters["worst_ms " + window.name] = windowWorst;
       worst = std::max(worst, windowWorst);
+      // The first window is the splash's; the menu comes in the second.
+      if (w > 0) worstFromMenu = std::max(worstFromMenu, windowWorst);
     }
     state.counters["worst_ms"] = worst;
+    state.counters["worst_ms_from_menu"] = worstFromMenu;
     state.counters["x_goal"] = worst / kGoalMs;
     if (probed.size() > 2) {
       probed.erase(probed.begin());  // it found its size while the program started
@@ -170,7 +183,14 @@ void BM_ScreenChanges(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_ScreenChanges)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ScreenChanges)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);
+
+double WorstOfRuns(const RatioReporter& reporter, const std::string& name,
+                   const std::string& counter) {
+  const auto it = reporter.counters.find(name + " " + counter);
+  if (it == reporter.counters.end() || it->second.empty()) return 0.0;
+  return *std::max_element(it->second.begin(), it->second.end());
+}
 
 }  // namespace
 
@@ -178,14 +198,21 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const std::string name = "BM_ScreenChanges/iterations:1";
+  const std::string name = "BM_ScreenChanges/iterations:1/repeats:5";
   const std::string prefix = name + " worst_ms ";
   for (const auto& [key, values] : reporter.counters) {
     if (key.rfind(prefix, 0) != 0) continue;
     const std::string change = key.substr(prefix.size());
-    std::printf("%s: worst main-thread frame %.1f ms (goal at most %.0f ms)\n", change.c_str(),
-                reporter.CounterMedian(name, "worst_ms " + change), kGoalMs);
+    std::printf("%s: worst main-thread frame %.1f ms, worst of the runs %.1f ms (goal at most "
+                "%.0f ms)\n",
+                change.c_str(), reporter.CounterMedian(name, "worst_ms " + change),
+                WorstOfRuns(reporter, name, "worst_ms " + change), kGoalMs);
   }
+  const double fromMenu = WorstOfRuns(reporter, name, "worst_ms_from_menu");
+  if (fromMenu > 0)
+    std::printf("%s worst frame from the menu's first on, worst of the cold-cache runs / %.0f "
+                "ms: %.2fx (goal at most 1x)\n",
+                name.c_str(), kGoalMs, fromMenu / kGoalMs);
   const double probeMedian = reporter.CounterMedian(name, "probe_median_ms");
   if (probeMedian > 0)
     std::printf("fixed work of %.0f ms beside it: median %.1f ms, worst %.1f ms (what this "

@@ -330,6 +330,16 @@ class HGE {
   virtual std::uint32_t* Texture_Lock(HTEXTURE tex, bool bReadOnly = true, int left = 0,
                                       int top = 0, int width = 0, int height = 0) = 0;
   virtual void Texture_Unlock(HTEXTURE tex) = 0;
+  // Whether the texel at (x, y) has alpha 0, for pixel-exact hit tests, read
+  // where the engine keeps it cheapest (an engine that lets a picture's CPU
+  // copy go keeps a bit a texel); false when the texel cannot be read.
+  virtual bool Texture_IsTexelTransparent(HTEXTURE tex, int x, int y, bool* transparent) {
+    const std::uint32_t* texel = Texture_Lock(tex, true, x, y, 1, 1);
+    if (!texel) return false;
+    *transparent = (*texel >> 24) == 0;
+    Texture_Unlock(tex);
+    return true;
+  }
 
  protected:
   virtual ~HGE() = default;

@@ -27,6 +27,7 @@ namespace engine {
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                             \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                       \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                       \
+  X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                           \
   X(PFNGLCREATESHADERPROC, CreateShader)                                         \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                                         \
   X(PFNGLCOMPILESHADERPROC, CompileShader)                                       \

@@ -141,12 +141,17 @@ void GlRenderer::Shutdown() {
   DropSegmentFences();
   DeleteTextures(m_spares.TakeAll());
   m_gl.DeleteTextures(1, &m_white);
+  if (m_warmTextures[0]) m_gl.DeleteTextures(4, m_warmTextures);
+  for (unsigned int& name : m_warmTextures) name = 0;
   m_gl.DeleteBuffers(1, &m_vbo);
   m_gl.DeleteBuffers(1, &m_ibo);
   m_gl.DeleteVertexArrays(1, &m_vao);
   m_gl.DeleteProgram(m_program);
   m_program = m_vao = m_vbo = m_ibo = m_white = 0;
   m_boundTexture = 0;
+  // A new context has built none of the states.
+  m_warmNext = 0;
+  m_scenes = 0;
 }
 
 const char* GlRenderer::Version() const {
@@ -156,7 +161,6 @@ const char* GlRenderer::Version() const {
 void GlRenderer::BeginScene(const ViewTransform& view) {
   if (!m_program) return;
   Flush();
-  m_stats = RenderStats{};
   m_view = view;
   m_gl.Viewport(0, 0, view.drawableWidth, view.drawableHeight);
   m_gl.Disable(GL_SCISSOR_TEST);
@@ -167,6 +171,9 @@ void GlRenderer::BeginScene(const ViewTransform& view) {
   const float sy = -2.0f * view.scale / view.drawableHeight;
   m_gl.Uniform4f(m_projLocation, sx, sy, 2.0f * view.offsetX / view.drawableWidth - 1.0f,
                  1.0f - 2.0f * view.offsetY / view.drawableHeight);
+  // The first scene is left alone: it is what start-up waits for.
+  if (m_scenes++ > 0) WarmUpStep();
+  m_stats = RenderStats{};
 }
 
 void GlRenderer::Clear(std::uint32_t color) {
@@ -223,6 +230,7 @@ void GlRenderer::Prepare(Texture* t) {
     t->dirtyRight = t->dirtyLeft;
     ++m_stats.uploads;
   }
+  if (t->dropsTexels) t->DropTexelsIfDone();
   if (t->glFilter != m_linear) {
     if (m_batchTexture == t->glName) Flush();
     BindTexture(t->glName);
@@ -255,6 +263,7 @@ std::size_t GlRenderer::UploadPart(Texture* t, std::size_t texels) {
   t->dirtyTop += rows;
   if (t->dirtyTop >= t->dirtyBottom) t->dirtyRight = t->dirtyLeft;
   ++m_stats.uploads;
+  t->DropTexelsIfDone();
   return static_cast<std::size_t>(rows) * static_cast<std::size_t>(width);
 }
 
@@ -481,6 +490,14 @@ void GlRenderer::DeleteTextures(const std::vector<unsigned int>& names) {
     if (m_boundTexture == name) m_boundTexture = 0;
     m_gl.DeleteTextures(1, &name);
   }
+}
+
+bool GlRenderer::ReadTexture(Texture* t) {
+  if (!m_program || !t->glName) return false;
+  BindTexture(t->glName);
+  m_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  m_gl.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, t->texels.data());
+  return m_gl.GetError() == GL_NO_ERROR;
 }
 
 bool GlRenderer::ReadPixels(int x, int y, int width, int height, std::uint32_t* out) {

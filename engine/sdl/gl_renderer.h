@@ -52,8 +52,18 @@ class GlRenderer {
   bool Ready() const { return m_program != 0; }
   const char* Version() const;
 
-  // Draws to the window's drawable; resets the counters.
+  // Draws to the window's drawable; resets the counters. From the second
+  // scene on, each scene first draws one more of the draw states the game
+  // can meet, invisibly (WarmUpStep), until all are drawn.
   void BeginScene(const ViewTransform& view);
+  // A software renderer builds the program of a draw state (blend mode,
+  // texture size class, wrap and filter) in the first draw that uses it: a
+  // stall of 15-40 ms without a warm on-disk shader cache. One quad of
+  // alpha 0 for the next state not drawn yet, which leaves every pixel as
+  // it was under either blend mode; false once every state is drawn.
+  bool WarmUpStep();
+  static int WarmUpStates();
+  void WarmUpFromTheStart() { m_warmNext = 0; }
   void Clear(std::uint32_t color);
   // texture null: untextured (opaque white texels).
   void Quad(const hgeQuad& quad, Texture* texture);
@@ -79,6 +89,9 @@ class GlRenderer {
   // it: kept for the next texture of its size, or deleted.
   void ReleaseTexture(unsigned int name, int width, int height);
 
+  // The texture's GL copy into its texels (width * height, sized by the
+  // caller); false when it has none.
+  bool ReadTexture(Texture* texture);
   // Drawable pixels, top-left origin, as 0xAARRGGBB; flushes first.
   bool ReadPixels(int x, int y, int width, int height, std::uint32_t* out);
   const RenderStats& Stats() const { return m_stats; }
@@ -111,6 +124,7 @@ class GlRenderer {
   // A fresh storage of that size, with no draws on it.
   void RenewStream(std::size_t bytes);
   void DropSegmentFences();
+  void MakeWarmUpTextures();
 
   GlApi m_gl;
   unsigned int m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
@@ -143,6 +157,12 @@ class GlRenderer {
   static constexpr int kFramesInFlight = 2;
   GLsync m_frameFences[kFramesInFlight] = {};
   int m_frameFence = 0;
+  // Textures of each size class a sampler tells apart (a power of two wide
+  // and high or not), drawn by the warm-up; the scenes begun; the next
+  // state to warm up.
+  unsigned int m_warmTextures[4] = {};
+  long m_scenes = 0;
+  int m_warmNext = 0;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ SdlEngine::SdlEngine(ThreadStarter start)
   m_view = ViewTransform::Fit(1024, 768, 1024, 1024, 768);
   m_input.SetMouseMapper(
       [this](float wx, float wy, float* gx, float* gy) { m_view.GameFromWindow(wx, wy, gx, gy); });
+  m_textures.SetGlReadBack([this](Texture& texture) { return m_renderer.ReadTexture(&texture); });
   m_textures.SetGlRelease([this](const Texture& texture) {
     m_renderer.ReleaseTexture(texture.glName, texture.width, texture.height);
   });

@@ -50,6 +50,14 @@ class SdlEngine : public HGE {
   std::vector<std::uint32_t> Gfx_ReadPixels(int x, int y, int width, int height);
   // Textures made after this call get power-of-two sizes (image at the top left).
   void Texture_SetPowerOfTwoPadding(bool pad) { m_textures.SetPowerOfTwoPadding(pad); }
+  // Whether the texture holds a CPU copy of its texels now.
+  bool Texture_HasCpuCopy(HTEXTURE tex) {
+    const Texture* t = m_textures.Find(tex);
+    return t && !t->texelsDropped;
+  }
+  // One more step of the draw states' warm-up, in a scene; false once all are drawn.
+  bool Gfx_WarmUpStep() { return m_renderer.WarmUpStep(); }
+  void Gfx_WarmUpFromTheStart() { m_renderer.WarmUpFromTheStart(); }
   // Feeds one event through the engine as the loop would (input, window, close).
   void System_HandleEvent(const SDL_Event& event);
   const ViewTransform& System_GetView() const { return m_view; }
@@ -175,6 +183,7 @@ class SdlEngine : public HGE {
   std::uint32_t* Texture_Lock(HTEXTURE tex, bool bReadOnly = true, int left = 0, int top = 0,
                               int width = 0, int height = 0) override;
   void Texture_Unlock(HTEXTURE tex) override;
+  bool Texture_IsTexelTransparent(HTEXTURE tex, int x, int y, bool* transparent) override;
 
  private:
   bool CreateWindowAndContext();

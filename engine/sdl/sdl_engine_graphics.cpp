@@ -224,4 +224,8 @@ std::uint32_t* SdlEngine::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, i
 
 void SdlEngine::Texture_Unlock(HTEXTURE tex) { m_textures.Unlock(tex); }
 
+bool SdlEngine::Texture_IsTexelTransparent(HTEXTURE tex, int x, int y, bool* transparent) {
+  return m_textures.TexelTransparent(tex, x, y, transparent);
+}
+
 }  // namespace engine

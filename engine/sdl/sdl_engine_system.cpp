@@ -133,6 +133,7 @@ bool SdlEngine::CreateWindowAndContext() {
 
 void SdlEngine::DestroyWindowAndContext() {
   if (m_context) {
+    m_textures.TakeBackTexels();
     m_renderer.Shutdown();
     m_textures.ForgetGlNames();
     SDL_GL_DeleteContext(m_context);

@@ -20,6 +20,29 @@ void Texture::MarkDirty(int left, int top, int w, int h) {
   dirtyBottom = std::max(dirtyBottom, top + h);
 }
 
+void Texture::DropTexelsIfDone() {
+  if (!dropsTexels || texelsDropped || !glName || Dirty() || locked || texels.empty()) return;
+  if (!opaqueCurrent) {
+    opaqueCurrent = true;
+    const std::size_t words = (static_cast<std::size_t>(width) + 63) / 64;
+    opaque.assign(words * static_cast<std::size_t>(height), 0u);
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* row = &texels[static_cast<std::size_t>(y) * width];
+      std::uint64_t* bits = &opaque[static_cast<std::size_t>(y) * words];
+      for (int x = 0; x < width; ++x)
+        if (row[x] >> 24) bits[x >> 6] |= std::uint64_t{1} << (x & 63);
+    }
+  }
+  TexelBuffer().swap(texels);
+  texelsDropped = true;
+}
+
+bool Texture::Transparent(int x, int y) const {
+  if (!texelsDropped) return (texels[static_cast<std::size_t>(y) * width + x] >> 24) == 0;
+  const std::size_t words = (static_cast<std::size_t>(width) + 63) / 64;
+  return !((opaque[static_cast<std::size_t>(y) * words + (x >> 6)] >> (x & 63)) & 1u);
+}
+
 int TextureStore::Allocated(int size) const {
   if (!m_pad) return size;
   int p = 1;
@@ -67,6 +90,7 @@ HTEXTURE TextureStore::Adopt(DecodedImage image, const std::string& name) {
   t.imageWidth = image.imageWidth;
   t.imageHeight = image.imageHeight;
   t.texels = std::move(image.texels);
+  t.dropsTexels = true;
   t.name = name;
   t.MarkDirty(0, 0, t.width, t.height);
   const HTEXTURE id = m_nextId++;
@@ -116,6 +140,14 @@ std::uint32_t* TextureStore::Lock(HTEXTURE tex, bool readOnly, int left, int top
   if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > t->width ||
       top + height > t->height)
     return nullptr;
+  if (t->texelsDropped) {
+    t->texels.resize(static_cast<std::size_t>(t->width) * t->height);
+    if (!m_glReadBack || !m_glReadBack(*t)) {
+      TexelBuffer().swap(t->texels);
+      return nullptr;
+    }
+    t->texelsDropped = false;
+  }
   t->locked = true;
   t->lockReadOnly = readOnly;
   t->lockLeft = left;
@@ -129,7 +161,31 @@ void TextureStore::Unlock(HTEXTURE tex) {
   Texture* t = Find(tex);
   if (!t || !t->locked) return;
   t->locked = false;
-  if (!t->lockReadOnly) t->MarkDirty(t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight);
+  if (!t->lockReadOnly) {
+    t->MarkDirty(t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight);
+    t->opaqueCurrent = false;
+    return;
+  }
+  // Read back for a reader and unchanged: the device still holds them.
+  t->DropTexelsIfDone();
+}
+
+bool TextureStore::TexelTransparent(HTEXTURE tex, int x, int y, bool* transparent) {
+  const Texture* t = Find(tex);
+  if (!t || x < 0 || y < 0 || x >= t->width || y >= t->height) return false;
+  *transparent = t->Transparent(x, y);
+  return true;
+}
+
+void TextureStore::TakeBackTexels() {
+  for (auto& entry : m_textures) {
+    Texture& t = entry.second;
+    if (!t.texelsDropped) continue;
+    t.texels.resize(static_cast<std::size_t>(t.width) * t.height);
+    // Unreadable: transparent, as a texture the device lost.
+    if (!m_glReadBack || !m_glReadBack(t)) std::fill(t.texels.begin(), t.texels.end(), 0u);
+    t.texelsDropped = false;
+  }
 }
 
 void TextureStore::ForgetGlNames() {

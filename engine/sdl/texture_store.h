@@ -1,7 +1,12 @@
-// Textures: every texture keeps a CPU copy of its texels (0xAARRGGBB), so
-// read locks cost nothing; the GL side is made and refreshed by the renderer
-// when the texture is drawn. Handles are ids from a counter that never
-// repeats within a run, so a freed handle stays stale for good.
+// Textures: a CPU copy of the texels (0xAARRGGBB) and the GL copy, which the
+// renderer makes and refreshes when the texture is drawn (or uploaded ahead).
+// A loaded picture lets its CPU copy go once the device holds all of it: on
+// a software renderer the device's copy is memory too, and keeping both
+// would hold every picture twice. It keeps a bit a texel (alpha 0 or not)
+// for hit tests; a lock reads the texels back from the device. Pictures the
+// program makes (video pictures, atlases, targets) keep their copy: they are
+// written through locks. Handles are ids from a counter that never repeats
+// within a run, so a freed handle stays stale for good.
 #pragma once
 
 #include <hge.h>
@@ -30,12 +35,25 @@ struct Texture {
   int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
   // Decoded ahead of its Texture_Load: no caller has its handle yet.
   bool ahead = false;
+  // A loaded picture: its CPU copy goes once the device holds all of it.
+  bool dropsTexels = false;
+  // texels is empty; the device holds them.
+  bool texelsDropped = false;
+  // Made when the CPU copy goes: a bit a texel, set where alpha is not 0,
+  // rows of width bits; current until a lock writes the texels.
+  std::vector<std::uint64_t> opaque;
+  bool opaqueCurrent = false;
   // The open lock.
   bool locked = false, lockReadOnly = true;
   int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;
 
   bool Dirty() const { return dirtyRight > dirtyLeft && dirtyBottom > dirtyTop; }
   void MarkDirty(int left, int top, int w, int h);
+  // Lets the CPU copy go when the texture may and the device holds all of
+  // it (a GL name, nothing dirty, no lock open).
+  void DropTexelsIfDone();
+  // Alpha 0 at (x, y), inside the allocated size, from the texels or the mask.
+  bool Transparent(int x, int y) const;
 };
 
 class TextureStore {
@@ -49,6 +67,10 @@ class TextureStore {
   void SetPowerOfTwoPadding(bool pad) { m_pad = pad; }
   // Called for each texture freed while it has a GL name (a context is up).
   void SetGlRelease(GlRelease release) { m_glRelease = std::move(release); }
+  // Fills a texture's texels (sized width * height) from its GL copy; false
+  // when it cannot.
+  using GlReadBack = std::function<bool(Texture&)>;
+  void SetGlReadBack(GlReadBack readBack) { m_glReadBack = std::move(readBack); }
 
   // Transparent texels; with cleared false the picture's own texels are left
   // for a maker that writes every one of them before the first draw (the
@@ -73,7 +95,12 @@ class TextureStore {
   int Height(HTEXTURE tex, bool original);
   std::uint32_t* Lock(HTEXTURE tex, bool readOnly, int left, int top, int width, int height);
   void Unlock(HTEXTURE tex);
+  // False for a stale handle or a point outside the allocated size.
+  bool TexelTransparent(HTEXTURE tex, int x, int y, bool* transparent);
 
+  // Before the GL copies go with their context: the texels they alone hold
+  // are read back.
+  void TakeBackTexels();
   // The GL copies are gone with their context: each texture uploads anew.
   void ForgetGlNames();
   void LogLoaded(bool bySize, bool byUglySize);
@@ -83,6 +110,7 @@ class TextureStore {
 
   LogSink m_log;
   GlRelease m_glRelease;
+  GlReadBack m_glReadBack;
   std::string m_decodeError;
   bool m_pad = false;
   std::uint32_t m_nextId = 1;

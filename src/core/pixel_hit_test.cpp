@@ -1,7 +1,6 @@
 #include "core/pixel_hit_test.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "core/debug.h"
 #include "hge_engine_ref.h"
@@ -20,11 +19,10 @@ bool IsTexelTransparent(HTEXTURE texture, const hgeVector* point) {
     return false;
   const int x = static_cast<int>(point->x);
   const int y = static_cast<int>(point->y);
-  const std::uint32_t* texel = hge->Texture_Lock(texture, true, x, y, 1, 1);
-  if (!texel) throw crush_exception("src\\common.cpp", 662, "can't lock texture.");
-  const std::uint32_t value = *texel;
-  hge->Texture_Unlock(texture);
-  return (value >> 24) == 0;
+  bool transparent = false;
+  if (!hge->Texture_IsTexelTransparent(texture, x, y, &transparent))
+    throw crush_exception("src\\common.cpp", 662, "can't lock texture.");
+  return transparent;
 }
 
 bool IsSpriteTexelTransparent(hgeSprite* sprite, const hgeVector* origin, const hgeVector* point) {

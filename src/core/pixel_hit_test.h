@@ -1,6 +1,6 @@
 // Pixel-exact hit tests: is a screen point on a texel of a drawn sprite or
-// animation frame that is not fully transparent? Texels are read through a
-// one-texel lock of the texture's CPU copy.
+// animation frame that is not fully transparent? Texels are read through the
+// engine's Texture_IsTexelTransparent.
 #pragma once
 
 #include <hge.h>

@@ -57,11 +57,16 @@ TEST_F(MPWrapper, AtlasHoldsEachFrameScaledAndSpritesMirrorAsReported) {
   auto* mirrored = dynamic_cast<MP_Frame_WRAP*>(list->GetFrame(1));
   ASSERT_TRUE(plain && plain->GetSprite() && mirrored && mirrored->GetSprite());
   const HTEXTURE atlas = plain->GetSprite()->GetTexture();
-  EXPECT_EQ(engine.Texture_GetWidth(atlas, false), 1024);
+  // Packed for 1024 x 1024: two 16 x 8 frames 4 apart take the least powers
+  // of two that hold them.
+  EXPECT_EQ(engine.Texture_GetWidth(atlas, false), 64);
+  EXPECT_EQ(engine.Texture_GetHeight(atlas, false), 8);
   EXPECT_EQ(mirrored->GetSprite()->GetTexture(), atlas);
 
   const MAGIC_TEXTURE_INFO& a = plain->GetInfo();
-  const int ax = static_cast<int>(a.left * 1024), ay = static_cast<int>(a.top * 1024);
+  EXPECT_EQ(a.atlas_width, 64);
+  EXPECT_EQ(a.atlas_height, 8);
+  const int ax = static_cast<int>(a.left * 64), ay = static_cast<int>(a.top * 8);
   EXPECT_EQ(engine.Texel(atlas, ax, ay), 0xFF00FF00u);
   EXPECT_EQ(engine.Texel(atlas, ax + 15, ay + 7), 0xFF00FF00u);
   EXPECT_EQ(engine.Texel(atlas, ax + 17, ay), 0u) << "the step between frames stays empty";
@@ -69,7 +74,7 @@ TEST_F(MPWrapper, AtlasHoldsEachFrameScaledAndSpritesMirrorAsReported) {
   // half.png (blue, red) stretched to 16 x 8: left half blue, right half red.
   const MAGIC_TEXTURE_INFO& b = mirrored->GetInfo();
   EXPECT_GT(b.left, b.right);
-  const int bx = static_cast<int>(b.right * 1024), by = static_cast<int>(b.top * 1024);
+  const int bx = static_cast<int>(b.right * 64), by = static_cast<int>(b.top * 8);
   EXPECT_EQ(engine.Texel(atlas, bx + 7, by + 3), 0xFF0000FFu);
   EXPECT_EQ(engine.Texel(atlas, bx + 8, by + 3), 0xFFFF0000u);
   bool fx = false, fy = true;

@@ -85,3 +85,32 @@ TEST(AtlasPacker, NoAtlasSizeNoPlacements) {
   EXPECT_TRUE(PackShelves({{4, 4}}, 0, 64, 1, 0.1f).empty());
   EXPECT_TRUE(PackShelves({}, 64, 64, 1, 0.1f).empty());
 }
+
+// Each atlas is as large as the smallest powers of two that hold its frames,
+// never larger than the size packed for: a few frames take a corner, not
+// the whole size asked for.
+TEST(AtlasPacker, EachAtlasTakesTheSmallestPowerOfTwoSizeThatHoldsItsFrames) {
+  using magic_runtime::TrimmedAtlasSizes;
+  struct Case {
+    std::vector<std::pair<int, int>> frames;
+    int width, height;
+    std::vector<std::pair<int, int>> sizes;
+  } cases[] = {
+      {{{10, 10}}, 1024, 1024, {{16, 16}}},
+      {{{16, 16}}, 1024, 1024, {{16, 16}}},                 // exactly a power of two
+      {{{17, 3}}, 1024, 1024, {{32, 4}}},
+      {{{20, 30}, {50, 20}, {10, 10}}, 64, 64, {{64, 64}}},  // two shelves
+      {{{100, 20}}, 100, 64, {{100, 32}}},                  // never past the size asked for
+      {{{60, 60}, {60, 60}, {10, 10}}, 64, 64, {{64, 64}, {64, 64}, {16, 16}}},
+  };
+  for (const Case& c : cases) {
+    const auto placed = PackShelves(c.frames, c.width, c.height, 4, 0.1f);
+    const auto sizes = TrimmedAtlasSizes(placed, c.width, c.height);
+    EXPECT_EQ(sizes, c.sizes) << c.frames.size() << " frames in " << c.width << " x " << c.height;
+    for (const PackPlacement& p : placed) {
+      ASSERT_LT(static_cast<std::size_t>(p.atlas), sizes.size());
+      EXPECT_LE(p.x + p.width, sizes[p.atlas].first);
+      EXPECT_LE(p.y + p.height, sizes[p.atlas].second);
+    }
+  }
+}

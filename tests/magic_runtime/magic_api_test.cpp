@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -253,13 +255,24 @@ burst = 1
     float l, t, r, b;
     int w, h;
   };
-  auto frames = [](HM_EMITTER h) {
+  // Each atlas is the smallest power-of-two size that holds its frames, within
+  // the size packed for, and all its frames say the same size.
+  std::map<int, std::pair<int, int>> atlasSizes;
+  auto frames = [&atlasSizes](HM_EMITTER h) {
     std::vector<Rect> out;
     EXPECT_EQ(Magic_LockParticlesType(h, 0), MAGIC_SUCCESS);
     for (int j = 0; j < Magic_GetTextureCount(); ++j) {
       const MAGIC_TEXTURE_INFO* info = Magic_GetTexture(j);
-      EXPECT_EQ(info->atlas_width, 256);
-      EXPECT_EQ(info->atlas_height, 128);
+      const std::pair<int, int> size{info->atlas_width, info->atlas_height};
+      EXPECT_EQ(atlasSizes.emplace(info->texture_id, size).first->second, size);
+      EXPECT_LE(info->atlas_width, 256);
+      EXPECT_LE(info->atlas_height, 128);
+      EXPECT_EQ(info->atlas_width & (info->atlas_width - 1), 0) << info->atlas_width;
+      EXPECT_EQ(info->atlas_height & (info->atlas_height - 1), 0) << info->atlas_height;
+      EXPECT_LE(std::lround(std::max(info->left, info->right) * info->atlas_width),
+                info->atlas_width);
+      EXPECT_LE(std::lround(std::max(info->top, info->bottom) * info->atlas_height),
+                info->atlas_height);
       out.push_back({info->texture_id, info->left, info->top, info->right, info->bottom,
                      info->frame_width, info->frame_height});
     }

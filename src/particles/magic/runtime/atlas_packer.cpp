@@ -62,4 +62,25 @@ std::vector<PackPlacement> PackShelves(const std::vector<std::pair<int, int>>& f
   return out;
 }
 
+std::vector<std::pair<int, int>> TrimmedAtlasSizes(const std::vector<PackPlacement>& placed,
+                                                   int atlas_width, int atlas_height) {
+  std::vector<std::pair<int, int>> extent;
+  for (const PackPlacement& p : placed) {
+    if (extent.size() <= static_cast<std::size_t>(p.atlas)) extent.resize(p.atlas + 1, {1, 1});
+    auto& [w, h] = extent[static_cast<std::size_t>(p.atlas)];
+    w = std::max(w, p.x + p.width);
+    h = std::max(h, p.y + p.height);
+  }
+  const auto powerOfTwo = [](int size, int limit) {
+    int p = 1;
+    while (p < size && p < limit) p <<= 1;
+    return std::min(p, limit);
+  };
+  for (auto& [w, h] : extent) {
+    w = powerOfTwo(w, atlas_width);
+    h = powerOfTwo(h, atlas_height);
+  }
+  return extent;
+}
+
 }  // namespace magic_runtime

@@ -1,6 +1,7 @@
 // Shelf packing of frames into fixed-size atlases.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace magic_runtime {
@@ -17,5 +18,12 @@ struct PackPlacement {
 // the atlas size is not positive.
 std::vector<PackPlacement> PackShelves(const std::vector<std::pair<int, int>>& frames, int atlas_width,
                                        int atlas_height, int step, float scale_step);
+
+// The size each atlas of a packing needs: the smallest powers of two that
+// hold its placements, at most the size packed for. An atlas is memory twice
+// over (its texels and their copy on the device), and a packing of a few
+// frames fills a small corner of the size asked for. One entry per atlas.
+std::vector<std::pair<int, int>> TrimmedAtlasSizes(const std::vector<PackPlacement>& placed,
+                                                   int atlas_width, int atlas_height);
 
 }  // namespace magic_runtime

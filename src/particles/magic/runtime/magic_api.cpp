@@ -656,19 +656,21 @@ int Magic_CreateAtlases(int width, int height, int step, float scale_step) {
     }
   }
   const auto placed = PackShelves(slots, width, height, step, scale_step);
+  const auto sizes_used = TrimmedAtlasSizes(placed, width, height);
   int used = 0;
   for (const Use& use : uses) {
     const PackPlacement& p = placed[use.slot];
     used = std::max(used, p.atlas + 1);
     MAGIC_TEXTURE_INFO& info = use.type->textures[use.frame];
     const FrameDef& frame = use.type->frames[use.frame];
+    const auto [atlas_w, atlas_h] = sizes_used[static_cast<std::size_t>(p.atlas)];
     info.texture_id = rt.next_atlas + p.atlas;
-    info.atlas_width = width;
-    info.atlas_height = height;
-    info.left = static_cast<float>(p.x) / width;
-    info.top = static_cast<float>(p.y) / height;
-    info.right = static_cast<float>(p.x + p.width) / width;
-    info.bottom = static_cast<float>(p.y + p.height) / height;
+    info.atlas_width = atlas_w;
+    info.atlas_height = atlas_h;
+    info.left = static_cast<float>(p.x) / atlas_w;
+    info.top = static_cast<float>(p.y) / atlas_h;
+    info.right = static_cast<float>(p.x + p.width) / atlas_w;
+    info.bottom = static_cast<float>(p.y + p.height) / atlas_h;
     if (frame.flip_x) std::swap(info.left, info.right);
     if (frame.flip_y) std::swap(info.top, info.bottom);
     info.frame_width = p.width;
