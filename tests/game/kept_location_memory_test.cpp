@@ -16,6 +16,8 @@
 #include "game_scripts.h"
 #include "support/sanitizer_build.h"
 
+// Named as well: the sanitized build compiles the tests as one unit.
+namespace kept_location_memory {
 namespace {
 
 // The visit whose peak is the base line, and the last one.
@@ -182,3 +184,4 @@ TEST(GameKeptLocationMemoryEveryFrame, AHandlerThatSwitchesAndFreesEveryFrameKee
 }
 
 }  // namespace
+}  // namespace kept_location_memory

@@ -12,6 +12,8 @@
 #include "game_run.h"
 #include "game_scripts.h"
 
+// Named as well: the sanitized build compiles the tests as one unit.
+namespace shown_screen_resources {
 namespace {
 
 // Appended to a first script.
@@ -146,3 +148,4 @@ TEST(GameShownScreenResources, WhatTheShownScreenGotWhileAnotherWasBuiltOutlives
 }
 
 }  // namespace
+}  // namespace shown_screen_resources
