@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "game_run.h"
@@ -211,55 +212,65 @@ struct Case {
   Box box;
 };
 
-TEST(GameBagAndCursorPictures, WhatALocationGaveTheBagAndTheCursorOutlivesIt) {
-  const Case cases[] = {
-      // The demo location's bag, laid out as it is built; the second location
-      // sets the bag's settings anew. Back in the demo location (kept
-      // loaded), the key's slot shows its back picture under the key.
-      {"bag", {kDemoBag, false, "", "", R"(SelectorScreen_OnLocation("selector_location", false))", ""},
-       {812, 680, 1024, 768}},
-      // The second location's hand cursor, chosen on the selector, the mouse
-      // away from its controls.
-      {"hand cursor", {"", false, "", "", R"(hge.cursor_select("hand"))", "250 move 700 620\n"},
-       {640, 560, 760, 680}},
-      // The demo location's key held on the cursor from its first visit on;
-      // the second location lays the bag out again.
-      {"held entry",
-       {std::string(kDemoBag) + R"(
+// The demo location's key held on the cursor from its first visit on.
+const char kDemoHoldsTheKey[] = R"(
 local test_attach_in = Loc_OnFadeIn
 function Loc_OnFadeIn()
   test_attach_in()
   if test_demo_visits == 1 then hge.cursor_attach_interactive_item("key") end
 end
-)",
-        true, "", "", "", "250 move 700 620\n"},
-       {0, 0, 1024, 768}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // The same with the second location kept, and its set with it.
-    const Played kept = Play(c.scenario);
-    ExpectClean(kept);
-    ASSERT_EQ(kept.picture.width, 1024);
-    ASSERT_NE(kept.notes.find("loc_two loaded: true"), std::string::npos) << kept.notes;
-    EXPECT_GT(MeadowPixels(kept.picture, c.box), 400);
-    for (const std::string& drop : {kFreeGroup, kSwitch}) {
-      SCOPED_TRACE(drop);
-      Scenario scenario = c.scenario;
-      scenario.gone = drop + "\n  " + kDelete;
-      const Played played = Play(scenario);
-      ExpectClean(played);
-      EXPECT_NE(played.notes.find("loc_two loaded: false"), std::string::npos) << played.notes;
-      EXPECT_EQ(played.picture.width, 1024);
-      if (played.picture.width != 1024) continue;
-      EXPECT_EQ(Differing(played.picture, kept.picture, c.box), 0);
-    }
+)";
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class GameBagAndCursorPictures : public testing::TestWithParam<Case> {};
+
+TEST_P(GameBagAndCursorPictures, WhatALocationGaveTheBagAndTheCursorOutlivesIt) {
+  const Case& c = GetParam();
+  // The same with the second location kept, and its set with it.
+  const Played kept = Play(c.scenario);
+  ExpectClean(kept);
+  ASSERT_EQ(kept.picture.width, 1024);
+  ASSERT_NE(kept.notes.find("loc_two loaded: true"), std::string::npos) << kept.notes;
+  EXPECT_GT(MeadowPixels(kept.picture, c.box), 400);
+  for (const std::string& drop : {kFreeGroup, kSwitch}) {
+    SCOPED_TRACE(drop);
+    Scenario scenario = c.scenario;
+    scenario.gone = drop + "\n  " + kDelete;
+    const Played played = Play(scenario);
+    ExpectClean(played);
+    EXPECT_NE(played.notes.find("loc_two loaded: false"), std::string::npos) << played.notes;
+    EXPECT_EQ(played.picture.width, 1024);
+    if (played.picture.width != 1024) continue;
+    EXPECT_EQ(Differing(played.picture, kept.picture, c.box), 0);
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, GameBagAndCursorPictures,
+    testing::Values(
+        // The demo location's bag, laid out as it is built; the second
+        // location sets the bag's settings anew. Back in the demo location
+        // (kept loaded), the key's slot shows its back picture around the key.
+        Case{"Bag",
+             {kDemoBag, false, "", "", R"(SelectorScreen_OnLocation("selector_location", false))",
+              ""},
+             {812, 680, 1024, 768}},
+        // The second location's hand cursor, chosen on the selector, the
+        // mouse away from its controls.
+        Case{"HandCursor",
+             {"", false, "", "", R"(hge.cursor_select("hand"))", "250 move 700 620\n"},
+             {640, 560, 760, 680}},
+        // The demo location's key held on the cursor; the second location
+        // lays the bag out again.
+        Case{"HeldEntry",
+             {std::string(kDemoBag) + kDemoHoldsTheKey, true, "", "", "", "250 move 700 620\n"},
+             {640, 560, 760, 680}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 // Over the second location's box its own hand shows, whatever hand the demo
 // location had.
-TEST(GameBagAndCursorPictures, ALaterLocationsOwnHandCursorIsShownOverItsItems) {
+TEST(GameLaterHandCursor, ALaterLocationsOwnHandCursorIsShownOverItsItems) {
   Scenario scenario;
   scenario.first = "test_stay_in_two = true\n";
   scenario.input = "250 move 424 324\n";

@@ -169,7 +169,10 @@ TEST_P(GameKeptLocationMemory, VisitsLeftWithASwitchOfTheSetKeepThePeakFlat) {
   ExpectFlat(peaks);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameModes, GameKeptLocationMemory, testing::Values("normal", "marathon"));
+INSTANTIATE_TEST_SUITE_P(GameModes, GameKeptLocationMemory, testing::Values("normal", "marathon"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 TEST(GameKeptLocationMemoryEveryFrame, AHandlerThatSwitchesAndFreesEveryFrameKeepsThePeakFlat) {
   // Two minutes of frames of 0.1 s; the screens change all the while.

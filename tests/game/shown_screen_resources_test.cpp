@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "game_run.h"
@@ -107,45 +108,53 @@ int Differing(const Picture& a, const Picture& b, const int box[4]) {
   return differing;
 }
 
-TEST(GameShownScreenResources, WhatTheShownScreenGotWhileAnotherWasBuiltOutlivesThatScreen) {
-  struct Form {
-    const char* name;
-    const char* change;
-    const int* box;
-  };
-  for (const Form& form : {Form{"font", kFont, kWelcome}, Form{"image", kImage, kTitle}}) {
-    SCOPED_TRACE(form.name);
-    // The menu as it looks with the change alone: the set keeps its share,
-    // the selector stays.
-    const Played kept = Play(form.change, "", false);
-    ASSERT_EQ(kept.status, 0) << kept.stderrText;
-    ASSERT_EQ(kept.notes,
-              "changed while the selector is built\n"
-              "menu again, selector loaded: true\n");
-    ASSERT_EQ(kept.picture.width, 1024);
-    // The change shows: the welcome line in the found captions' grey, or the
-    // meadow on the title plate.
-    const Played plain = Play("", "", false);
-    ASSERT_EQ(plain.status, 0) << plain.stderrText;
-    ASSERT_EQ(plain.picture.width, 1024);
-    EXPECT_GT(Differing(kept.picture, plain.picture, form.box), 100);
+struct Form {
+  const char* name;
+  const char* change;
+  const int* box;
+};
 
-    for (const char* drop : {kFree, kSwitch}) {
-      SCOPED_TRACE(drop);
-      const Played played = Play(form.change, drop, true);
-      EXPECT_EQ(played.status, 0) << played.stderrText;
-      EXPECT_EQ(played.stderrText.find("AddressSanitizer"), std::string::npos)
-          << played.stderrText;
-      EXPECT_EQ(played.notes,
-                "changed while the selector is built\n"
-                "menu again, selector loaded: false\n");
-      EXPECT_EQ(played.log.find("unknown texture"), std::string::npos) << played.log;
-      EXPECT_EQ(played.picture.width, 1024);
-      if (played.picture.width != 1024) continue;
-      EXPECT_EQ(Differing(played.picture, kept.picture, form.box), 0);
-    }
+void PrintTo(const Form& form, std::ostream* out) { *out << form.name; }
+
+class GameShownScreenResources : public testing::TestWithParam<Form> {};
+
+TEST_P(GameShownScreenResources, WhatTheShownScreenGotWhileAnotherWasBuiltOutlivesThatScreen) {
+  const Form& form = GetParam();
+  // The menu as it looks with the change alone: the set keeps its share, the
+  // selector stays.
+  const Played kept = Play(form.change, "", false);
+  ASSERT_EQ(kept.status, 0) << kept.stderrText;
+  ASSERT_EQ(kept.notes,
+            "changed while the selector is built\n"
+            "menu again, selector loaded: true\n");
+  ASSERT_EQ(kept.picture.width, 1024);
+  // The change shows: the welcome line in the found captions' grey, or the
+  // meadow on the title plate.
+  const Played plain = Play("", "", false);
+  ASSERT_EQ(plain.status, 0) << plain.stderrText;
+  ASSERT_EQ(plain.picture.width, 1024);
+  EXPECT_GT(Differing(kept.picture, plain.picture, form.box), 100);
+
+  for (const char* drop : {kFree, kSwitch}) {
+    SCOPED_TRACE(drop);
+    const Played played = Play(form.change, drop, true);
+    EXPECT_EQ(played.status, 0) << played.stderrText;
+    EXPECT_EQ(played.stderrText.find("AddressSanitizer"), std::string::npos)
+        << played.stderrText;
+    EXPECT_EQ(played.notes,
+              "changed while the selector is built\n"
+              "menu again, selector loaded: false\n");
+    EXPECT_EQ(played.log.find("unknown texture"), std::string::npos) << played.log;
+    EXPECT_EQ(played.picture.width, 1024);
+    if (played.picture.width != 1024) continue;
+    EXPECT_EQ(Differing(played.picture, kept.picture, form.box), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FontAndPicture, GameShownScreenResources,
+                         testing::Values(Form{"Font", kFont, kWelcome},
+                                         Form{"Picture", kImage, kTitle}),
+                         [](const testing::TestParamInfo<Form>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace shown_screen_resources
