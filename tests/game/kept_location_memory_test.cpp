@@ -14,9 +14,8 @@
 
 #include "game_run.h"
 #include "game_scripts.h"
-#include "support/sanitizer_build.h"
 
-// Named as well: the sanitized build compiles the tests as one unit.
+// Named as well: the unity build compiles several test files as one unit.
 namespace kept_location_memory {
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game_run.h"
 #include "game_scripts.h"
 
-// Named as well: the sanitized build compiles the tests as one unit.
+// Named as well: the unity build compiles several test files as one unit.
 namespace shown_screen_resources {
 namespace {
 
