@@ -42,10 +42,12 @@ class OneSprite : public ILuaResourceLookup {
  public:
   explicit OneSprite(HTEXTURE tex) : sprite(tex, 0, 0, 32, 32) {}
   hgeSprite sprite;
-  hgeSprite* GetSprite(const std::string&) override { return &sprite; }
-  hgeAnimation* GetAnimation(const std::string&) override { return nullptr; }
-  hgeFont* GetFont(const std::string&) override { return nullptr; }
-  hgeParticleSystem* GetParticleSystem(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeSprite> GetSprite(const std::string&) override {
+    return std::shared_ptr<hgeSprite>(std::shared_ptr<void>(), &sprite);
+  }
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeFont> GetFont(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string&) override { return nullptr; }
 };
 
 std::string ControlsTable() {

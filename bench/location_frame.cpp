@@ -43,10 +43,14 @@ class RecordingEngine : public NullEngine {
 class Pictures : public ILuaResourceLookup {
  public:
   explicit Pictures(HTEXTURE tex) : sprite(tex, 0, 0, 32, 32), animation(tex, 2, 10, 0, 0, 32, 32) {}
-  hgeSprite* GetSprite(const std::string&) override { return &sprite; }
-  hgeAnimation* GetAnimation(const std::string&) override { return &animation; }
-  hgeFont* GetFont(const std::string&) override { return nullptr; }
-  hgeParticleSystem* GetParticleSystem(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeSprite> GetSprite(const std::string&) override {
+    return std::shared_ptr<hgeSprite>(std::shared_ptr<void>(), &sprite);
+  }
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string&) override {
+    return std::shared_ptr<hgeAnimation>(std::shared_ptr<void>(), &animation);
+  }
+  std::shared_ptr<hgeFont> GetFont(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string&) override { return nullptr; }
 
   hgeSprite sprite;
   hgeAnimation animation;

@@ -81,6 +81,8 @@ class hgeParticleSystem {
   // Reads the parameters from a particle file; when it is missing or short the
   // failure is logged and the system keeps empty parameters (IsLoaded false).
   hgeParticleSystem(const char* filename, hgeSprite* sprite);
+  // The same, keeping the sprite (and its copies keep it too).
+  hgeParticleSystem(const char* filename, std::shared_ptr<hgeSprite> sprite);
   explicit hgeParticleSystem(const hgeParticleSystemInfo* psi);
 
   // False when the particle file could not be read.
@@ -131,6 +133,8 @@ class hgeParticleSystem {
   bool bLoaded = true;
   std::array<hgeParticle, MAX_PARTICLES> particles;  // the first nParticlesAlive live
   hgeEngineRef hge_;
+  // What info.sprite points to, when the system keeps it.
+  std::shared_ptr<hgeSprite> spriteShare_;
 };
 
 class hgeParticleManager {

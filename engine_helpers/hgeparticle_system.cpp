@@ -14,6 +14,11 @@ float DeltaOverLife(float target, float value, float life) { return life > 0.0f 
 
 }  // namespace
 
+hgeParticleSystem::hgeParticleSystem(const char* filename, std::shared_ptr<hgeSprite> sprite)
+    : hgeParticleSystem(filename, sprite.get()) {
+  spriteShare_ = std::move(sprite);
+}
+
 hgeParticleSystem::hgeParticleSystem(const char* filename, hgeSprite* sprite) {
   std::uint32_t size = 0;
   void* data = hge_ && filename ? hge_->Resource_Load(filename, &size) : nullptr;

@@ -85,21 +85,6 @@ std::shared_ptr<const void> hgeResourceManager::ShareOf(int kind, const char* na
 }
 
 template <class Kind>
-auto hgeResourceManager::HandOut(int kind, const char* name)
-    -> decltype(std::declval<Kind&>().Get(nullptr)) {
-  ResDesc* res = Find(kind, name);
-  if (!res) return nullptr;
-  return TellHolder(kind, name, static_cast<Kind*>(res)->Get(this));
-}
-
-template <class Object>
-Object* hgeResourceManager::TellHolder(int kind, const char* name, Object* object) {
-  if (object && m_holder)
-    if (std::shared_ptr<const void> share = ShareOf(kind, name)) m_holder(std::move(share));
-  return object;
-}
-
-template <class Kind>
 auto hgeResourceManager::Share(int kind, const char* name)
     -> std::shared_ptr<std::remove_pointer_t<decltype(std::declval<Kind&>().Get(nullptr))>> {
   ResDesc* res = Find(kind, name);
@@ -124,9 +109,8 @@ Handle hgeResourceManager::GetByFile(int kind, const char* name, int resgroup, L
 }
 
 void* hgeResourceManager::GetResource(const char* name, int resgroup) {
-  return TellHolder(RES_RESOURCE, name,
-                    GetByFile<RResource, void*>(RES_RESOURCE, name, resgroup,
-                                                [&] { return m_hge->Resource_Load(name); }));
+  return GetByFile<RResource, void*>(RES_RESOURCE, name, resgroup,
+                                     [&] { return m_hge->Resource_Load(name); });
 }
 
 HTEXTURE hgeResourceManager::GetTexture(const char* name, int resgroup) {
@@ -149,11 +133,17 @@ HSTREAM hgeResourceManager::GetStream(const char* name, int resgroup) {
                                      [&] { return m_hge->Stream_Load(name); });
 }
 
-hgeStringTable* hgeResourceManager::GetStringTable(const char* name, int resgroup) {
-  return TellHolder(RES_STRTABLE, name,
-                    GetByFile<RStringTable, hgeStringTable*>(RES_STRTABLE, name, resgroup, [&] {
-                      return std::make_unique<hgeStringTable>(name);
-                    }));
+std::shared_ptr<hgeStringTable> hgeResourceManager::GetStringTable(const char* name,
+                                                                   int resgroup) {
+  GetByFile<RStringTable, hgeStringTable*>(RES_STRTABLE, name, resgroup,
+                                           [&] { return std::make_unique<hgeStringTable>(name); });
+  return Share<RStringTable>(RES_STRTABLE, name);
+}
+
+hgeTextureShare hgeResourceManager::ShareTexture(const char* name, int resgroup) {
+  if (!GetTexture(name, resgroup)) return nullptr;
+  ResDesc* res = Find(RES_TEXTURE, name);
+  return res ? static_cast<RTexture*>(res)->ShareTexture(this) : nullptr;
 }
 
 HTARGET hgeResourceManager::GetTarget(const char* name) {
@@ -161,8 +151,8 @@ HTARGET hgeResourceManager::GetTarget(const char* name) {
   return res ? static_cast<RTarget*>(res)->Get(this) : 0;
 }
 
-hgeSprite* hgeResourceManager::GetSprite(const char* name) {
-  return HandOut<RSprite>(RES_SPRITE, name);
+std::shared_ptr<hgeSprite> hgeResourceManager::GetSprite(const char* name) {
+  return Share<RSprite>(RES_SPRITE, name);
 }
 
 void hgeResourceManager::LoadSpriteAhead(const char* name) {
@@ -177,31 +167,20 @@ void hgeResourceManager::LoadSpriteAhead(const char* name) {
   m_hge->Texture_LoadAhead(texture.c_str());
 }
 
-hgeSprite* hgeResourceManager::SpriteFor(const char* name) {
-  ResDesc* res = Find(RES_SPRITE, name);
-  return res ? static_cast<RSprite*>(res)->Get(this) : nullptr;
-}
-
-hgeAnimation* hgeResourceManager::GetAnimation(const char* name) {
-  return HandOut<RAnimation>(RES_ANIMATION, name);
-}
-
-std::shared_ptr<hgeAnimation> hgeResourceManager::ShareAnimation(const char* name) {
+std::shared_ptr<hgeAnimation> hgeResourceManager::GetAnimation(const char* name) {
   return Share<RAnimation>(RES_ANIMATION, name);
 }
 
-hgeFont* hgeResourceManager::GetFont(const char* name) { return HandOut<RFont>(RES_FONT, name); }
-
-hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name) {
-  return HandOut<RParticle>(RES_PARTICLE, name);
+std::shared_ptr<hgeFont> hgeResourceManager::GetFont(const char* name) {
+  return Share<RFont>(RES_FONT, name);
 }
 
-std::shared_ptr<hgeParticleSystem> hgeResourceManager::ShareParticleSystem(const char* name) {
+std::shared_ptr<hgeParticleSystem> hgeResourceManager::GetParticleSystem(const char* name) {
   return Share<RParticle>(RES_PARTICLE, name);
 }
 
-hgeDistortionMesh* hgeResourceManager::GetDistortionMesh(const char* name) {
-  return HandOut<RDistort>(RES_DISTORT, name);
+std::shared_ptr<hgeDistortionMesh> hgeResourceManager::GetDistortionMesh(const char* name) {
+  return Share<RDistort>(RES_DISTORT, name);
 }
 
 const char* hgeResourceManager::GetStreamFileName(const char* name) {

@@ -1,14 +1,14 @@
 // hgeResourceManager: the resources a resource script (".res") names, handed
 // out by name, each created on first use and kept until purged.
 //
-// Callers never delete what a getter returns. An object handed out as a
-// pointer (a sprite, animation, font, particle system, distortion mesh,
-// string table or raw file) is shared: the set holds it while its entry keeps
-// it loaded, and the hand-out holder (SetHandOutHolder) is given a share of
-// it, which keeps it and what it is made from (a sprite's texture) alive for
-// as long as that share is kept. Purge, ChangeScript and the destructor drop
-// only the set's own share. Without a holder nothing else keeps it: a pointer
-// is then good until the set lets go (a stale texture handle draws nothing).
+// Objects (sprites, animations, fonts, particle systems, distortion meshes,
+// string tables) are handed out as shared handles: the set keeps its own
+// share while its entry keeps the object loaded, and whoever keeps a handle
+// keeps the object and what it is made from (a sprite's texture) alive.
+// Purge, ChangeScript and the destructor drop only the set's share. Engine
+// handles (textures, sounds, a raw file's data) are good until the set lets
+// go, unless a share of the texture is kept (ShareTexture); a stale engine
+// handle is harmless.
 #pragma once
 
 #include <hge.h>
@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "hgetexture_share.h"
 #include "resource_descriptions.h"
 
 class RScriptParser;
@@ -43,40 +44,30 @@ class hgeResourceManager {
   // defined. What a holder still keeps is the entry's again at its next use.
   void Purge(int groupid = 0);
 
-  // Told of every object a getter hands out as a pointer, with a share of it.
-  using HandOutHolder = std::function<void(std::shared_ptr<const void>)>;
-  void SetHandOutHolder(HandOutHolder holder) { m_holder = std::move(holder); }
-
   // Names no script defines are loaded as file names and kept under resgroup.
   void* GetResource(const char* name, int resgroup = 0);
   HTEXTURE GetTexture(const char* name, int resgroup = 0);
   HEFFECT GetEffect(const char* name, int resgroup = 0);
   HMUSIC GetMusic(const char* name, int resgroup = 0);
   HSTREAM GetStream(const char* name, int resgroup = 0);
-  hgeStringTable* GetStringTable(const char* name, int resgroup = 0);
+  std::shared_ptr<hgeStringTable> GetStringTable(const char* name, int resgroup = 0);
+  // GetTexture's texture, kept for as long as the share is (null for 0).
+  hgeTextureShare ShareTexture(const char* name, int resgroup = 0);
 
   // Null (0) for names no script defines.
   HTARGET GetTarget(const char* name);
-  hgeSprite* GetSprite(const char* name);
-  hgeAnimation* GetAnimation(const char* name);
-  hgeFont* GetFont(const char* name);
-  hgeParticleSystem* GetParticleSystem(const char* name);
-  hgeDistortionMesh* GetDistortionMesh(const char* name);
+  std::shared_ptr<hgeSprite> GetSprite(const char* name);
+  std::shared_ptr<hgeAnimation> GetAnimation(const char* name);
+  std::shared_ptr<hgeFont> GetFont(const char* name);
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const char* name);
+  std::shared_ptr<hgeDistortionMesh> GetDistortionMesh(const char* name);
 
   // Has the engine decode, off the main thread, the picture that GetSprite
   // would load for the sprite (nothing when it is made or unknown).
   void LoadSpriteAhead(const char* name);
 
-  // The same objects with a share each, for a caller that keeps its own
-  // (the holder is not told); null as the getters.
-  std::shared_ptr<hgeAnimation> ShareAnimation(const char* name);
-  std::shared_ptr<hgeParticleSystem> ShareParticleSystem(const char* name);
-
-  // For entries made from a sprite (particle systems): the sprite, not
-  // counted as handed out.
-  hgeSprite* SpriteFor(const char* name);
   // A share of what the entry of that kind and name has loaded; null when
-  // there is none (for entries made from another).
+  // there is none.
   std::shared_ptr<const void> ShareOf(int kind, const char* name) const;
 
   // The file name of a defined stream; null when there is none of that name.
@@ -109,11 +100,7 @@ class hgeResourceManager {
   ResDesc* Add(int kind, std::unique_ptr<ResDesc> res);
   template <class Kind, class Handle, class LoadFile>
   Handle GetByFile(int kind, const char* name, int resgroup, LoadFile load);
-  // The object of a pointer kind's entry, a share of it given to the holder.
-  template <class Kind>
-  auto HandOut(int kind, const char* name) -> decltype(std::declval<Kind&>().Get(nullptr));
-  template <class Object>
-  Object* TellHolder(int kind, const char* name, Object* object);
+  // The object of an entry of that kind, with the entry's share.
   template <class Kind>
   auto Share(int kind, const char* name)
       -> std::shared_ptr<std::remove_pointer_t<decltype(std::declval<Kind&>().Get(nullptr))>>;
@@ -123,5 +110,4 @@ class hgeResourceManager {
   // Scripts read during the current load, against reading one twice.
   std::set<std::string> m_scriptsRead;
   std::chrono::milliseconds m_pumpInterval{50};
-  HandOutHolder m_holder;
 };

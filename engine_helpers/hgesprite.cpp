@@ -25,10 +25,16 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
   SetTexCoords(x / tex_width, y / tex_height, (x + w) / tex_width, (y + h) / tex_height);
 }
 
+hgeSprite::hgeSprite(hgeTextureShare tex, float x, float y, float w, float h)
+    : hgeSprite(tex ? tex->Get() : 0, x, y, w, h) {
+  texShare = std::move(tex);
+}
+
 std::uint32_t hgeSprite::reportedChanges = 0;
 
 hgeSprite::hgeSprite(const hgeSprite& spr)
     : hge(hgeCreate(HGE_VERSION)),
+      texShare(spr.texShare),
       quad(spr.quad),
       tx(spr.tx),
       ty(spr.ty),
@@ -44,6 +50,7 @@ hgeSprite::hgeSprite(const hgeSprite& spr)
 
 // Copies the body; each sprite keeps its own engine reference.
 hgeSprite& hgeSprite::operator=(const hgeSprite& spr) {
+  texShare = spr.texShare;
   quad = spr.quad;
   tx = spr.tx;
   ty = spr.ty;
@@ -149,7 +156,13 @@ hgeRect* hgeSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, 
   return rect;
 }
 
+void hgeSprite::SetTexture(hgeTextureShare tex) {
+  SetTexture(tex ? tex->Get() : 0);
+  texShare = std::move(tex);
+}
+
 void hgeSprite::SetTexture(HTEXTURE tex) {
+  texShare.reset();
   quad.tex = tex;
   Changed();
   float tw, th;

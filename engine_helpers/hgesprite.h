@@ -1,4 +1,5 @@
-// One textured quad drawn through the engine.
+// One textured quad drawn through the engine. A sprite made with a texture
+// share keeps that texture alive, and so does every copy of it.
 #pragma once
 
 #include <hge.h>
@@ -7,12 +8,14 @@
 #include <cstring>
 
 #include "hgerect.h"
+#include "hgetexture_share.h"
 
 class hgeSprite {
  public:
   // Texture rectangle (x, y, w, h) in pixels; tex 0 draws untextured and then
   // texture coordinates equal the pixel rectangle (texture size 1 x 1).
   hgeSprite(HTEXTURE tex, float x, float y, float w, float h);
+  hgeSprite(hgeTextureShare tex, float x, float y, float w, float h);
   hgeSprite(const hgeSprite& spr);
   hgeSprite& operator=(const hgeSprite& spr);
   virtual ~hgeSprite();
@@ -53,8 +56,11 @@ class hgeSprite {
     if (hge) hge->Gfx_RenderQuad(&quad);
   }
 
-  // Keeps the same pixel rectangle selected when the new texture's size differs.
+  // Keeps the same pixel rectangle selected when the new texture's size
+  // differs. The plain handle is for a texture the caller keeps alive; the
+  // share form keeps the texture as long as the sprite or a copy draws it.
   void SetTexture(HTEXTURE tex);
+  void SetTexture(hgeTextureShare tex);
   // adjSize: w and h also become the drawn size.
   void SetTextureRect(float x, float y, float w, float h, bool adjSize = true);
   void SetColor(std::uint32_t col, int i = -1) {
@@ -84,6 +90,8 @@ class hgeSprite {
   void SetFlip(bool bX, bool bY, bool bHotSpot = false);
 
   HTEXTURE GetTexture() const { return quad.tex; }
+  // Null when the texture is kept elsewhere.
+  const hgeTextureShare& GetTextureShare() const { return texShare; }
   void GetTextureRect(float* x, float* y, float* w, float* h) const {
     *x = tx;
     *y = ty;
@@ -152,6 +160,7 @@ class hgeSprite {
   }
 
   HGE* hge;
+  hgeTextureShare texShare;
   // Ahead of the quad: a kept quad's redraw test reads it with little else.
   std::uint32_t version = 0;
   hgeQuad quad;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hge_engine_ref.h"
+#include "hgetexture_share.h"
 
 class hgeResourceManager;
 class ResourceParamReader;
@@ -101,7 +102,7 @@ class SharedLoad {
   }
   void Drop() { m_held.reset(); }
   bool Alive() const { return m_held || !m_last.expired(); }
-  std::shared_ptr<const void> Share() {
+  std::shared_ptr<Loaded> Share() {
     Get();
     return m_held;
   }
@@ -111,17 +112,8 @@ class SharedLoad {
   std::weak_ptr<Loaded> m_last;
 };
 
-// An engine texture or file, freed when its last holder lets go; it keeps an
-// engine reference of its own, as it may outlive the set that loaded it.
-struct LoadedTexture {
-  explicit LoadedTexture(HTEXTURE loaded) : tex(loaded) {}
-  LoadedTexture(const LoadedTexture&) = delete;
-  LoadedTexture& operator=(const LoadedTexture&) = delete;
-  ~LoadedTexture() { hge->Texture_Free(tex); }
-  hgeEngineRef hge;
-  HTEXTURE tex;
-};
-
+// An engine file, freed when its last holder lets go; it keeps an engine
+// reference of its own, as it may outlive the set that loaded it.
 struct LoadedFile {
   explicit LoadedFile(void* loaded) : data(loaded) {}
   LoadedFile(const LoadedFile&) = delete;
@@ -229,9 +221,11 @@ class RTexture : public ResDescOf<RTexture, TextureParams> {
   void Free() override { m_tex.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
   std::shared_ptr<const void> Share() override { return m_tex.Share(); }
+  // A share of the loaded texture (loading it first); null when it fails.
+  hgeTextureShare ShareTexture(hgeResourceManager* rm);
 
  private:
-  SharedLoad<LoadedTexture> m_tex;
+  SharedLoad<hgeSharedTexture> m_tex;
 };
 
 class REffect : public ResDescOf<REffect, FileParams> {

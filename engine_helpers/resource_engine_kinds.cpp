@@ -12,13 +12,18 @@ void* RResource::Get(hgeResourceManager*) {
 void RResource::Adopt(void* data) { m_data.Set(std::make_shared<LoadedFile>(data)); }
 
 HTEXTURE RTexture::Get(hgeResourceManager*) {
-  if (LoadedTexture* loaded = m_tex.Get()) return loaded->tex;
+  if (hgeSharedTexture* loaded = m_tex.Get()) return loaded->Get();
   const HTEXTURE tex = m_hge->Texture_Load(params.filename.c_str(), 0, params.mipmap);
   if (tex) Adopt(tex);
   return tex;
 }
 
-void RTexture::Adopt(HTEXTURE tex) { m_tex.Set(std::make_shared<LoadedTexture>(tex)); }
+void RTexture::Adopt(HTEXTURE tex) { m_tex.Set(std::make_shared<hgeSharedTexture>(tex)); }
+
+hgeTextureShare RTexture::ShareTexture(hgeResourceManager* rm) {
+  if (!Get(rm)) return nullptr;
+  return m_tex.Share();
+}
 
 HEFFECT REffect::Get(hgeResourceManager*) {
   if (!m_eff) m_eff = m_hge->Effect_Load(params.filename.c_str());

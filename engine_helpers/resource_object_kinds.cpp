@@ -25,13 +25,15 @@ void ApplySpriteParams(Sprite& spr, const SpriteParams& p) {
 }
 
 // A helper object made with the set's texture of that name, keeping it.
+// Sprites and animations also keep it themselves, for their copies.
 template <class Object, class Make>
-HelperObject<Object>* MakeWithTexture(hgeResourceManager* rm, const std::string& texture, int resgroup,
-                              SharedLoad<HelperObject<Object>>& load, Make make) {
+HelperObject<Object>* MakeWithTexture(hgeResourceManager* rm, const std::string& texture,
+                                      int resgroup, SharedLoad<HelperObject<Object>>& load,
+                                      Make make) {
   auto made = std::make_shared<HelperObject<Object>>();
-  const HTEXTURE tex = rm->GetTexture(texture.c_str(), resgroup);
-  made->madeFrom = rm->ShareOf(RES_TEXTURE, texture.c_str());
+  hgeTextureShare tex = rm->ShareTexture(texture.c_str(), resgroup);
   made->object = make(tex);
+  made->madeFrom = std::move(tex);
   load.Set(made);
   return made.get();
 }
@@ -48,7 +50,7 @@ HelperObject<Object>* StoreMade(SharedLoad<HelperObject<Object>>& load, std::uni
 
 hgeSprite* RSprite::Get(hgeResourceManager* rm) {
   if (HelperObject<hgeSprite>* made = m_sprite.Get()) return made->object.get();
-  return MakeWithTexture(rm, params.texture, resgroup, m_sprite, [this](HTEXTURE tex) {
+  return MakeWithTexture(rm, params.texture, resgroup, m_sprite, [this](const hgeTextureShare& tex) {
            auto sprite = std::make_unique<hgeSprite>(tex, params.x, params.y, params.w, params.h);
            ApplySpriteParams(*sprite, params);
            return sprite;
@@ -62,9 +64,11 @@ hgeAnimation* RAnimation::Get(hgeResourceManager* rm) {
                       name().c_str(), params.frames, static_cast<double>(params.w));
     return nullptr;
   }
-  return MakeWithTexture(rm, params.texture, resgroup, m_anim, [this](HTEXTURE tex) {
-           auto anim = std::make_unique<hgeAnimation>(tex, params.frames, params.fps, params.x,
-                                                      params.y, params.w, params.h);
+  return MakeWithTexture(rm, params.texture, resgroup, m_anim, [this](const hgeTextureShare& tex) {
+           auto anim = std::make_unique<hgeAnimation>(tex ? tex->Get() : 0, params.frames,
+                                                      params.fps, params.x, params.y, params.w,
+                                                      params.h);
+           anim->SetTexture(tex);
            ApplySpriteParams(*anim, params);
            anim->SetMode(params.mode);
            return anim;
@@ -89,17 +93,12 @@ hgeFont* RFont::Get(hgeResourceManager*) {
 
 hgeParticleSystem* RParticle::Get(hgeResourceManager* rm) {
   if (HelperObject<hgeParticleSystem>* made = m_system.Get()) return made->object.get();
-  hgeSprite* sprite = rm->SpriteFor(params.sprite.c_str());
-  auto system = std::make_unique<hgeParticleSystem>(params.filename.c_str(), sprite);
+  auto system = std::make_unique<hgeParticleSystem>(params.filename.c_str(),
+                                                    rm->GetSprite(params.sprite.c_str()));
   // A system without its parameter record must not be used.
   if (!system->IsLoaded()) return nullptr;
-  auto made = std::make_shared<HelperObject<hgeParticleSystem>>();
-  // Its sprite lives as long as it does, so the system and its copies never
-  // draw with a sprite the set let go.
-  made->madeFrom = rm->ShareOf(RES_SPRITE, params.sprite.c_str());
-  made->object = std::move(system);
-  m_system.Set(made);
-  return made->object.get();
+  // The system and its copies keep their sprite: none draws with one the set let go.
+  return StoreMade(m_system, std::move(system))->object.get();
 }
 
 hgeDistortionMesh* RDistort::Get(hgeResourceManager* rm) {
@@ -110,9 +109,9 @@ hgeDistortionMesh* RDistort::Get(hgeResourceManager* rm) {
                       params.cols, params.rows);
     return nullptr;
   }
-  return MakeWithTexture(rm, params.texture, resgroup, m_mesh, [this](HTEXTURE tex) {
+  return MakeWithTexture(rm, params.texture, resgroup, m_mesh, [this](const hgeTextureShare& tex) {
            auto mesh = std::make_unique<hgeDistortionMesh>(params.cols, params.rows);
-           mesh->SetTexture(tex);
+           mesh->SetTexture(tex ? tex->Get() : 0);
            mesh->SetTextureRect(params.x, params.y, params.w, params.h);
            mesh->SetBlendMode(params.blend);
            mesh->Clear(params.color, params.z);

@@ -258,8 +258,8 @@ class AControlWithShadow : public AControl {
   // Reads shadow_font and shadow_offset {x, y}.
   void LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) override;
 
-  void SetShadowFont(hgeFont* font) { m_shadowFont = font; }
-  hgeFont* GetShadowFont() const { return m_shadowFont; }
+  void SetShadowFont(std::shared_ptr<hgeFont> font) { m_shadowFont = std::move(font); }
+  hgeFont* GetShadowFont() const { return m_shadowFont.get(); }
 
  protected:
   // Text at a point (font->Render alignment).
@@ -272,6 +272,6 @@ class AControlWithShadow : public AControl {
                       const std::string& text);
 
  private:
-  hgeFont* m_shadowFont = nullptr;
+  std::shared_ptr<hgeFont> m_shadowFont;
   hgeVector m_shadowOffset;
 };

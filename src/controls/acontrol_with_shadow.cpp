@@ -30,7 +30,7 @@ void DrawInControlAlpha(hgeFont* font, std::uint32_t controlColor, Draw draw) {
 void AControlWithShadow::RenderText(hgeFont* font, float x, float y, int align,
                                     const std::string& text) {
   if (m_shadowFont)
-    DrawInControlAlpha(m_shadowFont, color, [&](hgeFont* f) {
+    DrawInControlAlpha(m_shadowFont.get(), color, [&](hgeFont* f) {
       f->Render(x + m_shadowOffset.x, y + m_shadowOffset.y, align, text.c_str());
     });
   if (font)
@@ -40,7 +40,7 @@ void AControlWithShadow::RenderText(hgeFont* font, float x, float y, int align,
 void AControlWithShadow::RenderTextBox(hgeFont* font, float x, float y, float w, float h,
                                        int align, const std::string& text) {
   if (m_shadowFont)
-    DrawInControlAlpha(m_shadowFont, color, [&](hgeFont* f) {
+    DrawInControlAlpha(m_shadowFont.get(), color, [&](hgeFont* f) {
       f->printfb(x + m_shadowOffset.x, y + m_shadowOffset.y, w, h, align, "%s", text.c_str());
     });
   if (font)
@@ -51,7 +51,7 @@ void AControlWithShadow::RenderTextBox(hgeFont* font, float x, float y, float w,
 void AControlWithShadow::RenderTextBoxN(hgeFont* font, float x, float y, float w, float h,
                                         int align, int count, const std::string& text) {
   if (m_shadowFont)
-    DrawInControlAlpha(m_shadowFont, color, [&](hgeFont* f) {
+    DrawInControlAlpha(m_shadowFont.get(), color, [&](hgeFont* f) {
       f->printfbN(x + m_shadowOffset.x, y + m_shadowOffset.y, w, h, align, count, "%s",
                   text.c_str());
     });

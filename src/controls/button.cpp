@@ -18,19 +18,22 @@ namespace {
 
 const char* const kButtonFile = "src\\controls\\button.cpp";
 
-hgeSprite* CopyOf(const hgeSprite* sprite) { return sprite ? new hgeSprite(*sprite) : nullptr; }
+std::unique_ptr<hgeSprite> CopyOf(const hgeSprite* sprite) {
+  return sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
+}
 
 }  // namespace
 
 Button::Button(const std::string& id, int guiId, float x, float y, float w, float h,
-               const ButtonSprites& sprites, hgeFont* font, const std::string& text)
+               const ButtonSprites& sprites, std::shared_ptr<hgeFont> font,
+               const std::string& text)
     : Button(id, guiId, x, y, w, h, "button") {
   m_up = CopyOf(sprites.up);
   m_over = CopyOf(sprites.over);
   m_down = CopyOf(sprites.down);
   m_disable = CopyOf(sprites.disable);
   m_hit = CopyOf(sprites.hit);
-  m_font = font;
+  m_font = std::move(font);
   m_text = text;
 }
 
@@ -47,18 +50,16 @@ Button::~Button() { FreeSprites(); }
 void Button::FreeSprites() {
   // New pictures may take the old ones' places in memory.
   m_kept.Forget();
-  for (hgeSprite** sprite : {&m_up, &m_over, &m_down, &m_disable, &m_hit}) {
-    delete *sprite;
-    *sprite = nullptr;
-  }
+  for (std::unique_ptr<hgeSprite>* sprite : {&m_up, &m_over, &m_down, &m_disable, &m_hit})
+    sprite->reset();
 }
 
 hgeSprite* Button::PictureOfState() const {
   switch (m_state) {
-    case kNormal: return m_up;
-    case kOver: return m_over;
-    case kPressed: return m_down;
-    case kDisabled: return m_disable;
+    case kNormal: return m_up.get();
+    case kOver: return m_over.get();
+    case kPressed: return m_down.get();
+    case kDisabled: return m_disable.get();
     default: return nullptr;
   }
 }
@@ -69,7 +70,7 @@ void Button::Render() {
   const hgeRect& offset = GetOffsetRect();
   RenderStretchedPicture(PictureOfState(), color, rect, offset, m_kept);
   if (!m_text.empty() && m_font)
-    RenderTextBox(m_font, rect.x1 + offset.x1 + m_textOffset.x,
+    RenderTextBox(m_font.get(), rect.x1 + offset.x1 + m_textOffset.x,
                   rect.y1 + offset.y1 + m_textOffset.y, rect.x2 - rect.x1, rect.y2 - rect.y1,
                   HGETEXT_CENTER | HGETEXT_MIDDLE, m_text);
   AControl::Render();
@@ -135,7 +136,7 @@ bool Button::KeyClick(int, int) { return false; }
 
 bool Button::HitTest(float x, float y) {
   if (!m_hit) return AControl::HitTest(x, y);
-  return HitsStretchedPicture(m_hit, rect, x, y);
+  return HitsStretchedPicture(m_hit.get(), rect, x, y);
 }
 
 void Button::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
@@ -144,11 +145,11 @@ void Button::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) 
   lua_getfield(L, -1, "sprites");
   if (lua_istable(L, -1)) {
     try {
-      m_up = lua_get_sprite(L, "up", true);
-      m_over = lua_get_sprite(L, "over", true);
-      m_down = lua_get_sprite(L, "down", true);
-      m_disable = lua_get_sprite(L, "disable", true);
-      m_hit = lua_get_sprite(L, "hit", true);
+      m_up = lua_copy_sprite(L, "up");
+      m_over = lua_copy_sprite(L, "over");
+      m_down = lua_copy_sprite(L, "down");
+      m_disable = lua_copy_sprite(L, "disable");
+      m_hit = lua_copy_sprite(L, "hit");
     } catch (const std::exception&) {  // a Lua error keeps its message on top
       lua_pop(L, 1);
       throw;

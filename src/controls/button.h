@@ -4,6 +4,7 @@
 // scaled about a pivot.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "controls/acontrol.h"
@@ -30,7 +31,7 @@ class Button : public AControlWithShadow {
   enum State { kNormal = 0, kOver = 1, kPressed = 2, kDisabled = 3, kHidden = 4 };
 
   Button(const std::string& id, int guiId, float x, float y, float w, float h,
-         const ButtonSprites& sprites = ButtonSprites(), hgeFont* font = nullptr,
+         const ButtonSprites& sprites = ButtonSprites(), std::shared_ptr<hgeFont> font = nullptr,
          const std::string& text = std::string());
   ~Button() override;
 
@@ -72,11 +73,11 @@ class Button : public AControlWithShadow {
   bool IsClick(bool down) const;
   [[noreturn]] void ThrowInvalidState(int line);
 
-  hgeSprite* m_up = nullptr;
-  hgeSprite* m_over = nullptr;
-  hgeSprite* m_down = nullptr;
-  hgeSprite* m_disable = nullptr;
-  hgeSprite* m_hit = nullptr;
+  std::unique_ptr<hgeSprite> m_up;
+  std::unique_ptr<hgeSprite> m_over;
+  std::unique_ptr<hgeSprite> m_down;
+  std::unique_ptr<hgeSprite> m_disable;
+  std::unique_ptr<hgeSprite> m_hit;
   // The last picture's quad, drawn again while state, colour and place hold.
   KeptQuad m_kept;
   LuaHandler m_onMouseOver;
@@ -85,7 +86,7 @@ class Button : public AControlWithShadow {
   LuaHandler m_onMouseRButton;
   // Read for data compatibility; wheel input does not reach buttons.
   LuaHandler m_onMouseWheel;
-  hgeFont* m_font = nullptr;
+  std::shared_ptr<hgeFont> m_font;
   std::string m_text;
   int m_state = kNormal;
   int m_previousState = kNormal;

@@ -26,16 +26,14 @@ Check::Check(const std::string& id, int guiId, float x, float y, float w, float 
 Check::~Check() { FreeSprites(); }
 
 void Check::FreeSprites() {
-  delete m_back;
-  m_back = nullptr;
-  delete m_pin;
-  m_pin = nullptr;
+  m_back.reset();
+  m_pin.reset();
 }
 
 void Check::Render() {
   const hgeRect& offset = GetOffsetRect();
-  RenderStretchedPicture(m_back, color, rect, offset);
-  if (m_value) RenderStretchedPicture(m_pin, color, rect, offset);
+  RenderStretchedPicture(m_back.get(), color, rect, offset);
+  if (m_value) RenderStretchedPicture(m_pin.get(), color, rect, offset);
   AControl::Render();
 }
 
@@ -67,14 +65,14 @@ bool Check::MouseRButton(bool down) {
 
 bool Check::HitTest(float x, float y) {
   if (!m_back) return AControl::HitTest(x, y);
-  return HitsStretchedPicture(m_back, rect, x, y);
+  return HitsStretchedPicture(m_back.get(), rect, x, y);
 }
 
 void Check::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   AControl::LoadFromLuaTableSpecial(L, screenId);
   FreeSprites();
-  m_back = lua_get_sprite(L, "back_sprite", true);
-  m_pin = lua_get_sprite(L, "pin_sprite", true);
+  m_back = lua_copy_sprite(L, "back_sprite");
+  m_pin = lua_copy_sprite(L, "pin_sprite");
   m_onClick.LoadFromLua(L, "on_click", false);
   m_onMouseRButton.LoadFromLua(L, "on_mouse_r_button", false);
 }

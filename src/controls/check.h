@@ -2,6 +2,7 @@
 // react to the mouse in developer mode; its Lua hooks get no control id.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "controls/acontrol.h"
@@ -33,8 +34,8 @@ class Check : public AControl {
  private:
   void FreeSprites();
 
-  hgeSprite* m_back = nullptr;
-  hgeSprite* m_pin = nullptr;
+  std::unique_ptr<hgeSprite> m_back;
+  std::unique_ptr<hgeSprite> m_pin;
   bool m_value = false;
   LuaHandler m_onClick;
   LuaHandler m_onMouseRButton;

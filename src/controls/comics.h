@@ -122,7 +122,7 @@ class ComicsContainer::Comics : public AControl {
   void ShowReplic(int index);
   void ShowAllReplics();
   void SetPaused(bool paused);
-  void SetFont(hgeFont* font);
+  void SetFont(const std::shared_ptr<hgeFont>& font);
 
   void SetAppearTime(float seconds) { m_appearTime = seconds; }
   float GetAppearTime() const { return m_appearTime; }

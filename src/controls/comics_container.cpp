@@ -38,9 +38,9 @@ void ComicsContainer::LoadFromLuaTable(lua_State* L, const std::string& screenId
   m_onStarted.LoadFromLua(L, "on_comics_started", false);
   m_onComplete.LoadFromLua(L, "on_comics_complete", false);
   m_onEntityShow.LoadFromLua(L, "on_graphics_entity_show", false);
-  hgeFont* font = lua_get_font(L, "font", false);
+  const std::shared_ptr<hgeFont> font = lua_get_font(L, "font", false);
   ReadStartEvents(L);
-  m_sprite.reset(lua_get_sprite(L, "sprite", true));
+  m_sprite = lua_copy_sprite(L, "sprite");
   LoadComics(L, screenId, screen);
   m_current = m_comics.size();
   if (font)

@@ -14,7 +14,7 @@ ComicsContainer::ComicsReplic::~ComicsReplic() = default;
 
 void ComicsContainer::ComicsReplic::LoadFromLuaTableSpecial(lua_State* L,
                                                             const std::string& screenId) {
-  m_bubble.reset(lua_get_sprite(L, "buble", true));
+  m_bubble = lua_copy_sprite(L, "buble");
   Label::LoadFromLuaTableSpecial(L, screenId);
 }
 

@@ -47,7 +47,7 @@ void ComicsContainer::Comics::LoadFromLuaTable(lua_State* L, const std::string& 
                                                AScreen* screen) {
   AControl::LoadFromLuaTable(L, screenId, screen);
   LuaStackTopGuard guard(L);
-  m_sprite.reset(lua_get_sprite(L, "sprite", true));
+  m_sprite = lua_copy_sprite(L, "sprite");
   ForEachComicsPart(L, "replics", "comics_replic", screenId, kGuiCommonControlsFile, 5329, 5347, [&] {
     if (!gui) throw crush_exception(kGuiCommonControlsFile, __LINE__, "control " + GetId() + " is in no GUI.");
     auto* replic = new ComicsReplic("", 0, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -187,7 +187,7 @@ void ComicsContainer::Comics::SetPaused(bool paused) {
   for (ComicsReplic* replic : m_replics) replic->SetPaused(paused);
 }
 
-void ComicsContainer::Comics::SetFont(hgeFont* font) {
+void ComicsContainer::Comics::SetFont(const std::shared_ptr<hgeFont>& font) {
   for (ComicsReplic* replic : m_replics) replic->SetFont(font);
 }
 

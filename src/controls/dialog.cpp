@@ -69,11 +69,10 @@ Dialog::Dialog(const std::string& id, int guiId, float x, float y, float w, floa
   SetVisibleFlag(false);
   SetEnabledFlag(true);
   SetSavedEnabled(true);
-  if (backSprite) m_back = new hgeSprite(*backSprite);
+  if (backSprite) m_back = std::make_unique<hgeSprite>(*backSprite);
 }
 
 Dialog::~Dialog() {
-  delete m_back;
   if (Player* player = Player::Get()) {
     for (const std::string& name : m_showEvents) player->RemoveListener(name, this);
     for (const std::string& name : m_hideEvents) player->RemoveListener(name, this);
@@ -97,8 +96,7 @@ void Dialog::LoadFromLuaTable(lua_State* L, const std::string& screenId, AScreen
 
 void Dialog::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   AControl::LoadFromLuaTableSpecial(L, screenId);
-  delete m_back;
-  m_back = lua_get_sprite(L, "back_sprite", true);
+  m_back = lua_copy_sprite(L, "back_sprite");
   m_onShowSnd = lua_get_string(L, "on_show_snd", "");
   m_onHideSnd = lua_get_string(L, "on_hide_snd", "");
   m_onShakingSnd = lua_get_string(L, "on_shaiking_snd", "");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ class Dialog : public AControl, public IQueueControl {
   void CountClosed();
   void PlaySound(const std::string& name) const;
 
-  hgeSprite* m_back = nullptr;
+  std::unique_ptr<hgeSprite> m_back;
   std::string m_onShowSnd;
   std::string m_onHideSnd;
   std::string m_onShakingSnd;

@@ -23,12 +23,11 @@ std::uint32_t HintWhiteWithAlpha(float alpha) {
 
 Hint::Hint() : AControl("hint", 0, 0.0f, 0.0f, 256.0f, 256.0f, "hint") { SetVisibleFlag(false); }
 
-Hint::~Hint() { delete m_back; }
+Hint::~Hint() = default;
 
 void Hint::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   AControl::LoadFromLuaTableSpecial(L, screenId);
-  delete m_back;
-  m_back = lua_get_sprite(L, "back_sprite", true);
+  m_back = lua_copy_sprite(L, "back_sprite");
   if (!m_back)
     throw crush_exception(kHintFile, __LINE__,
                           "can't load 'back_sprite' for hint with id: " + GetId() +

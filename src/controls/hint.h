@@ -4,6 +4,7 @@
 // without queue, sounds, handlers or darkening.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "controls/acontrol.h"
@@ -40,7 +41,7 @@ class Hint : public AControl, public IHint {
  private:
   int m_state = kHidden;
   float m_timer = 0.0f;
-  hgeSprite* m_back = nullptr;
+  std::unique_ptr<hgeSprite> m_back;
   std::string m_onShowSnd;
   std::string m_onHideSnd;
   float m_delay = 0.0f;

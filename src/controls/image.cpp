@@ -52,13 +52,14 @@ void Image::SetSprite(const std::string& name) {
     return;
   }
   if (name == m_spriteName) return;
-  const hgeSprite* picture = nullptr;
+  std::shared_ptr<const hgeSprite> picture;
   // The resource sets, or what a test serves in their place.
   if (ILuaResourceLookup* resources = GetLuaResourceLookup()) {
     picture = resources->GetSprite(name);
     if (!picture) picture = resources->GetAnimation(name);
   }
-  SetPicture(picture);
+  // The image draws its own copy, which keeps the texture.
+  SetPicture(picture.get());
   m_spriteName = name;
 }
 

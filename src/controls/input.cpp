@@ -22,12 +22,12 @@ std::string FirstLine(const std::string& text) {
 }  // namespace
 
 Input::Input(const std::string& id, int guiId, float x, float y, float w, float h,
-             const hgeSprite* back, const hgeSprite* focus, hgeFont* font,
+             const hgeSprite* back, const hgeSprite* focus, std::shared_ptr<hgeFont> font,
              const std::string& value, int sizeMax)
     : AControlWithShadow(id, guiId, x, y, w, h, "input"),
       m_back(CopyOf(back)),
       m_focus(CopyOf(focus)),
-      m_font(font),
+      m_font(std::move(font)),
       m_value(FirstLine(value)),
       m_sizeMax(sizeMax) {
   bStatic = false;
@@ -41,8 +41,8 @@ void Input::SetValue(const std::string& value) { m_value = FirstLine(value); }
 
 void Input::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   AControlWithShadow::LoadFromLuaTableSpecial(L, screenId);
-  m_back.reset(lua_get_sprite(L, "back_sprite", true));
-  m_focus.reset(lua_get_sprite(L, "focus_sprite", true));
+  m_back = lua_copy_sprite(L, "back_sprite");
+  m_focus = lua_copy_sprite(L, "focus_sprite");
   m_font = lua_get_font(L, "font", true);
   SetValue(lua_get_string(L, "value", ""));
   m_isPassword = lua_get_bool_field(L, "is_password", false);
@@ -116,7 +116,7 @@ void Input::Render() {
                         rect.y2 + offset.y2);
   }
   if (m_font)
-    RenderText(m_font, rect.x1 + offset.x1, rect.y1 + offset.y1, HGETEXT_LEFT, GetShownText());
+    RenderText(m_font.get(), rect.x1 + offset.x1, rect.y1 + offset.y1, HGETEXT_LEFT, GetShownText());
   AControlWithShadow::Render();
 }
 

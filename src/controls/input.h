@@ -18,7 +18,7 @@ class Input : public AControlWithShadow {
   // x, y, w, h as for AControl; the sprites are copied (either may be null).
   Input(const std::string& id, int guiId, float x, float y, float w, float h,
         const hgeSprite* back = nullptr, const hgeSprite* focus = nullptr,
-        hgeFont* font = nullptr, const std::string& value = "",
+        std::shared_ptr<hgeFont> font = nullptr, const std::string& value = "",
         int sizeMax = kDefaultSizeMax);
   ~Input() override;
 
@@ -45,7 +45,7 @@ class Input : public AControlWithShadow {
 
   std::unique_ptr<hgeSprite> m_back;
   std::unique_ptr<hgeSprite> m_focus;
-  hgeFont* m_font = nullptr;
+  std::shared_ptr<hgeFont> m_font;
   std::string m_value;
   int m_sizeMax;
   LuaHandler m_onKeyClick;

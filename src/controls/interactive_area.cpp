@@ -12,7 +12,7 @@ const char kInteractiveAreaFile[] = "src\\controls\\interactive_area.cpp";
 
 // An owned copy of the sprite in field `key`, or null.
 std::unique_ptr<hgeSprite> SpriteCopy(lua_State* L, const char* key) {
-  return std::unique_ptr<hgeSprite>(lua_get_sprite(L, key, true));
+  return lua_copy_sprite(L, key);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void InteractiveArea::SetSprite(const std::string& name) {
   m_sprite.reset();
   if (!name.empty()) {
     ILuaResourceLookup* resources = GetLuaResourceLookup();
-    hgeSprite* sprite = resources ? resources->GetSprite(name) : nullptr;
+    const std::shared_ptr<hgeSprite> sprite = resources ? resources->GetSprite(name) : nullptr;
     if (!sprite)
       throw crush_exception(kInteractiveAreaFile, __LINE__,
                             "can't set sprite: \"" + name + "\" to control: " + GetId());

@@ -59,9 +59,10 @@ std::vector<std::string> ReadTypingSounds(lua_State* L) {
 
 }  // namespace
 
-Label::Label(const std::string& id, int guiId, float x, float y, float w, float h, hgeFont* font,
+Label::Label(const std::string& id, int guiId, float x, float y, float w, float h,
+             std::shared_ptr<hgeFont> font,
              const std::string& text)
-    : AControlWithShadow(id, guiId, x, y, w, h, "label"), m_font(font), m_text(text) {
+    : AControlWithShadow(id, guiId, x, y, w, h, "label"), m_font(std::move(font)), m_text(text) {
   RebuildText();
 }
 
@@ -135,9 +136,9 @@ void Label::Render() {
     const float w = rect.x2 - rect.x1;
     const float h = rect.y2 - rect.y1;
     if (m_state == kFinishTyping)
-      RenderTextBox(m_font, x, y, w, h, m_alignment, m_text);
+      RenderTextBox(m_font.get(), x, y, w, h, m_alignment, m_text);
     else
-      RenderTextBoxN(m_font, x, y, w, h, m_alignment, static_cast<int>(m_shownCount), m_text);
+      RenderTextBoxN(m_font.get(), x, y, w, h, m_alignment, static_cast<int>(m_shownCount), m_text);
   }
   AControl::Render();
 }

@@ -4,6 +4,7 @@
 // function is called once the whole text stands.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ class Label : public AControlWithShadow {
   enum State { kFinishTyping = 0, kWaitPause = 1, kTyping = 2 };
 
   Label(const std::string& id, int guiId, float x, float y, float w, float h,
-        hgeFont* font = nullptr, const std::string& text = std::string());
+        std::shared_ptr<hgeFont> font = nullptr, const std::string& text = std::string());
 
   void Render() override;
   void Update(float dt) override;
@@ -34,8 +35,8 @@ class Label : public AControlWithShadow {
   void StartTyping(const std::string& text, float pauseMs, float speed,
                    const std::string& finish);
 
-  void SetFont(hgeFont* font) { m_font = font; }
-  hgeFont* GetFont() const { return m_font; }
+  void SetFont(std::shared_ptr<hgeFont> font) { m_font = std::move(font); }
+  hgeFont* GetFont() const { return m_font.get(); }
   void SetAlignment(int flags) { m_alignment = flags; }
   int GetAlignment() const { return m_alignment; }
   int GetState() const { return m_state; }
@@ -51,7 +52,7 @@ class Label : public AControlWithShadow {
   void UpdateTyping(float dt);
   void UpdateTypingSound(float dt);
 
-  hgeFont* m_font = nullptr;
+  std::shared_ptr<hgeFont> m_font;
   std::string m_text;
   unsigned m_characterCount = 0;
   int m_alignment = 2;

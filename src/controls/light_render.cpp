@@ -26,7 +26,7 @@ void LightRender::LoadFromLuaTable(lua_State* L, const std::string& screenId, AS
     throw crush_exception(kLightRenderFile, __LINE__, "Light Render control: No 'kind' element.");
   if (kind != "light_render") throw crush_exception(kLightRenderFile, __LINE__, "kind is not 'light_render'.");
   m_shade->SetColor(color & 0xFF000000u);
-  m_circle.reset(lua_get_sprite(L, "sprite", true));
+  m_circle = lua_copy_sprite(L, "sprite");
   if (!m_circle)
     throw crush_exception(kLightRenderFile, __LINE__,
                           "can't find circle sprite in for control with id: '" + GetId() + "'.");

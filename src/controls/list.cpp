@@ -73,7 +73,7 @@ void List::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   m_selectedColor = lua_get_color_rgba(L, "selected_color", 0xFFFF0000u);
   m_mouseOverColor = lua_get_color_rgba(L, "mouse_over_color", 0xFF00FF00u);
   m_onChangeSelection.LoadFromLua(L, "on_change_selection", true);
-  m_back.reset(lua_get_sprite(L, "back_spr", true));
+  m_back = lua_copy_sprite(L, "back_spr");
   m_font = lua_get_font(L, "font", true);
   m_selected = static_cast<std::uint32_t>(lua_get_int_field(L, "selected_index", 0));
   // A table that names no top index shows its selected item.
@@ -140,7 +140,7 @@ void List::ScrollToSelected() {
 
 hgeFont* List::RequireFont(int line) const {
   if (!m_font) throw crush_exception(kGuiCommonControlsFile, line, "Assert error: error m_font != NULL");
-  return m_font;
+  return m_font.get();
 }
 
 int List::RowHeight() const {

@@ -72,7 +72,7 @@ class List : public AControl {
   hgeColorRGB m_mouseOverColor;
   LuaHandler m_onChangeSelection;
   std::unique_ptr<hgeSprite> m_back;
-  hgeFont* m_font = nullptr;
+  std::shared_ptr<hgeFont> m_font;
   std::uint32_t m_selected = 0;
   std::uint32_t m_top = 0;
   int m_hovered = -1;

@@ -15,8 +15,8 @@ float Trunc(float v) { return std::trunc(v); }
 }  // namespace
 
 Number::Number(const std::string& id, int guiId, float x, float y, float w, float h,
-               hgeFont* font)
-    : AControlWithShadow(id, guiId, x, y, w, h, "number"), m_font(font) {}
+               std::shared_ptr<hgeFont> font)
+    : AControlWithShadow(id, guiId, x, y, w, h, "number"), m_font(std::move(font)) {}
 
 void Number::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   AControlWithShadow::LoadFromLuaTableSpecial(L, screenId);
@@ -91,7 +91,7 @@ std::string Number::GetText() const {
 
 void Number::Render() {
   if (m_font)
-    RenderTextBox(m_font, rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1,
+    RenderTextBox(m_font.get(), rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1,
                   m_alignHorz | m_alignVert, GetText());
   AControlWithShadow::Render();
 }

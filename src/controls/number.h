@@ -4,6 +4,7 @@
 // at once.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "controls/acontrol.h"
@@ -13,7 +14,7 @@ class Number : public AControlWithShadow {
   enum State { kStill = 0, kCounting = 1 };
 
   Number(const std::string& id, int guiId, float x, float y, float w, float h,
-         hgeFont* font = nullptr);
+         std::shared_ptr<hgeFont> font = nullptr);
 
   void Render() override;
   void Update(float dt) override;
@@ -45,7 +46,7 @@ class Number : public AControlWithShadow {
   float m_elapsed = 0.0f;
   float m_baseSpeed = 25.0f;
   float m_speed = 0.0f;
-  hgeFont* m_font = nullptr;
+  std::shared_ptr<hgeFont> m_font;
   int m_alignVert = 8;
   int m_alignHorz = 1;
 };

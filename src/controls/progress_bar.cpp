@@ -39,18 +39,21 @@ ProgressBar::~ProgressBar() = default;
 
 void ProgressBar::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   AControl::LoadFromLuaTableSpecial(L, screenId);
-  if (hgeSprite* back = lua_get_sprite(L, "back_sprite", true)) m_back.reset(back);
-  if (hgeSprite* middle = lua_get_sprite(L, "middle_sprite", true)) m_middle.reset(middle);
-  if (hgeSprite* front = lua_get_sprite(L, "front_sprite", true)) m_front.reset(front);
+  if (std::unique_ptr<hgeSprite> back = lua_copy_sprite(L, "back_sprite")) m_back = std::move(back);
+  if (std::unique_ptr<hgeSprite> middle = lua_copy_sprite(L, "middle_sprite"))
+    m_middle = std::move(middle);
+  if (std::unique_ptr<hgeSprite> front = lua_copy_sprite(L, "front_sprite"))
+    m_front = std::move(front);
   m_timeToFill = lua_get_int_field(L, "time_to_fill", 1000);
   m_gotMax.LoadFromLua(L, "got_max_call_back", false);
   m_changeSound = lua_get_string(L, "on_change_value_snd", "");
   m_fillType =
       lua_get_string(L, "fill_type", "left_to_right") == "left_to_right" ? kLeftToRight
                                                                           : kBottomToTop;
-  if (hgeParticleSystem* edge = lua_get_particle(L, "particles", nullptr))
+  if (const std::shared_ptr<hgeParticleSystem> edge = lua_get_particle(L, "particles", nullptr))
     m_edgeParticles = std::make_unique<hgeParticleSystem>(*edge);
-  if (hgeParticleSystem* change = lua_get_particle(L, "particles_anim", nullptr))
+  if (const std::shared_ptr<hgeParticleSystem> change =
+          lua_get_particle(L, "particles_anim", nullptr))
     m_changeParticles = std::make_unique<hgeParticleSystem>(*change);
   SetValue(lua_get_number_field(L, "value", 0.0f));
 }

@@ -29,10 +29,8 @@ Slider::Slider(const std::string& id, int guiId, float x, float y, float w, floa
 Slider::~Slider() { FreeSprites(); }
 
 void Slider::FreeSprites() {
-  delete m_back;
-  m_back = nullptr;
-  delete m_current;
-  m_current = nullptr;
+  m_back.reset();
+  m_current.reset();
 }
 
 void Slider::SetValue(float value) {
@@ -57,7 +55,7 @@ void Slider::SetValueFromPoint(float x, float y) {
 void Slider::Render() {
   SetValue(m_value);
   const hgeRect& offset = GetOffsetRect();
-  RenderStretchedPicture(m_back, color, rect, offset);
+  RenderStretchedPicture(m_back.get(), color, rect, offset);
   if (m_current) {
     const float w = rect.x2 - rect.x1;
     const float h = rect.y2 - rect.y1;
@@ -98,8 +96,8 @@ void Slider::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) 
   AControl::LoadFromLuaTableSpecial(L, screenId);
   FreeSprites();
   m_padding = lua_get_number_field(L, "padding", 0.0f);
-  m_back = lua_get_sprite(L, "back_sprite", true);
-  m_current = lua_get_sprite(L, "curret_sprite", true);
+  m_back = lua_copy_sprite(L, "back_sprite");
+  m_current = lua_copy_sprite(L, "curret_sprite");
   m_onMove.LoadFromLua(L, "on_move", false);
   m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false);
   m_vertical = lua_get_bool_field(L, "is_vertical", false);

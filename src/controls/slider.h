@@ -3,6 +3,7 @@
 // no control id.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "controls/acontrol.h"
@@ -43,8 +44,8 @@ class Slider : public AControl {
   void FreeSprites();
   void SetValueFromPoint(float x, float y);
 
-  hgeSprite* m_back = nullptr;
-  hgeSprite* m_current = nullptr;
+  std::unique_ptr<hgeSprite> m_back;
+  std::unique_ptr<hgeSprite> m_current;
   float m_padding = 0.0f;
   float m_value = 0.0f;
   bool m_pressed = false;

@@ -12,7 +12,7 @@ namespace {
 const char kSystemFontPath[] = "assets/system/font/font.fnt";
 
 int g_init_calls = 0;
-std::unique_ptr<hgeFont> g_system_font;
+std::shared_ptr<hgeFont> g_system_font;
 
 }  // namespace
 
@@ -30,3 +30,5 @@ void InitDebug() {
 void ShutdownDebug() { g_system_font.reset(); }
 
 hgeFont* GetDebugFont() { return g_system_font.get(); }
+
+std::shared_ptr<hgeFont> ShareDebugFont() { return g_system_font; }

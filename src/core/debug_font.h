@@ -2,6 +2,8 @@
 // control that names no font of its own.
 #pragma once
 
+#include <memory>
+
 class hgeFont;
 
 // Loads "assets/system/font/font.fnt" and colours it opaque black. A second
@@ -9,8 +11,11 @@ class hgeFont;
 // missing or gives no glyphs throws "not found system font file: " + the path.
 void InitDebug();
 
-// Deletes the system font; harmless when there is none.
+// Lets go of the system font (what keeps a share keeps it); harmless when
+// there is none.
 void ShutdownDebug();
 
-// The system font, or null before InitDebug and after ShutdownDebug.
+// The system font, or null before InitDebug and after ShutdownDebug: for use
+// within a call, and a share for what keeps it.
 hgeFont* GetDebugFont();
+std::shared_ptr<hgeFont> ShareDebugFont();

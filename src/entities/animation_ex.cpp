@@ -86,7 +86,7 @@ void AnimationEx::LoadSequences(lua_State* L) {
       const std::string sequenceName = lua_get_string(L, "name", "");
       if (sequenceName.empty())
         throw crush_exception(kAnimationExFile, __LINE__, "no 'name' tag in anim_ex sequence.");
-      hgeAnimation* animation = lua_get_anim(L, "hge_anim");
+      const std::shared_ptr<hgeAnimation> animation = lua_get_anim(L, "hge_anim");
       if (!animation)
         throw crush_exception(kAnimationExFile, __LINE__,
                               "anim_ex with name: '" + GetId() + "' don't have 'hge_anim'");

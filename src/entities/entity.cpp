@@ -95,9 +95,9 @@ void Entity::SetColor(std::uint32_t argb) { m_strategy->SetColor(argb); }
 void Entity::GetFlip(bool* flipX, bool* flipY) const { m_strategy->GetFlip(flipX, flipY); }
 hgeVector Entity::GetHotSpot() const { return m_strategy->GetHotSpot(); }
 hgeRect Entity::GetBoundingBox() const { return m_strategy->GetBoundingBox(); }
-void Entity::SetFont(hgeFont* font) {
-  if (!font || font == m_strategy->GetFont()) return;
-  m_strategy->SetFont(font);
+void Entity::SetFont(std::shared_ptr<hgeFont> font) {
+  if (!font || font.get() == m_strategy->GetFont()) return;
+  m_strategy->SetFont(std::move(font));
   NoteChange();
 }
 void Entity::SetText(const std::string& text) { m_strategy->SetText(text); }
@@ -142,7 +142,7 @@ void Entity::SwitchStrategy(std::unique_ptr<AEntityStategy> next, int type, bool
   if (keepScale) m_strategy->SetScale(scaleX, scaleY);
 }
 
-void Entity::SetSprite(hgeSprite* sprite) {
+void Entity::SetSprite(const hgeSprite* sprite) {
   hgeVector hot;
   if (m_strategyType == kParticles || m_strategyType == kMagicParticles) {
     // These kinds have no hot spot to carry over.
@@ -154,7 +154,7 @@ void Entity::SetSprite(hgeSprite* sprite) {
   m_strategy->SetHotSpot(hot.x, hot.y);
 }
 
-void Entity::SetAnimation(hgeAnimation* animation) {
+void Entity::SetAnimation(const hgeAnimation* animation) {
   SwitchStrategy(std::make_unique<AnimationStrategy>(animation), kAnimation, false);
 }
 
@@ -162,7 +162,7 @@ void Entity::SetAnimationEx(const std::shared_ptr<AnimationEx>& animation) {
   SwitchStrategy(std::make_unique<AnimationExStrategy>(animation), kAnimationEx, false);
 }
 
-void Entity::SetParticles(hgeParticleSystem* particles) {
+void Entity::SetParticles(const hgeParticleSystem* particles) {
   SwitchStrategy(std::make_unique<ParticlesStrategy>(particles), kParticles, false);
 }
 

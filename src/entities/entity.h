@@ -116,7 +116,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
   hgeVector GetHotSpot() const;
   hgeRect GetBoundingBox() const;
   std::uint32_t GetColor() const;
-  void SetFont(hgeFont* font);
+  void SetFont(std::shared_ptr<hgeFont> font);
   void SetText(const std::string& text);
 
   hgeSprite* GetSprite() const;
@@ -135,11 +135,11 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // the old one (see each); colour, font and text start afresh.
   void SetNoneStrategy();
   // Also carries the hot spot; a kind without one gives the new sprite's own.
-  void SetSprite(hgeSprite* sprite);
-  void SetAnimation(hgeAnimation* animation);
+  void SetSprite(const hgeSprite* sprite);
+  void SetAnimation(const hgeAnimation* animation);
   // The entity shares ownership of the animation.
   void SetAnimationEx(const std::shared_ptr<AnimationEx>& animation);
-  void SetParticles(hgeParticleSystem* particles);
+  void SetParticles(const hgeParticleSystem* particles);
   // Also carries the scale.
   void SetMagicParticles(const MagicParticles& effect, bool moveParticles);
 
@@ -286,9 +286,9 @@ class Entity::AEntityStategy {
   virtual bool HitTest(float x, float y) = 0;
   virtual hgeRect GetBoundingBox() = 0;
 
-  // A null font keeps the current one; the font belongs to its resource set.
-  void SetFont(hgeFont* font);
-  hgeFont* GetFont() const { return m_font; }
+  // A null font keeps the current one; the strategy keeps a share of it.
+  void SetFont(std::shared_ptr<hgeFont> font);
+  hgeFont* GetFont() const { return m_font.get(); }
   void SetText(const std::string& text) { m_text = text; }
   const std::string& GetText() const { return m_text; }
   // Draws the kept quad again when nothing drawn changed since it was laid
@@ -339,7 +339,7 @@ class Entity::AEntityStategy {
   std::uint32_t m_keptChanges = 0;
   // What the kinds that keep their quad lay it out from; null for the others.
   hgeSprite* m_keptSource = nullptr;
-  hgeFont* m_font = nullptr;
+  std::shared_ptr<hgeFont> m_font;
   KeptQuad m_kept;
   std::string m_text;
 };

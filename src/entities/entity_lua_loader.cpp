@@ -16,15 +16,15 @@
 
 namespace {
 
-hgeSprite* FindSprite(const std::string& name) {
+std::shared_ptr<hgeSprite> FindSprite(const std::string& name) {
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
   return lookup ? lookup->GetSprite(name) : nullptr;
 }
-hgeAnimation* FindAnimation(const std::string& name) {
+std::shared_ptr<hgeAnimation> FindAnimation(const std::string& name) {
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
   return lookup ? lookup->GetAnimation(name) : nullptr;
 }
-hgeParticleSystem* FindParticles(const std::string& name) {
+std::shared_ptr<hgeParticleSystem> FindParticles(const std::string& name) {
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
   return lookup ? lookup->GetParticleSystem(name) : nullptr;
 }
@@ -37,7 +37,7 @@ int ReadLayer(lua_State* L) {
 
 void LoadSprite(Entity& entity, lua_State* L, const std::string& name,
                 const std::string& screenId) {
-  hgeSprite* resource = FindSprite(name);
+  const std::shared_ptr<hgeSprite> resource = FindSprite(name);
   if (!resource)
     throw crush_exception(kEntityFile, __LINE__,
                           "can't find sprite from lua entity: '" + entity.GetId() +
@@ -48,7 +48,7 @@ void LoadSprite(Entity& entity, lua_State* L, const std::string& name,
   const int layer = ReadLayer(L);
   hgeVector hot;
   resource->GetHotSpot(&hot.x, &hot.y);
-  entity.SetSprite(resource);
+  entity.SetSprite(resource.get());
   entity.SetHotSpot(hot.x, hot.y);
   entity.SetScale(scale);
   entity.SetRotation(rotation);
@@ -58,7 +58,7 @@ void LoadSprite(Entity& entity, lua_State* L, const std::string& name,
 
 void LoadAnimation(Entity& entity, lua_State* L, const std::string& name,
                    const std::string& screenId) {
-  hgeAnimation* resource = FindAnimation(name);
+  const std::shared_ptr<hgeAnimation> resource = FindAnimation(name);
   const std::string& id = entity.GetId();
   if (!resource)
     throw crush_exception(kEntityFile, __LINE__,
@@ -68,7 +68,7 @@ void LoadAnimation(Entity& entity, lua_State* L, const std::string& name,
   const float scale = lua_get_number_field(L, "scale", 1.0f);
   const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
   const int layer = ReadLayer(L);
-  entity.SetAnimation(resource);
+  entity.SetAnimation(resource.get());
   entity.SetPosition(position.x, position.y);
   entity.SetScale(scale);
   entity.SetRotation(rotation);
@@ -77,14 +77,14 @@ void LoadAnimation(Entity& entity, lua_State* L, const std::string& name,
 
 void LoadParticles(Entity& entity, lua_State* L, const std::string& name,
                    const std::string& screenId) {
-  hgeParticleSystem* resource = FindParticles(name);
+  const std::shared_ptr<hgeParticleSystem> resource = FindParticles(name);
   const std::string& id = entity.GetId();
   if (!resource)
     throw crush_exception(kEntityFile, __LINE__,
                           "can't find particles from lua entity: '" + id + "' id: " + id +
                               " on screen: " + screenId + ".");
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
-  entity.SetParticles(resource);
+  entity.SetParticles(resource.get());
   entity.SetPosition(position.x, position.y);
 }
 
@@ -135,7 +135,7 @@ void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   const std::string animation = lua_get_string(L, "animation", "");
   const std::string particles = lua_get_string(L, "particles", "");
   const std::string magic = lua_get_string(L, "magic_particles", "");
-  hgeFont* font = lua_get_font(L, "font", false);
+  std::shared_ptr<hgeFont> font = lua_get_font(L, "font", false);
   const std::string text = lua_get_string(L, "text", "");
 
   // A Magic Particles effect takes no caption.
@@ -153,7 +153,7 @@ void Entity::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
     LoadAnimationEx(*this, L, screenId);
   }
   if (captioned) {
-    SetFont(font);
+    SetFont(std::move(font));
     SetText(text);
   }
 

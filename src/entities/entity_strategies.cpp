@@ -57,8 +57,8 @@ void Entity::AEntityStategy::SetColor(std::uint32_t argb) {
   Changed();
 }
 
-void Entity::AEntityStategy::SetFont(hgeFont* font) {
-  if (font) m_font = font;
+void Entity::AEntityStategy::SetFont(std::shared_ptr<hgeFont> font) {
+  if (font) m_font = std::move(font);
 }
 
 void Entity::AEntityStategy::DrawText() {
@@ -73,7 +73,7 @@ MagicParticles Entity::NoneStrategy::GetMagicParticles() { Unsupported(__LINE__,
 
 // --- sprite ---
 
-Entity::SpriteStrategy::SpriteStrategy(hgeSprite* sprite)
+Entity::SpriteStrategy::SpriteStrategy(const hgeSprite* sprite)
     : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f), m_sprite(0, 0.0f, 0.0f, 0.0f, 0.0f) {
   if (sprite) m_sprite = *sprite;
   m_keptSource = &m_sprite;
@@ -114,7 +114,7 @@ hgeRect Entity::SpriteStrategy::GetBoundingBox() { return BoxAt(m_sprite, m_x, m
 
 // --- animation ---
 
-Entity::AnimationStrategy::AnimationStrategy(hgeAnimation* animation)
+Entity::AnimationStrategy::AnimationStrategy(const hgeAnimation* animation)
     : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f) {
   if (animation) {
     m_animation = std::make_shared<hgeAnimation>(*animation);
@@ -210,7 +210,7 @@ hgeRect Entity::AnimationExStrategy::GetBoundingBox() {
 
 // --- particles ---
 
-Entity::ParticlesStrategy::ParticlesStrategy(hgeParticleSystem* particles)
+Entity::ParticlesStrategy::ParticlesStrategy(const hgeParticleSystem* particles)
     : AEntityStategy(hgeVector(0.0f, 0.0f), 1.0f, 0.0f) {
   if (particles) {
     m_particles = std::make_unique<hgeParticleSystem>(*particles);

@@ -33,7 +33,7 @@ class Entity::NoneStrategy : public Entity::AEntityStategy {
 class Entity::SpriteStrategy : public Entity::AEntityStategy {
  public:
   // Draws its own copy of the sprite (an empty one for null).
-  explicit SpriteStrategy(hgeSprite* sprite);
+  explicit SpriteStrategy(const hgeSprite* sprite);
   void SetFlip(bool flipX, bool flipY, bool flipHotSpot) override;
   void SetHotSpot(float x, float y) override;
   void Update(float) override {}
@@ -57,7 +57,7 @@ class Entity::SpriteStrategy : public Entity::AEntityStategy {
 class Entity::AnimationStrategy : public Entity::AEntityStategy {
  public:
   // Plays its own copy of the animation.
-  explicit AnimationStrategy(hgeAnimation* animation);
+  explicit AnimationStrategy(const hgeAnimation* animation);
   void SetFlip(bool flipX, bool flipY, bool flipHotSpot) override;
   void SetHotSpot(float x, float y) override;
   void Update(float dt) override;
@@ -104,7 +104,7 @@ class Entity::AnimationExStrategy : public Entity::AEntityStategy {
 class Entity::ParticlesStrategy : public Entity::AEntityStategy {
  public:
   // Fires its own copy of the system.
-  explicit ParticlesStrategy(hgeParticleSystem* particles);
+  explicit ParticlesStrategy(const hgeParticleSystem* particles);
   ~ParticlesStrategy() override;
   void SetPosition(float x, float y) override;
   void SetFlip(bool, bool, bool) override;

@@ -87,13 +87,7 @@ hgeGUIObject* CurrentControl(const std::string& id) {
   return guiId == -1 || !gui ? nullptr : gui->GetCtrl(guiId);
 }
 
-std::shared_ptr<ResourceHold> CurrentResourceHold() {
-  const AScreen* screen = dynamic_cast<const AScreen*>(State().current.get());
-  return screen ? screen->GetResourceHold() : nullptr;
-}
-
-// Tells the Lua bridge where the current screen is, and the resource sets
-// whose hold keeps what it fetches, once a screen exists.
+// Tells the Lua bridge where the current screen is, once a screen exists.
 void InstallScreenLookup() {
   static bool installed = false;
   if (installed) return;
@@ -102,7 +96,6 @@ void InstallScreenLookup() {
   lookup.screenId = &CurrentId;
   lookup.control = &CurrentControl;
   InstallScreenFrameworkLookup(lookup);
-  SetCurrentResourceHoldSource(&CurrentResourceHold);
 }
 
 }  // namespace

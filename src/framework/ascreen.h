@@ -19,7 +19,6 @@
 #include "framework/iscreen.h"
 #include "lua/lua_support.h"
 #include "core/object.h"
-#include "managers/resource_holds.h"
 
 class IScreenBackground;
 class IScreenComplexAnimation;
@@ -91,10 +90,6 @@ class AScreen : public Object, public IScreen {
   void LoadAhead();
   // The control factory adds the screen's dialogs here.
   DialogSet& GetEmbeddedMember() { return m_dialogs; }
-  // What the switchable resource set handed out for this screen, kept while
-  // it lives: fetched as it was built (BuildScreen), loaded or current.
-  const std::shared_ptr<ResourceHold>& GetResourceHold() const { return m_resources; }
-  void AdoptResourceHold(std::shared_ptr<ResourceHold> hold) { m_resources = std::move(hold); }
 
  protected:
   // With loadTable false nothing is run or read: a splash screen that the
@@ -121,8 +116,6 @@ class AScreen : public Object, public IScreen {
   void RenderScreenQuad(std::uint32_t color);
   void RenderDeveloperOverlay();
 
-  // Goes last of all, after everything that draws with what it keeps.
-  std::shared_ptr<ResourceHold> m_resources = std::make_shared<ResourceHold>();
   // Its controls are deleted first thing in the destructor (dialogs leave the
   // queue below as they go); the emptied GUI itself goes after the members
   // below.
@@ -146,13 +139,3 @@ class AScreen : public Object, public IScreen {
   bool m_needDarkOnFocusLost = true;
   bool m_dark = false;
 };
-
-// Builds a screen whose construction's fetches go into its own resource hold.
-template <class Screen, class... Args>
-std::shared_ptr<Screen> BuildScreen(Args&&... args) {
-  auto hold = std::make_shared<ResourceHold>();
-  ResourceHoldScope building(hold);
-  auto screen = std::make_shared<Screen>(std::forward<Args>(args)...);
-  screen->AdoptResourceHold(std::move(hold));
-  return screen;
-}

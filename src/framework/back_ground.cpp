@@ -68,8 +68,8 @@ void BackGround::Load(lua_State* L, const std::string& screenId) {
       throw crush_exception("BackGround::BackGround", 58, "Nil value occure");
     const std::string name = lua_tostring(L, -1);
     lua_pop(L, 1);
-    hgeSprite* sprite = lookup ? lookup->GetSprite(name) : nullptr;
-    if (sprite) m_sprites.push_back(sprite);
+    std::shared_ptr<hgeSprite> sprite = lookup ? lookup->GetSprite(name) : nullptr;
+    if (sprite) m_sprites.push_back(std::move(sprite));
   }
   lua_pop(L, 1);
   if (m_sprites.size() < 2)
@@ -123,8 +123,8 @@ void BackGround::SetCurrentSpritesIndex(float index) {
   m_currentIndex = index;
   const int i = static_cast<int>(index);
   const float f = index - static_cast<float>(i);
-  SetAlpha(m_sprites[i], 1.0f - f);
-  if (i < last) SetAlpha(m_sprites[i + 1], f);
+  SetAlpha(m_sprites[i].get(), 1.0f - f);
+  if (i < last) SetAlpha(m_sprites[i + 1].get(), f);
 }
 
 void InstallBackGroundService() {

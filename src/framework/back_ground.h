@@ -34,8 +34,8 @@ class BackGround : public Object, public IBackGround, public IScreenBackground {
   void LoadResources() override;
   void LoadAhead() override;
 
-  void SetSprite(hgeSprite* sprite) override {
-    m_sprite = sprite;
+  void SetSprite(std::shared_ptr<hgeSprite> sprite) override {
+    m_sprite = std::move(sprite);
     m_spriteId.clear();
   }
   // Kept for scripts to read back; drawing does not use it.
@@ -49,19 +49,21 @@ class BackGround : public Object, public IBackGround, public IScreenBackground {
   // The main sprite; fetched first when the screen has not loaded yet.
   hgeSprite* GetSprite() {
     LoadResources();
-    return m_sprite;
+    return m_sprite.get();
   }
   const std::vector<std::shared_ptr<Entity>>& GetParts() const { return m_parts; }
   // The named sprites, then the first one again.
-  const std::vector<hgeSprite*>& GetInterpolationSprites() const { return m_sprites; }
+  const std::vector<std::shared_ptr<hgeSprite>>& GetInterpolationSprites() const {
+    return m_sprites;
+  }
 
  private:
   void Load(lua_State* L, const std::string& screenId);
 
   std::vector<std::shared_ptr<Entity>> m_parts;
-  hgeSprite* m_sprite = nullptr;
+  std::shared_ptr<hgeSprite> m_sprite;
   std::string m_spriteId;  // named by the table, not fetched yet
-  std::vector<hgeSprite*> m_sprites;
+  std::vector<std::shared_ptr<hgeSprite>> m_sprites;
   float m_currentIndex = 0.0f;
   float m_x = 0.0f;
   float m_y = 0.0f;

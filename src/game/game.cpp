@@ -16,7 +16,9 @@
 #include "effects/complex_animation.h"
 #include "framework/game_clock.h"
 #include "hgeparticle.h"
+#include "items/evidence_item.h"
 #include "items/interactive_item.h"
+#include "items/item_common_data.h"
 #include "lua/lua_state.h"
 #include "lua/lua_support.h"
 #include "lua/user_data_file.h"
@@ -76,6 +78,11 @@ void Game::ReleaseServices() {
   m_particles.reset();
   ReleaseGuiSettings();
   m_script.Close();
+  // The program-wide panel lists and item settings keep pictures: they let go
+  // while the engine still runs.
+  InteractiveItem::Reset();
+  EvidenceItem::Reset();
+  ItemCommonData::PutStartValuesInForce();
   ResourseManager::Shutdown();
   ShutdownDebug();
 }
@@ -125,7 +132,7 @@ bool Game::Init() {
   LoadGuiSettings(m_hge);
   InstallControlFactory();
   const std::shared_ptr<SplashScreen> splash =
-      BuildScreen<SplashScreen>(m_hge, luaFile, tableName, firstScreen);
+      std::make_shared<SplashScreen>(m_hge, luaFile, tableName, firstScreen);
   m_splash = splash.get();
   AddScreen(splash);
   SetScreenById(tableName);

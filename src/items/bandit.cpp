@@ -37,7 +37,7 @@ void HideCursor(bool hidden, bool resync) {
 }
 
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key, const char* error) {
-  hgeAnimation* shared = lua_get_anim(L, key);
+  const std::shared_ptr<hgeAnimation> shared = lua_get_anim(L, key);
   if (!shared) throw crush_exception(kBanditFile, __LINE__, error);
   return std::make_shared<hgeAnimation>(*shared);
 }
@@ -95,12 +95,12 @@ hgeVector Bandit::ClampHintPoint(float x, float y) const {
 
 void Bandit::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   Entity::LoadFromLuaTable(L, screenId);
-  hgeSprite* highlight = lua_get_sprite(L, "highlight", true);
+  std::unique_ptr<hgeSprite> highlight = lua_copy_sprite(L, "highlight");
   if (!highlight)
     throw crush_exception(kBanditFile, __LINE__,
                           "Can't load highlight sprite for Bandit with id '" + GetId() +
                               "' on location :" + screenId + ".");
-  m_highlight.reset(highlight);
+  m_highlight = std::move(highlight);
   m_keptHighlight.Forget();
   m_highlightPos = lua_get_vector(L, "highlight_pos", hgeVector(0.0f, 0.0f));
   m_isCitizen = lua_get_bool_field(L, "is_citizen", false);

@@ -32,10 +32,10 @@ void BonusItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   if (m_onEvent.empty()) throw crush_exception(kBonusItemFile, 85, "no on_event for BonusItem: " + GetId());
   m_handler = lua_get_string(L, "handler", "");
   if (m_handler.empty()) throw crush_exception(kBonusItemFile, 92, "no handler for BonusItem: " + GetId());
-  m_cutSprite = lua_get_sprite(L, "cut_sprite", false);
-  if (m_cutSprite) SetSprite(m_cutSprite);
-  m_sprite = lua_get_sprite(L, "sprite", false);
-  if (m_sprite && !m_cutSprite) SetSprite(m_sprite);
+  m_cutSprite = lua_get_sprite(L, "cut_sprite");
+  if (m_cutSprite) SetSprite(m_cutSprite.get());
+  m_sprite = lua_get_sprite(L, "sprite");
+  if (m_sprite && !m_cutSprite) SetSprite(m_sprite.get());
   m_param = lua_get_string(L, "param", "");
 }
 
@@ -75,7 +75,7 @@ bool BonusItem::OnClick(float x, float y, int key) {
   }
   if (result != 1) return false;
   m_state = kTaken;
-  if (m_sprite) SetSprite(m_sprite);
+  if (m_sprite) SetSprite(m_sprite.get());
   SaveItemRecord("founded_bonus", GetId(), "");
   return true;
 }

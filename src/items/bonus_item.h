@@ -5,6 +5,7 @@
 #pragma once
 
 #include <lua.hpp>
+#include <memory>
 #include <string>
 
 #include "core/event.h"
@@ -35,8 +36,8 @@ class BonusItem : public ItemEntity {
  private:
   std::string m_handler;
   std::string m_onEvent;
-  hgeSprite* m_cutSprite = nullptr;
-  hgeSprite* m_sprite = nullptr;
+  std::shared_ptr<hgeSprite> m_cutSprite;
+  std::shared_ptr<hgeSprite> m_sprite;
   std::string m_param;
   std::string m_screenId;
 };

@@ -44,12 +44,12 @@ void DoorItem::LoadStateKeys(lua_State* L) {
 
 void DoorItem::LoadOwnKeys(lua_State* L, const std::string& screenId) {
   m_openSoundEffect = lua_get_string(L, "open_sound_effect", "");
-  hgeSprite* opened = lua_get_sprite(L, "highlight_opened", true);
+  std::unique_ptr<hgeSprite> opened = lua_copy_sprite(L, "highlight_opened");
   if (!opened)
     throw crush_exception(kDoorItemFile, __LINE__,
                           "Can't load highlight_opened for Door Item with id '" + GetId() +
                               "' on location :" + screenId + ".");
-  m_highlightOpened.reset(opened);
+  m_highlightOpened = std::move(opened);
   m_highlightOpenedPos = lua_get_vector(L, "highlight_opened_pos", hgeVector(0.0f, 0.0f));
 }
 

@@ -25,8 +25,9 @@ using EvidenceEntries = PanelEntryList<EvidenceItem>;
 EvidenceItem::List& EvidenceItems() { return EvidenceEntries::Items(); }
 }  // namespace
 
-EvidenceItem::EvidenceItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
-                           hgeSprite* withMouse, const std::string& goodClickEffect,
+EvidenceItem::EvidenceItem(const std::string& id, std::shared_ptr<hgeSprite> contour,
+                  std::shared_ptr<hgeSprite> founded,
+                           std::shared_ptr<hgeSprite> withMouse, const std::string& goodClickEffect,
                            const std::string& finishMovingEffect)
     : PanelItem(kEvidenceItemFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
       m_common(GetCommonData()) {}
@@ -81,13 +82,13 @@ void EvidenceItem::SetState(int state) {
   switch (state) {
     case kContour:
     case kContourAlt:
-      SetSprite(m_contourSprite);
+      SetSprite(m_contourSprite.get());
       SetRotation(0.0f);
       break;
     case kFounded:
       // Unlike an inventory entry, one restored as found plays its sound too.
       PlayItemSound(m_finishMovingEffect);
-      SetSprite(m_foundedSprite);
+      SetSprite(m_foundedSprite.get());
       SetRotation(0.0f);
       SetScale(1.0f);
       SetPosition(m_panelPosition.x, m_panelPosition.y);
@@ -97,7 +98,7 @@ void EvidenceItem::SetState(int state) {
       PlayItemSound(m_common->selectClickEffect);
       HideCursor(true, true);
       SetRotation(0.0f);
-      SetSprite(m_withMouseSprite);
+      SetSprite(m_withMouseSprite.get());
       break;
     case kFlyingBack:
       HideCursor(false, true);
@@ -129,7 +130,7 @@ bool EvidenceItem::Update(float dt) {
   if (m_state == kHeld) {
     UpdateHeld(dt);
   } else if (m_state == kFlyingBack && UpdateFlightBack(dt, HeldScale())) {
-    SetSprite(m_foundedSprite);
+    SetSprite(m_foundedSprite.get());
     SetState(kFounded);
   }
   return false;

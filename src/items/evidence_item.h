@@ -32,8 +32,9 @@ class EvidenceItem : public PanelItem {
   using List = std::vector<std::shared_ptr<EvidenceItem>>;
 
   // With the settings in force.
-  EvidenceItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
-               hgeSprite* withMouse, const std::string& goodClickEffect,
+  EvidenceItem(const std::string& id, std::shared_ptr<hgeSprite> contour,
+                  std::shared_ptr<hgeSprite> founded,
+               std::shared_ptr<hgeSprite> withMouse, const std::string& goodClickEffect,
                const std::string& finishMovingEffect);
 
   // Reads "g_evidence_items_common" on top of the stack (kept) and puts it

@@ -13,11 +13,11 @@ ClassSettings<PanelTwinCommonData>& EvidenceTwinSettings() {
 }  // namespace
 
 EvidenceItemOnLocation::EvidenceItemOnLocation(const std::string& id, const std::string& linkedId,
-                                               const hgeVector& position, hgeSprite* fullSprite,
-                                               hgeSprite* cutSprite, float startScale,
+                                               const hgeVector& position, std::shared_ptr<hgeSprite> fullSprite,
+                                               const hgeSprite* cutSprite, float startScale,
                                                float endScale, float rotation, int layer)
     : PanelItemOnLocation(kEvidenceItemFile, "EvidenceItemOnLocation", GetCommonData(), id, linkedId, position,
-                          fullSprite, cutSprite, startScale, endScale, rotation, layer) {}
+                          std::move(fullSprite), cutSprite, startScale, endScale, rotation, layer) {}
 
 void EvidenceItemOnLocation::LoadCommonData(lua_State* L) {
   EvidenceTwinSettings().PutInForce(ReadPanelTwinCommonData(

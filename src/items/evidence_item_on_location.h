@@ -7,7 +7,7 @@
 class EvidenceItemOnLocation : public PanelItemOnLocation {
  public:
   EvidenceItemOnLocation(const std::string& id, const std::string& linkedId,
-                         const hgeVector& position, hgeSprite* fullSprite, hgeSprite* cutSprite,
+                         const hgeVector& position, std::shared_ptr<hgeSprite> fullSprite, const hgeSprite* cutSprite,
                          float startScale, float endScale, float rotation, int layer);
 
   // Reads "evidence_items_common_data" on top of the stack (kept).

@@ -27,8 +27,9 @@ using InteractiveEntries = PanelEntryList<InteractiveItem>;
 InteractiveItem::List& InteractiveItems() { return InteractiveEntries::Items(); }
 }  // namespace
 
-InteractiveItem::InteractiveItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
-                                 hgeSprite* withMouse, const std::string& goodClickEffect,
+InteractiveItem::InteractiveItem(const std::string& id, std::shared_ptr<hgeSprite> contour,
+                  std::shared_ptr<hgeSprite> founded,
+                                 std::shared_ptr<hgeSprite> withMouse, const std::string& goodClickEffect,
                                  const std::string& finishMovingEffect, bool useBackSprite)
     : PanelItem(kInteractiveItemFile, id, contour, founded, withMouse, goodClickEffect, finishMovingEffect),
       m_common(GetCommonData()),
@@ -152,13 +153,13 @@ void InteractiveItem::SetState(int state) {
   switch (state) {
     case kContour:
     case kContourAlt:
-      SetSprite(m_contourSprite);
+      SetSprite(m_contourSprite.get());
       SetRotation(0.0f);
       break;
     case kFounded:
       // InteractiveEntries restored as found settle silently.
       if (previous != kUnknown && previous != kFounded) PlayItemSound(m_finishMovingEffect);
-      SetSprite(m_foundedSprite);
+      SetSprite(m_foundedSprite.get());
       SetRotation(0.0f);
       SetScale(1.0f);
       SetHotSpot(0.0f, 0.0f);
@@ -169,7 +170,7 @@ void InteractiveItem::SetState(int state) {
       PlayItemSound(m_common->selectClickEffect);
       HideCursor(true, true);
       SetRotation(0.0f);
-      SetSprite(m_withMouseSprite);
+      SetSprite(m_withMouseSprite.get());
       const hgeVector mouse = MousePosition();
       m_insideVisibilityRect = m_common->visibilityRect.TestPoint(mouse.x, mouse.y);
       break;
@@ -219,7 +220,7 @@ bool InteractiveItem::Update(float dt) {
     const bool sameSize = m_withMouseSprite->GetWidth() == m_foundedSprite->GetWidth() &&
                           m_withMouseSprite->GetHeight() == m_foundedSprite->GetHeight();
     if (UpdateFlightBack(dt, sameSize ? 1.0f : HeldScale())) {
-      SetSprite(m_foundedSprite);
+      SetSprite(m_foundedSprite.get());
       SetState(kFounded);
     }
   }

@@ -38,8 +38,9 @@ class InteractiveItem : public PanelItem {
   using List = std::vector<std::shared_ptr<InteractiveItem>>;
 
   // With the settings in force.
-  InteractiveItem(const std::string& id, hgeSprite* contour, hgeSprite* founded,
-                  hgeSprite* withMouse, const std::string& goodClickEffect,
+  InteractiveItem(const std::string& id, std::shared_ptr<hgeSprite> contour,
+                  std::shared_ptr<hgeSprite> founded,
+                  std::shared_ptr<hgeSprite> withMouse, const std::string& goodClickEffect,
                   const std::string& finishMovingEffect, bool useBackSprite);
 
   // Reads "g_interactive_items_common" on top of the stack (kept) and puts

@@ -15,11 +15,11 @@ ClassSettings<PanelTwinCommonData>& InteractiveTwinSettings() {
 InteractiveItemOnLocation::InteractiveItemOnLocation(const std::string& id,
                                                      const std::string& linkedId,
                                                      const hgeVector& position,
-                                                     hgeSprite* fullSprite, hgeSprite* cutSprite,
+                                                     std::shared_ptr<hgeSprite> fullSprite, const hgeSprite* cutSprite,
                                                      float startScale, float endScale,
                                                      float rotation, int layer)
     : PanelItemOnLocation(kInteractiveItemFile, "InteractiveItemOnLocation", GetCommonData(), id, linkedId,
-                          position, fullSprite, cutSprite, startScale, endScale, rotation,
+                          position, std::move(fullSprite), cutSprite, startScale, endScale, rotation,
                           layer) {}
 
 void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {

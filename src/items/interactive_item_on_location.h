@@ -6,8 +6,8 @@
 class InteractiveItemOnLocation : public PanelItemOnLocation {
  public:
   InteractiveItemOnLocation(const std::string& id, const std::string& linkedId,
-                            const hgeVector& position, hgeSprite* fullSprite,
-                            hgeSprite* cutSprite, float startScale, float endScale,
+                            const hgeVector& position, std::shared_ptr<hgeSprite> fullSprite,
+                            const hgeSprite* cutSprite, float startScale, float endScale,
                             float rotation, int layer);
 
   // Reads "interactive_items_comon_data" on top of the stack (kept).

@@ -46,7 +46,7 @@ OpenableItem::CommonData OpenableItem::ReadCommonData(lua_State* L, bool door, C
   data.blinkFactor = lua_get_number_field(L, "blink_factor", data.blinkFactor);
   // The resource set's animation goes with its location; the class keeps a
   // copy, and the "hand" cursor a share of it, which outlives this location.
-  if (hgeAnimation* gears = lua_get_anim(L, "gears_for_cursor_anim"))
+  if (const std::shared_ptr<hgeAnimation> gears = lua_get_anim(L, "gears_for_cursor_anim"))
     data.gears = std::make_shared<hgeAnimation>(*gears);
   if (data.gears) {
     if (CursorManager* cursors = GetProgramServices().cursors)
@@ -78,20 +78,20 @@ void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   LoadStateKeys(L);
   LoadFrontPicture(L, screenId);
 
-  if (hgeAnimation* back = lua_get_anim(L, "back_anim")) {
+  if (const std::shared_ptr<hgeAnimation> back = lua_get_anim(L, "back_anim")) {
     m_backEntity = std::make_shared<Entity>();
-    m_backEntity->SetAnimation(back);
+    m_backEntity->SetAnimation(back.get());
     m_backEntity->SetPosition(position.x, position.y);
     m_backEntity->SetLayer(lua_get_int_field(L, "back_layer", layer + 1));
   }
   m_hintOffset = lua_get_vector(L, "hint_offset", hgeVector(0.0f, 0.0f));
 
-  hgeSprite* highlight = lua_get_sprite(L, "highlight", true);
+  std::unique_ptr<hgeSprite> highlight = lua_copy_sprite(L, "highlight");
   if (!highlight)
     throw crush_exception(SourceFile(), __LINE__,
                           std::string("Can't load highlight for ") + KindName() + " with id '" +
                               GetId() + "' on location :" + screenId + ".");
-  m_highlight.reset(highlight);
+  m_highlight = std::move(highlight);
   m_keptHover.Forget();
   m_keptBlink.Forget();
   m_highlightPos = lua_get_vector(L, "highlight_pos", hgeVector(0.0f, 0.0f));
@@ -113,12 +113,12 @@ void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
 }
 
 void OpenableItem::LoadFrontPicture(lua_State* L, const std::string& screenId) {
-  hgeAnimation* front = lua_get_anim(L, "front_anim");
+  const std::shared_ptr<hgeAnimation> front = lua_get_anim(L, "front_anim");
   if (!front)
     throw crush_exception(SourceFile(), __LINE__,
                           "Can't load front_anim for item with id '" + GetId() +
                               "' on location :" + screenId + ".");
-  SetAnimation(front);
+  SetAnimation(front.get());
 }
 
 MagicParticles OpenableItem::CreateAtPicture(const std::string& name, const hgeVector& offset,

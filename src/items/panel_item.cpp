@@ -36,8 +36,8 @@ PanelCommonData ReadPanelCommonData(lua_State* L, const PanelKindTexts& texts) {
   lua_pop(L, 1);
 
   data.verticalStep = lua_get_number_field(L, "position_vertical_step", 64.0f);
-  data.backSprite.reset(lua_get_sprite(L, "back_sprite", true));
-  data.hilightSprite.reset(lua_get_sprite(L, "hilight_sprite", true));
+  data.backSprite = lua_copy_sprite(L, "back_sprite");
+  data.hilightSprite = lua_copy_sprite(L, "hilight_sprite");
   if (!data.hilightSprite && !data.backSprite)
     throw crush_exception(texts.sourceFile, __LINE__, "!ms_hilightSprite && !ms_backSprite");
   data.speedMoveToPanel = lua_get_number_field(L, "speed_move_to_panel", kDefaultSpeedToPanel);
@@ -51,9 +51,9 @@ PanelEntrySource ReadPanelEntrySource(lua_State* L, const char* sourceFile) {
   if (!lua_istable(L, -1)) throw crush_exception(sourceFile, __LINE__, "not table.");
   PanelEntrySource source;
   source.id = lua_get_string(L, "id", "");
-  source.contour = lua_get_sprite(L, "contur_sprite", false);
-  source.founded = lua_get_sprite(L, "founded_sprite", false);
-  source.withMouse = lua_get_sprite(L, "with_mouse_sprite", false);
+  source.contour = lua_get_sprite(L, "contur_sprite");
+  source.founded = lua_get_sprite(L, "founded_sprite");
+  source.withMouse = lua_get_sprite(L, "with_mouse_sprite");
   source.goodClickEffect = lua_get_string(L, "good_click_eff", "");
   source.finishMovingEffect = lua_get_string(L, "finish_moving_eff", "");
   return source;
@@ -67,15 +67,16 @@ hgeVector PanelSlot(const PanelCommonData& data, int index) {
          hgeVector(0.0f, static_cast<float>(row) * data.verticalStep);
 }
 
-PanelItem::PanelItem(const char* sourceFile, const std::string& id, hgeSprite* contour,
-                     hgeSprite* founded, hgeSprite* withMouse, const std::string& goodClickEffect,
+PanelItem::PanelItem(const char* sourceFile, const std::string& id,
+                     std::shared_ptr<hgeSprite> contour, std::shared_ptr<hgeSprite> founded,
+                     std::shared_ptr<hgeSprite> withMouse, const std::string& goodClickEffect,
                      const std::string& finishMovingEffect)
-    : m_contourSprite(contour),
-      m_foundedSprite(founded),
-      m_withMouseSprite(withMouse),
+    : m_contourSprite(std::move(contour)),
+      m_foundedSprite(std::move(founded)),
+      m_withMouseSprite(std::move(withMouse)),
       m_goodClickEffect(goodClickEffect),
       m_finishMovingEffect(finishMovingEffect) {
-  if (!contour || !founded || !withMouse)
+  if (!m_contourSprite || !m_foundedSprite || !m_withMouseSprite)
     throw crush_exception(sourceFile, __LINE__,
                           "item with id '" + id +
                               "' !m_conturSprite || !m_foundedSprite || !m_withMouseSprite is "

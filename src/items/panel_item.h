@@ -44,9 +44,9 @@ hgeVector PanelSlot(const PanelCommonData& data, int index);
 // The keys every panel entry's table has.
 struct PanelEntrySource {
   std::string id;
-  hgeSprite* contour = nullptr;
-  hgeSprite* founded = nullptr;
-  hgeSprite* withMouse = nullptr;
+  std::shared_ptr<hgeSprite> contour;
+  std::shared_ptr<hgeSprite> founded;
+  std::shared_ptr<hgeSprite> withMouse;
   std::string goodClickEffect;
   std::string finishMovingEffect;
 };
@@ -65,9 +65,9 @@ class PanelItem : public ItemEntity {
 
   const hgeVector& GetPanelPosition() const { return m_panelPosition; }
   void SetPanelPosition(const hgeVector& position) { m_panelPosition = position; }
-  hgeSprite* GetContourSprite() const { return m_contourSprite; }
-  hgeSprite* GetFoundedSprite() const { return m_foundedSprite; }
-  hgeSprite* GetWithMouseSprite() const { return m_withMouseSprite; }
+  hgeSprite* GetContourSprite() const { return m_contourSprite.get(); }
+  hgeSprite* GetFoundedSprite() const { return m_foundedSprite.get(); }
+  hgeSprite* GetWithMouseSprite() const { return m_withMouseSprite.get(); }
   float GetWobbleAngle() const { return m_wobbleAngle; }
   const hgeVector& GetGrabOffset() const { return m_grabOffset; }
   float GetFlightTime() const { return m_flightTime; }
@@ -76,9 +76,10 @@ class PanelItem : public ItemEntity {
   void PlayGoodClickEffect();
 
  protected:
-  // Sprites belong to the resource set. Throws the entry text when one is null.
-  PanelItem(const char* sourceFile, const std::string& id, hgeSprite* contour, hgeSprite* founded,
-            hgeSprite* withMouse, const std::string& goodClickEffect,
+  // The entry keeps its sprites. Throws the entry text when one is null.
+  PanelItem(const char* sourceFile, const std::string& id, std::shared_ptr<hgeSprite> contour,
+            std::shared_ptr<hgeSprite> founded, std::shared_ptr<hgeSprite> withMouse,
+            const std::string& goodClickEffect,
             const std::string& finishMovingEffect);
 
   // Common part of a pick-up at (x, y), before the kind's SetState: an entry
@@ -98,9 +99,9 @@ class PanelItem : public ItemEntity {
   // The entry's place and the slot it flies back to.
   void PlaceInSlot(const hgeVector& slot);
 
-  hgeSprite* m_contourSprite;
-  hgeSprite* m_foundedSprite;
-  hgeSprite* m_withMouseSprite;
+  std::shared_ptr<hgeSprite> m_contourSprite;
+  std::shared_ptr<hgeSprite> m_foundedSprite;
+  std::shared_ptr<hgeSprite> m_withMouseSprite;
   std::string m_goodClickEffect;
   std::string m_finishMovingEffect;
   float m_wobbleAngle = 0.0f;

@@ -34,25 +34,26 @@ PanelTwinCommonData ReadPanelTwinCommonData(lua_State* L, const char* sourceFile
 PanelItemOnLocation::PanelItemOnLocation(const char* sourceFile, const char* kindName,
                                          std::shared_ptr<const PanelTwinCommonData> common,
                                          const std::string& id, const std::string& linkedId,
-                                         const hgeVector& position, hgeSprite* fullSprite,
-                                         hgeSprite* cutSprite, float startScale, float endScale,
+                                         const hgeVector& position,
+                                         std::shared_ptr<hgeSprite> fullSprite,
+                                         const hgeSprite* cutSprite, float startScale, float endScale,
                                          float rotation, int layer)
     : m_common(std::move(common)),
       m_linkedId(linkedId),
-      m_fullSprite(fullSprite),
+      m_fullSprite(std::move(fullSprite)),
       m_startScale(startScale),
       m_endScale(endScale),
       m_rotation(rotation),
       m_startPosition(position) {
   // It would fly as nothing and land an entry nobody saw it collect.
-  if (!fullSprite)
+  if (!m_fullSprite)
     throw crush_exception(sourceFile, __LINE__,
                           std::string("no full_sprite in ") + kindName + ": " + id);
   SetId(id);
   if (cutSprite) {
     SetSprite(cutSprite);
   } else {
-    SetSprite(fullSprite);
+    SetSprite(m_fullSprite.get());
     SetRotation(rotation);
     SetScale(startScale);
   }
@@ -72,7 +73,7 @@ bool PanelItemOnLocation::OnClick(float x, float y, int key) {
   PlayItemSound(data.clickEffect);
   m_flightTime = Distance(kPanelDirection, m_startPosition) / data.itemMovingSpeed;
   m_elapsed = 0.0f;
-  SetSprite(m_fullSprite);
+  SetSprite(m_fullSprite.get());
   SetPosition(m_startPosition.x, m_startPosition.y);
   SetLayer(kFlightLayer);
   SetScale(m_startScale);

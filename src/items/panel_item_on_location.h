@@ -58,7 +58,8 @@ class PanelItemOnLocation : public ItemEntity {
   PanelItemOnLocation(const char* sourceFile, const char* kindName,
                       std::shared_ptr<const PanelTwinCommonData> common, const std::string& id,
                       const std::string& linkedId, const hgeVector& position,
-                      hgeSprite* fullSprite, hgeSprite* cutSprite, float startScale,
+                      std::shared_ptr<hgeSprite> fullSprite, const hgeSprite* cutSprite,
+                      float startScale,
                       float endScale, float rotation, int layer);
   // The linked entry's position and the size of its picture; false when the
   // entry does not exist.
@@ -99,7 +100,7 @@ class PanelItemOnLocation : public ItemEntity {
 
   std::shared_ptr<const PanelTwinCommonData> m_common;
   std::string m_linkedId;
-  hgeSprite* m_fullSprite;
+  std::shared_ptr<hgeSprite> m_fullSprite;
   float m_startScale;
   float m_endScale;
   float m_rotation;

@@ -70,7 +70,7 @@ void SearchItem::LoadCommonData(lua_State* L) {
   const std::string prefix = "search_item_on_screen_position_caption_mode_";
   auto key = [&prefix](const char* rest) { return prefix + rest; };
   auto sprite = [L](const char* name) {
-    return std::shared_ptr<hgeSprite>(lua_get_sprite(L, name, true));
+    return std::shared_ptr<hgeSprite>(lua_copy_sprite(L, name));
   };
   CommonData items;
   items.particles = lua_get_string(L, "search_item_particles", "");
@@ -109,11 +109,11 @@ void SearchItem::LoadCommonData(lua_State* L) {
 }
 
 hgeFont* SearchItem::CaptionFont() const {
-  return m_common->captionFont ? m_common->captionFont : GetLuaDebugFont();
+  return m_common->captionFont ? m_common->captionFont.get() : GetLuaDebugFont().get();
 }
 
 hgeFont* SearchItem::FoundFont() const {
-  return m_common->captionFoundFont ? m_common->captionFoundFont : GetLuaDebugFont();
+  return m_common->captionFoundFont ? m_common->captionFoundFont.get() : GetLuaDebugFont().get();
 }
 
 void SearchItem::AddPiece(const std::shared_ptr<Piece>& piece) {
@@ -337,7 +337,7 @@ void SearchItem::RenderPieceCount(const hgeVector& at) const {
 
 void SearchItem::RenderCaptionMode() {
   const bool found = m_state == kComplete || m_state == kGone;
-  hgeFont* font = found ? FoundFont() : (m_customFont ? m_customFont : CaptionFont());
+  hgeFont* font = found ? FoundFont() : (m_customFont ? m_customFont.get() : CaptionFont());
   const std::string caption = GetCaption();
   const hgeVector at = GetPosition() + m_nameOffset;
   if (font) font->Render(at.x, at.y, m_common->captionAlignment, caption.c_str());

@@ -88,8 +88,8 @@ class SearchItem final : public ItemEntity {
   }
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
-  hgeFont* GetCustomFont() const { return m_customFont; }
-  void SetCustomFont(hgeFont* font) { m_customFont = font; }
+  hgeFont* GetCustomFont() const { return m_customFont.get(); }
+  void SetCustomFont(std::shared_ptr<hgeFont> font) { m_customFont = std::move(font); }
   const hgeVector& GetNameOffset() const { return m_nameOffset; }
   void SetNameOffset(const hgeVector& offset) { m_nameOffset = offset; }
   int GetArrivedCount() const { return m_arrivedCount; }
@@ -153,7 +153,7 @@ class SearchItem final : public ItemEntity {
   float m_shiftTimer;
   int m_price = 0;
   std::string m_name;
-  hgeFont* m_customFont = nullptr;
+  std::shared_ptr<hgeFont> m_customFont;
   hgeVector m_nameOffset{0.0f, 0.0f};
   // The plate drawn last, held while its quad is kept (see RenderPlate).
   std::shared_ptr<hgeSprite> m_plate;

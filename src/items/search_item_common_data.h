@@ -41,8 +41,8 @@ struct SearchItemCommonData {
   hgeVector freeSpace{0.0f, 0.0f};
   int renderCount = 6;
   // Shared fonts; null means the debug font.
-  hgeFont* captionFont = nullptr;
-  hgeFont* captionFoundFont = nullptr;
+  std::shared_ptr<hgeFont> captionFont;
+  std::shared_ptr<hgeFont> captionFoundFont;
   // Empty: captions are not struck out.
   std::string strikeParticles;
   std::shared_ptr<hgeSprite> strikeLineSprite;

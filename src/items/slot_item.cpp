@@ -40,9 +40,9 @@ SlotItemCommonData SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& ki
     data.destinations.push_back(lua_get_vector_by_index(L, i, hgeVector(0.0f, 0.0f)));
   lua_pop(L, 1);
 
-  data.foundSprite.reset(lua_get_sprite(L, "on_panel_found_spr", true));
-  data.notFoundSprite.reset(lua_get_sprite(L, "on_panel_not_found_spr", true));
-  if (hgeAnimation* fly = lua_get_anim(L, kind.flyAnimationKey))
+  data.foundSprite = lua_copy_sprite(L, "on_panel_found_spr");
+  data.notFoundSprite = lua_copy_sprite(L, "on_panel_not_found_spr");
+  if (const std::shared_ptr<hgeAnimation> fly = lua_get_anim(L, kind.flyAnimationKey))
     data.flyAnimation = std::make_shared<hgeAnimation>(*fly);
   if (!data.flyAnimation ||
       (kind.panelSpritesRequired && (!data.foundSprite || !data.notFoundSprite)))

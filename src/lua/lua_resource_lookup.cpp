@@ -15,4 +15,6 @@ ILuaResourceLookup* GetLuaResourceLookup() { return g_lookup; }
 
 void SetLuaDebugFontSource(DebugFontSource source) { g_debug_font_source = source; }
 
-hgeFont* GetLuaDebugFont() { return g_debug_font_source ? g_debug_font_source() : GetDebugFont(); }
+std::shared_ptr<hgeFont> GetLuaDebugFont() {
+  return g_debug_font_source ? g_debug_font_source() : ShareDebugFont();
+}

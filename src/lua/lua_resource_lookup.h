@@ -4,6 +4,7 @@
 // systems are null and fonts fall back to the debug font (or null).
 #pragma once
 
+#include <memory>
 #include <string>
 
 class hgeSprite;
@@ -14,21 +15,21 @@ class hgeParticleSystem;
 class ILuaResourceLookup {
  public:
   virtual ~ILuaResourceLookup() = default;
-  // Each returns the shared resource (never owned by the caller) or null; a
-  // sprite lookup may also throw.
-  virtual hgeSprite* GetSprite(const std::string& id) = 0;
+  // Each returns a share of the resource or null; whoever keeps the resource
+  // beyond the call keeps the share. A sprite lookup may also throw.
+  virtual std::shared_ptr<hgeSprite> GetSprite(const std::string& id) = 0;
   // Starts decoding, off the main thread, the picture GetSprite would load.
   virtual void LoadSpriteAhead(const std::string& /*id*/) {}
-  virtual hgeAnimation* GetAnimation(const std::string& id) = 0;
-  virtual hgeFont* GetFont(const std::string& id) = 0;
-  virtual hgeParticleSystem* GetParticleSystem(const std::string& id) = 0;
+  virtual std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) = 0;
+  virtual std::shared_ptr<hgeFont> GetFont(const std::string& id) = 0;
+  virtual std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string& id) = 0;
 };
 
 // Borrowed; null removes it.
 void SetLuaResourceLookup(ILuaResourceLookup* lookup);
 ILuaResourceLookup* GetLuaResourceLookup();
 
-// Where the fallback font comes from; null (the default) is GetDebugFont.
-using DebugFontSource = hgeFont* (*)();
+// Where the fallback font comes from; null (the default) is ShareDebugFont.
+using DebugFontSource = std::shared_ptr<hgeFont> (*)();
 void SetLuaDebugFontSource(DebugFontSource source);
-hgeFont* GetLuaDebugFont();
+std::shared_ptr<hgeFont> GetLuaDebugFont();

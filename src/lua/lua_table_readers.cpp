@@ -224,7 +224,7 @@ std::string lua_get_sprite_id(lua_State* L, const char* key) {
   return id;
 }
 
-hgeSprite* lua_find_sprite(const std::string& id) {
+std::shared_ptr<hgeSprite> lua_find_sprite(const std::string& id) {
   if (id.empty()) return nullptr;
   try {
     ILuaResourceLookup* lookup = GetLuaResourceLookup();
@@ -235,22 +235,25 @@ hgeSprite* lua_find_sprite(const std::string& id) {
   }
 }
 
-hgeSprite* lua_get_sprite(lua_State* L, const char* key, bool copy) {
-  hgeSprite* sprite = lua_find_sprite(lua_get_sprite_id(L, key));
-  if (copy && sprite) return new hgeSprite(*sprite);
-  return sprite;
+std::shared_ptr<hgeSprite> lua_get_sprite(lua_State* L, const char* key) {
+  return lua_find_sprite(lua_get_sprite_id(L, key));
 }
 
-hgeAnimation* lua_get_anim(lua_State* L, const char* key) {
+std::unique_ptr<hgeSprite> lua_copy_sprite(lua_State* L, const char* key) {
+  const std::shared_ptr<hgeSprite> sprite = lua_get_sprite(L, key);
+  return sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
+}
+
+std::shared_ptr<hgeAnimation> lua_get_anim(lua_State* L, const char* key) {
   std::string id;
   if (!IdOf(L, "lua_get_anim", key, id) || id.empty()) return nullptr;
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
   return lookup ? lookup->GetAnimation(id) : nullptr;
 }
 
-hgeFont* lua_get_font(lua_State* L, const char* key, bool useDebugFont) {
+std::shared_ptr<hgeFont> lua_get_font(lua_State* L, const char* key, bool useDebugFont) {
   std::string id;
-  hgeFont* font = nullptr;
+  std::shared_ptr<hgeFont> font;
   if (IdOf(L, "lua_get_font", key, id) && !id.empty()) {
     ILuaResourceLookup* lookup = GetLuaResourceLookup();
     if (lookup) font = lookup->GetFont(id);
@@ -259,7 +262,8 @@ hgeFont* lua_get_font(lua_State* L, const char* key, bool useDebugFont) {
   return useDebugFont ? GetLuaDebugFont() : nullptr;
 }
 
-hgeParticleSystem* lua_get_particle(lua_State* L, const char* key, hgeParticleSystem* def) {
+std::shared_ptr<hgeParticleSystem> lua_get_particle(lua_State* L, const char* key,
+                                                    std::shared_ptr<hgeParticleSystem> def) {
   std::string id;
   if (!IdOf(L, "lua_get_particle", key, id)) return def;
   if (id.empty()) return nullptr;

@@ -12,6 +12,7 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,17 +63,19 @@ std::any lua_get_any(lua_State* L, const char* key);
 void lua_push_table_element(lua_State* L, int index, const char* file, int line,
                             const std::string& list, const std::string& where);
 
-// Resources by the id text in field `key`. A nil field or an empty id gives
-// null. With `copy`, a found sprite is copied and the copy belongs to the
-// caller.
-hgeSprite* lua_get_sprite(lua_State* L, const char* key, bool copy);
+// Resources by the id text in field `key`, as shares: whatever keeps one
+// beyond the call keeps the share. A nil field or an empty id gives null.
+std::shared_ptr<hgeSprite> lua_get_sprite(lua_State* L, const char* key);
+// The caller's own copy of the sprite (it keeps the sprite's texture).
+std::unique_ptr<hgeSprite> lua_copy_sprite(lua_State* L, const char* key);
 // lua_get_sprite in two steps, for a reader that fetches the sprite later
 // than it reads the table: the id (empty for a nil field), then the sprite of
 // that id (null for an empty one), each failing as lua_get_sprite does.
 std::string lua_get_sprite_id(lua_State* L, const char* key);
-hgeSprite* lua_find_sprite(const std::string& id);
-hgeAnimation* lua_get_anim(lua_State* L, const char* key);
+std::shared_ptr<hgeSprite> lua_find_sprite(const std::string& id);
+std::shared_ptr<hgeAnimation> lua_get_anim(lua_State* L, const char* key);
 // Falls back to the debug font (useDebugFont) or null when none is found.
-hgeFont* lua_get_font(lua_State* L, const char* key, bool useDebugFont);
+std::shared_ptr<hgeFont> lua_get_font(lua_State* L, const char* key, bool useDebugFont);
 // A nil field gives def, an empty id null.
-hgeParticleSystem* lua_get_particle(lua_State* L, const char* key, hgeParticleSystem* def);
+std::shared_ptr<hgeParticleSystem> lua_get_particle(lua_State* L, const char* key,
+                                                    std::shared_ptr<hgeParticleSystem> def);

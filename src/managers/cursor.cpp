@@ -6,16 +6,11 @@
 
 namespace Helpers {
 
-Cursor::Cursor(const std::string& name, hgeAnimation* animation, float time)
-    : Object(name), m_animation(animation), m_time(time) {
+Cursor::Cursor(const std::string& name, std::shared_ptr<hgeAnimation> animation, float time)
+    : Object(name), m_animation(std::move(animation)), m_time(time) {
   if (!m_animation) throw crush_exception(kCursorManagerFile, __LINE__, "anim is NULL.");
   if (m_time != -1.0f) m_animation->Play();
   m_hge->Input_GetMousePos(&m_lastMouse.x, &m_lastMouse.y);
-}
-
-Cursor::Cursor(const std::string& name, std::shared_ptr<hgeAnimation> animation, float time)
-    : Cursor(name, animation.get(), time) {
-  m_owned = std::move(animation);
 }
 
 Cursor::~Cursor() = default;

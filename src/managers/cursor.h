@@ -16,22 +16,20 @@ namespace Helpers {
 
 class Cursor : public Object {
  public:
-  // The animation is not owned; null throws crush_exception "anim is NULL.".
-  Cursor(const std::string& name, hgeAnimation* animation, float time);
-  // The same over an animation the cursor owns, or shares in and keeps.
+  // The cursor keeps a share of the animation, whatever screen or resource
+  // set let go of it; null throws crush_exception "anim is NULL.".
   Cursor(const std::string& name, std::shared_ptr<hgeAnimation> animation, float time);
   ~Cursor() override;
 
   void Update(float dt);
   void Render();
 
-  hgeAnimation* GetAnimation() const { return m_animation; }
+  hgeAnimation* GetAnimation() const { return m_animation.get(); }
   float GetTime() const { return m_time; }
 
  private:
   hgeEngineRef m_hge;
-  std::shared_ptr<hgeAnimation> m_owned;
-  hgeAnimation* m_animation;
+  std::shared_ptr<hgeAnimation> m_animation;
   float m_time;
   float m_restTime = 0.0f;
   hgeVector m_lastMouse;

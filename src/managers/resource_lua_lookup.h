@@ -6,9 +6,9 @@
 
 class ResourceSetsLuaLookup : public ILuaResourceLookup {
  public:
-  hgeSprite* GetSprite(const std::string& id) override;
+  std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override;
   void LoadSpriteAhead(const std::string& id) override;
-  hgeAnimation* GetAnimation(const std::string& id) override;
-  hgeFont* GetFont(const std::string& id) override;
-  hgeParticleSystem* GetParticleSystem(const std::string& id) override;
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) override;
+  std::shared_ptr<hgeFont> GetFont(const std::string& id) override;
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string& id) override;
 };

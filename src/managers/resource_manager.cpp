@@ -31,12 +31,6 @@ ResourseManager::ResourseManager(const char* staticScript, const char* dynamicSc
   m_global = std::make_unique<hgeResourceManager>(staticScript);
   m_switchable = std::make_unique<hgeResourceManager>(
       dynamicScript && *dynamicScript ? dynamicScript : nullptr);
-  m_switchable->SetHandOutHolder([this](std::shared_ptr<const void> object) {
-    if (const std::shared_ptr<ResourceHold> hold = FetchingResourceHold())
-      hold->Keep(std::move(object));
-    else
-      m_programHold.Keep(std::move(object));
-  });
   m_global->ForEachResourceName([this](const std::string& name) { m_globalNames.insert(name); });
 }
 
@@ -79,52 +73,26 @@ HSTREAM ResourseManager::GetStream(const char* name, int group) {
 
 HTARGET ResourseManager::GetTarget(const char* name) { return SetFor(name).GetTarget(name); }
 
-hgeSprite* ResourseManager::GetSprite(const char* name) { return SetFor(name).GetSprite(name); }
+std::shared_ptr<hgeSprite> ResourseManager::GetSprite(const char* name) { return SetFor(name).GetSprite(name); }
 
 void ResourseManager::LoadSpriteAhead(const char* name) { SetFor(name).LoadSpriteAhead(name); }
 
-hgeAnimation* ResourseManager::GetAnimation(const char* name) {
+std::shared_ptr<hgeAnimation> ResourseManager::GetAnimation(const char* name) {
   return SetFor(name).GetAnimation(name);
 }
 
-hgeFont* ResourseManager::GetFont(const char* name) { return SetFor(name).GetFont(name); }
+std::shared_ptr<hgeFont> ResourseManager::GetFont(const char* name) { return SetFor(name).GetFont(name); }
 
-hgeParticleSystem* ResourseManager::GetParticleSystem(const char* name) {
+std::shared_ptr<hgeParticleSystem> ResourseManager::GetParticleSystem(const char* name) {
   return SetFor(name).GetParticleSystem(name);
 }
 
-hgeDistortionMesh* ResourseManager::GetDistortionMesh(const char* name) {
+std::shared_ptr<hgeDistortionMesh> ResourseManager::GetDistortionMesh(const char* name) {
   return SetFor(name).GetDistortionMesh(name);
 }
 
-hgeStringTable* ResourseManager::GetStringTable(const char* name, int group) {
+std::shared_ptr<hgeStringTable> ResourseManager::GetStringTable(const char* name, int group) {
   return SetFor(name).GetStringTable(name, group);
-}
-
-std::shared_ptr<hgeAnimation> ResourseManager::ShareAnimation(const char* name) {
-  return SetFor(name).ShareAnimation(name);
-}
-
-std::shared_ptr<hgeParticleSystem> ResourseManager::ShareParticleSystem(const char* name) {
-  return SetFor(name).ShareParticleSystem(name);
-}
-
-void ResourseManager::BuildProgramWide(const std::string& list,
-                                       const std::function<void()>& build) {
-  auto hold = std::make_shared<ResourceHold>();
-  // Whatever the build got to before an error is the list's now.
-  struct Adopt {
-    std::shared_ptr<ResourceHold>& kept;
-    std::shared_ptr<ResourceHold>& fresh;
-    ~Adopt() {
-      if (kept)
-        if (const std::shared_ptr<ResourceHold> screen = FetchingResourceHold())
-          screen->Keep(std::move(kept));
-      kept = std::move(fresh);
-    }
-  } adopt{m_programWide[list], hold};
-  const ResourceHoldScope scope(hold);
-  build();
 }
 
 bool ResourseManager::PrecacheStatic(int group) { return m_global->Precache(group); }

@@ -5,23 +5,20 @@
 //
 // Cross-set references do not resolve: a sprite of the switchable script whose
 // texture only the static script declares loads its texture as a file name.
-// What the switchable set hands out as a pointer is also kept by the hold of
-// whoever fetched it (resource_holds.h): a purge or a script change drops the
-// set's share at once, and the object goes with the last hold keeping it.
+// Objects are handed out as shared handles: whatever keeps one beyond the
+// call keeps the handle, so a purge or a script change drops only the set's
+// share, and an object (with its texture) goes when its last keeper lets go.
 // The global set is never purged or changed: it keeps its objects for the run.
 #pragma once
 
 #include <hge.h>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "hgeresource.h"
 #include "core/object.h"
-#include "managers/resource_holds.h"
 
 class ResourseManager : public Object {
  public:
@@ -48,24 +45,14 @@ class ResourseManager : public Object {
   HMUSIC GetMusic(const char* name, int group = 0);
   HSTREAM GetStream(const char* name, int group = 0);
   HTARGET GetTarget(const char* name);
-  hgeSprite* GetSprite(const char* name);
+  std::shared_ptr<hgeSprite> GetSprite(const char* name);
   // Starts decoding the picture GetSprite would load, off the main thread.
   void LoadSpriteAhead(const char* name);
-  hgeAnimation* GetAnimation(const char* name);
-  hgeFont* GetFont(const char* name);
-  hgeParticleSystem* GetParticleSystem(const char* name);
-  hgeDistortionMesh* GetDistortionMesh(const char* name);
-  hgeStringTable* GetStringTable(const char* name, int group = 0);
-  // For a caller that keeps the object itself, outside any screen (a cursor,
-  // a running particle system): no hold is given a share.
-  std::shared_ptr<hgeAnimation> ShareAnimation(const char* name);
-  std::shared_ptr<hgeParticleSystem> ShareParticleSystem(const char* name);
-
-  // Builds a program-wide list (the inventory entries, their settings...)
-  // whose objects are kept under the list's name until it is built again;
-  // the objects of the list it replaces go to the fetching screen's hold, as
-  // that screen's frame may still be walking the old entries.
-  void BuildProgramWide(const std::string& list, const std::function<void()>& build);
+  std::shared_ptr<hgeAnimation> GetAnimation(const char* name);
+  std::shared_ptr<hgeFont> GetFont(const char* name);
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const char* name);
+  std::shared_ptr<hgeDistortionMesh> GetDistortionMesh(const char* name);
+  std::shared_ptr<hgeStringTable> GetStringTable(const char* name, int group = 0);
 
   bool PrecacheStatic(int group);
   bool PrecacheDynamic(int group);
@@ -82,7 +69,4 @@ class ResourseManager : public Object {
   std::unordered_set<std::string> m_globalNames;
   std::unique_ptr<hgeResourceManager> m_switchable;
   std::string m_switchableScript;
-  // What the switchable set handed out with no screen fetching: the program's.
-  ResourceHold m_programHold;
-  std::unordered_map<std::string, std::shared_ptr<ResourceHold>> m_programWide;
 };

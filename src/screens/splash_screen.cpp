@@ -136,7 +136,7 @@ void SplashScreen::Finish() {
   m_finished = true;
   // A table without a loading step still leaves the resources ready.
   if (!ResourseManager::Instance()) SplashItemLoading::InitializeResources();
-  AGameWindow::AddScreen(BuildScreen<MainScreen>(GetEngine(), kMainScript, kMainId));
+  AGameWindow::AddScreen(std::make_shared<MainScreen>(GetEngine(), kMainScript, kMainId));
   AGameWindow::ChangeScreen(m_firstScreenId, true, "");
   if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, false);
 }

@@ -405,8 +405,8 @@ int lua_control_ge_set_sprite(lua_State* L) {
   const std::string name = ArgString(L, 3, "control_ge_set_sprite", __LINE__);
   Entity& entity = Find(address, Missing::kLower);
   ILuaResourceLookup* resources = GetLuaResourceLookup();
-  hgeSprite* sprite = resources ? resources->GetSprite(name) : nullptr;
+  const std::shared_ptr<hgeSprite> sprite = resources ? resources->GetSprite(name) : nullptr;
   if (!sprite) Fail(__LINE__, "Can't find sprite by name: " + name);
-  entity.SetSprite(sprite);
+  entity.SetSprite(sprite.get());
   return 0;
 }

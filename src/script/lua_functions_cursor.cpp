@@ -31,7 +31,7 @@ int lua_cursor_add(lua_State* L) {
   if (time == 0.0f) time = -1.0f;  // not started
   CursorManager& cursors = ScriptCursors();
   // The cursor outlives any screen: it keeps the animation itself.
-  std::shared_ptr<hgeAnimation> frames = ScriptResources().ShareAnimation(animation.c_str());
+  std::shared_ptr<hgeAnimation> frames = ScriptResources().GetAnimation(animation.c_str());
   cursors.Add(std::make_shared<Helpers::Cursor>(name, std::move(frames), time));
   return 0;
 }

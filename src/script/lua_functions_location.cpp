@@ -114,14 +114,6 @@ void TableArgument(lua_State* L, const std::string& name, int line) {
   lua_settop(L, 1);
 }
 
-// The panel lists and their settings serve every screen until built again.
-void BuildProgramWide(const char* list, const std::function<void()>& build) {
-  if (ResourseManager* resources = ResourseManager::Instance())
-    resources->BuildProgramWide(list, build);
-  else
-    build();
-}
-
 }  // namespace
 
 int lua_test_if_user_can_found_any_item_on_current_location(lua_State*) {
@@ -308,13 +300,13 @@ int lua_letter_continue_moving(lua_State* L) {
 
 int lua_load_interactive_items_common(lua_State* L) {
   TableArgument(L, "load_interactive_items_common", __LINE__);
-  BuildProgramWide("interactive items settings", [L] { InteractiveItem::InitStaticResources(L); });
+  InteractiveItem::InitStaticResources(L);
   return 0;
 }
 
 int lua_load_interactive_items(lua_State* L) {
   TableArgument(L, "load_interactive_items", __LINE__);
-  BuildProgramWide("interactive items", [L] { InteractiveItem::LoadItems(L); });
+  InteractiveItem::LoadItems(L);
   return 0;
 }
 
@@ -325,13 +317,13 @@ int lua_set_state_interactive_items(lua_State*) {
 
 int lua_load_evidence_items_common(lua_State* L) {
   TableArgument(L, "load_evidence_items_common", __LINE__);
-  BuildProgramWide("evidence items settings", [L] { EvidenceItem::InitStaticResources(L); });
+  EvidenceItem::InitStaticResources(L);
   return 0;
 }
 
 int lua_load_evidence_items(lua_State* L) {
   TableArgument(L, "load_evidence_items", __LINE__);
-  BuildProgramWide("evidence items", [L] { EvidenceItem::LoadItems(L); });
+  EvidenceItem::LoadItems(L);
   return 0;
 }
 
@@ -342,7 +334,7 @@ int lua_fire_particles(lua_State* L) {
   ResourseManager* resources = ResourseManager::Instance();
   // The running system keeps the resource's sprite, whatever screen comes.
   std::shared_ptr<hgeParticleSystem> system =
-      resources ? resources->ShareParticleSystem(name.c_str()) : nullptr;
+      resources ? resources->GetParticleSystem(name.c_str()) : nullptr;
   // Refused quietly once the manager runs all the systems it can.
   hgeParticleManager* particles = GetProgramServices().particles;
   if (system && particles) particles->SpawnPS(&system->info, x, y, system);

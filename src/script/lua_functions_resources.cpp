@@ -26,7 +26,7 @@ int lua_switch_resources(lua_State* L) {
 int lua_get_texture_name_for_sprite(lua_State* L) {
   const std::string name = ArgString(L, 1, "get_texture_name_for_sprite", __LINE__);
   ResourseManager& resources = ScriptResources();
-  hgeSprite* sprite = resources.GetSprite(name.c_str());
+  const std::shared_ptr<hgeSprite> sprite = resources.GetSprite(name.c_str());
   if (!sprite) Fail(__LINE__, "Can't find sprite by name: " + name);
   const HTEXTURE texture = sprite->GetTexture();
   std::string found;

@@ -123,15 +123,15 @@ int lua_load_screen(lua_State* L) {
   HGE* engine = &ScriptEngine();
   std::shared_ptr<IScreen> screen;
   if (type == "selector")
-    screen = BuildScreen<SelectorScreen>(engine, data, id);
+    screen = std::make_shared<SelectorScreen>(engine, data, id);
   else if (type == "main_screen")
-    screen = BuildScreen<MainScreen>(engine, data, id);
+    screen = std::make_shared<MainScreen>(engine, data, id);
   else if (type == "common_screen")
-    screen = BuildScreen<CommonScreen>(engine, data, id);
+    screen = std::make_shared<CommonScreen>(engine, data, id);
   else if (type == "location")
-    screen = BuildScreen<LocationScreen>(engine, data, id);
+    screen = std::make_shared<LocationScreen>(engine, data, id);
   else if (type == "minigame")
-    screen = BuildScreen<MiniGameScreen>(engine, data, id);
+    screen = std::make_shared<MiniGameScreen>(engine, data, id);
   else if (type == "splash_episode_screen" || type == "user_screen")
     return 0;  // accepted, but nothing is built for them
   else

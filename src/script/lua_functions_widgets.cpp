@@ -14,9 +14,9 @@
 
 namespace {
 
-hgeFont* FontByName(const std::string& name, int line) {
+std::shared_ptr<hgeFont> FontByName(const std::string& name, int line) {
   ILuaResourceLookup* resources = GetLuaResourceLookup();
-  hgeFont* font = resources ? resources->GetFont(name) : nullptr;
+  std::shared_ptr<hgeFont> font = resources ? resources->GetFont(name) : nullptr;
   if (!font) Fail(line, "Can't find font by name: " + name);
   return font;
 }

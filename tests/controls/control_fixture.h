@@ -16,16 +16,19 @@
 #include "lua/current_screen_lookup.h"
 #include "lua/lua_resource_lookup.h"
 #include "screens/screen_fixture.h"
+#include "support/borrowed_share.h"
 
 class ControlLookup : public ILuaResourceLookup {
  public:
   std::map<std::string, hgeSprite*> sprites;
   std::map<std::string, hgeAnimation*> animations;
 
-  hgeSprite* GetSprite(const std::string& id) override { return Find(sprites, id); }
-  hgeAnimation* GetAnimation(const std::string& id) override { return Find(animations, id); }
-  hgeFont* GetFont(const std::string&) override { return nullptr; }
-  hgeParticleSystem* GetParticleSystem(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override { return Borrowed(Find(sprites, id)); }
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) override {
+    return Borrowed(Find(animations, id));
+  }
+  std::shared_ptr<hgeFont> GetFont(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string&) override { return nullptr; }
 
  private:
   template <class T>

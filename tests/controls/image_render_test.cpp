@@ -11,6 +11,7 @@
 #include "hgesprite.h"
 #include "lua/lua_resource_lookup.h"
 #include "support/offscreen_engine_test.h"
+#include "support/borrowed_share.h"
 
 namespace {
 
@@ -18,10 +19,11 @@ namespace {
 class SolidLookup : public ILuaResourceLookup {
  public:
   hgeSprite solid{0, 0, 0, 1, 1};
-  hgeSprite* GetSprite(const std::string& id) override { return id == "solid" ? &solid : nullptr; }
-  hgeAnimation* GetAnimation(const std::string&) override { return nullptr; }
-  hgeFont* GetFont(const std::string&) override { return nullptr; }
-  hgeParticleSystem* GetParticleSystem(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override { return id == "solid" ? Borrowed(&solid) : nullptr;
+  }
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeFont> GetFont(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string&) override { return nullptr; }
 };
 
 class ImageRenderTest : public OffscreenEngineTest {

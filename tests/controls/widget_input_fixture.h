@@ -15,18 +15,19 @@
 #include "hgefont.h"
 #include "hgeparticle.h"
 #include "managers/audio_manager.h"
+#include "support/borrowed_share.h"
 
 class TextLookup : public ControlLookup {
  public:
   std::map<std::string, hgeFont*> fonts;
   std::map<std::string, hgeParticleSystem*> particles;
-  hgeFont* GetFont(const std::string& id) override {
+  std::shared_ptr<hgeFont> GetFont(const std::string& id) override {
     const auto it = fonts.find(id);
-    return it == fonts.end() ? nullptr : it->second;
+    return it == fonts.end() ? nullptr : Borrowed(it->second);
   }
-  hgeParticleSystem* GetParticleSystem(const std::string& id) override {
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string& id) override {
     const auto it = particles.find(id);
-    return it == particles.end() ? nullptr : it->second;
+    return it == particles.end() ? nullptr : Borrowed(it->second);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "hgeanim.h"
 #include "managers/cursor_manager.h"
 #include "support/fake_engine.h"
+#include "support/borrowed_share.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class CursorTest : public FakeEngineTest {
 
 TEST_F(CursorTest, ANullAnimationIsRefused) {
   try {
-    Helpers::Cursor cursor("none", static_cast<hgeAnimation*>(nullptr), 0.0f);
+    Helpers::Cursor cursor("none", std::shared_ptr<hgeAnimation>(), 0.0f);
     FAIL();
   } catch (const crush_exception& e) {
     EXPECT_NE(e.text().find("anim is NULL."), std::string::npos);

@@ -5,6 +5,7 @@
 #include "core/program_services.h"
 #include "framework/back_ground.h"
 #include "entity_fixture.h"
+#include "support/borrowed_share.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ TEST_F(BackGroundTest, CrossFadesThroughTheNamedSpritesAndWrapsToTheFirst) {
   auto bg = Build("{sprites_liner_interpolation = {'P', 'nope', 'Q', 'R'}, position = {3, 4}}");
   const std::vector<hgeSprite*> expected = {named["P"].get(), named["Q"].get(), named["R"].get(),
                                             named["P"].get()};
-  EXPECT_EQ(bg->GetInterpolationSprites(), expected);
+  std::vector<hgeSprite*> drawn;
+  for (const auto& sprite : bg->GetInterpolationSprites()) drawn.push_back(sprite.get());
+  EXPECT_EQ(drawn, expected);
   EXPECT_EQ(bg->GetCurrentSpritesIndex(), 0.0f);
   EXPECT_EQ(Alpha("P"), 255u);
 
@@ -135,7 +138,7 @@ namespace {
 // Counts the sprites asked of the resource sets.
 class CountingLookup : public FixtureLookup {
  public:
-  hgeSprite* GetSprite(const std::string& id) override {
+  std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override {
     asked.push_back(id);
     return FixtureLookup::GetSprite(id);
   }
@@ -170,7 +173,7 @@ TEST_F(BackGroundTest, TheMainSpriteIsFetchedWhenTheScreenLoadsNotWhenItIsBuilt)
   PushTable("{background = {sprite = 'P'}}");
   BackGround replaced(&engine, L, "background", "main");
   lua_pop(L, 1);
-  replaced.SetSprite(named["Q"].get());
+  replaced.SetSprite(Borrowed(named["Q"].get()));
   replaced.LoadResources();
   EXPECT_EQ(replaced.GetSprite(), named["Q"].get());
   EXPECT_EQ(counting.asked.size(), 1u);
@@ -205,7 +208,7 @@ TEST_F(BackGroundTest, TheMainSpriteIsAskedAheadAndStillFetchedAtTheLoad) {
   PushTable("{background = {sprite = 'Z'}}");
   BackGround replaced(&engine, L, "background", "main");
   lua_pop(L, 1);
-  replaced.SetSprite(named["Q"].get());
+  replaced.SetSprite(Borrowed(named["Q"].get()));
   replaced.LoadAhead();
   EXPECT_EQ(counting.askedAhead.size(), 1u);
   PushTable("{background = {sprite = 'Z'}}");

@@ -27,7 +27,7 @@ TEST(DemoBackground, MainScreenShowsItsSkyLayersAndParts) {
     BackGround bg(&engine, L, "background", "g_main_screen");
     EXPECT_EQ(lua_gettop(L), 1);
     ResourseManager& rm = *ResourseManager::Instance();
-    EXPECT_EQ(bg.GetSprite(), rm.GetSprite("main_menu_back"));
+    EXPECT_EQ(bg.GetSprite(), rm.GetSprite("main_menu_back").get());
     ASSERT_EQ(bg.GetInterpolationSprites().size(), 3u);
     EXPECT_EQ(bg.GetInterpolationSprites()[1], rm.GetSprite("main_menu_moon"));
     ASSERT_EQ(bg.GetParts().size(), 2u);

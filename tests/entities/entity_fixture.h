@@ -17,6 +17,7 @@
 #include "magic_particles/magic_fixture.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "particles/particle_managers.h"
+#include "support/borrowed_share.h"
 
 class FixtureLookup : public ILuaResourceLookup {
  public:
@@ -25,11 +26,13 @@ class FixtureLookup : public ILuaResourceLookup {
   std::map<std::string, hgeParticleSystem*> particles;
   std::map<std::string, hgeFont*> fonts;
 
-  hgeSprite* GetSprite(const std::string& id) override { return Find(sprites, id); }
-  hgeAnimation* GetAnimation(const std::string& id) override { return Find(animations, id); }
-  hgeFont* GetFont(const std::string& id) override { return Find(fonts, id); }
-  hgeParticleSystem* GetParticleSystem(const std::string& id) override {
-    return Find(particles, id);
+  std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override { return Borrowed(Find(sprites, id)); }
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) override {
+    return Borrowed(Find(animations, id));
+  }
+  std::shared_ptr<hgeFont> GetFont(const std::string& id) override { return Borrowed(Find(fonts, id)); }
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string& id) override {
+    return Borrowed(Find(particles, id));
   }
 
  private:

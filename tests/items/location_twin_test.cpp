@@ -5,6 +5,7 @@
 #include "core/math_2d.h"
 #include "items/panel_fixture.h"
 #include "support/crush_text.h"
+#include "support/borrowed_share.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class TwinTest : public PanelTest {
 };
 
 TEST_F(TwinTest, TwinWaitsHiddenAndTakesOnlyTheActivationCall) {
-  InteractiveItemOnLocation twin("key_loc", "key", hgeVector(100, 500), sprite.get(), nullptr,
+  InteractiveItemOnLocation twin("key_loc", "key", hgeVector(100, 500), Borrowed(sprite.get()), nullptr,
                                  1.0f, 0.5f, 0.3f, 2);
   EXPECT_EQ(twin.GetLinkedId(), "key");
   EXPECT_FALSE(twin.HitTest(110, 510));
@@ -63,7 +64,7 @@ TEST_F(TwinTest, TwinWaitsHiddenAndTakesOnlyTheActivationCall) {
 }
 
 TEST_F(TwinTest, FlightEndsInTheEntryWithRecordsEventAndTwoNotices) {
-  InteractiveItemOnLocation twin("key_loc", "key", hgeVector(0, 0), sprite.get(), sprite.get(),
+  InteractiveItemOnLocation twin("key_loc", "key", hgeVector(0, 0), Borrowed(sprite.get()), sprite.get(),
                                  1.0f, 0.5f, 0.3f, 2);
   twin.SetFlightStart(hgeVector(100, 500));
   twin.SetUsableItemId("chest");
@@ -99,7 +100,7 @@ TEST_F(TwinTest, FlightEndsInTheEntryWithRecordsEventAndTwoNotices) {
 }
 
 TEST_F(TwinTest, TwinOfAMissingEntryStillFliesAndRecordsItself) {
-  InteractiveItemOnLocation twin("lost_loc", "lost", hgeVector(100, 500), sprite.get(), nullptr,
+  InteractiveItemOnLocation twin("lost_loc", "lost", hgeVector(100, 500), Borrowed(sprite.get()), nullptr,
                                  1.0f, 1.0f, 0.0f, 2);
   ASSERT_TRUE(twin.OnClick(-1, -1, 1));
   const float flight = Distance(hgeVector(800, 300), hgeVector(100, 500)) / 400.0f;
@@ -112,7 +113,7 @@ TEST_F(TwinTest, TwinOfAMissingEntryStillFliesAndRecordsItself) {
 }
 
 TEST_F(TwinTest, EvidenceTwinFillsItsEntryAndReportsOnceWithTheInteractiveWord) {
-  EvidenceItemOnLocation twin("clue_loc", "clue", hgeVector(300, 300), sprite.get(), nullptr,
+  EvidenceItemOnLocation twin("clue_loc", "clue", hgeVector(300, 300), Borrowed(sprite.get()), nullptr,
                               1.0f, 1.0f, 0.0f, 2);
   ASSERT_TRUE(twin.OnClick(-1, -1, 1));
   twin.Update(0.1f);
@@ -134,9 +135,9 @@ TEST_F(TwinTest, EvidenceTwinFillsItsEntryAndReportsOnceWithTheInteractiveWord) 
 TEST_F(TwinTest, ATwinLandingOnAUsedEntryLeavesItUsed) {
   InteractiveItem::FindById("key")->SetItemState(6);
   EvidenceItem::FindById("clue")->SetItemState(8);
-  InteractiveItemOnLocation key("key_loc", "key", hgeVector(100, 500), sprite.get(), nullptr,
+  InteractiveItemOnLocation key("key_loc", "key", hgeVector(100, 500), Borrowed(sprite.get()), nullptr,
                                 1.0f, 1.0f, 0.0f, 2);
-  EvidenceItemOnLocation clue("clue_loc", "clue", hgeVector(300, 300), sprite.get(), nullptr,
+  EvidenceItemOnLocation clue("clue_loc", "clue", hgeVector(300, 300), Borrowed(sprite.get()), nullptr,
                               1.0f, 1.0f, 0.0f, 2);
   const struct {
     const char* name;

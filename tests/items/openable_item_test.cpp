@@ -11,6 +11,7 @@
 #include "items/panel_fixture.h"
 #include "items/usable_item.h"
 #include "support/crush_text.h"
+#include "support/borrowed_share.h"
 
 namespace {
 
@@ -516,7 +517,7 @@ TEST_F(OpenableTest, HoverSwitchesToTheHandCursorOfTheGears) {
   ASSERT_NE(cursors->Find("hand"), nullptr);
   EXPECT_NE(cursors->Find("hand")->GetAnimation(), animation.get()) << "the class's own copy";
   auto door = Door("d1");
-  cursors->Add(std::make_shared<Helpers::Cursor>("default", animation.get(), -1.0f));
+  cursors->Add(std::make_shared<Helpers::Cursor>("default", Borrowed(animation.get()), -1.0f));
   cursors->Select("default");
   Helpers::Cursor* standard = cursors->GetCurrent();
   MouseOn();

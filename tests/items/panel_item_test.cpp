@@ -7,6 +7,7 @@
 #include "items/casual_item.h"
 #include "items/panel_fixture.h"
 #include "support/crush_text.h"
+#include "support/borrowed_share.h"
 
 namespace {
 
@@ -373,7 +374,8 @@ TEST_F(PanelTest, EvidenceEntryIsPickedUpSentBackAndDeleted) {
   Log();
   Sounds();
   for (const int state : {1, 2, 6, 7, 8}) {
-    EvidenceItem probe("p", sprite.get(), sprite.get(), mouseSprite.get(), "", "");
+    EvidenceItem probe("p", Borrowed(sprite.get()), Borrowed(sprite.get()),
+                       Borrowed(mouseSprite.get()), "", "");
     probe.SetState(state);
     EXPECT_FALSE(probe.OnClick(0, 0, 1)) << state;
   }

@@ -1,9 +1,11 @@
-// The demo location on its real resource sets, built, shown and left as the
-// game does it: what the switchable set let go (free_res_group,
-// switch_resources) stays while the location that fetched it lives, and is
-// freed when the location is deleted.
+// The demo location and menu pages on their real resource sets, built, shown
+// and left as the game does it: what the switchable set let go
+// (free_res_group, switch_resources) stays while something that draws it
+// keeps it, whichever screen was built or current when it was fetched, and is
+// freed when the last keeper lets go.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "items/evidence_item.h"
 #include "items/interactive_item.h"
 #include "location/location_program_state.h"
+#include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "screens/location/location_screen.h"
@@ -83,6 +86,27 @@ class LocationResources : public ScreenTest {
     return std::dynamic_pointer_cast<LocationScreen>(AGameWindow::GetCurrentScreen());
   }
 
+  // Fades to a menu page of the demo, built from its script.
+  void ShowPage(const std::string& file, const std::string& id) {
+    ASSERT_EQ(run("hge.load_screen('" + kDemo + "assets/data/scripts/" + file + "', '" + id +
+                  "', 'common_screen')"),
+              "");
+    ShowScreen(id);
+  }
+
+  // What a screen draws now: every textured quad, all on live textures.
+  std::set<HTEXTURE> DrawnLive(IScreen& screen) {
+    engine.quads.clear();
+    screen.Render();
+    std::set<HTEXTURE> textures;
+    for (const auto& quad : engine.quads) {
+      if (!quad.tex) continue;
+      textures.insert(quad.tex);
+      EXPECT_TRUE(engine.IsTextureLive(quad.tex)) << engine.TextureName(quad.tex);
+    }
+    return textures;
+  }
+
   // The textures of what the location draws now.
   std::set<HTEXTURE> Drawn(LocationScreen& location) {
     engine.quads.clear();
@@ -141,12 +165,13 @@ TEST_F(LocationResources, ALeftLocationsFreedGroupGoesWithTheLocation) {
 
   location.reset();
   ASSERT_EQ(run("hge.delete_screen_by_id('loc_demo')"), "");
-  // The backdrop goes; the item sheet and the inventory's pictures stay with
-  // the bag, which was built with them.
+  // The backdrop goes; the inventory's pictures stay with the bag's entries
+  // and settings, and the item kinds' settings in force keep theirs.
   EXPECT_FALSE(engine.IsTextureLive(backdrop));
-  EXPECT_EQ(engine.LiveTextures(), shown - 1);
+  EXPECT_LT(engine.LiveTextures(), shown);
   ASSERT_EQ(run(kNextBag), "");
   AGameWindow::ClearScreenState();
+  ResetLocationProgramState();
   EXPECT_EQ(engine.LiveTextures(), before);
 }
 
@@ -169,8 +194,79 @@ TEST_F(LocationResources, ASwitchWhileALocationShowsLeavesItDrawingUntilItGoes) 
   ASSERT_EQ(run("hge.delete_screen_by_id('loc_demo')"), "");
   ASSERT_EQ(run(kNextBag), "");
   AGameWindow::ClearScreenState();
+  ResetLocationProgramState();
   // Only what the new set loaded is left of it.
   EXPECT_EQ(engine.LiveTextures(), before + 1);
+}
+
+// A font and a picture a script gives the shown page while another screen is
+// built belong to the page's label and image, not to the screen being built:
+// the set's purge or switch and that screen's deletion leave them drawn.
+TEST_F(LocationResources, WhatAShownPageIsGivenWhileAnotherScreenIsBuiltStaysWithIt) {
+  // Screen scripts are read from the disk.
+  const std::string meanwhile = ::testing::TempDir() + "built_meanwhile.lua";
+  std::ofstream(meanwhile) << R"(
+    hge.label_set_font("credits_text", "font_caption_found")
+    hge.image_set_sprite("credits_title", "meadow_back")
+    g_built_meanwhile = { controls = {} }
+  )";
+  for (const char* drop : {"hge.free_res_group(1)",
+                           "hge.switch_resources('assets/data/res/elsewhere.res')"}) {
+    SCOPED_TRACE(drop);
+    ShowPage("screen_credits.lua", "g_credits_screen");
+    const std::shared_ptr<IScreen> page = AGameWindow::GetCurrentScreen();
+    ASSERT_EQ(run("hge.load_screen('" + meanwhile + "', 'g_built_meanwhile', 'common_screen')"),
+              "");
+    ASSERT_EQ(AGameWindow::GetCurrentScreen(), page);
+    ASSERT_EQ(run(drop), "");
+    ASSERT_EQ(run("hge.delete_screen_by_id('g_built_meanwhile')"), "");
+    const std::set<HTEXTURE> drawn = DrawnLive(*page);
+    std::set<std::string> files;
+    for (HTEXTURE texture : drawn) files.insert(engine.TextureName(texture));
+    EXPECT_EQ(files.count("assets/images/locations/meadow.png"), 1u);  // the title's picture
+    // The text in the font given to it (grey), on a texture of its own.
+    bool grey = false;
+    for (const auto& quad : engine.quads) grey = grey || (quad.v[0].col & 0xFFFFFF) == 0x8C8C8C;
+    EXPECT_TRUE(grey);
+    ShowScreen("plain");
+    ASSERT_EQ(run("hge.delete_screen_by_id('g_credits_screen')"), "");
+    ASSERT_EQ(run("hge.switch_resources('assets/data/res/dynamic.res')"), "");
+  }
+}
+
+// The bag's entries keep what they were laid out with: another location's
+// settings, a purge and the location's deletion leave them drawn, and so is
+// an entry the cursor carries.
+TEST_F(LocationResources, BagEntriesAndTheCarriedEntryDrawOnAfterTheirLocationGoes) {
+  CursorManager cursors;
+  GetProgramServices().cursors = &cursors;
+  std::shared_ptr<LocationScreen> location = ShowLocation();
+  ASSERT_NE(location, nullptr);
+  ASSERT_EQ(run("hge.set_state_interactive_items()"), "");
+  ASSERT_EQ(run("hge.cursor_attach_interactive_item('key')"), "");
+  ShowScreen("plain");
+  ASSERT_EQ(run(R"(
+    hge.load_interactive_items_common({ position_columns_pairs = { {0, 0} },
+                                        back_sprite = "spr_door" })
+    hge.free_res_group(1)
+    hge.switch_resources('assets/data/res/elsewhere.res')
+  )"), "");
+  ASSERT_NE(cursors.GetAttachedEntity(), nullptr);
+  engine.quads.clear();
+  cursors.Render();
+  ASSERT_FALSE(engine.quads.empty());
+  for (const auto& quad : engine.quads) EXPECT_TRUE(engine.IsTextureLive(quad.tex));
+
+  location.reset();
+  ASSERT_EQ(run("hge.delete_screen_by_id('loc_demo')"), "");
+  const InteractiveItem::List entries = InteractiveItem::GetItems();
+  ASSERT_EQ(entries.size(), 1u);
+  engine.quads.clear();
+  entries[0]->Render();
+  ASSERT_GE(engine.quads.size(), 2u);  // the slot's plate and the entry
+  for (const auto& quad : engine.quads) EXPECT_TRUE(engine.IsTextureLive(quad.tex));
+  cursors.DetachEntity();
+  GetProgramServices().cursors = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "lua/lua_stack_guard.h"
 #include "lua_fixture.h"
 #include "lua/lua_resource_lookup.h"
+#include "support/borrowed_share.h"
 
 namespace {
 
@@ -124,30 +125,31 @@ namespace {
 struct FakeLookup : ILuaResourceLookup {
   hgeSprite sprite{0, 1, 2, 30, 40};
   int anim = 0, font = 0, particle = 0;
-  hgeSprite* GetSprite(const std::string& id) override {
-    if (id == "spr") return &sprite;
+  std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override {
+    if (id == "spr") return Borrowed(&sprite);
     throw std::runtime_error("unknown");
   }
-  hgeAnimation* GetAnimation(const std::string& id) override {
-    return id == "spr" ? reinterpret_cast<hgeAnimation*>(&anim) : nullptr;
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) override {
+    return Borrowed(id == "spr" ? reinterpret_cast<hgeAnimation*>(&anim) : nullptr);
   }
-  hgeFont* GetFont(const std::string& id) override {
-    return id == "fnt" ? reinterpret_cast<hgeFont*>(&font) : nullptr;
+  std::shared_ptr<hgeFont> GetFont(const std::string& id) override {
+    return Borrowed(id == "fnt" ? reinterpret_cast<hgeFont*>(&font) : nullptr);
   }
-  hgeParticleSystem* GetParticleSystem(const std::string& id) override {
-    return id == "ps" ? reinterpret_cast<hgeParticleSystem*>(&particle) : nullptr;
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string& id) override {
+    return Borrowed(id == "ps" ? reinterpret_cast<hgeParticleSystem*>(&particle) : nullptr);
   }
 };
 
 int g_debug_font = 0;
 hgeFont* DebugFont() { return reinterpret_cast<hgeFont*>(&g_debug_font); }
+std::shared_ptr<hgeFont> ShareOfDebugFont() { return Borrowed(DebugFont()); }
 
 }  // namespace
 
 TEST_F(ReaderTest, ResourcesWithoutResourceSets) {
-  EXPECT_EQ(CrushWhole([this] { lua_get_sprite(L, "sprite", false); }),
+  EXPECT_EQ(CrushWhole([this] { lua_get_sprite(L, "sprite"); }),
             "lua_get_sprite(N):Can't load sprite with id spr\n");
-  EXPECT_EQ(lua_get_sprite(L, "missing", false), nullptr);
+  EXPECT_EQ(lua_get_sprite(L, "missing"), nullptr);
   EXPECT_EQ(lua_get_anim(L, "sprite"), nullptr);
   EXPECT_EQ(lua_get_font(L, "font", true), nullptr);
   EXPECT_EQ(lua_get_particle(L, "particle", nullptr), nullptr);
@@ -156,28 +158,30 @@ TEST_F(ReaderTest, ResourcesWithoutResourceSets) {
 TEST_F(ReaderTest, ResourcesThroughTheLookup) {
   FakeLookup lookup;
   SetLuaResourceLookup(&lookup);
-  SetLuaDebugFontSource(DebugFont);
+  SetLuaDebugFontSource(ShareOfDebugFont);
 
-  EXPECT_EQ(lua_get_sprite(L, "sprite", false), &lookup.sprite);
-  std::unique_ptr<hgeSprite> copy(lua_get_sprite(L, "sprite", true));
+  EXPECT_EQ(lua_get_sprite(L, "sprite").get(), &lookup.sprite);
+  std::unique_ptr<hgeSprite> copy = lua_copy_sprite(L, "sprite");
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy.get(), &lookup.sprite);
   EXPECT_FLOAT_EQ(copy->GetWidth(), 30);
-  EXPECT_EQ(lua_get_sprite(L, "blank", true), nullptr);
-  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "text", false); }), "Can't load sprite with id abc");
-  EXPECT_EQ(CrushWhole([this] { lua_get_sprite(L, "f", false); }),
+  EXPECT_EQ(lua_copy_sprite(L, "blank"), nullptr);
+  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "text"); }), "Can't load sprite with id abc");
+  EXPECT_EQ(CrushText([this] { lua_copy_sprite(L, "text"); }), "Can't load sprite with id abc");
+  EXPECT_EQ(CrushWhole([this] { lua_get_sprite(L, "f"); }),
             "lua_get_sprite(N):Nil value occure key: 'f'\n");
 
-  EXPECT_EQ(lua_get_anim(L, "sprite"), reinterpret_cast<hgeAnimation*>(&lookup.anim));
+  EXPECT_EQ(lua_get_anim(L, "sprite").get(), reinterpret_cast<hgeAnimation*>(&lookup.anim));
   EXPECT_EQ(lua_get_anim(L, "blank"), nullptr);
 
-  EXPECT_EQ(lua_get_font(L, "font", false), reinterpret_cast<hgeFont*>(&lookup.font));
-  EXPECT_EQ(lua_get_font(L, "text", true), DebugFont());
-  EXPECT_EQ(lua_get_font(L, "missing", true), DebugFont());
+  EXPECT_EQ(lua_get_font(L, "font", false).get(), reinterpret_cast<hgeFont*>(&lookup.font));
+  EXPECT_EQ(lua_get_font(L, "text", true).get(), DebugFont());
+  EXPECT_EQ(lua_get_font(L, "missing", true).get(), DebugFont());
   EXPECT_EQ(lua_get_font(L, "text", false), nullptr);
 
-  auto* def = reinterpret_cast<hgeParticleSystem*>(&g_debug_font);
-  EXPECT_EQ(lua_get_particle(L, "particle", def), reinterpret_cast<hgeParticleSystem*>(&lookup.particle));
+  const auto def = Borrowed(reinterpret_cast<hgeParticleSystem*>(&g_debug_font));
+  EXPECT_EQ(lua_get_particle(L, "particle", def).get(),
+            reinterpret_cast<hgeParticleSystem*>(&lookup.particle));
   EXPECT_EQ(lua_get_particle(L, "missing", def), def);
   EXPECT_EQ(lua_get_particle(L, "blank", def), nullptr);
 
@@ -211,7 +215,7 @@ TEST_F(ReaderTest, AValueOnTopThatIsNoTableIsRefusedBeforeLuaIndexesIt) {
        "lua_get_vector_by_index(N):not table on top of stack. index: 1\n"},
       {"rect", [this] { lua_get_rect_xywh(L, "rect", hgeRect()); },
        "lua_get_rect_xywh(N):not table on top of stack. key: 'rect'\n"},
-      {"sprite", [this] { lua_get_sprite(L, "sprite", false); },
+      {"sprite", [this] { lua_get_sprite(L, "sprite"); },
        "lua_get_sprite(N):not table on top of stack. key: 'sprite'\n"},
   };
   for (const Case& c : cases) {

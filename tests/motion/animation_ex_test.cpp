@@ -86,7 +86,7 @@ TEST_F(AnimationExTest, LoadsIdleAndPlaysTheFirstSequenceOnPlay) {
   animation->Render(10.0f, 20.0f, 0.0f, 1.0f);
   EXPECT_EQ(engine.quads.size(), 1u);
   // The sequences are own copies: the resource is left alone.
-  EXPECT_NE(animation->GetCurrentAnimation(), lookup.GetAnimation("walk"));
+  EXPECT_NE(animation->GetCurrentAnimation(), lookup.GetAnimation("walk").get());
 }
 
 TEST_F(AnimationExTest, TheScriptChoosesTheNextSequenceWhenOneEnds) {

@@ -18,17 +18,18 @@
 #include "script/script_runtime.h"
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
+#include "support/borrowed_share.h"
 
 // Animations by id for lua_get_anim; everything else is absent.
 class AnimationLookup : public ILuaResourceLookup {
  public:
-  hgeSprite* GetSprite(const std::string&) override { return nullptr; }
-  hgeAnimation* GetAnimation(const std::string& id) override {
+  std::shared_ptr<hgeSprite> GetSprite(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) override {
     const auto it = animations.find(id);
-    return it == animations.end() ? nullptr : it->second.get();
+    return it == animations.end() ? nullptr : Borrowed(it->second.get());
   }
-  hgeFont* GetFont(const std::string&) override { return nullptr; }
-  hgeParticleSystem* GetParticleSystem(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeFont> GetFont(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string&) override { return nullptr; }
 
   std::map<std::string, std::unique_ptr<hgeAnimation>> animations;
 };

@@ -20,7 +20,7 @@ TEST(DemoResources, BothSetsLoadEveryGroupWithoutAComplaint) {
   EXPECT_TRUE(rm.PrecacheDynamic(0));
   EXPECT_TRUE(engine.log.empty()) << engine.log.front();
 
-  hgeSprite* lit = rm.GetSprite("button_lit");
+  std::shared_ptr<hgeSprite> lit = rm.GetSprite("button_lit");
   ASSERT_NE(lit, nullptr);
   EXPECT_EQ(lit->GetTexture(), rm.GetTexture("ui_buttons"));
   EXPECT_EQ(engine.Texture_GetWidth(lit->GetTexture(), true), 128);
@@ -28,7 +28,7 @@ TEST(DemoResources, BothSetsLoadEveryGroupWithoutAComplaint) {
   lit->GetHotSpot(&x, &y);
   EXPECT_FLOAT_EQ(x, 64.0f);
 
-  hgeAnimation* coin = rm.GetAnimation("coin_spin");
+  std::shared_ptr<hgeAnimation> coin = rm.GetAnimation("coin_spin");
   ASSERT_NE(coin, nullptr);
   EXPECT_EQ(coin->GetFrames(), 8);
 
@@ -37,11 +37,16 @@ TEST(DemoResources, BothSetsLoadEveryGroupWithoutAComplaint) {
     EXPECT_GT(rm.GetFont(font)->GetHeight(), 0.0f) << font;
   }
 
-  hgeSprite* key = rm.GetSprite("meadow_key");
+  std::shared_ptr<hgeSprite> key = rm.GetSprite("meadow_key");
   ASSERT_NE(key, nullptr);
   EXPECT_NE(key->GetTexture(), 0u);
 
+  // What the test keeps outlives the sets, and goes with its last share.
   ResourseManager::Shutdown();
+  EXPECT_EQ(engine.LiveTextures(), 3);
+  lit.reset();
+  coin.reset();
+  key.reset();
   EXPECT_EQ(engine.LiveTextures(), 0);
 }
 

@@ -110,7 +110,7 @@ TEST_F(ResourceLoading, PrecacheAllLoadsEveryKindThatCanLoad) {
   EXPECT_NE(rm->GetDistortionMesh("d"), nullptr);
   EXPECT_NE(rm->GetStringTable("t"), nullptr);
   ASSERT_NE(rm->GetParticleSystem("p"), nullptr);
-  EXPECT_EQ(rm->GetParticleSystem("p")->info.sprite, rm->GetSprite("s"));
+  EXPECT_EQ(rm->GetParticleSystem("p")->info.sprite, rm->GetSprite("s").get());
 
   // Each fetch hands out the same object.
   EXPECT_EQ(rm->GetSprite("s"), rm->GetSprite("s"));
@@ -126,7 +126,7 @@ TEST_F(ResourceLoading, SpriteAndAnimationTakeTheirParameters) {
                    mode = PINGPONG }
     Animation flat { texture = a }
   )");
-  hgeSprite* s = rm->GetSprite("s");
+  const std::shared_ptr<hgeSprite> s = rm->GetSprite("s");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->GetTexture(), rm->GetTexture("a"));
   float x, y, w, h;
@@ -143,7 +143,7 @@ TEST_F(ResourceLoading, SpriteAndAnimationTakeTheirParameters) {
   EXPECT_TRUE(fx);
   EXPECT_FALSE(fy);
 
-  hgeAnimation* an = rm->GetAnimation("an");
+  const std::shared_ptr<hgeAnimation> an = rm->GetAnimation("an");
   ASSERT_NE(an, nullptr);
   EXPECT_EQ(an->GetFrames(), 3);
   EXPECT_FLOAT_EQ(an->GetSpeed(), 10.0f);
@@ -205,14 +205,13 @@ TEST_F(ResourceLoading, PurgeFreesOnlyItsGroupAndRefetchLoadsAgain) {
   EXPECT_EQ(engine.LiveTextures(), 0);
 }
 
-// What a getter hands out as a pointer goes, shared, to the set's holder: a
-// screen may keep a background's sprite, a label's font, copies of a sprite
-// that draw with its texture. While the holder keeps it, a purge of its
-// group or of all groups leaves it and what it is made from: it still draws,
-// and a getter gives it back at the same address. What only a precache
-// loaded goes, and a getter loads it again. Once the holder lets go, what the
-// set let go is freed.
-TEST_F(ResourceLoading, PurgeLeavesWhatAHolderKeepsAndWhatThatIsMadeFrom) {
+// Getters hand out shares: a screen may keep a background's sprite, a
+// label's font, copies of a sprite that draw with its texture. While a share
+// is kept, a purge of its group or of all groups leaves the object and what
+// it is made from: it still draws, and a getter gives it back at the same
+// address. What only a precache loaded goes, and a getter loads it again.
+// Once the last share goes, what the set let go is freed.
+TEST_F(ResourceLoading, PurgeLeavesWhatASharerKeepsAndWhatThatIsMadeFrom) {
   engine.AddFile("p.psi", std::string(128, '\0'));
   engine.AddFile("f.fnt", "[HGEFONT]\nBitmap=d.png\nChar=41,0,0,8,10,0,0\n");
   engine.AddFile("s.txt", "[HGESTRINGTABLE]\nhello = \"world\"\n");
@@ -230,22 +229,18 @@ TEST_F(ResourceLoading, PurgeLeavesWhatAHolderKeepsAndWhatThatIsMadeFrom) {
     StringTable t { filename = s.txt resgroup = 1 }
     Resource raw { filename = raw.bin resgroup = 1 }
   )");
-  std::vector<std::shared_ptr<const void>> kept;
-  rm->SetHandOutHolder([&](std::shared_ptr<const void> share) { kept.push_back(share); });
   ASSERT_TRUE(rm->Precache());
   const HTEXTURE a = rm->GetTexture("a");
   const HTEXTURE b = rm->GetTexture("b");
   const HTEXTURE c = rm->GetTexture("c");
-  EXPECT_TRUE(kept.empty());  // a precache hands nothing out
-  hgeSprite* held = rm->GetSprite("held");
-  hgeAnimation* walk = rm->GetAnimation("walk");
-  hgeParticleSystem* particles = rm->GetParticleSystem("p");
-  hgeFont* font = rm->GetFont("f");
-  hgeStringTable* table = rm->GetStringTable("t");
-  const char* raw = static_cast<const char*>(rm->GetResource("raw"));
-  ASSERT_TRUE(held && walk && particles && font && table && raw);
+  std::shared_ptr<hgeSprite> held = rm->GetSprite("held");
+  std::shared_ptr<hgeAnimation> walk = rm->GetAnimation("walk");
+  std::shared_ptr<hgeParticleSystem> particles = rm->GetParticleSystem("p");
+  std::shared_ptr<hgeFont> font = rm->GetFont("f");
+  std::shared_ptr<hgeStringTable> table = rm->GetStringTable("t");
+  ASSERT_TRUE(held && walk && particles && font && table);
   ASSERT_NE(particles->info.sprite, nullptr);
-  EXPECT_EQ(kept.size(), 6u);
+  ASSERT_NE(rm->GetResource("raw"), nullptr);
 
   for (int group : {1, 2, 0}) {
     SCOPED_TRACE(group);
@@ -257,9 +252,8 @@ TEST_F(ResourceLoading, PurgeLeavesWhatAHolderKeepsAndWhatThatIsMadeFrom) {
     EXPECT_EQ(rm->GetParticleSystem("p"), particles);
     EXPECT_EQ(rm->GetFont("f"), font);
     EXPECT_EQ(rm->GetStringTable("t"), table);
-    EXPECT_EQ(rm->GetResource("raw"), raw);
     EXPECT_EQ(rm->GetTexture("a"), a);
-    // The holders' objects are whole.
+    // The sharers' objects are whole.
     engine.quads.clear();
     held->Render(10, 10);
     walk->Render(10, 10);
@@ -269,27 +263,36 @@ TEST_F(ResourceLoading, PurgeLeavesWhatAHolderKeepsAndWhatThatIsMadeFrom) {
     EXPECT_EQ(engine.quads[2].tex, c);
     EXPECT_FLOAT_EQ(font->GetHeight(), 10.0f);
     EXPECT_STREQ(table->GetString("hello"), "world");
-    EXPECT_EQ(std::string(raw, 3), "raw");
   }
+  // A raw file is the set's alone: purged, it is read again.
+  EXPECT_EQ(engine.OpenResources(), 0);
+  const char* raw = static_cast<const char*>(rm->GetResource("raw"));
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(std::string(raw, 3), "raw");
 
   // Only the spare sprite, never handed out, drew with b: both went, and a
   // getter loads them again.
   EXPECT_FALSE(engine.IsTextureLive(b));
-  hgeSprite* spare = rm->GetSprite("spare");
+  std::shared_ptr<hgeSprite> spare = rm->GetSprite("spare");
   ASSERT_NE(spare, nullptr);
   EXPECT_TRUE(engine.IsTextureLive(spare->GetTexture()));
   EXPECT_NE(spare->GetTexture(), b);
 
   rm->Purge();
-  kept.clear();
+  held.reset();
+  walk.reset();
+  particles.reset();
+  font.reset();
+  table.reset();
+  spare.reset();
   EXPECT_EQ(engine.LiveTextures(), 0);
   EXPECT_EQ(engine.OpenResources(), 0);
 }
 
-// A script change and the set's end drop the set's share only: what the
-// holder keeps still draws, though its name no longer resolves, and goes
-// when the holder lets go. A shared getter gives a share of its own.
-TEST_F(ResourceLoading, ChangeScriptAndTheSetsEndLeaveWhatAHolderKeeps) {
+// A script change and the set's end drop the set's share only: what a share
+// keeps still draws, though its name no longer resolves, and goes when the
+// share does.
+TEST_F(ResourceLoading, ChangeScriptAndTheSetsEndLeaveWhatASharerKeeps) {
   engine.AddFile("p.psi", std::string(128, '\0'));
   engine.AddFile("other.res", "Sprite fresh { texture = b.png rect = 0, 0, 8, 8 }");
   auto rm = Load(R"(
@@ -299,18 +302,16 @@ TEST_F(ResourceLoading, ChangeScriptAndTheSetsEndLeaveWhatAHolderKeeps) {
     Sprite spark { texture = d.png rect = 0, 0, 4, 4 }
     Particle p { filename = p.psi sprite = spark }
   )");
-  std::vector<std::shared_ptr<const void>> kept;
-  rm->SetHandOutHolder([&](std::shared_ptr<const void> share) { kept.push_back(share); });
-  hgeSprite* held = rm->GetSprite("held");
-  const std::shared_ptr<hgeAnimation> walk = rm->ShareAnimation("walk");
-  const std::shared_ptr<hgeParticleSystem> particles = rm->ShareParticleSystem("p");
+  std::shared_ptr<hgeSprite> held = rm->GetSprite("held");
+  std::shared_ptr<hgeAnimation> walk = rm->GetAnimation("walk");
+  std::shared_ptr<hgeParticleSystem> particles = rm->GetParticleSystem("p");
   ASSERT_TRUE(held && walk && particles);
-  EXPECT_EQ(kept.size(), 1u);  // the shared getters tell no holder
-  EXPECT_EQ(rm->ShareAnimation("none"), nullptr);
+  EXPECT_EQ(rm->GetAnimation("none"), nullptr);
 
   rm->ChangeScript("other.res");
   EXPECT_EQ(rm->GetSprite("held"), nullptr);
-  EXPECT_NE(rm->GetSprite("fresh"), nullptr);
+  std::shared_ptr<hgeSprite> fresh = rm->GetSprite("fresh");
+  EXPECT_NE(fresh, nullptr);
   EXPECT_EQ(engine.LiveTextures(), 4);
   engine.quads.clear();
   held->Render(0, 0);
@@ -321,8 +322,57 @@ TEST_F(ResourceLoading, ChangeScriptAndTheSetsEndLeaveWhatAHolderKeeps) {
 
   rm.reset();
   EXPECT_EQ(engine.LiveTextures(), 4);  // "fresh" is kept too
-  kept.clear();
-  EXPECT_EQ(engine.LiveTextures(), 2);
+  held.reset();
+  walk.reset();
+  particles.reset();
+  EXPECT_EQ(engine.LiveTextures(), 1);
+  fresh.reset();
+  EXPECT_EQ(engine.LiveTextures(), 0);
+}
+
+// A copy of a sprite keeps its texture: the set purged and the sprite it was
+// copied from gone, the copy still draws with a live texture, which is freed
+// when the last copy goes. A sprite given a texture handle keeps nothing.
+TEST_F(ResourceLoading, ASpriteCopyKeepsItsTextureUntilTheLastCopyGoes) {
+  auto rm = Load(R"(
+    Texture a { filename = a.png resgroup = 1 }
+    Sprite s { texture = a rect = 0, 0, 8, 8 resgroup = 1 }
+    Animation walk { texture = b.png rect = 0, 0, 8, 8 frames = 2 resgroup = 1 }
+  )");
+  auto copy = std::make_unique<hgeSprite>(*rm->GetSprite("s"));
+  auto walking = std::make_unique<hgeAnimation>(*rm->GetAnimation("walk"));
+  hgeSprite assigned(0, 0, 0, 1, 1);
+  assigned = *copy;
+  const HTEXTURE a = copy->GetTexture();
+  const HTEXTURE b = walking->GetTexture();
+  rm->Purge(1);
+  EXPECT_EQ(rm->GetDescription(RES_SPRITE, "s") != nullptr, true);
+  for (hgeSprite* sprite : std::initializer_list<hgeSprite*>{copy.get(), walking.get(), &assigned}) {
+    engine.quads.clear();
+    sprite->Render(0, 0);
+    ASSERT_EQ(engine.quads.size(), 1u);
+    EXPECT_TRUE(engine.IsTextureLive(engine.quads[0].tex));
+  }
+  copy.reset();
+  EXPECT_TRUE(engine.IsTextureLive(a));  // the assigned copy keeps it
+  assigned.SetTexture(0);
+  EXPECT_FALSE(engine.IsTextureLive(a));
+  EXPECT_TRUE(engine.IsTextureLive(b));
+  walking.reset();
+  EXPECT_FALSE(engine.IsTextureLive(b));
+  EXPECT_EQ(engine.LiveTextures(), 0);
+
+  // A texture the caller keeps: the sprite does not free it.
+  const HTEXTURE own = engine.Texture_Load("a.png", 0, false);
+  { hgeSprite plain(own, 0, 0, 8, 8); }
+  EXPECT_TRUE(engine.IsTextureLive(own));
+  // Shared in: freed with the last sprite keeping it.
+  {
+    hgeSprite shared(ShareTexture(own), 0, 0, 8, 8);
+    hgeSprite second(0, 0, 0, 1, 1);
+    second.SetTexture(shared.GetTextureShare());
+  }
+  EXPECT_FALSE(engine.IsTextureLive(own));
 }
 
 TEST_F(ResourceLoading, UndeclaredFilesAreLoadedAndKeptUnderTheirGroup) {
@@ -376,7 +426,7 @@ TEST_F(ResourceLoading, FontAndMeshTakeTheirParameters) {
     Distortion d { texture = a rect = 0, 0, 32, 16 mesh = 3, 2 color = FF00FF00 blendmode = COLORADD }
     Distortion huge { mesh = 100000, 100000 }
   )");
-  hgeFont* f = rm->GetFont("f");
+  const std::shared_ptr<hgeFont> f = rm->GetFont("f");
   ASSERT_NE(f, nullptr);
   EXPECT_FLOAT_EQ(f->GetScale(), 2.0f);
   EXPECT_FLOAT_EQ(f->GetHeight(), 10.0f);
@@ -385,7 +435,7 @@ TEST_F(ResourceLoading, FontAndMeshTakeTheirParameters) {
   f->SetColor(0xFF0000FFu);
   EXPECT_EQ(f->GetColor() >> 24, 0x80u);
 
-  hgeDistortionMesh* d = rm->GetDistortionMesh("d");
+  const std::shared_ptr<hgeDistortionMesh> d = rm->GetDistortionMesh("d");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->GetTexture(), rm->GetTexture("a"));
   EXPECT_EQ(d->GetCols(), 3);

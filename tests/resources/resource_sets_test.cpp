@@ -7,7 +7,6 @@
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "lua/lua_table_readers.h"
-#include "managers/resource_holds.h"
 #include "managers/resource_manager.h"
 #include "support/fake_engine.h"
 
@@ -93,7 +92,7 @@ TEST_F(ResourceSets, UndeclaredFilesLandInTheSwitchableSet) {
 
 TEST_F(ResourceSets, CrossSetReferencesDoNotResolve) {
   ResourseManager& rm = Sets();
-  hgeSprite* cross = rm.GetSprite("cross");
+  const std::shared_ptr<hgeSprite> cross = rm.GetSprite("cross");
   ASSERT_NE(cross, nullptr);
   EXPECT_EQ(cross->GetTexture(), 0u);
 }
@@ -143,84 +142,59 @@ TEST_F(ResourceSets, LuaTableReadersResolveThroughTheSets) {
 
   lua_State* L = luaL_newstate();
   luaL_dostring(L, "return { sprite = 'spr', anim = 'anim', font = 'none', missing = 'nope' }");
-  EXPECT_EQ(lua_get_sprite(L, "sprite", false), rm.GetSprite("spr"));
-  EXPECT_EQ(lua_get_sprite(L, "missing", false), nullptr);
+  EXPECT_EQ(lua_get_sprite(L, "sprite"), rm.GetSprite("spr"));
+  EXPECT_EQ(lua_get_sprite(L, "missing"), nullptr);
   EXPECT_EQ(lua_get_anim(L, "anim"), rm.GetAnimation("anim"));
   EXPECT_EQ(lua_get_font(L, "font", false), nullptr);
   EXPECT_EQ(lua_get_particle(L, "missing", nullptr), nullptr);
 
   ResourseManager::Shutdown();
-  EXPECT_THROW(lua_get_sprite(L, "sprite", false), crush_exception);
+  EXPECT_THROW(lua_get_sprite(L, "sprite"), crush_exception);
   lua_close(L);
 }
 
-// Where the switchable set's objects go as they are handed out, and how long
-// they live after the set lets go of them.
-class ResourceHolds : public ResourceSets {
+// How long what the switchable set hands out lives after the set lets go of
+// it: as long as a share of it is kept.
+class ResourceShares : public ResourceSets {
  protected:
   void SetUp() override {
     ResourceSets::SetUp();
-    engine.AddFile("holds.res", R"(
+    engine.AddFile("shares.res", R"(
       Sprite built { texture = a.png rect = 0, 0, 8, 8 resgroup = 1 }
       Sprite shown { texture = b.png rect = 0, 0, 8, 8 resgroup = 1 }
       Sprite idle { texture = c.png rect = 0, 0, 8, 8 resgroup = 1 }
-      Sprite bag { texture = d.png rect = 0, 0, 8, 8 resgroup = 1 }
     )");
     engine.AddFile("static_sprite.res", "Sprite lasting { texture = a.png rect = 0, 0, 8, 8 }");
-    ResourseManager::Initialize("static_sprite.res", "holds.res");
-    m_saved = SetCurrentResourceHoldSource([this] { return current; });
-  }
-  void TearDown() override {
-    SetCurrentResourceHoldSource(m_saved);
-    ResourceSets::TearDown();
+    ResourseManager::Initialize("static_sprite.res", "shares.res");
   }
   ResourseManager& rm() { return *ResourseManager::Instance(); }
-
-  std::shared_ptr<ResourceHold> current = std::make_shared<ResourceHold>();
-
- private:
-  CurrentResourceHoldSource m_saved;
 };
 
-TEST_F(ResourceHolds, WhatTheSetLetsGoLivesWhileTheHoldOfItsFetcherDoes) {
-  auto building = std::make_shared<ResourceHold>();
-  std::shared_ptr<ResourceHold> screen = current;
-  hgeSprite* built = nullptr;
-  {
-    const ResourceHoldScope scope(building);  // inside, the current screen is not asked
-    built = rm().GetSprite("built");
-  }
-  hgeSprite* shown = rm().GetSprite("shown");
-  current = nullptr;
-  hgeSprite* idle = rm().GetSprite("idle");  // no screen: the program's
-  ASSERT_TRUE(built && shown && idle);
+TEST_F(ResourceShares, WhatTheSetLetsGoLivesWhileAShareOfItIsKept) {
+  std::shared_ptr<hgeSprite> built = rm().GetSprite("built");
+  std::shared_ptr<hgeSprite> shown = rm().GetSprite("shown");
+  ASSERT_TRUE(built && shown && rm().GetSprite("idle"));
   ASSERT_NE(rm().GetSprite("lasting"), nullptr);  // the global set keeps its own
-  EXPECT_EQ(building->Count(), 1u);
-  EXPECT_EQ(screen->Count(), 1u);
   const HTEXTURE builtTexture = built->GetTexture();
   const HTEXTURE shownTexture = shown->GetTexture();
   const int loaded = engine.LiveTextures();
 
   rm().PurgeDynamic(1);
-  EXPECT_EQ(engine.LiveTextures(), loaded);
-  {
-    // Fetched again while a hold keeps it: the same object, not a copy.
-    const ResourceHoldScope scope(building);
-    EXPECT_EQ(rm().GetSprite("built"), built);
-  }
-  EXPECT_EQ(engine.LiveTextures(), loaded);
+  EXPECT_EQ(engine.LiveTextures(), loaded - 1);  // nothing keeps the idle one
+  // Fetched again while a share is kept: the same object, not a copy.
+  EXPECT_EQ(rm().GetSprite("built"), built);
+  EXPECT_EQ(engine.LiveTextures(), loaded - 1);
   rm().PurgeDynamic(1);
-  building.reset();
+  built.reset();
   EXPECT_FALSE(engine.IsTextureLive(builtTexture));
   EXPECT_TRUE(engine.IsTextureLive(shownTexture));
-  EXPECT_EQ(engine.LiveTextures(), loaded - 1);
-  screen.reset();
+  shown.reset();
   EXPECT_FALSE(engine.IsTextureLive(shownTexture));
-  EXPECT_EQ(engine.LiveTextures(), loaded - 2);  // the program keeps the idle one
+  EXPECT_EQ(engine.LiveTextures(), loaded - 3);
 }
 
-TEST_F(ResourceHolds, AfterASwitchOnlyTheNewScriptsNamesResolve) {
-  hgeSprite* shown = rm().GetSprite("shown");
+TEST_F(ResourceShares, AfterASwitchOnlyTheNewScriptsNamesResolve) {
+  std::shared_ptr<hgeSprite> shown = rm().GetSprite("shown");
   ASSERT_NE(shown, nullptr);
   const HTEXTURE texture = shown->GetTexture();
   rm().ChangeScript("other.res");  // Texture fresh
@@ -231,30 +205,24 @@ TEST_F(ResourceHolds, AfterASwitchOnlyTheNewScriptsNamesResolve) {
   shown->Render(0, 0);
   ASSERT_EQ(engine.quads.size(), 1u);
   EXPECT_EQ(engine.quads[0].tex, texture);
-  current = nullptr;
+  shown.reset();
   EXPECT_FALSE(engine.IsTextureLive(texture));
 }
 
-// A program-wide list keeps what it was built with until it is built again;
-// then the screen fetching at that moment keeps the old list's objects.
-TEST_F(ResourceHolds, AProgramWideListKeepsItsObjectsUntilItIsBuiltAgain) {
-  hgeSprite* first = nullptr;
-  rm().BuildProgramWide("bag", [&] { first = rm().GetSprite("bag"); });
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(current->Count(), 0u);
-  const HTEXTURE texture = first->GetTexture();
-  rm().ChangeScript("holds.res");
-  EXPECT_TRUE(engine.IsTextureLive(texture));
-
-  hgeSprite* second = nullptr;
-  rm().BuildProgramWide("bag", [&] { second = rm().GetSprite("bag"); });
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(second->GetTexture(), texture);
-  EXPECT_EQ(current->Count(), 1u);  // the old list's hold
-  EXPECT_TRUE(engine.IsTextureLive(texture));
-  current = nullptr;
-  EXPECT_FALSE(engine.IsTextureLive(texture));
-  EXPECT_TRUE(engine.IsTextureLive(second->GetTexture()));
+// Keeping is the keeper's: how many screens are built or current meanwhile
+// changes nothing, and what nobody keeps goes with the set's share.
+TEST_F(ResourceShares, NothingButAKeptShareKeepsAnObject) {
+  const HTEXTURE idle = rm().GetSprite("idle")->GetTexture();
+  std::unique_ptr<hgeSprite> copy = std::make_unique<hgeSprite>(*rm().GetSprite("built"));
+  rm().ChangeScript("other.res");
+  EXPECT_FALSE(engine.IsTextureLive(idle));
+  engine.quads.clear();
+  copy->Render(0, 0);
+  ASSERT_EQ(engine.quads.size(), 1u);
+  EXPECT_TRUE(engine.IsTextureLive(engine.quads[0].tex));
+  const HTEXTURE built = copy->GetTexture();
+  copy.reset();
+  EXPECT_FALSE(engine.IsTextureLive(built));
 }
 
 }  // namespace

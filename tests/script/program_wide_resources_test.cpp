@@ -9,12 +9,19 @@
 #include <string>
 
 #include "core/program_services.h"
+#include "hgeanim.h"
 #include "hgeparticle.h"
+#include "items/openable_item.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_manager.h"
 #include "script/script_fixture.h"
 
 namespace {
+
+// The usable and door items' settings reader, reached as their loads reach it.
+struct OpenableSettings : OpenableItem {
+  using OpenableItem::ReadCommonData;
+};
 
 // A particle file whose emitter keeps making particles that live a second.
 std::string EndlessBurst() {
@@ -44,8 +51,13 @@ class ProgramWideResources : public ScriptTest {
       Animation pointer { texture = arrows.png rect = 0, 0, 16, 16 frames = 4 }
       Sprite spark { texture = spark.png rect = 0, 0, 8, 8 }
       Particle burst { filename = p.psi sprite = spark }
+      Animation gears { texture = arrows.png rect = 0, 0, 16, 16 frames = 4 }
     )");
-    engine.AddFile("next.res", "Sprite other { texture = spark.png rect = 0, 0, 4, 4 }");
+    engine.AddFile("next.res", R"(
+      Sprite other { texture = spark.png rect = 0, 0, 4, 4 }
+      Animation gears { texture = cogs.png rect = 0, 0, 8, 8 frames = 2 }
+    )");
+    engine.AddTexture("cogs.png", 16, 8);
     ResourseManager::Initialize("static.res", "episode.res");
     GetProgramServices().cursors = &cursors;
     GetProgramServices().particles = &particles;
@@ -83,6 +95,38 @@ TEST_F(ProgramWideResources, ACursorAndAFiredSystemDrawOnAfterASwitch) {
 
   // The spark goes with the last system drawing it.
   particles.KillAll();
+  EXPECT_EQ(engine.LiveTextures(), 1);
+}
+
+// The usable and door items' "hand" cursor is the last location's own
+// gears: it draws on after that location's set is switched away and no
+// screen is left, and a later location's own gears take its place.
+TEST_F(ProgramWideResources, TheHandCursorOutlivesItsLocationAndALaterOnesGearsAreUsed) {
+  const auto readGears = [this] {
+    ASSERT_EQ(luaL_dostring(L, "return { gears_for_cursor_anim = 'gears' }"), 0);
+    OpenableSettings::ReadCommonData(L, false, OpenableItem::CommonData());
+    lua_pop(L, 1);
+  };
+  const auto handTexture = [this] {
+    cursors.Select("hand");
+    engine.SetMouseOver(true);
+    engine.SetMousePos(10, 10);
+    engine.quads.clear();
+    cursors.Render();
+    EXPECT_EQ(engine.quads.size(), 1u);
+    if (engine.quads.empty()) return std::string();
+    EXPECT_TRUE(engine.IsTextureLive(engine.quads[0].tex));
+    return engine.TextureName(engine.quads[0].tex);
+  };
+  MakeCurrent("menu");
+  readGears();
+  ASSERT_EQ(run("hge.switch_resources('next.res')"), "");
+  AGameWindow::ClearScreenState();
+  EXPECT_EQ(handTexture(), "arrows.png");
+
+  readGears();  // the next location's own
+  EXPECT_EQ(handTexture(), "cogs.png");
+  // The first gears went with the cursor that replaced them.
   EXPECT_EQ(engine.LiveTextures(), 1);
 }
 

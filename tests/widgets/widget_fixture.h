@@ -29,14 +29,15 @@
 #include "support/fake_engine.h"
 #include "support/lua_list.h"
 #include "support/scratch_folder.h"
+#include "support/borrowed_share.h"
 
 // Sprites and fonts by name, owned here.
 class TestResources : public ILuaResourceLookup {
  public:
-  hgeSprite* GetSprite(const std::string& id) override { return Find(sprites, id); }
-  hgeAnimation* GetAnimation(const std::string&) override { return nullptr; }
-  hgeFont* GetFont(const std::string& id) override { return Find(fonts, id); }
-  hgeParticleSystem* GetParticleSystem(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override { return Borrowed(Find(sprites, id)); }
+  std::shared_ptr<hgeAnimation> GetAnimation(const std::string&) override { return nullptr; }
+  std::shared_ptr<hgeFont> GetFont(const std::string& id) override { return Borrowed(Find(fonts, id)); }
+  std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string&) override { return nullptr; }
 
   std::map<std::string, std::unique_ptr<hgeSprite>> sprites;
   std::map<std::string, std::unique_ptr<hgeFont>> fonts;

@@ -52,9 +52,11 @@ void TakeNearer(const hgeVector& mouse, const hgeVector& candidate, hgeVector* n
 }  // namespace
 
 void LocationHints::Read(lua_State* L) {
-  if (hgeParticleSystem* particles = lua_get_particle(L, "particles", nullptr)) {
+  if (std::shared_ptr<hgeParticleSystem> particles = lua_get_particle(L, "particles", nullptr)) {
     m_particles = std::make_shared<hgeParticleSystem>(&particles->info);
     m_emission = particles->info.nEmission;
+    // The new system draws with the resource's sprite, which that keeps.
+    m_particlesSource = std::move(particles);
   }
   m_magic = lua_get_string(L, "particles_magic", "");
   m_timeEmission = lua_get_number_field(L, "time_emission", 2.0f);

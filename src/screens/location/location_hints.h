@@ -73,6 +73,7 @@ class LocationHints {
 
   HGE* m_engine;
   std::shared_ptr<hgeParticleSystem> m_particles;
+  std::shared_ptr<const hgeParticleSystem> m_particlesSource;
   std::string m_magic;
   float m_emissionTimeLeft = 0.0f;
   float m_timeEmission = 2.0f;

@@ -115,10 +115,10 @@ void PushEntry(lua_State* L, int i, const char* list, const char* screenId) {
 std::shared_ptr<Piece> ReadPiece(lua_State* L, const std::shared_ptr<SearchItem>& item,
                                  const hgeVector& markOffset) {
   const std::string pieceId = lua_get_string(L, "id", "");
-  hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
+  const std::shared_ptr<hgeSprite> full = lua_get_sprite(L, "full_sprite");
   if (!full) throw crush_exception(kLocationScreenFile, __LINE__, "no full_sprite in piece.");
-  hgeSprite* cut = lua_get_sprite(L, "cut_sprite", false);
-  hgeSprite* stroke = lua_get_sprite(L, "stroke_sprite", false);
+  const std::shared_ptr<hgeSprite> cut = lua_get_sprite(L, "cut_sprite");
+  const std::shared_ptr<hgeSprite> stroke = lua_get_sprite(L, "stroke_sprite");
   const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + markOffset;
   const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
   const float scale = lua_get_number_field(L, "scale", 1.0f);
@@ -130,42 +130,43 @@ std::shared_ptr<Piece> ReadPiece(lua_State* L, const std::shared_ptr<SearchItem>
   const hgeVector hintOffset = lua_get_vector(L, "hint_offset", hgeVector(0.0f, 0.0f));
 
   auto piece =
-      std::make_shared<Piece>(pieceId, item, full, cut, at.x, at.y, rotation, scale, layer);
+      std::make_shared<Piece>(pieceId, item, full.get(), cut.get(), at.x, at.y, rotation, scale, layer);
   piece->SetUsableItemId(usableId);
   piece->LoadRoute(L);
   piece->LoadPropertiesFromLuaTable(L);
   piece->SetHandler(handler);
   piece->SetClickHandler(onClick);
   piece->SetRouteSegmentHandler(onSegment);
-  piece->SetStrokeSprite(stroke);
+  piece->SetStrokeSprite(stroke.get());
   piece->SetHintOffset(hintOffset);
   return piece;
 }
 
 // The search item table on top of the stack, but its pieces; `sprite` gets
 // the picture its panel entry shows.
-std::shared_ptr<SearchItem> ReadSearchItem(lua_State* L, const char* screenId, hgeSprite** sprite) {
+std::shared_ptr<SearchItem> ReadSearchItem(lua_State* L, const char* screenId,
+                                           std::shared_ptr<hgeSprite>* sprite) {
   const int price = lua_get_int_field(L, "price", 0);
   const std::string id = lua_get_string(L, "id", "");
   const std::string interactiveId = lua_get_string(L, "interactive_item_on_location_id", "");
   const std::string evidenceId = lua_get_string(L, "evidence_item_on_location_id", "");
-  *sprite = lua_get_sprite(L, "sprite", false);
+  *sprite = lua_get_sprite(L, "sprite");
   if (!*sprite)
     throw crush_exception(
         kLocationScreenFile, __LINE__,
         "no sprite in searchItem. id of search item: " + id + " on screen with id: " + screenId);
   const bool enabled = ReadEnabled(L);
-  hgeFont* font = lua_get_font(L, "custom_font", false);
+  std::shared_ptr<hgeFont> font = lua_get_font(L, "custom_font", false);
   const std::string name = lua_get_string(L, "name", "");
   const hgeVector nameOffset = lua_get_vector(L, "name_offset", hgeVector(0.0f, 0.0f));
 
-  auto item = std::make_shared<SearchItem>(id, *sprite);
+  auto item = std::make_shared<SearchItem>(id, sprite->get());
   item->SetPrice(price);
   item->SetInteractiveLink(interactiveId);
   item->SetEvidenceLink(evidenceId);
   item->SetEnabled(enabled);
   item->SetName(name);
-  item->SetCustomFont(font);
+  item->SetCustomFont(std::move(font));
   item->SetNameOffset(nameOffset);
   return item;
 }
@@ -285,7 +286,7 @@ void LocationItems::LoadSearchItems(lua_State* L, const char* screenId, HGE* eng
   const int n = ArrayLength(L);
   for (int i = 1; i <= n; ++i) {
     PushEntry(L, i, "search_items", screenId);
-    hgeSprite* sprite = nullptr;
+    std::shared_ptr<hgeSprite> sprite;
     const std::shared_ptr<SearchItem> item = ReadSearchItem(L, screenId, &sprite);
     // Owned from here on: pieces hold their item only weakly.
     m_loadedSearchItems.push_back(item);
@@ -317,15 +318,15 @@ static void LoadTwins(lua_State* L, const char* screenId, const char* commonKey,
     PushEntry(L, i, arrayKey, screenId);
     const std::string id = lua_get_string(L, "id", "");
     const std::string linkedId = lua_get_string(L, "id_for_episode", "");
-    hgeSprite* full = lua_get_sprite(L, "full_sprite", false);
-    hgeSprite* cut = lua_get_sprite(L, "cut_sprite", false);
+    std::shared_ptr<hgeSprite> full = lua_get_sprite(L, "full_sprite");
+    const std::shared_ptr<hgeSprite> cut = lua_get_sprite(L, "cut_sprite");
     const hgeVector at = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f)) + offset;
     const float startScale = lua_get_number_field(L, "start_scale", 1.0f);
     const float endScale = lua_get_number_field(L, "end_scale", 1.0f);
     const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
     const int layer = lua_get_int_field(L, "layer", 0);
     const std::string usableId = lua_get_string(L, "usable_item_id", "");
-    auto twin = std::make_shared<Twin>(id, linkedId, at, full, cut, startScale, endScale,
+    auto twin = std::make_shared<Twin>(id, linkedId, at, std::move(full), cut.get(), startScale, endScale,
                                        rotation, layer);
     twin->SetUsableItemId(usableId);
     list->push_back(twin);

@@ -24,7 +24,7 @@ namespace {
 const char* const kPhotoLocationPostEffectFile = "src\\effects\\photo_location_post_effect";
 
 // A sprite of the resource sets by name, or null.
-hgeSprite* ResourceSprite(const std::string& name) {
+std::shared_ptr<hgeSprite> ResourceSprite(const std::string& name) {
   ILuaResourceLookup* lookup = GetLuaResourceLookup();
   if (!lookup || name.empty()) return nullptr;
   try {
@@ -215,7 +215,7 @@ bool PhotoLocationPostEffect::OnClick(bool down, const hgeVector& point) {
     if (!piece) continue;
     const hgeVector centre = PhotoCentre(*piece);
     m_photoSprite->SetHotSpot(it->hotSpot.x, it->hotSpot.y);
-    if (!TestPointOnSprite(point.x, point.y, m_photoSprite, &centre, it->scale, it->rotation))
+    if (!TestPointOnSprite(point.x, point.y, m_photoSprite.get(), &centre, it->scale, it->rotation))
       continue;
     m_photos.erase(it);
     return piece->OnClick(point.x, point.y, 1);

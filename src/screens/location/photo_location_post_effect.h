@@ -61,10 +61,10 @@ class PhotoLocationPostEffect : public ALocationPostEffect {
   hgeColorRGB m_flashColor;
   hgeColorRGB m_photoColor;
   int m_phase = kStart;
-  hgeSprite* m_flashSprite = nullptr;
+  std::shared_ptr<hgeSprite> m_flashSprite;
   hgeVector m_flashPosition;
   std::weak_ptr<LocationScreen> m_location;
   std::vector<Photo> m_photos;
-  hgeSprite* m_photoSprite = nullptr;
+  std::shared_ptr<hgeSprite> m_photoSprite;
   hgeEngineRef m_engine;
 };

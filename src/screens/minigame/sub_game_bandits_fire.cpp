@@ -26,7 +26,7 @@ ClassSettings<MiniGameScreen::SubGameBanditsFire::CommonData>& GallerySettings()
 }
 
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key) {
-  hgeAnimation* shared = lua_get_anim(L, key);
+  const std::shared_ptr<hgeAnimation> shared = lua_get_anim(L, key);
   if (!shared)
     throw crush_exception(kMiniGameScreenFileSlashed, __LINE__,
                           std::string("Can't load '") + key +
