@@ -187,4 +187,8 @@ TEST_F(OggTheoraReaderTest, FindsFilesThroughTheEngineLookup) {
   OggTheoraReader reader;
   reader.Open("assets\\video\\intro.ogg");
   EXPECT_EQ(DecodeAll(reader).pictures, 10);
+  // An empty file in a pack ends the search as an empty file on the disk does.
+  engine.AddFile("assets/video/empty.ogg", "");
+  EXPECT_EQ(ErrorText([&] { reader.Open("assets\\video\\empty.ogg"); }),
+            "src\\video(#):eof searched, terminate... assets\\video\\empty.ogg\n");
 }
