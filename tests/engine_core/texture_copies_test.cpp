@@ -15,17 +15,17 @@
 
 namespace {
 
-constexpr int kPictureWidth = 70, kPictureHeight = 5;  // rows of more than one 64-texel word
+constexpr int kMaskedWidth = 70, kMaskedHeight = 5;  // rows of more than one 64-texel word
 
 // Alphas of every kind, with 0 where x + y is a multiple of 3 and on the last
 // column (the end of a row's second word), and the least one, 1, on the second
 // column.
 std::vector<std::uint32_t> MaskedPicture() {
   std::vector<std::uint32_t> texels;
-  for (int y = 0; y < kPictureHeight; ++y)
-    for (int x = 0; x < kPictureWidth; ++x) {
+  for (int y = 0; y < kMaskedHeight; ++y)
+    for (int x = 0; x < kMaskedWidth; ++x) {
       const std::uint32_t alpha =
-          (x + y) % 3 == 0 || x == kPictureWidth - 1 ? 0u
+          (x + y) % 3 == 0 || x == kMaskedWidth - 1 ? 0u
           : x == 1                                   ? 1u
                                                      : 1u + (x * 7 + y * 13) % 255u;
       texels.push_back(alpha << 24 | static_cast<std::uint32_t>(x * 3) << 16 |
@@ -36,10 +36,10 @@ std::vector<std::uint32_t> MaskedPicture() {
 
 std::string PictureFile(const std::vector<std::uint32_t>& texels) {
   SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < kPictureHeight; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, &texels[y * kPictureWidth],
-                kPictureWidth * 4);
+      SDL_CreateRGBSurfaceWithFormat(0, kMaskedWidth, kMaskedHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < kMaskedHeight; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, &texels[y * kMaskedWidth],
+                kMaskedWidth * 4);
   std::vector<char> buffer(64 * 1024);
   SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
   IMG_SavePNG_RW(s, rw, 0);
@@ -60,18 +60,18 @@ class TextureCopiesTest : public OffscreenEngineTest {
     const std::uint32_t* p = s_engine->Texture_Lock(tex);
     ASSERT_NE(p, nullptr) << what;
     const int pitch = s_engine->Texture_GetWidth(tex);
-    for (int i = 0; i < kPictureWidth * kPictureHeight; ++i)
-      ASSERT_EQ(p[(i / kPictureWidth) * pitch + i % kPictureWidth], expected[i]) << what << ", texel " << i;
+    for (int i = 0; i < kMaskedWidth * kMaskedHeight; ++i)
+      ASSERT_EQ(p[(i / kMaskedWidth) * pitch + i % kMaskedWidth], expected[i]) << what << ", texel " << i;
     s_engine->Texture_Unlock(tex);
   }
 
   static void ExpectMask(HTEXTURE tex, const std::vector<std::uint32_t>& expected,
                          const char* what) {
-    for (int y = 0; y < kPictureHeight; ++y)
-      for (int x = 0; x < kPictureWidth; ++x) {
+    for (int y = 0; y < kMaskedHeight; ++y)
+      for (int x = 0; x < kMaskedWidth; ++x) {
         bool transparent = false;
         ASSERT_TRUE(s_engine->Texture_IsTexelTransparent(tex, x, y, &transparent)) << what;
-        ASSERT_EQ(transparent, (expected[y * kPictureWidth + x] >> 24) == 0)
+        ASSERT_EQ(transparent, (expected[y * kMaskedWidth + x] >> 24) == 0)
             << what << ", texel " << x << ", " << y;
       }
   }
@@ -79,7 +79,7 @@ class TextureCopiesTest : public OffscreenEngineTest {
   static void DrawOnce(HTEXTURE tex) {
     ASSERT_TRUE(s_engine->Gfx_BeginScene());
     s_engine->Gfx_Clear(0);
-    Draw(Rect(0, 0, kPictureWidth, kPictureHeight, ~0u, tex));
+    Draw(Rect(0, 0, kMaskedWidth, kMaskedHeight, ~0u, tex));
     s_engine->Gfx_EndScene();
   }
 };
@@ -100,7 +100,7 @@ TEST_F(TextureCopiesTest, ALoadedPictureDrawnLetsItsCopyGoAndReadsBackItsTexels)
     EXPECT_FALSE(s_engine->Texture_HasCpuCopy(tex));
     ExpectMask(tex, picture, "from the mask");
     bool transparent = false;
-    EXPECT_FALSE(s_engine->Texture_IsTexelTransparent(tex, kPictureWidth, 0, &transparent));
+    EXPECT_FALSE(s_engine->Texture_IsTexelTransparent(tex, kMaskedWidth, 0, &transparent));
     EXPECT_FALSE(s_engine->Texture_IsTexelTransparent(tex, 0, -1, &transparent));
     ExpectTexels(tex, picture, "read back");
     // The reader is done and nothing changed: the copy goes again.
@@ -130,7 +130,7 @@ TEST_F(TextureCopiesTest, AWriteAfterTheCopyWentReachesTheScreenTheTexelsAndTheM
 
   ASSERT_TRUE(s_engine->Gfx_BeginScene());
   s_engine->Gfx_Clear(0xFF000000u);
-  Draw(Rect(0, 0, kPictureWidth, kPictureHeight, ~0u, tex));
+  Draw(Rect(0, 0, kMaskedWidth, kMaskedHeight, ~0u, tex));
   EXPECT_EQ(Pixel(0, 0), 0xFFFF0000u);
   EXPECT_EQ(Pixel(1, 0), 0xFF000000u);
   s_engine->Gfx_EndScene();
