@@ -60,7 +60,8 @@ int OggTheoraReader::ReadUnit() {
   std::size_t count = 0;
   if (m_fromMemory) {
     count = std::min<std::size_t>(kReadUnit, m_memory.size() - m_memoryPos);
-    std::memcpy(buffer, m_memory.data() + m_memoryPos, count);
+    // An empty buffer's data() may be null, which memcpy may not take even for no bytes.
+    if (count > 0) std::memcpy(buffer, m_memory.data() + m_memoryPos, count);
     m_memoryPos += count;
   } else if (m_file) {
     errno = 0;
