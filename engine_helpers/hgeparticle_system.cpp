@@ -172,8 +172,9 @@ void hgeParticleSystem::Render() {
   for (int i = 0; i < nParticlesAlive; ++i) {
     const hgeParticle& par = particles[i];
     if (keep_sprite_color) {
-      const auto alpha = static_cast<std::uint32_t>(std::clamp(par.colColor.a * 255.0f, 0.0f, 255.0f));
-      sprite->SetColor((sprite_color & 0x00FFFFFFu) | alpha << 24);
+      // Through the colour's own conversion: a file's NaN gives 0, not an undefined cast.
+      const std::uint32_t alpha = hgeColorRGB(0.0f, 0.0f, 0.0f, par.colColor.a).GetHWColor() & 0xFF000000u;
+      sprite->SetColor((sprite_color & 0x00FFFFFFu) | alpha);
     } else {
       sprite->SetColor(par.colColor.GetHWColor());
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,6 +163,16 @@ TEST_F(ParticleTest, NegativeRedKeepsTheSpriteColourWithTheParticleAlpha) {
   ps.Render();
   ASSERT_EQ(engine.quads.size(), 1u);
   EXPECT_EQ(engine.quads[0].v[0].col, 0x7F123456u);
+
+  // An alpha no number gives (a damaged file) draws the particle unseen.
+  info.colColorStart.a = info.colColorEnd.a = std::numeric_limits<float>::quiet_NaN();
+  hgeParticleSystem damaged(&info);
+  damaged.FireAt(0, 0);
+  damaged.Update(1.0f);
+  engine.ClearRecords();
+  damaged.Render();
+  ASSERT_EQ(engine.quads.size(), 1u);
+  EXPECT_EQ(engine.quads[0].v[0].col, 0x00123456u);
 }
 
 TEST_F(ParticleTest, EmissionCarriesFractionsAndPausesAtTheLimit) {
