@@ -1,6 +1,8 @@
 #include "controls/comics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "controls/comics_tables.h"
 #include "controls/gui_common_controls_file.h"
@@ -32,6 +34,13 @@ void ComicsContainer::LoadFromLuaTable(lua_State* L, const std::string& screenId
   m_appearTime = lua_get_number_field(L, "comics_appear_time", 1.0f);
   m_typing = lua_get_bool_field(L, "need_replic_typing", false);
   m_typingSpeed = lua_get_number_field(L, "replic_typing_speed", 1.0f);
+  // At no speed a bubble would never finish typing and the story never go on.
+  if (m_typing && (!(m_typingSpeed > 0.0f) || std::isinf(m_typingSpeed)))
+    throw crush_exception(kGuiCommonControlsFile, __LINE__,
+                          "typing speed must be a positive number: " +
+                              (std::isnan(m_typingSpeed) ? std::string("nan")
+                                                         : std::to_string(m_typingSpeed)) +
+                              " (comics " + GetId() + ", replic_typing_speed)");
   m_needClickForNextReplic = lua_get_bool_field(L, "need_click_for_next_replic", false);
   m_needClickForNextComics = lua_get_bool_field(L, "need_click_for_next_comics", false);
   m_useClickForTextSetting = lua_get_bool_field(L, "use_click_for_text_setting", false);

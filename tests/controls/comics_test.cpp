@@ -123,8 +123,27 @@ TEST_F(ComicsTest, LoadErrors) {
       {R"({ { id = "p", kind = "comics" } })", "unknown kind of control - 'comics' on screen"},
       {R"({ { id = "r", kind = "comics_replic" } })",
        "unknown kind of control - 'comics_replic' on screen"},
+      // Bubbles typed at no speed would hold the story for ever.
+      {R"({ { id = "c", kind = "comics_container", start_events = {}, need_replic_typing = true,
+              replic_typing_speed = 0 } })",
+       "typing speed must be a positive number: 0.000000 (comics c, replic_typing_speed)"},
+      {R"({ { id = "c", kind = "comics_container", start_events = {}, need_replic_typing = true,
+              replic_typing_speed = -2 } })",
+       "typing speed must be a positive number: -2.000000 (comics c, replic_typing_speed)"},
+      {R"({ { id = "c", kind = "comics_container", start_events = {}, need_replic_typing = true,
+              replic_typing_speed = 0/0 } })",
+       "typing speed must be a positive number: nan (comics c, replic_typing_speed)"},
+      {R"({ { id = "c", kind = "comics_container", start_events = {}, need_replic_typing = true,
+              replic_typing_speed = 1/0 } })",
+       "typing speed must be a positive number: inf (comics c, replic_typing_speed)"},
   };
   for (const auto& c : cases) EXPECT_THAT(BuildError(c.table), HasSubstr(c.text)) << c.table;
+}
+
+TEST_F(ComicsTest, ASpeedIsAskedOnlyOfBubblesThatAreTyped) {
+  EXPECT_EQ(BuildError(R"({ { id = "c", kind = "comics_container", start_events = {},
+                              replic_typing_speed = 0 } })"),
+            "<none>");
 }
 
 TEST_F(ComicsTest, WithoutStripsStartedThenCompleteOnce) {
