@@ -40,7 +40,7 @@ class ComicsContainer : public AControl {
   void Start();
   // Back to the state before the first start event: every strip waiting and
   // hidden.
-  void Reset();
+  void Reset() override;
   // The strips before `index` finished, the one at `index` current.
   void ShowComics(int index);
   // Every strip finished; none current.

@@ -9,11 +9,10 @@ Player* g_player = nullptr;
 
 }  // namespace
 
-Player::Player(HGE* engine, int number, const std::string& name, const std::string& episode,
+Player::Player(HGE* engine, int /*number*/, const std::string& name, const std::string& episode,
                int money)
     : Object("User"),
       m_engine(engine),
-      m_number(number),
       m_name(name),
       m_episode(episode),
       m_money(money),

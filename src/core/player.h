@@ -12,6 +12,7 @@ class HGE;
 class Player : public Object, public IEventDispatcher {
  public:
   // Throws crush_exception "second create user." when a Player exists already.
+  // `number` is taken for the callers' sake: nothing asks for it.
   Player(HGE* engine, int number, const std::string& name, const std::string& episode,
          int money);
   ~Player() override;
@@ -29,7 +30,6 @@ class Player : public Object, public IEventDispatcher {
 
  private:
   HGE* m_engine;
-  int m_number;
   std::string m_name;
   std::string m_episode;
   int m_money;

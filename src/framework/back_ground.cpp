@@ -22,9 +22,9 @@ void SetAlpha(hgeSprite* sprite, float alpha) {
 
 }  // namespace
 
-BackGround::BackGround(HGE* engine, lua_State* L, const std::string& key,
+BackGround::BackGround(HGE* /*engine*/, lua_State* L, const std::string& key,
                        const std::string& screenId)
-    : Object("background"), m_engine(engine) {
+    : Object("background") {
   LuaStackTopGuard guard(L);
   lua_getfield(L, -1, key.c_str());
   if (lua_isnil(L, -1)) return;

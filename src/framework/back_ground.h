@@ -21,7 +21,8 @@ class hgeSprite;
 class BackGround : public Object, public IBackGround, public IScreenBackground {
  public:
   // Reads field `key` of the screen table on top of the Lua stack; nil leaves
-  // the background empty. `engine` is kept for the screen's sake only.
+  // the background empty. `engine` is taken for the screens' sake only: the
+  // background draws through its pictures.
   BackGround(HGE* engine, lua_State* L, const std::string& key, const std::string& screenId);
   ~BackGround() override;
 
@@ -68,7 +69,6 @@ class BackGround : public Object, public IBackGround, public IScreenBackground {
   float m_x = 0.0f;
   float m_y = 0.0f;
   std::uint32_t m_color = 0;
-  HGE* m_engine;
 };
 
 // Plugs BackGround into the screen services as the background every screen builds.

@@ -6,9 +6,9 @@ namespace {
 const char* const kAlphaTransformFile = "src\\transforms\\alpha_transform.cpp";
 }
 
-AlphaTransform::AlphaTransform(ITransformable* target, int typeOfMotion,
+AlphaTransform::AlphaTransform(ITransformable* target, int /*typeOfMotion*/,
                                const FloatKeyFrames& keyFrames, const std::string& onFinish)
-    : KeyFrameTransform(kAlphaTransformFile, keyFrames, onFinish), m_target(target), m_typeOfMotion(typeOfMotion) {
+    : KeyFrameTransform(kAlphaTransformFile, keyFrames, onFinish), m_target(target) {
   if (!m_target) throw crush_exception(kAlphaTransformFile, __LINE__, "Assert error: NULL ptr. m_target");
   for (const KeyFrame<float>& keyFrame : m_keyFrames) {
     CRUSH_ASSERT(kAlphaTransformFile, keyFrame.m_value <= 1.f, "error");

@@ -8,7 +8,7 @@
 
 class AlphaTransform : public KeyFrameTransform<float> {
  public:
-  // target is borrowed; typeOfMotion is kept for the scripts' sake only.
+  // target is borrowed; typeOfMotion is taken for the scripts' sake only: a fade has no path.
   AlphaTransform(ITransformable* target, int typeOfMotion, const FloatKeyFrames& keyFrames,
                  const std::string& onFinish);
 
@@ -18,5 +18,4 @@ class AlphaTransform : public KeyFrameTransform<float> {
   void Apply(const float& alpha) override;
 
   ITransformable* m_target;
-  int m_typeOfMotion;
 };
