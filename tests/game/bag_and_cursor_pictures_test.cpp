@@ -205,10 +205,10 @@ TEST_P(GameBagAndCursorPictures, WhatALocationGaveTheBagAndTheCursorOutlivesIt) 
   ASSERT_EQ(kept.picture.width, 1024);
   ASSERT_NE(kept.notes.find("loc_two loaded: true"), std::string::npos) << kept.notes;
   EXPECT_GT(MeadowPixels(kept.picture, c.box), 400);
-  for (const std::string& drop : {kFreeGroup, kSwitch}) {
+  for (const char* drop : {kFreeGroup, kSwitch}) {
     SCOPED_TRACE(drop);
     Scenario scenario = c.scenario;
-    scenario.gone = drop + "\n  " + kDelete;
+    scenario.gone = std::string(drop) + "\n  " + kDelete;
     const PlayedRun played = Play(scenario);
     ExpectClean(played);
     EXPECT_NE(played.notes.find("loc_two loaded: false"), std::string::npos) << played.notes;
