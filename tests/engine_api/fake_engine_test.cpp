@@ -1,13 +1,13 @@
 #include "support/fake_engine.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/png_picture.h"
 
 namespace {
 
@@ -104,17 +104,9 @@ TEST_F(FakeEngineBasics, TexturesLoadFromTheBytesOfTheirFile) {
 }
 
 TEST_F(FakeEngineBasics, RealImageFilesAreDecoded) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr);
-  auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
-  pixels[0] = 0xFFFF0000;
-  pixels[surface->pitch / 4 + 2] = 0x8000FF00;
-  std::vector<std::uint8_t> png(4096);
-  SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-  ASSERT_EQ(IMG_SavePNG_RW(surface, out, 0), 0);
-  png.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
+  const std::uint32_t texels[6] = {0xFFFF0000, 0, 0, 0, 0, 0x8000FF00};
+  const std::string png = PngOfTexels(texels, 3, 2);
+  ASSERT_FALSE(png.empty());
 
   engine.AddFile("Pics\\Real.PNG", png);
   const HTEXTURE tex = engine.Texture_Load("pics/real.png", 0, false);

@@ -1,12 +1,14 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
-
-#include <SDL_image.h>
+#include <vector>
 
 #include "support/offscreen_engine_test.h"
+#include "support/png_picture.h"
 #include "temp_folder.h"
 
 namespace {
@@ -22,6 +24,15 @@ void ExpectNear(std::uint32_t actual, const float expected[3], const char* what)
     EXPECT_NEAR(static_cast<int>((actual >> shift) & 0xFF), std::lround(expected[i] * 255.0f), 2)
         << what << " channel " << i << " of " << std::hex << actual;
   }
+}
+
+// The window resized as its user would, the engine told as SDL tells it.
+void ResizeWindow(engine::SdlEngine* hge, int width, int height) {
+  SDL_SetWindowSize(static_cast<SDL_Window*>(hge->System_GetWindow()), width, height);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  hge->System_HandleEvent(resized);
 }
 
 HTEXTURE SolidTexture(engine::SdlEngine* hge, std::uint32_t texel) {
@@ -335,18 +346,15 @@ TEST_F(RendererTest, AFreedTexturesStorageServesNoSmallerTexture) {
 TEST_F(RendererTest, AStorageTakenOverRepeatsAsItsNewTextureDoes) {
   TempFolder folder;
   constexpr int kWidth = 1024, kHeight = 256;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr);
+  std::vector<std::uint32_t> halves(kWidth * kHeight);
   for (int y = 0; y < kHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(surface->pixels) +
-                                                 y * surface->pitch);
+    const auto row = halves.begin() + y * kWidth;
     std::fill_n(row, kWidth / 2, 0xFFFF0000);
     std::fill_n(row + kWidth / 2, kWidth / 2, 0xFF0000FF);
   }
-  const std::string png = folder.Path("halves.png");
-  ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
-  SDL_FreeSurface(surface);
+  const std::string halvesPng = PngOfTexels(halves.data(), kWidth, kHeight);
+  ASSERT_FALSE(halvesPng.empty());
+  const std::string png = folder.Write("halves.png", halvesPng);
 
   const HTEXTURE made = s_engine->Texture_Create(kWidth, kHeight);
   s_engine->Gfx_UploadTextures();
@@ -387,13 +395,10 @@ TEST_F(RendererTest, AnUnclearedTextureHasTransparentPadding) {
 // edge rows must not blend with the opposite edge.
 TEST_F(RendererTest, LoadedPicturesRepeatBeyondOneAndMadeOnesStopAtTheirEdges) {
   TempFolder folder;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr);
-  static_cast<std::uint32_t*>(surface->pixels)[0] = 0xFFFF0000;
-  static_cast<std::uint32_t*>(surface->pixels)[1] = 0xFF0000FF;
-  const std::string png = folder.Path("two.png");
-  ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
-  SDL_FreeSurface(surface);
+  const std::uint32_t two[2] = {0xFFFF0000, 0xFF0000FF};
+  const std::string twoPng = PngOfTexels(two, 2, 1);
+  ASSERT_FALSE(twoPng.empty());
+  const std::string png = folder.Write("two.png", twoPng);
   const HTEXTURE loaded = s_engine->Texture_Load(png.c_str());
   ASSERT_NE(loaded, 0u);
 
@@ -484,12 +489,7 @@ TEST_F(RendererTest, ClippingDrawsOnlyInsideItsRectangleUntilReset) {
 }
 
 TEST_F(RendererTest, ClippingFollowsTheGameAreaInAWiderWindow) {
-  SDL_Window* window = static_cast<SDL_Window*>(s_engine->System_GetWindow());
-  SDL_SetWindowSize(window, 1280, 768);
-  SDL_Event resized{};
-  resized.type = SDL_WINDOWEVENT;
-  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  s_engine->System_HandleEvent(resized);
+  ResizeWindow(s_engine, 1280, 768);
   ASSERT_FLOAT_EQ(s_engine->System_GetView().offsetX, 128.0f);
   ASSERT_TRUE(s_engine->Gfx_BeginScene());
   s_engine->Gfx_Clear(0);
@@ -501,17 +501,11 @@ TEST_F(RendererTest, ClippingFollowsTheGameAreaInAWiderWindow) {
   EXPECT_EQ(Pixel(128 + 9, 5) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(Pixel(128 + 10, 5) & 0xFFFFFF, 0u);
   s_engine->Gfx_EndScene();
-  SDL_SetWindowSize(window, 1024, 768);
-  s_engine->System_HandleEvent(resized);
+  ResizeWindow(s_engine, 1024, 768);
 }
 
 TEST_F(RendererTest, BarsOutsideTheGameAreaAreDrawnInAWiderWindow) {
-  SDL_Window* window = static_cast<SDL_Window*>(s_engine->System_GetWindow());
-  SDL_SetWindowSize(window, 1280, 768);
-  SDL_Event resized{};
-  resized.type = SDL_WINDOWEVENT;
-  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  s_engine->System_HandleEvent(resized);
+  ResizeWindow(s_engine, 1280, 768);
   ASSERT_FLOAT_EQ(s_engine->System_GetView().offsetX, 128.0f);
   ASSERT_TRUE(s_engine->Gfx_BeginScene());
   s_engine->Gfx_Clear(0);
@@ -531,8 +525,7 @@ TEST_F(RendererTest, BarsOutsideTheGameAreaAreDrawnInAWiderWindow) {
   s_engine->Input_GetMousePos(&x, &y);
   EXPECT_FLOAT_EQ(x, -100.0f);
   EXPECT_FLOAT_EQ(y, 700.0f);
-  SDL_SetWindowSize(window, 1024, 768);
-  s_engine->System_HandleEvent(resized);
+  ResizeWindow(s_engine, 1024, 768);
 }
 
 }  // namespace

@@ -4,14 +4,11 @@
 // warm-up leaves every pixel as it was.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "support/offscreen_engine_test.h"
+#include "support/png_picture.h"
 
 namespace {
 
@@ -32,21 +29,6 @@ std::vector<std::uint32_t> MaskedPicture() {
                        static_cast<std::uint32_t>(y * 50) << 8 | 0x5Au);
     }
   return texels;
-}
-
-std::string PictureFile(const std::vector<std::uint32_t>& texels) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, kMaskedWidth, kMaskedHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < kMaskedHeight; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, &texels[y * kMaskedWidth],
-                kMaskedWidth * 4);
-  std::vector<char> buffer(64 * 1024);
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return std::string(buffer.data(), size);
 }
 
 class TextureCopiesTest : public OffscreenEngineTest {
@@ -88,7 +70,7 @@ TEST_F(TextureCopiesTest, ALoadedPictureDrawnLetsItsCopyGoAndReadsBackItsTexels)
   const std::vector<std::uint32_t> picture = MaskedPicture();
   for (const bool ahead : {false, true}) {
     SCOPED_TRACE(ahead ? "uploaded ahead" : "uploaded at its draw");
-    const HTEXTURE tex = Load(PictureFile(picture));
+    const HTEXTURE tex = Load(PngOfTexels(picture.data(), kMaskedWidth, kMaskedHeight));
     ASSERT_NE(tex, 0u);
     EXPECT_TRUE(s_engine->Texture_HasCpuCopy(tex));
     ExpectMask(tex, picture, "before the upload");
@@ -112,7 +94,7 @@ TEST_F(TextureCopiesTest, ALoadedPictureDrawnLetsItsCopyGoAndReadsBackItsTexels)
 
 TEST_F(TextureCopiesTest, AWriteAfterTheCopyWentReachesTheScreenTheTexelsAndTheMask) {
   std::vector<std::uint32_t> picture = MaskedPicture();
-  const HTEXTURE tex = Load(PictureFile(picture));
+  const HTEXTURE tex = Load(PngOfTexels(picture.data(), kMaskedWidth, kMaskedHeight));
   DrawOnce(tex);
   ASSERT_FALSE(s_engine->Texture_HasCpuCopy(tex));
   // (0, 0) is transparent, (1, 0) is not: swap them.

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 #include "png_writer.h"
 #include "sdl/sdl_engine.h"
+#include "support/png_picture.h"
 #include "temp_folder.h"
 
 namespace {
@@ -30,19 +27,6 @@ std::string MakeTga() {
   return tga;
 }
 
-std::string MakePng() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < 2; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, kPicture + 3 * y, 12);
-  std::vector<char> buffer(4096);
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return std::string(buffer.data(), size);
-}
-
 void ExpectPicture(engine::SdlEngine& hge, HTEXTURE tex, const char* what) {
   ASSERT_NE(tex, 0u) << what;
   EXPECT_EQ(hge.Texture_GetWidth(tex, true), 3) << what;
@@ -56,7 +40,7 @@ void ExpectPicture(engine::SdlEngine& hge, HTEXTURE tex, const char* what) {
 
 TEST(Textures, LoadPngAndTgaFromFilesAndMemory) {
   TempFolder folder(true);
-  const std::string png = MakePng(), tga = MakeTga();
+  const std::string png = PngOfTexels(kPicture, 3, 2), tga = MakeTga();
   folder.Write("Pics/Picture.png", png);
   folder.Write("pics/picture.tga", tga);
   folder.Write("pics/broken.png", "not a picture");

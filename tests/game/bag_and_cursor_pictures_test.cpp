@@ -12,6 +12,7 @@
 
 #include "game_run.h"
 #include "game_scripts.h"
+#include "played_run.h"
 
 // Named as well: the unity build compiles several test files as one unit.
 namespace bag_and_cursor_pictures {
@@ -77,15 +78,6 @@ function Test_LeaveTwo() hge.fade("g_selector_screen") end
 )";
 }
 
-// Appended to a first script.
-const char kNotes[] = R"(
-function Test_Note(text)
-  local file = io.open(hge.get_path_to_user_data() .. "notes", "ab")
-  file:write(text, "\n")
-  file:close()
-end
-)";
-
 // Appended to screen_selector.lua: the selector leads by itself to the demo
 // location, then to the second one, then (its third entry) runs `gone`
 // (what lets the second location go), then `then` (Lua).
@@ -143,15 +135,7 @@ struct Scenario {
   std::string input;
 };
 
-struct Played {
-  int status = -1;
-  std::string notes;
-  std::string log;
-  std::string stderrText;
-  Picture picture;
-};
-
-Played Play(const Scenario& scenario) {
+PlayedRun Play(const Scenario& scenario) {
   GameRun game;
   WriteFile(game.UserFolder() + "save.tbl", kKeyInTheBag);
   const std::string assets = game.GameFolder() + "assets/";
@@ -163,19 +147,10 @@ Played Play(const Scenario& scenario) {
                              assets + "data/res/dynamic_copy.res");
   const std::string scripts = assets + "data/scripts/";
   WriteFile(scripts + "loc_two.lua", SecondLocation(scenario.secondLaysOutEntries));
-  AppendFile(game.FirstScript(), kNotes + scenario.first);
+  AppendFile(game.FirstScript(), kTestNote + scenario.first);
   AppendFile(scripts + "screen_selector.lua", SelectorSteps(scenario.gone, scenario.then));
   AppendFile(scripts + "loc_demo.lua", kDemoLocationLeavesOnce + scenario.demo);
-  const std::string input = game.Home() + "/input.txt";
-  WriteFile(input, "90 click left 512 440\n" + scenario.input);
-  const std::string shot = game.Home() + "/shot.png";
-  Played played;
-  played.status = game.Run(300, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}});
-  played.notes = ReadFile(game.UserFolder() + "notes");
-  played.log = ReadFile(game.UserFolder() + "game.log");
-  played.stderrText = game.Stderr();
-  played.picture = LoadPicture(shot);
-  return played;
+  return PlayToSnapshot(game, 300, "90 click left 512 440\n" + scenario.input);
 }
 
 struct Box {
@@ -183,10 +158,7 @@ struct Box {
 };
 
 int Differing(const Picture& a, const Picture& b, const Box& box) {
-  int differing = 0;
-  for (int y = box.y1; y < box.y2; ++y)
-    for (int x = box.x1; x < box.x2; ++x) differing += a.At(x, y) != b.At(x, y);
-  return differing;
+  return CountDiffering(a, b, box.x1, box.y1, box.x2, box.y2);
 }
 
 // The meadow picture's grass, then its sky at the top.
@@ -195,7 +167,7 @@ int MeadowPixels(const Picture& picture, const Box& box) {
          CountNear(picture, box.x1, box.y1, box.x2, box.y2, 0x2C2058, 24);
 }
 
-void ExpectClean(const Played& played) {
+void ExpectClean(const PlayedRun& played) {
   EXPECT_EQ(played.status, 0) << played.stderrText;
   EXPECT_EQ(played.stderrText.find("AddressSanitizer"), std::string::npos) << played.stderrText;
   EXPECT_EQ(played.log.find("unknown texture"), std::string::npos) << played.log;
@@ -228,16 +200,16 @@ class GameBagAndCursorPictures : public testing::TestWithParam<Case> {};
 TEST_P(GameBagAndCursorPictures, WhatALocationGaveTheBagAndTheCursorOutlivesIt) {
   const Case& c = GetParam();
   // The same with the second location kept, and its set with it.
-  const Played kept = Play(c.scenario);
+  const PlayedRun kept = Play(c.scenario);
   ExpectClean(kept);
   ASSERT_EQ(kept.picture.width, 1024);
   ASSERT_NE(kept.notes.find("loc_two loaded: true"), std::string::npos) << kept.notes;
   EXPECT_GT(MeadowPixels(kept.picture, c.box), 400);
-  for (const std::string& drop : {kFreeGroup, kSwitch}) {
+  for (const char* drop : {kFreeGroup, kSwitch}) {
     SCOPED_TRACE(drop);
     Scenario scenario = c.scenario;
-    scenario.gone = drop + "\n  " + kDelete;
-    const Played played = Play(scenario);
+    scenario.gone = std::string(drop) + "\n  " + kDelete;
+    const PlayedRun played = Play(scenario);
     ExpectClean(played);
     EXPECT_NE(played.notes.find("loc_two loaded: false"), std::string::npos) << played.notes;
     EXPECT_EQ(played.picture.width, 1024);
@@ -275,13 +247,13 @@ TEST(GameLaterHandCursor, ALaterLocationsOwnHandCursorIsShownOverItsItems) {
   scenario.first = "test_stay_in_two = true\n";
   scenario.input = "250 move 424 324\n";
   const Box cursor = {360, 260, 500, 400};
-  const Played own = Play(scenario);
+  const PlayedRun own = Play(scenario);
   ExpectClean(own);
   ASSERT_EQ(own.picture.width, 1024);
   // The hand, 48 x 48 from the mouse, beyond the box's right edge.
   EXPECT_GT(MeadowPixels(own.picture, {448, 324, 472, 372}), 300);
   scenario.demo = R"(loc_demo.usable_items_common_data.gears_for_cursor_anim = "coin_spin")";
-  const Played after = Play(scenario);
+  const PlayedRun after = Play(scenario);
   ExpectClean(after);
   ASSERT_EQ(after.picture.width, 1024);
   EXPECT_NE(after.notes.find("in loc_two"), std::string::npos) << after.notes;

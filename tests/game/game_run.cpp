@@ -230,3 +230,10 @@ int CountNear(const Picture& picture, int x1, int y1, int x2, int y2, std::uint3
     for (int x = x1; x < x2; ++x) count += NearColor(picture.At(x, y), rgb, tolerance);
   return count;
 }
+
+int CountDiffering(const Picture& a, const Picture& b, int x1, int y1, int x2, int y2) {
+  int count = 0;
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x) count += a.At(x, y) != b.At(x, y);
+  return count;
+}

@@ -91,3 +91,6 @@ std::string Pixel(const Picture& picture, int x, int y);
 // How many pixels of the box [x1, x2) x [y1, y2) are near the colour.
 int CountNear(const Picture& picture, int x1, int y1, int x2, int y2, std::uint32_t rgb,
               int tolerance = 12);
+// How many pixels of the box [x1, x2) x [y1, y2) differ between two pictures
+// that both cover it.
+int CountDiffering(const Picture& a, const Picture& b, int x1, int y1, int x2, int y2);

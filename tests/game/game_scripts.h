@@ -15,6 +15,16 @@ function OnChangeScreenCallback(from_id, to_id)
 end
 )";
 
+// Appended to a first script: Test_Note(text) adds the line to the user
+// folder's file "notes".
+inline constexpr char kTestNote[] = R"(
+function Test_Note(text)
+  local file = io.open(hge.get_path_to_user_data() .. "notes", "ab")
+  file:write(text, "\n")
+  file:close()
+end
+)";
+
 // Appended to a first script: each screen that comes in leaves an empty file
 // "screen_<id>" in the user folder.
 inline constexpr char kScreenMarkers[] = R"(

@@ -7,13 +7,13 @@
 // runs these too, for what is drawn from freed memory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "game_run.h"
 #include "game_scripts.h"
+#include "peak_memory.h"
 
 // Named as well: the unity build compiles several test files as one unit.
 namespace kept_location_memory {
@@ -23,21 +23,9 @@ namespace {
 constexpr int kBaseVisit = 5;
 constexpr int kVisits = 60;
 
-// Appended to a first script: notes in the user folder, the process's peak
-// resident memory, and the set switched to the other copy of its script.
-const char kMemoryNotes[] = R"lua(
-function Test_Note(text)
-  local file = io.open(hge.get_path_to_user_data() .. "notes", "ab")
-  file:write(text, "\n")
-  file:close()
-end
-function Test_PeakKiB()
-  for line in io.lines("/proc/self/status") do
-    local kib = line:match("^VmHWM:%s*(%d+)")
-    if kib then return kib end
-  end
-  return "?"
-end
+// Appended to a first script: the set switched to the other copy of its
+// script.
+const char kSwitchSet[] = R"lua(
 function Test_SwitchSet()
   test_copy = not test_copy
   hge.switch_resources(test_copy and "assets/data/res/dynamic_copy.res"
@@ -122,15 +110,13 @@ Peaks Visit(GameRun& game, const std::string& firstScript, const std::string& la
   const std::string res = game.GameFolder() + "assets/data/res/";
   std::filesystem::copy_file(res + "dynamic.res", res + "dynamic_copy.res");
   const std::string scripts = game.GameFolder() + "assets/data/scripts/";
-  AppendFile(game.FirstScript(), std::string(kMemoryNotes) + kScreenLog + firstScript);
+  AppendFile(game.FirstScript(),
+             std::string(kTestNote) + kPeakMemory + kSwitchSet + kScreenLog + firstScript);
   AppendFile(scripts + "screen_main.lua", ClickOnTheMenu("play"));
   AppendFile(scripts + "screen_selector.lua", SelectorVisits(last));
   AppendFile(scripts + "loc_demo.lua", LeaveTheLocation(leave));
-  // Freed memory is not held back for long in the sanitizer build either.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string options = std::string(asan ? asan : "") + ":quarantine_size_mb=16";
   Peaks peaks;
-  peaks.status = game.Run(frames, {{"ASAN_OPTIONS", options}});
+  peaks.status = game.Run(frames, {{"ASAN_OPTIONS", ShortQuarantineAsanOptions()}});
   peaks.notes = ReadFile(game.UserFolder() + "notes");
   peaks.screens = ReadFile(game.UserFolder() + "screens");
   std::istringstream notes(peaks.notes);

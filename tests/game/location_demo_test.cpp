@@ -90,6 +90,17 @@ const char kExpectedClicks[] =
     "field true 350 450 piece\n"
     "all found search_item\n";
 
+// The screen changes (kScreenLog) of a run from the start into the location,
+// and on through its door to the mini-game, then back by the selector.
+const std::string kIntoTheLocation =
+    "g_splash_screens -> g_main_screen\n"
+    "g_main_screen -> g_selector_screen\n"
+    "g_selector_screen -> loc_demo\n";
+const std::string kThroughTheMiniGameAndBack =
+    "loc_demo -> g_minigame_screen\n"
+    "g_minigame_screen -> g_selector_screen\n"
+    "g_selector_screen -> loc_demo\n";
+
 // The list's lines of names: their tops, from x 240, 22 pixels high; a found
 // name is struck through its middle.
 const int kNameLine[] = {678, 700, 722};
@@ -121,6 +132,9 @@ class DemoLocationGame : public ::testing::Test {
         << game.Stderr();
   }
 
+  // This run's screen changes.
+  std::string Screens() const { return ReadFile(game.UserFolder() + "screens"); }
+
   // The lines the plate showed in this run, each once, in order.
   std::vector<std::string> PlateLines() const {
     std::vector<std::string> lines;
@@ -140,12 +154,9 @@ class DemoLocationGame : public ::testing::Test {
 TEST_F(DemoLocationGame, EveryFindIsClickedAndKeptWhenTheLocationIsEnteredAgain) {
   const std::string shot = game.Home() + "/again.png";
   Play(320, shot);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n"
-            "loc_demo -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation +
+                           "loc_demo -> g_selector_screen\n"
+                           "g_selector_screen -> loc_demo\n");
   // Completion is told once, also after entering the finished location again.
   EXPECT_EQ(ReadFile(game.UserFolder() + "location"), kExpectedClicks);
 
@@ -174,7 +185,7 @@ TEST_F(DemoLocationGame, EveryFindIsClickedAndKeptWhenTheLocationIsEnteredAgain)
 
 TEST_F(DemoLocationGame, TheOpenedDoorLeadsOnToTheMiniGame) {
   Play(360, game.Home() + "/door.png");
-  const std::string screens = ReadFile(game.UserFolder() + "screens");
+  const std::string screens = Screens();
   EXPECT_NE(screens.find("g_selector_screen -> loc_demo\nloc_demo -> g_minigame_screen\n"),
             std::string::npos)
       << screens;
@@ -231,12 +242,9 @@ TEST_F(DemoLocationGame, TheListNamesTheItemsUntilPicturesAreAskedFor) {
   Play(270, again);
   const Picture back = LoadPicture(again);
   ASSERT_EQ(back.width, 1024);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n"
-            "loc_demo -> g_build_again_screen\n"
-            "g_build_again_screen -> loc_demo\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation +
+                           "loc_demo -> g_build_again_screen\n"
+                           "g_build_again_screen -> loc_demo\n");
   for (int line : {0, 1})
     EXPECT_TRUE(NearColor(back.At(250, kNameLine[line] + 10), kStrike))
         << Pixel(back, 250, kNameLine[line] + 10);
@@ -363,10 +371,7 @@ TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
   WriteFile(input, played);
   const std::string shot = game.Home() + "/well_done.png";
   Play(300, shot);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation);
   EXPECT_NE(ReadFile(game.UserFolder() + "location").find("all found search_item\n"),
             std::string::npos);
   const Picture picture = LoadPicture(shot);
@@ -381,8 +386,7 @@ TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
 
   AppendFile(input, "300 click left 422 400\n");
   Play(320, game.Home() + "/go_on.png");
-  EXPECT_NE(ReadFile(game.UserFolder() + "screens").find("loc_demo -> g_minigame_screen\n"),
-            std::string::npos);
+  EXPECT_NE(Screens().find("loc_demo -> g_minigame_screen\n"), std::string::npos);
 
   // The mini-game's Back, then the selector's Location: the answered dialog
   // went with the location it led away from; the scene shows undimmed and
@@ -390,13 +394,7 @@ TEST_F(DemoLocationGame, AllFoundTheLocationStaysAndItsDialogLeadsOn) {
   AppendFile(input, "345 click left 116 710\n380 click left 512 400\n410 click left 182 588\n");
   const std::string back = game.Home() + "/back.png";
   Play(408, back);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n"
-            "loc_demo -> g_minigame_screen\n"
-            "g_minigame_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation + kThroughTheMiniGameAndBack);
   const Picture entered = LoadPicture(back);
   ASSERT_EQ(entered.width, 1024);
   EXPECT_FALSE(NearColor(entered.At(314, 360), 0xE6B428, 40)) << Pixel(entered, 314, 360);
@@ -592,35 +590,22 @@ TEST_F(DemoLocationGame, TheDoorLeadsOnEveryTimeUntilTheMiniGameIsWon) {
   WriteFile(input, kDoorTwice);
   Play(300, shot);
   const std::string twice =
-      "g_splash_screens -> g_main_screen\n"
-      "g_main_screen -> g_selector_screen\n"
-      "g_selector_screen -> loc_demo\n"
-      "loc_demo -> g_minigame_screen\n"
-      "g_minigame_screen -> g_selector_screen\n"
-      "g_selector_screen -> loc_demo\n"
-      "loc_demo -> g_minigame_screen\n";
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"), twice);
+      kIntoTheLocation + kThroughTheMiniGameAndBack + "loc_demo -> g_minigame_screen\n";
+  EXPECT_EQ(Screens(), twice);
   EXPECT_NE(ReadFile(game.UserFolder() + "save.tbl").find("[\"door_exit\"] = \"\""),
             std::string::npos);
 
   // Started again: the door, found open, still leads on.
   WriteFile(input, std::string(kToTheLocation) + "140 click left 940 320\n");
   Play(185, shot, false);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n"
-            "loc_demo -> g_minigame_screen\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation + "loc_demo -> g_minigame_screen\n");
 
   // The mini-game won: the door stands open and leads nowhere.
   std::string save = ReadFile(game.UserFolder() + "save.tbl");
   save.insert(save.find('{') + 1, " minigame_done = true,");
   WriteFile(game.UserFolder() + "save.tbl", save);
   Play(185, shot, false);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation);
 }
 
 // A door the player never used agrees with one that was used: a player who
@@ -647,13 +632,7 @@ TEST_F(DemoLocationGame, ADoorNeverUsedStandsOpenOnceTheMiniGameIsWon) {
   WriteFile(input, to_the_mini_game + kDoorAfter);
   const std::string shot = game.Home() + "/door.png";
   Play(560, shot);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n"
-            "loc_demo -> g_minigame_screen\n"
-            "g_minigame_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation + kThroughTheMiniGameAndBack);
   const std::string save = ReadFile(game.UserFolder() + "save.tbl");
   EXPECT_NE(save.find("[\"minigame_done\"] = true"), std::string::npos) << save;
   EXPECT_EQ(save.find("door_exit"), std::string::npos) << save;
@@ -669,10 +648,7 @@ TEST_F(DemoLocationGame, ADoorNeverUsedStandsOpenOnceTheMiniGameIsWon) {
   // Started again: the same.
   WriteFile(input, std::string(kToTheLocation) + "140 click left 940 320\n");
   Play(185, shot, false);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation);
   const Picture restarted = LoadPicture(shot);
   ASSERT_EQ(restarted.width, 1024);
   EXPECT_GT(open_door(restarted), 5000);
@@ -709,14 +685,11 @@ end
   const std::string shot = game.Home() + "/coin.png";
   std::remove((game.UserFolder() + "counters").c_str());
   Play(285, shot);
-  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"),
-            "g_splash_screens -> g_main_screen\n"
-            "g_main_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n"
-            "loc_demo -> g_selector_screen\n"
-            "g_selector_screen -> g_minigame_screen\n"
-            "g_minigame_screen -> g_selector_screen\n"
-            "g_selector_screen -> loc_demo\n");
+  EXPECT_EQ(Screens(), kIntoTheLocation +
+                           "loc_demo -> g_selector_screen\n"
+                           "g_selector_screen -> g_minigame_screen\n"
+                           "g_minigame_screen -> g_selector_screen\n"
+                           "g_selector_screen -> loc_demo\n");
   EXPECT_EQ(ReadFile(game.UserFolder() + "counters"),
             "0/1\n0/1\nlanded COIN_LANDED coin_1\n1/1\n");
   // The counter shows the found coin.

@@ -12,19 +12,11 @@
 
 #include "game_run.h"
 #include "game_scripts.h"
+#include "played_run.h"
 
 // Named as well: the unity build compiles several test files as one unit.
 namespace shown_screen_resources {
 namespace {
-
-// Appended to a first script.
-const char kNotes[] = R"(
-function Test_Note(text)
-  local file = io.open(hge.get_path_to_user_data() .. "notes", "ab")
-  file:write(text, "\n")
-  file:close()
-end
-)";
 
 const char kFont[] = R"(hge.label_set_font("main_welcome", "font_caption_found"))";
 const char kImage[] = R"(hge.image_set_sprite("main_title", "meadow_back"))";
@@ -73,39 +65,19 @@ const char kInput[] = R"(90 click left 512 440
 150 click left 512 540
 )";
 
-struct Played {
-  int status = -1;
-  std::string notes;
-  std::string log;
-  std::string stderrText;
-  Picture picture;
-};
-
-Played Play(const std::string& change, const std::string& drop, bool deleteSelector) {
+PlayedRun Play(const std::string& change, const std::string& drop, bool deleteSelector) {
   GameRun game;
   const std::string res = game.GameFolder() + "assets/data/res/";
   std::filesystem::copy_file(res + "dynamic.res", res + "dynamic_copy.res");
   const std::string scripts = game.GameFolder() + "assets/data/scripts/";
-  AppendFile(game.FirstScript(), kNotes);
+  AppendFile(game.FirstScript(), kTestNote);
   AppendFile(scripts + "screen_selector.lua", SelectorScript(change, drop));
   AppendFile(scripts + "screen_main.lua", MainScript(deleteSelector));
-  const std::string input = game.Home() + "/input.txt";
-  WriteFile(input, kInput);
-  const std::string shot = game.Home() + "/menu.png";
-  Played played;
-  played.status = game.Run(300, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}});
-  played.notes = ReadFile(game.UserFolder() + "notes");
-  played.log = ReadFile(game.UserFolder() + "game.log");
-  played.stderrText = game.Stderr();
-  played.picture = LoadPicture(shot);
-  return played;
+  return PlayToSnapshot(game, 300, kInput);
 }
 
 int Differing(const Picture& a, const Picture& b, const int box[4]) {
-  int differing = 0;
-  for (int y = box[1]; y < box[3]; ++y)
-    for (int x = box[0]; x < box[2]; ++x) differing += a.At(x, y) != b.At(x, y);
-  return differing;
+  return CountDiffering(a, b, box[0], box[1], box[2], box[3]);
 }
 
 struct Form {
@@ -122,7 +94,7 @@ TEST_P(GameShownScreenResources, WhatTheShownScreenGotWhileAnotherWasBuiltOutliv
   const Form& form = GetParam();
   // The menu as it looks with the change alone: the set keeps its share, the
   // selector stays.
-  const Played kept = Play(form.change, "", false);
+  const PlayedRun kept = Play(form.change, "", false);
   ASSERT_EQ(kept.status, 0) << kept.stderrText;
   ASSERT_EQ(kept.notes,
             "changed while the selector is built\n"
@@ -130,14 +102,14 @@ TEST_P(GameShownScreenResources, WhatTheShownScreenGotWhileAnotherWasBuiltOutliv
   ASSERT_EQ(kept.picture.width, 1024);
   // The change shows: the welcome line in the found captions' grey, or the
   // meadow on the title plate.
-  const Played plain = Play("", "", false);
+  const PlayedRun plain = Play("", "", false);
   ASSERT_EQ(plain.status, 0) << plain.stderrText;
   ASSERT_EQ(plain.picture.width, 1024);
   EXPECT_GT(Differing(kept.picture, plain.picture, form.box), 100);
 
   for (const char* drop : {kFree, kSwitch}) {
     SCOPED_TRACE(drop);
-    const Played played = Play(form.change, drop, true);
+    const PlayedRun played = Play(form.change, drop, true);
     EXPECT_EQ(played.status, 0) << played.stderrText;
     EXPECT_EQ(played.stderrText.find("AddressSanitizer"), std::string::npos)
         << played.stderrText;

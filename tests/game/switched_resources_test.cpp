@@ -4,21 +4,17 @@
 // drawn from freed memory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "game_run.h"
 #include "game_scripts.h"
+#include "peak_memory.h"
+#include "played_run.h"
 
 namespace {
 
-const char kSwitchNotes[] = R"(
-function Test_Note(text)
-  local file = io.open(hge.get_path_to_user_data() .. "notes", "ab")
-  file:write(text, "\n")
-  file:close()
-end
+const char kResolves[] = R"(
 -- Whether the name resolves, and the error it gives when it does not.
 function Test_Resolves(name)
   local ok, error = pcall(hge.sprite_get_rect, name)
@@ -69,41 +65,23 @@ const char kSwitchInput[] = R"(90 click left 512 440
 )";
 constexpr int kMidFade = 156;
 
-struct SwitchPlayed {
-  int status = -1;
-  std::string notes;
-  std::string screens;
-  std::string log;
-  Picture picture;
-};
-
-SwitchPlayed PlaySwitch(bool doSwitch, int frames) {
+PlayedRun PlaySwitch(bool doSwitch, int frames) {
   GameRun game;
   const std::string scripts = game.GameFolder() + "assets/data/scripts/";
   WriteFile(game.GameFolder() + "assets/data/res/episode_two.res", kEpisodeTwo);
-  AppendFile(game.FirstScript(), std::string(kSwitchNotes) + kScreenLog);
+  AppendFile(game.FirstScript(), std::string(kTestNote) + kResolves + kScreenLog);
   AppendFile(scripts + "loc_demo.lua", SwitchOnBack(doSwitch));
   AppendFile(scripts + "screen_selector.lua", kSelectorDeletesTheLocation);
-  const std::string input = game.Home() + "/input.txt";
-  WriteFile(input, kSwitchInput);
-  const std::string shot = game.Home() + "/shot.png";
-  SwitchPlayed played;
-  played.status =
-      game.Run(frames, {{"HARROWMERE_INPUT", input}, {"HARROWMERE_SNAPSHOT", shot}});
-  EXPECT_EQ(played.status, 0) << game.Stderr();
-  if (played.status != 0) return played;
-  played.notes = ReadFile(game.UserFolder() + "notes");
-  played.screens = ReadFile(game.UserFolder() + "screens");
-  played.log = ReadFile(game.UserFolder() + "game.log");
-  played.picture = LoadPicture(shot);
+  const PlayedRun played = PlayToSnapshot(game, frames, kSwitchInput);
+  EXPECT_EQ(played.status, 0) << played.stderrText;
   return played;
 }
 
 TEST(GameSwitchedResources, ASwitchAsALocationIsLeftLeavesItDrawingUntilItIsGone) {
   // Halfway through the fade out, the location looks as it does without
   // the switch.
-  const SwitchPlayed kept = PlaySwitch(false, kMidFade);
-  const SwitchPlayed switched = PlaySwitch(true, kMidFade);
+  const PlayedRun kept = PlaySwitch(false, kMidFade);
+  const PlayedRun switched = PlaySwitch(true, kMidFade);
   ASSERT_EQ(kept.status, 0);
   ASSERT_EQ(switched.status, 0);
   EXPECT_EQ(switched.screens, kept.screens);
@@ -122,7 +100,7 @@ TEST(GameSwitchedResources, ASwitchAsALocationIsLeftLeavesItDrawingUntilItIsGone
 
   // To the selector, which deletes the location: only the new script's
   // names resolve; nothing went wrong on the way.
-  const SwitchPlayed later = PlaySwitch(true, 200);
+  const PlayedRun later = PlaySwitch(true, 200);
   ASSERT_EQ(later.status, 0);
   EXPECT_EQ(later.notes,
             "scene_back src\\lua_support(11):Can't get sprite rect by name: scene_back\n\n"
@@ -159,16 +137,9 @@ function SelectorScreen_OnFadeIn()
   if hge.is_loaded_screen("loc_demo") then hge.delete_screen_by_id("loc_demo") end
   hge.schedule(100, "Test_Visit")
 end
-local function peak()
-  for line in io.lines("/proc/self/status") do
-    local kib = line:match("^VmHWM:%s*(%d+)")
-    if kib then return kib end
-  end
-  return "?"
-end
 function Test_Visit()
   if test_visit == 1 or test_visit == )lua" + std::to_string(kVisits) + R"lua( then
-    Test_Note("peak " .. test_visit .. " " .. peak())
+    Test_Note("peak " .. test_visit .. " " .. Test_PeakKiB())
   end
   if test_visit == )lua" + std::to_string(kVisits) + R"lua( then
     hge.close_window(true)
@@ -205,14 +176,11 @@ TEST(GameSwitchedResources, VisitsThatFreeOrSwitchTheSetKeepMemoryFlat) {
   AppendFile(res + "dynamic.res", VisitBackdrops());
   WriteFile(res + "twin.res", "Include \"assets/data/res/dynamic.res\"\n");
   const std::string scripts = game.GameFolder() + "assets/data/scripts/";
-  AppendFile(game.FirstScript(), kSwitchNotes);
+  AppendFile(game.FirstScript(), std::string(kTestNote) + kPeakMemory);
   AppendFile(scripts + "screen_main.lua", ClickOnTheMenu("play"));
   AppendFile(scripts + "screen_selector.lua", kVisitsSelector);
   AppendFile(scripts + "loc_demo.lua", kVisitsLocation);
-  // Freed memory is not held back for long in the sanitizer build either.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string options = std::string(asan ? asan : "") + ":quarantine_size_mb=16";
-  const int status = game.Run(20000, {{"ASAN_OPTIONS", options}});
+  const int status = game.Run(20000, {{"ASAN_OPTIONS", ShortQuarantineAsanOptions()}});
   ASSERT_EQ(status, 0) << game.Stderr();
   // "peak 1 KIB", then "peak 50 KIB".
   const std::string text = ReadFile(game.UserFolder() + "notes");
