@@ -13,9 +13,9 @@
 #   include fails here), and the whole suite in it. Benchmarks are left out: nothing here runs
 #   them.
 # The sanitizer builds take line tables (-g1) for debug information, enough for their reports;
-# every build compiles the test programs' own sources without optimization (-O0) and with line
-# tables only, as the code they test is built as the game ships and they build several times
-# faster so.
+# every build compiles the test programs' own sources and helpers without optimization (-O0)
+# and with line tables only, as the code they test is built as the game ships and they build
+# several times faster so.
 # Each stage prints its minutes. CMAKE_BUILD_PARALLEL_LEVEL sets the number of build and test
 # jobs (default: every core).
 set -euo pipefail
