@@ -25,16 +25,19 @@ bool OnPath(const std::string& program) {
 }
 
 // Xvfb picks a free display number itself and writes it once it takes
-// clients: two tests starting displays at once never end up sharing one.
+// clients: two tests starting displays at once never end up sharing one. It
+// must not reset when its last client leaves: a test's xwininfo leaving as the
+// game connects would have the game's connection refused.
 PrivateDisplay::PrivateDisplay() {
   int ready[2];
   if (pipe(ready) != 0) return;
   fcntl(ready[0], F_SETFD, FD_CLOEXEC);
   std::string program = "Xvfb", displayfd = "-displayfd", fd = std::to_string(ready[1]),
               screen = "-screen", size = "0", depth = "1280x1024x24", tcp = "-nolisten",
-              no = "tcp";
-  char* argv[] = {program.data(), displayfd.data(), fd.data(), screen.data(), size.data(),
-                  depth.data(),   tcp.data(),       no.data(), nullptr};
+              no = "tcp", noReset = "-noreset";
+  char* argv[] = {program.data(), displayfd.data(), fd.data(),      screen.data(),
+                  size.data(),    depth.data(),     tcp.data(),     no.data(),
+                  noReset.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
