@@ -9,6 +9,7 @@
 #include "controls/stretched_picture.h"
 #include "core/debug.h"
 #include "core/player.h"
+#include "core/string_helpers.h"
 #include "framework/ascreen.h"
 #include "framework/developer_mode.h"
 #include "lua/lua_stack_guard.h"
@@ -38,9 +39,8 @@ void ComicsContainer::LoadFromLuaTable(lua_State* L, const std::string& screenId
   if (m_typing && (!(m_typingSpeed > 0.0f) || std::isinf(m_typingSpeed)))
     throw crush_exception(kGuiCommonControlsFile, __LINE__,
                           "typing speed must be a positive number: " +
-                              (std::isnan(m_typingSpeed) ? std::string("nan")
-                                                         : std::to_string(m_typingSpeed)) +
-                              " (comics " + GetId() + ", replic_typing_speed)");
+                              NumberText(m_typingSpeed) + " (comics " + GetId() +
+                              ", replic_typing_speed)");
   m_needClickForNextReplic = lua_get_bool_field(L, "need_click_for_next_replic", false);
   m_needClickForNextComics = lua_get_bool_field(L, "need_click_for_next_comics", false);
   m_useClickForTextSetting = lua_get_bool_field(L, "use_click_for_text_setting", false);

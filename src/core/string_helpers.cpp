@@ -1,5 +1,6 @@
 #include "core/string_helpers.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -50,3 +51,5 @@ std::uint32_t StringHash(const std::string& text) {
   }
   return hash;
 }
+
+std::string NumberText(float value) { return std::isnan(value) ? "nan" : std::to_string(value); }

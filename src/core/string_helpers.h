@@ -15,5 +15,8 @@ std::string IntToStaticString(long value);
 std::vector<std::string> SplitString(const std::string& text, const std::string& separators);
 // True when the file can be opened for reading.
 bool FileExists(const std::string& path);
+// A number as bad-number messages show it: std::to_string's form, and "nan"
+// for every NaN whatever its sign.
+std::string NumberText(float value);
 // Collate hash: for each byte taken as a signed char, rotate left by 8 and add.
 std::uint32_t StringHash(const std::string& text);

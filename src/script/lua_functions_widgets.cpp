@@ -8,6 +8,7 @@
 #include "controls/label.h"
 #include "controls/slider.h"
 #include "controls/text_alignment.h"
+#include "core/string_helpers.h"
 #include "lua/lua_resource_lookup.h"
 #include "script/find_control.h"
 #include "script/script_conventions.h"

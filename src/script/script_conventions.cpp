@@ -7,13 +7,12 @@
 
 #include "float_to_int.h"
 #include "framework/agame_window.h"
+#include "core/string_helpers.h"
 #include "lua/current_screen_lookup.h"
 
 void Fail(int line, const std::string& message) {
   throw crush_exception(script_errors::kLuaSupportFile, line, message);
 }
-
-std::string NumberText(float value) { return std::isnan(value) ? "nan" : std::to_string(value); }
 
 std::string CalledFrom(const char* function) { return std::string(" in hge.") + function; }
 

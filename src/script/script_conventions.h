@@ -72,9 +72,6 @@ inline constexpr const char* kNotMiniGame = "Current screen is not MiniGame Scre
 
 // Throws crush_exception("src\\lua_support", line, message).
 [[noreturn]] void Fail(int line, const std::string& message);
-// A number as bad-number messages show it: std::to_string's form, and "nan"
-// for every NaN whatever its sign.
-std::string NumberText(float value);
 
 // --- arguments ---
 
