@@ -326,7 +326,9 @@ class HGE {
   virtual int Texture_GetWidth(HTEXTURE tex, bool bOriginal = false) = 0;
   virtual int Texture_GetHeight(HTEXTURE tex, bool bOriginal = false) = 0;
   // 0xAARRGGBB texels, row pitch Texture_GetWidth(tex); points at (left, top).
-  // width/height 0 lock the whole texture; null on failure.
+  // width/height 0 lock the whole texture; null on failure. Locks of one
+  // texture may nest: each Unlock closes one, and every pointer stays good
+  // until the last closes.
   virtual std::uint32_t* Texture_Lock(HTEXTURE tex, bool bReadOnly = true, int left = 0,
                                       int top = 0, int width = 0, int height = 0) = 0;
   virtual void Texture_Unlock(HTEXTURE tex) = 0;

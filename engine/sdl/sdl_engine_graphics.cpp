@@ -67,7 +67,7 @@ void SdlEngine::Gfx_RenderQuad(const hgeQuad* quad) {
 
 void SdlEngine::Gfx_UploadTextures() {
   m_textures.ForEach([this](Texture& texture) {
-    if (!texture.locked && (!texture.glName || texture.Dirty())) m_renderer.Upload(&texture);
+    if (!texture.Locked() && (!texture.glName || texture.Dirty())) m_renderer.Upload(&texture);
   });
 }
 
@@ -78,7 +78,7 @@ void SdlEngine::Gfx_UploadTexturesStep() {
   TakeDecodedAhead();
   std::size_t left = kStepTexels;
   m_textures.ForEach([&](Texture& texture) {
-    if (left == 0 || texture.locked || (texture.glName && !texture.Dirty())) return;
+    if (left == 0 || texture.Locked() || (texture.glName && !texture.Dirty())) return;
     const bool made = !texture.glName;
     left -= std::min(left, m_renderer.UploadPart(&texture, left));
     if (made && texture.glName) left = 0;

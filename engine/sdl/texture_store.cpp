@@ -21,7 +21,7 @@ void Texture::MarkDirty(int left, int top, int w, int h) {
 }
 
 void Texture::DropTexelsIfDone() {
-  if (!dropsTexels || texelsDropped || !glName || Dirty() || locked || texels.empty()) return;
+  if (!dropsTexels || texelsDropped || !glName || Dirty() || Locked() || texels.empty()) return;
   if (!opaqueCurrent) {
     opaqueCurrent = true;
     const std::size_t words = (static_cast<std::size_t>(width) + 63) / 64;
@@ -148,25 +148,36 @@ std::uint32_t* TextureStore::Lock(HTEXTURE tex, bool readOnly, int left, int top
     }
     t->texelsDropped = false;
   }
-  t->locked = true;
-  t->lockReadOnly = readOnly;
-  t->lockLeft = left;
-  t->lockTop = top;
-  t->lockWidth = width;
-  t->lockHeight = height;
+  ++t->locks;
+  if (!readOnly) {
+    if (!t->writePending) {
+      t->writePending = true;
+      t->writeLeft = left;
+      t->writeTop = top;
+      t->writeRight = left + width;
+      t->writeBottom = top + height;
+    } else {
+      t->writeLeft = std::min(t->writeLeft, left);
+      t->writeTop = std::min(t->writeTop, top);
+      t->writeRight = std::max(t->writeRight, left + width);
+      t->writeBottom = std::max(t->writeBottom, top + height);
+    }
+  }
   return &t->texels[static_cast<std::size_t>(top) * t->width + left];
 }
 
 void TextureStore::Unlock(HTEXTURE tex) {
   Texture* t = Find(tex);
-  if (!t || !t->locked) return;
-  t->locked = false;
-  if (!t->lockReadOnly) {
-    t->MarkDirty(t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight);
+  if (!t || !t->Locked()) return;
+  --t->locks;
+  if (t->writePending) {
+    t->MarkDirty(t->writeLeft, t->writeTop, t->writeRight - t->writeLeft,
+                 t->writeBottom - t->writeTop);
     t->opaqueCurrent = false;
+    if (!t->Locked()) t->writePending = false;
     return;
   }
-  // Read back for a reader and unchanged: the device still holds them.
+  // Read back for readers and unchanged: the device still holds them.
   t->DropTexelsIfDone();
 }
 

@@ -43,9 +43,16 @@ struct Texture {
   // rows of width bits; current until a lock writes the texels.
   std::vector<std::uint64_t> opaque;
   bool opaqueCurrent = false;
-  // The open lock.
-  bool locked = false, lockReadOnly = true;
-  int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;
+  // Locks open now. Locks of one texture may nest: the texels stay until
+  // the last one closes, or an outer lock's pointer would dangle.
+  int locks = 0;
+  // The region read-write locks opened since none was open: it reaches the
+  // device (and the mask) at every unlock, since the caller cannot say
+  // which lock an unlock closes.
+  bool writePending = false;
+  int writeLeft = 0, writeTop = 0, writeRight = 0, writeBottom = 0;
+
+  bool Locked() const { return locks > 0; }
 
   bool Dirty() const { return dirtyRight > dirtyLeft && dirtyBottom > dirtyTop; }
   void MarkDirty(int left, int top, int w, int h);

@@ -4,6 +4,8 @@
 // warm-up leaves every pixel as it was.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,88 @@ TEST_F(TextureCopiesTest, AWriteAfterTheCopyWentReachesTheScreenTheTexelsAndTheM
   ExpectMask(tex, picture, "after the upload");
   ExpectTexels(tex, picture, "read back");
   s_engine->Texture_Free(tex);
+}
+
+// Locks of one picture nest: closing the inner one leaves the outer pointer
+// good, and a write through either lock reaches the texels, the mask and the
+// screen. A picture of 3 MiB, whose copy the system would take back at once.
+TEST_F(TextureCopiesTest, NestedLocksKeepTheOuterPointerAndEitherWrite) {
+  constexpr int kWidth = 1024, kHeight = 768;
+  std::vector<std::uint32_t> picture;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      picture.push_back(((x + y) % 3 == 0 ? 0u : 0xFF000000u) |
+                        static_cast<std::uint32_t>(x % 256) << 8 |
+                        static_cast<std::uint32_t>(y % 256));
+  const std::string png = PngOfTexels(picture.data(), kWidth, kHeight);
+  // (0, 0) is transparent, (1, 0) is not: a write swaps them.
+  ASSERT_EQ(picture[0] >> 24, 0u);
+  ASSERT_NE(picture[1] >> 24, 0u);
+  std::vector<std::uint32_t> written = picture;
+  written[0] = 0xFFFF0000u;
+  written[1] = 0;
+  const auto write = [](std::uint32_t* p) {
+    p[0] = 0xFFFF0000u;
+    p[1] = 0;
+  };
+  const auto same = [&](const std::uint32_t* p, const std::vector<std::uint32_t>& expected) {
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (p[i] != expected[i]) return testing::AssertionFailure() << "texel " << i;
+    return testing::AssertionSuccess();
+  };
+
+  const struct {
+    const char* what;
+    bool outerReadOnly, innerReadOnly;
+  } cases[] = {
+      {"a reader inside a reader", true, true},
+      {"a reader inside a writer", false, true},
+      {"a writer inside a reader", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool writes = !c.outerReadOnly || !c.innerReadOnly;
+    const std::vector<std::uint32_t>& after = writes ? written : picture;
+    const HTEXTURE tex = Load(png);
+    ASSERT_NE(tex, 0u);
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    Draw(Rect(0, 0, kWidth, kHeight, ~0u, tex));
+    s_engine->Gfx_EndScene();
+    ASSERT_FALSE(s_engine->Texture_HasCpuCopy(tex));
+
+    std::uint32_t* outer = s_engine->Texture_Lock(tex, c.outerReadOnly);
+    ASSERT_NE(outer, nullptr);
+    std::uint32_t* inner = s_engine->Texture_Lock(tex, c.innerReadOnly, 0, 0, 2, 1);
+    ASSERT_NE(inner, nullptr);
+    if (!c.innerReadOnly) write(inner);
+    s_engine->Texture_Unlock(tex);
+    ASSERT_TRUE(s_engine->Texture_HasCpuCopy(tex)) << "the outer lock is still open";
+    EXPECT_TRUE(same(outer, c.innerReadOnly ? picture : written));
+    if (!c.outerReadOnly) write(outer);
+    s_engine->Texture_Unlock(tex);
+
+    // Unchanged, the copy goes with the last lock; changed, once the device has it.
+    EXPECT_EQ(s_engine->Texture_HasCpuCopy(tex), writes);
+    bool transparent = false;
+    ASSERT_TRUE(s_engine->Texture_IsTexelTransparent(tex, 0, 0, &transparent));
+    EXPECT_EQ(transparent, !writes);
+    ASSERT_TRUE(s_engine->Texture_IsTexelTransparent(tex, 1, 0, &transparent));
+    EXPECT_EQ(transparent, writes);
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    s_engine->Gfx_Clear(0xFF000000u);
+    Draw(Rect(0, 0, kWidth, kHeight, ~0u, tex));
+    EXPECT_EQ(Pixel(0, 0), writes ? 0xFFFF0000u : 0xFF000000u);
+    EXPECT_EQ(Pixel(1, 0), writes ? 0xFF000000u : picture[1]);
+    s_engine->Gfx_EndScene();
+    EXPECT_FALSE(s_engine->Texture_HasCpuCopy(tex));
+    ASSERT_TRUE(s_engine->Texture_IsTexelTransparent(tex, 0, 0, &transparent));
+    EXPECT_EQ(transparent, !writes) << "from the mask";
+    const std::uint32_t* read = s_engine->Texture_Lock(tex);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(same(read, after)) << "read back";
+    s_engine->Texture_Unlock(tex);
+    s_engine->Texture_Free(tex);
+  }
 }
 
 // Pictures the program makes are written through locks: they keep their copy.

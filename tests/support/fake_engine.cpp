@@ -954,13 +954,13 @@ std::uint32_t* FakeEngine::Texture_Lock(HTEXTURE tex, bool, int left, int top, i
       top + height > t.allocHeight) {
     return nullptr;
   }
-  t.locked = true;
+  ++t.locks;
   return t.texels.data() + static_cast<std::ptrdiff_t>(top) * t.allocWidth + left;
 }
 
 void FakeEngine::Texture_Unlock(HTEXTURE tex) {
   auto it = m_textures.find(tex);
-  if (it != m_textures.end()) it->second.locked = false;
+  if (it != m_textures.end() && it->second.locks > 0) --it->second.locks;
 }
 
 std::string FakeEngine::TextureName(HTEXTURE tex) const {
@@ -986,5 +986,5 @@ void FakeEngine::SetTexel(HTEXTURE tex, int x, int y, std::uint32_t argb) {
 
 bool FakeEngine::IsTextureLocked(HTEXTURE tex) const {
   auto it = m_textures.find(tex);
-  return it != m_textures.end() && it->second.locked;
+  return it != m_textures.end() && it->second.locks > 0;
 }

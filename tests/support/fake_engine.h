@@ -324,7 +324,7 @@ class FakeEngine : public NullEngine {
     int width = 0, height = 0;            // the image's own size
     int allocWidth = 0, allocHeight = 0;  // padded size
     std::vector<std::uint32_t> texels;    // allocWidth x allocHeight
-    bool locked = false;
+    int locks = 0;  // open locks: they nest, as the engine's do
   };
   struct DeclaredTexture {
     int width, height;
