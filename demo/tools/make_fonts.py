@@ -30,6 +30,14 @@ FONTS = [
     ("assets/fonts/title.fnt", "DejaVuSerif-Bold.ttf", 24, TITLE_CODES, 3),
 ]
 
+# Descriptions of a font above whose glyphs are drawn a few pixels right of
+# the pen, with the same advance: the player page's list draws its names from
+# its left edge, where it also draws its edge line and scroll mark.
+# (output .fnt relative to demo/, the font it draws, pixels)
+SET_IN = [
+    ("assets/fonts/list.fnt", "assets/fonts/main.fnt", 6),
+]
+
 
 def make_font(fnt_path, ttf_name, size, codes, gap):
     font = ImageFont.truetype(os.path.join(FONT_DIR, ttf_name), size)
@@ -61,16 +69,29 @@ def make_font(fnt_path, ttf_name, size, codes, gap):
     os.makedirs(os.path.dirname(out_fnt), exist_ok=True)
     bitmap = os.path.splitext(os.path.basename(fnt_path))[0] + ".png"
     image.save(os.path.join(os.path.dirname(out_fnt), bitmap), optimize=True)
+    write_description(out_fnt, bitmap, cells, height, 0)
+    return bitmap, cells, height
+
+
+def write_description(out_fnt, bitmap, cells, height, set_in):
+    """Pre space set_in and post space -set_in move each glyph, not the pen."""
     with open(out_fnt, "w", newline="\r\n") as out:
         out.write("[HGEFONT]\n\n")
         out.write("Bitmap=%s\n\n" % bitmap)
         for code, cx, cy, advance in cells:
-            out.write("Char=%X,%d,%d,%d,%d,0,0\n" % (code, cx, cy, advance, height))
+            out.write("Char=%X,%d,%d,%d,%d,%d,%d\n" %
+                      (code, cx, cy, advance, height, set_in, -set_in))
 
 
 def main():
+    made = {}
     for fnt_path, ttf_name, size, codes, gap in FONTS:
-        make_font(fnt_path, ttf_name, size, codes, gap)
+        made[fnt_path] = make_font(fnt_path, ttf_name, size, codes, gap)
+    for fnt_path, base, set_in in SET_IN:
+        bitmap, cells, height = made[base]
+        # The bitmap is the base font's, in the same folder.
+        assert os.path.dirname(fnt_path) == os.path.dirname(base)
+        write_description(os.path.join(DEMO_DIR, fnt_path), bitmap, cells, height, set_in)
 
 
 if __name__ == "__main__":

@@ -13,8 +13,6 @@
 
 namespace {
 
-// Item texts start clear of the edge line and the two-pixel scroll mark.
-constexpr float kTextInset = 6.0f;
 // Clipping edges beyond this are taken as this (in int range).
 constexpr float kFar = 1e8f;
 
@@ -256,7 +254,7 @@ void List::Render() {
                                          : m_textColor.GetHWColor());
       if (m_hovered > 0 && static_cast<std::uint32_t>(m_hovered) == index)
         FillRect(left, y, right, y + rowHeight, m_mouseOverColor.GetHWColor());
-      font->Render(left + kTextInset, y, HGETEXT_LEFT, m_items[first].c_str());
+      font->Render(left, y, HGETEXT_LEFT, m_items[first].c_str());
     }
     font->SetColor(fontColor);
   }

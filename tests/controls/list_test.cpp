@@ -202,7 +202,7 @@ TEST_F(ListTest, TheScrollMarkStaysInsideTheList) {
 
 // Rows draw inside the list's rectangle only, moved by the drawing offset:
 // a row the lower edge cuts shows cut, none spills onto what lies below.
-// Item texts start clear of the edge line and the scroll mark.
+// Item texts start at the left edge.
 TEST_F(ListTest, RowsDrawOnlyInsideTheRectangle) {
   struct Case {
     float height;
@@ -246,7 +246,7 @@ TEST_F(ListTest, RowsDrawOnlyInsideTheRectangle) {
     }
     EXPECT_TRUE(hoverSeen) << what;
     EXPECT_FLOAT_EQ(lowest, c.lowest) << what;
-    EXPECT_FLOAT_EQ(leftmostGlyph, 106.0f) << what;
+    EXPECT_FLOAT_EQ(leftmostGlyph, 100.0f) << what;
     // Drawing after the list is not clipped.
     ASSERT_FALSE(engine.clippings.empty()) << what;
     const FakeEngine::Clipping& last = engine.clippings.back();

@@ -32,7 +32,7 @@ TEST(DemoResources, BothSetsLoadEveryGroupWithoutAComplaint) {
   ASSERT_NE(coin, nullptr);
   EXPECT_EQ(coin->GetFrames(), 8);
 
-  for (const char* font : {"main_font", "console_font"}) {
+  for (const char* font : {"main_font", "list_font", "console_font"}) {
     ASSERT_NE(rm.GetFont(font), nullptr) << font;
     EXPECT_GT(rm.GetFont(font)->GetHeight(), 0.0f) << font;
   }

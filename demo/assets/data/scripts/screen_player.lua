@@ -31,7 +31,8 @@ g_player_screen = {
       size_max = NAME_MAX, shadow_font = "text_shadow", shadow_offset = {1, 1},
       on_key_click = "PlayerScreen_OnKey", on_key_click_snd = "click" },
     PageText("player_names_label", {232, 310, 150, 28}, "Players"),
-    { id = "saved_names", kind = "list", rect = {392, 310, 240, 110}, font = "main_font",
+    -- Its font sets the names in from the edge line and the scroll mark.
+    { id = "saved_names", kind = "list", rect = {392, 310, 240, 110}, font = "list_font",
       back_color = "FF281E14", text_color = "FFE0D0B0", selected_color = "FFE6B428",
       mouse_over_color = "FF5A4020", on_change_selection = "PlayerScreen_OnSelect" },
     PageText("name_fill_label", {232, 434, 150, 24}, "Letters"),
