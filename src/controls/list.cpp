@@ -121,13 +121,17 @@ void List::SetTop(std::uint32_t index) {
   if (m_pointerIn && m_font) HoverAt(m_pointerY);
 }
 
-void List::ScrollToSelected() {
-  if (!m_font || m_selected == 0 || m_selected > m_items.size()) return;
+std::uint32_t List::WholeRows() const {
   const double height = static_cast<double>(rect.y2) - rect.y1;
   const double fit = height / RowHeight();
-  // At least the row itself, however low the rectangle.
-  const std::uint32_t rows =
-      fit >= 2.0 ? static_cast<std::uint32_t>(std::min(fit, static_cast<double>(UINT32_MAX))) : 1;
+  // At least one row, however low the rectangle.
+  return fit >= 2.0 ? static_cast<std::uint32_t>(std::min(fit, static_cast<double>(UINT32_MAX)))
+                    : 1;
+}
+
+void List::ScrollToSelected() {
+  if (!m_font || m_selected == 0 || m_selected > m_items.size()) return;
+  const std::uint32_t rows = WholeRows();
   const std::uint32_t top = m_top == 0 ? 1 : m_top;
   if (m_selected < top) {
     SetTop(m_selected);
@@ -209,7 +213,11 @@ bool List::MouseLButton(bool down) {
 
 bool List::MouseWheel(int notches) {
   const std::int64_t count = static_cast<std::int64_t>(m_items.size());
-  const std::int64_t rows = GetRowCount();
+  // The rounded count takes a row the lower edge cuts as one that shows: the
+  // wheel would stop with the last item cut for good, so while rows are cut
+  // it counts the whole ones.
+  const std::int64_t rounded = GetRowCount();  // first: it checks the font
+  const std::int64_t rows = std::min<std::int64_t>(rounded, WholeRows());
   if (count <= rows) return false;
   std::int64_t top = m_top;
   if (notches > 0 && top > 1) {

@@ -3,9 +3,10 @@
 // 1-based; 0 is "none" for the selection and "the first item" for the top.
 // Choosing another item with the mouse calls on_change_selection ("iiss":
 // old index, new index, old text, new text). Rows draw inside the rectangle
-// only (a row cut by its lower edge shows cut); a selection the program or a
-// script makes scrolls its row into view; the hovered row is the one under
-// the pointer, also after the list scrolls beneath it.
+// only (a row cut by its lower edge shows cut, and the wheel scrolls on until
+// the last item shows whole); a selection the program or a script makes
+// scrolls its row into view; the hovered row is the one under the pointer,
+// also after the list scrolls beneath it.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,8 @@ class List : public AControl {
   void HoverAt(float y);
   // Every change of the top index: the hover follows the pointer.
   void SetTop(std::uint32_t index);
+  // Rows that fit whole in the rectangle, at least one.
+  std::uint32_t WholeRows() const;
   // The fewest rows scrolled to show the selected item's row whole (its top
   // part when the rectangle is lower than a row).
   void ScrollToSelected();

@@ -1,7 +1,10 @@
 // The list control: rows, clicks, the wheel, drawing and the list functions.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "controls/list.h"
 #include "controls/widget_input_fixture.h"
@@ -266,6 +269,59 @@ TEST_F(ListTest, RowsDrawOnlyInsideTheRectangle) {
       EXPECT_GE(v.x, 105.0f);
     }
   }
+}
+
+// What content laid out by the row count sees: texts from the left edge, and
+// the wheel, one notch at a time, bringing the last item wholly into view
+// when the lower edge cuts a row (rows of 10 pixels from y 100; the row
+// count stays the rounded one).
+TEST_F(ListTest, TheWheelBringsTheLastItemWholeIntoViewAndTextsStartAtTheLeftEdge) {
+  struct Case {
+    float height;
+    int items;
+    unsigned top;
+    int notches;  // one at a time; below 0 down
+    unsigned expectedTop;
+    unsigned watched;  // an item that must show whole
+    int rows;          // the row count
+  };
+  const Case cases[] = {
+      {40.0f, 3, 0, 0, 0, 1, 4},
+      {45.0f, 5, 1, -1, 2, 5, 5},     // 4.5 rows: item 5 was cut for good
+      {35.0f, 10, 1, -20, 8, 10, 4},  // 3.5 rows, scrolled to the end
+      {55.0f, 7, 0, -20, 3, 7, 6},
+      {35.0f, 10, 8, 20, 1, 1, 4},    // and back to the top
+      {40.0f, 10, 1, -20, 7, 10, 4},  // rows that fit exactly stop as ever
+      {45.0f, 4, 0, -5, 0, 4, 5},     // every item whole: no scrolling
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    List* list = Make(c.items,
+                      "top_index = " + std::to_string(c.top) + ", selected_index = " +
+                          std::to_string(c.watched) + ", selected_color = 'FF0000FF'",
+                      "e" + std::to_string(n++));
+    list->SetBounds(hgeRect(100.0f, 100.0f, 300.0f, 100.0f + c.height));
+    for (int i = 0; i < std::abs(c.notches); ++i) list->MouseWheel(c.notches < 0 ? -1 : 1);
+    const std::string what = "height " + std::to_string(c.height) + ", " +
+                             std::to_string(c.items) + " items, top " + std::to_string(c.top) +
+                             ", " + std::to_string(c.notches) + " notches";
+    EXPECT_EQ(list->GetTopIndex(), c.expectedTop) << what;
+    EXPECT_EQ(list->GetRowCount(), c.rows) << what;
+    engine.ClearRecords();
+    list->Render();
+    std::vector<const hgeQuad*> glyphs;
+    for (const hgeQuad& q : engine.quads)
+      if (q.v[0].col == 0xFF0000FFu) glyphs.push_back(&q);
+    const std::string text = "item" + std::to_string(c.watched);
+    ASSERT_EQ(glyphs.size(), text.size()) << what;
+    EXPECT_FLOAT_EQ(glyphs[0]->v[0].x, 100.0f) << what;
+    for (const hgeQuad* q : glyphs) {
+      EXPECT_FLOAT_EQ(q->v[2].y - q->v[0].y, 10.0f) << what;
+      EXPECT_GE(q->v[0].y, 100.0f) << what;
+      EXPECT_LE(q->v[2].y, 100.0f + c.height) << what;
+    }
+  }
+  EXPECT_EQ(Global("sel_log"), "");
 }
 
 // A selection the program or a script makes brings its row into view with
