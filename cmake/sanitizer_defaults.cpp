@@ -46,6 +46,13 @@ __attribute__((visibility("default"), used)) const char* __tsan_default_suppress
          "race:_dri.so\n"
          "race:libgallium\n"
          "race:libLLVM\n"
+         // Under X the GLX dispatch and its vendor library take the display's
+         // lock and their own in either order (making the window, each
+         // buffer swap, the event pump), all on the main thread: lock-order
+         // reports with only our caller's frame below theirs. Matches
+         // libGLX_mesa too.
+         "deadlock:libGLX\n"
+         "deadlock:libX11\n"
          "called_from_lib:libopenal\n"
          "called_from_lib:libSDL2-2.0.so\n"
          "called_from_lib:_dri.so\n";

@@ -98,13 +98,22 @@ IniStore::Kept* IniStore::Document(const std::string& path) {
   std::string text;
   std::string why;
   const bool readable = ReadSettingsFile(path, info, &text, &why);
-  if (kept && (!readable || text.empty())) {
-    // An empty file is what a cut or failed write leaves (a start calls such
-    // a config damaged too), not settings to take.
+  IniDocument replacement(text);
+  // An empty file is what a cut or failed write leaves (a start calls such a
+  // config damaged too), and a file with none of the kept keys (random
+  // bytes, another program's ini) is no edit of the settings: neither is
+  // taken, so that the settings are not lost at the next set.
+  std::string refusal;
+  if (kept && !readable)
+    refusal = "a file that is not read (" + why + ")";
+  else if (kept && text.empty())
+    refusal = "an empty file";
+  else if (kept && replacement.HasNoneOfTheKeysOf(kept->document))
+    refusal = "a file with none of its keys";
+  if (!refusal.empty()) {
     kept->refused = true;
     kept->refusedIdentity = identity;
-    m_log("Ini file " + path + " replaced by " +
-          (readable ? std::string("an empty file") : "a file that is not read (" + why + ")") +
+    m_log("Ini file " + path + " replaced by " + refusal +
           ": the settings in force stay, and the next set writes them back");
     return kept;
   }
@@ -113,7 +122,7 @@ IniStore::Kept* IniStore::Document(const std::string& path) {
   fresh.identity = identity;
   fresh.refused = false;
   if (!readable) m_log("Ini file " + path + " not read: " + why);
-  fresh.document = IniDocument(text);
+  fresh.document = std::move(replacement);
   return &fresh;
 }
 

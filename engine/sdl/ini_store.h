@@ -5,9 +5,9 @@
 // kept, and the next write puts it back whole. A file larger than
 // kMaxIniFileBytes is no settings file: it is not read, and no set makes one.
 // A replacement that gives no settings (one that cannot be read, is too
-// large, or is empty, as a cut or failed write leaves it) is logged once and
-// changes nothing: what is kept stays in force, and the next write puts it
-// back whole.
+// large, is empty, as a cut or failed write leaves it, or has none of the
+// kept keys) is logged once and changes nothing: what is kept stays in
+// force, and the next write puts it back whole.
 #pragma once
 
 #include <sys/stat.h>

@@ -1,8 +1,10 @@
 #include "sdl/ini_text.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 
 namespace engine {
@@ -33,6 +35,12 @@ const char* KeyRefusal(const std::string& key) {
   if (!key.empty() && key[0] == ';') return "a key name starting with ';'";
   if (!key.empty() && key[0] == '[') return "a key name starting with '['";
   return nullptr;
+}
+
+// Equal for two names exactly when SameIniName is true of them.
+void AppendFolded(std::string* out, const std::string& name) {
+  for (const char c : name)
+    out->push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
 }
 
 }  // namespace
@@ -116,6 +124,31 @@ bool IniDocument::Set(const std::string& section, const std::string& key,
   }
   m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), make(key + "=" + value));
   return true;
+}
+
+template <class Visit>
+void IniDocument::ForEachKey(Visit visit) const {
+  const Line* section = nullptr;
+  std::string key;
+  for (const Line& line : m_lines) {
+    if (line.kind == Line::kSection) section = &line;
+    if (line.kind != Line::kEntry || !section) continue;
+    // Names hold no line break: the pair cannot be taken for another.
+    key.clear();
+    AppendFolded(&key, section->name);
+    key += '\n';
+    AppendFolded(&key, line.name);
+    visit(key);
+  }
+}
+
+bool IniDocument::HasNoneOfTheKeysOf(const IniDocument& other) const {
+  std::unordered_set<std::string> theirs;
+  other.ForEachKey([&](const std::string& key) { theirs.insert(key); });
+  if (theirs.empty()) return false;
+  bool shared = false;
+  ForEachKey([&](const std::string& key) { shared = shared || theirs.count(key) != 0; });
+  return !shared;
 }
 
 std::string IniDocument::Text() const {

@@ -32,6 +32,11 @@ class IniDocument {
 
   std::string Text() const;
 
+  // True when `other` has keys in its sections and this document has none
+  // of them (the same section and key names): it is no form of that file,
+  // whatever it is. A file with one of them is taken as an edit of it.
+  bool HasNoneOfTheKeysOf(const IniDocument& other) const;
+
  private:
   // The text of the line is kept, so that a rewrite changes only its own line.
   struct Line : IniLine {
@@ -39,6 +44,9 @@ class IniDocument {
   };
 
   int FindSection(const std::string& section) const;
+  // Each key under a section, as "section\nkey" with letter case folded.
+  template <class Visit>
+  void ForEachKey(Visit visit) const;
 
   std::vector<Line> m_lines;
   bool m_byteOrderMark = false;

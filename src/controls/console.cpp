@@ -81,15 +81,19 @@ void Console::Init() {
   const float height = static_cast<float>(hge->System_GetState(HGE_SCREENHEIGHT));
   hgeFont* font = GetDebugFont();
   InitLayout(width, height, font ? font->GetHeight() * font->GetScale() : 16.0f);
-  const std::string log = LogFileName();
-  if (log.empty()) throw crush_exception(kConsoleFile, 55, "no file! (no log file is named)");
-  // Tried first on its own: a failed reopen would close standard output.
-  errno = 0;
-  std::FILE* probe = std::fopen(log.c_str(), "a");
-  if (probe) std::fclose(probe);
-  if (!probe || !std::freopen(log.c_str(), "a", stdout))
-    throw crush_exception(kConsoleFile, 55, "no file! " + log + ": " + std::strerror(errno));
   m_out = stdout;
+  // A log that cannot be opened (a read-only user folder) stops nothing: the
+  // engine's lines then go to stderr, which says once why, and standard
+  // output stays where it was.
+  const std::string log = LogFileName();
+  if (log.empty()) return;
+  // Tried first on its own: a failed reopen would close standard output.
+  std::FILE* probe = std::fopen(log.c_str(), "a");
+  if (!probe) return;
+  std::fclose(probe);
+  // Should the reopen fail after all, standard output is closed: the
+  // console's own lines go to stderr then.
+  if (!std::freopen(log.c_str(), "a", stdout)) m_out = stderr;
 }
 
 void Console::InitLayout(float screenWidth, float screenHeight, float lineHeight) {

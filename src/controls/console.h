@@ -24,8 +24,8 @@ class Console : public AControl, public IWindowConsole {
   ~Console() override;
 
   // Sizes the console to the top half of the screen, counts the lines above
-  // the input line and redirects the standard output into the log file
-  // ("no file!" when it cannot).
+  // the input line and redirects the standard output into the log file, or
+  // leaves it where it was when no log file can be opened.
   void Init();
   // The layout part of Init, for a screen and a line height.
   void InitLayout(float screenWidth, float screenHeight, float lineHeight);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -136,16 +137,22 @@ TEST_F(ConsoleTest, ReadLogTailWindowsAndAShortLog) {
 }
 
 // Standard output cannot go into the log (a user folder that cannot be
-// written): the text names the file and the system's reason.
-TEST_F(ConsoleTest, InitNamesTheLogFileAndWhyItCannotBeOpened) {
+// written, or no log named): the game goes on with standard output where it
+// was, the engine's log on stderr having said why.
+TEST_F(ConsoleTest, InitLeavesStandardOutputWhereItWasWhenTheLogCannotBeOpened) {
   const std::string folderLog = folder.Path("as_folder.log");
   std::filesystem::create_directories(folderLog);
-  engine.System_SetState(HGE_LOGFILE, folderLog.c_str());
-  EXPECT_EQ(CrushWholeText([&] { console->Init(); }),
-            "src\\console(55):no file! " + folderLog + ": Is a directory\n");
-  engine.System_SetState(HGE_LOGFILE, "");
-  EXPECT_EQ(CrushWholeText([&] { console->Init(); }),
-            "src\\console(55):no file! (no log file is named)\n");
+  struct stat before;
+  ASSERT_EQ(fstat(fileno(stdout), &before), 0);
+  for (const std::string& log : {folderLog, std::string()}) {
+    SCOPED_TRACE(log);
+    engine.System_SetState(HGE_LOGFILE, log.c_str());
+    EXPECT_EQ(CrushWholeText([&] { console->Init(); }), "<none>");
+    struct stat after;
+    ASSERT_EQ(fstat(fileno(stdout), &after), 0);
+    EXPECT_EQ(after.st_dev, before.st_dev);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
 }
 
 TEST_F(ConsoleTest, ClickingScrollsThroughALongLog) {

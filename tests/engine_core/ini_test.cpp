@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "sdl/ini_text.h"
 #include "sdl/sdl_engine.h"
@@ -215,11 +217,15 @@ TEST(EngineIni, AFileReplacedByAnotherProgramIsReadAgain) {
 }
 
 // A file put in place of the kept one that gives no settings (empty, as a cut
-// write leaves it, or too large to read) leaves the kept settings in force,
-// is logged once, and the next set writes every kept setting back; a readable
-// file after it is read again.
+// write leaves it, too large to read, or with none of the kept keys) leaves
+// the kept settings in force, is logged once, and the next set writes every
+// kept setting back; a readable file after it is read again.
 TEST(EngineIni, AReplacementThatGivesNoSettingsLeavesTheKeptOnesInForce) {
   const std::string text = "[game]\nversion=1\n[settings]\neffect_volume=23\n";
+  std::mt19937 random(73);
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>(random() & 0xFF);
+  const char* const noKeys = "a file with none of its keys";
   const struct {
     const char* name;
     bool inPlace;  // written over the file, else renamed onto it
@@ -233,6 +239,14 @@ TEST(EngineIni, AReplacementThatGivesNoSettingsLeavesTheKeptOnesInForce) {
        "a file that is not read (larger than 1048576 bytes)"},
       {"a large file written in place", true, std::string((1 << 20) + 1, '\n'),
        "a file that is not read (larger than 1048576 bytes)"},
+      {"random bytes", false, noise, noKeys},
+      {"zero bytes written in place", true, std::string(3000, '\0'), noKeys},
+      {"another program's ini", false,
+       "[Desktop Entry]\nName=Other\nExec=other %u\n\n[core]\nbare = false\n", noKeys},
+      {"a line of text", true, "remember the milk\n", noKeys},
+      {"the sections without their keys", false, "[game]\n[settings]\nwindow_x=3\n", noKeys},
+      {"a kept key outside its section", true, "effect_volume=5\n[game]\neffect_volume=5\n",
+       noKeys},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,6 +278,35 @@ TEST(EngineIni, AReplacementThatGivesNoSettingsLeavesTheKeptOnesInForce) {
         << "[settings]\neffect_volume=60\n";
     EXPECT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), 60);
     EXPECT_EQ(file.hge.Ini_GetString("game", "version", "none"), "none");
+  }
+}
+
+// The player's own edit is read again however little of the file it keeps:
+// one of the kept keys, its names in any letter case, is enough.
+TEST(EngineIni, AReplacementWithOneOfTheKeptKeysIsReadAgain) {
+  const std::string text = "[game]\nversion=1\n[settings]\neffect_volume=23\n";
+  const struct {
+    const char* name;
+    const char* replacement;
+    int volume;
+    const char* version;
+  } cases[] = {
+      {"a changed value", "[game]\nversion=1\n[settings]\neffect_volume=60\n", 60, "1"},
+      {"the one key left, in capitals", "[SETTINGS]\nEFFECT_VOLUME=61\n", 61, "none"},
+      {"a kept key among another program's", "[core]\nbare=false\n[Game]\nVersion=2\n", 75,
+       "2"},
+      {"a kept key without a value", "[settings]\neffect_volume=\n", 75, "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFileEngine file(text);
+    ASSERT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), 23);
+    const std::string other = file.IniPath() + ".other";
+    std::ofstream(other, std::ios::binary) << c.replacement;
+    std::filesystem::rename(other, file.IniPath());
+    EXPECT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), c.volume);
+    EXPECT_EQ(file.hge.Ini_GetString("game", "version", "none"), std::string(c.version));
+    EXPECT_EQ(file.LogText(), "");
   }
 }
 

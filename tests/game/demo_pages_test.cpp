@@ -255,11 +255,13 @@ end
 }
 
 // Another program puts a file that gives no settings in place of config.ini
-// after the music is set (an empty one, as a cut write leaves it, or one too
-// large to read): the settings in force stay, the sound set next writes them
-// all back, and after a restart both volumes are there, with the rest of the
-// player's config (no start calls it damaged).
+// after the music is set (an empty one, as a cut write leaves it, one too
+// large to read, or one with none of the config's keys): the settings in
+// force stay, the sound set next writes them all back, and after a restart
+// both volumes are there, with the rest of the player's config (no start
+// calls it damaged).
 TEST_F(DemoPages, SettingsSurviveAConfigReplacedDuringTheRunByOneWithNoSettings) {
+  const char* const noKeys = "a file with none of its keys";
   const struct {
     const char* name;
     const char* replace;  // Lua, with the config's path in `path`
@@ -272,6 +274,33 @@ TEST_F(DemoPages, SettingsSurviveAConfigReplacedDuringTheRunByOneWithNoSettings)
        "file:close()\n"
        "os.rename(path .. '.new', path)",
        "a file that is not read (larger than 1048576 bytes)"},
+      {"4,096 random bytes",
+       "local bytes, x = {}, 73\n"
+       "for i = 1, 4096 do\n"
+       "  x = (x * 69069 + 1) % 4294967296\n"
+       "  bytes[i] = string.char(math.floor(x / 16777216))\n"
+       "end\n"
+       "local file = io.open(path .. '.new', 'wb')\n"
+       "file:write(table.concat(bytes))\n"
+       "file:close()\n"
+       "os.rename(path .. '.new', path)",
+       noKeys},
+      {"3,000 zero bytes written over it",
+       "local file = io.open(path, 'wb')\n"
+       "file:write(string.rep('\\0', 3000))\n"
+       "file:close()",
+       noKeys},
+      {"another program's ini",
+       "local file = io.open(path .. '.new', 'wb')\n"
+       "file:write('[Desktop Entry]\\nName=Other\\nExec=other %u\\n\\n[core]\\nbare = false\\n')\n"
+       "file:close()\n"
+       "os.rename(path .. '.new', path)",
+       noKeys},
+      {"a line of text written over it",
+       "local file = io.open(path, 'wb')\n"
+       "file:write('remember the milk\\n')\n"
+       "file:close()",
+       noKeys},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "executable_path.h"
+#include "read_only_spawn.h"
 #include "support/file_text.h"
 #include "support/program_spawn.h"
 
@@ -59,7 +60,8 @@ GameRun::~GameRun() {
 
 std::string GameRun::UserFolder() const { return m_home + "/Vorrin/Harrowmere Demo/"; }
 
-pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) {
+std::map<std::string, std::string> GameRun::Environment(
+    int frames, const std::map<std::string, std::string>& env) const {
   std::map<std::string, std::string> vars;
   vars["XDG_DATA_HOME"] = m_home;
   vars["SDL_VIDEODRIVER"] = "offscreen";
@@ -73,8 +75,19 @@ pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) 
   // ends normally must free what it made (checked in sanitizer builds).
   vars["ASAN_OPTIONS"] = "detect_leaks=1";
   for (const auto& [key, value] : env) vars[key] = value;
+  return vars;
+}
+
+pid_t GameRun::Start(int frames, const std::map<std::string, std::string>& env) {
   // Started from the root, not the game folder: the program finds its own.
-  return SpawnProgram(m_game + "harrowmere", vars, "/dev/null", m_stderr);
+  return SpawnProgram(m_game + "harrowmere", Environment(frames, env), "/dev/null", m_stderr);
+}
+
+pid_t GameRun::StartWithReadOnlyUserFolder(int frames,
+                                           const std::map<std::string, std::string>& env,
+                                           std::string* why) {
+  return SpawnWithReadOnlyFolder(m_game + "harrowmere", Environment(frames, env), "/dev/null",
+                                 m_stderr, UserFolder(), why);
 }
 
 int GameRun::Wait(pid_t pid) {

@@ -35,6 +35,10 @@ class GameRun {
   int Wait(pid_t pid);
   // The same for at most `seconds`; -2 (and the process killed) when it runs on.
   int WaitAtMost(pid_t pid, double seconds);
+  // Start, with the user folder read-only for the program alone; -1 and why
+  // when this system allows that to no test (SpawnWithReadOnlyFolder).
+  pid_t StartWithReadOnlyUserFolder(int frames, const std::map<std::string, std::string>& env,
+                                    std::string* why);
   // Start and Wait.
   int Run(int frames, const std::map<std::string, std::string>& env = {});
   // What the last run wrote to stderr.
@@ -56,6 +60,10 @@ class GameRun {
   bool WaitForEngine() const { return WaitForText(UserFolder() + "game.log", "Config version: "); }
 
  private:
+  // The program's environment for Start.
+  std::map<std::string, std::string> Environment(
+      int frames, const std::map<std::string, std::string>& env) const;
+
   std::string m_root;
   std::string m_game;
   std::string m_home;

@@ -65,6 +65,18 @@ end
 )";
 }
 
+// Appended to screen_main.lua: the first time the main menu comes in, the
+// save data get the field `pad` (a Lua expression) a moment later and are
+// saved.
+inline std::string SaveOnTheMenu(const std::string& pad) {
+  return CallOnTheMenu("Test_SaveOnTheMenu") + R"(
+function Test_SaveOnTheMenu()
+  g_user_data.pad = )" + pad + R"(
+  SaveUserData()
+end
+)";
+}
+
 // Appended to screen_main.lua: the first time the main menu comes in, its
 // button `id` is clicked (pressed, then released) a moment later, from the
 // function Test_Click, which a test may wrap to go on from there.

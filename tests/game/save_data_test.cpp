@@ -570,18 +570,9 @@ TEST(SaveData, TheUsedNoteStaysUsedAndTheSafeOpenAfterARestart) {
 TEST(SaveData, OnAFullDiskTheReturningPlayerGoesToTheMenuAndAFailedSaveNamesTheFile) {
   GameRun game;
   const std::string folder = game.UserFolder();
-  AppendFile(game.FirstScript(), std::string(kScreenLog) + R"(
-local menu_in = false
-function Test_SaveOnTheMenu()
-  if menu_in then return end
-  menu_in = true
-  g_user_data.pad = string.rep("x", 4096)
-  SaveUserData()
-end
-)");
+  AppendFile(game.FirstScript(), kScreenLog);
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
-             "\nlocal fade_in = MainScreen_OnFadeIn\n"
-             "function MainScreen_OnFadeIn() fade_in() Test_SaveOnTheMenu() end\n");
+             SaveOnTheMenu("string.rep('x', 4096)"));
   // The config as a new start left it: it names the intro, so the menu needs
   // the config write that fails.
   WriteFile(folder + "config.ini", ReadFile(game.InitialConfig()));

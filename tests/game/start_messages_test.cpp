@@ -1,12 +1,16 @@
 // What the real program tells: a start logs what a maintainer needs, each
-// thing once, and prints nothing; a start that cannot go on names the file
-// and the system's reason, once.
+// thing once, and prints nothing (the log goes to stderr only when its file
+// cannot be opened); a start that cannot go on names the file and the
+// system's reason, once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game_run.h"
+#include "game_scripts.h"
 
 namespace {
 
@@ -71,22 +75,67 @@ TEST(GameStartMessages, ADamagedSaveIsLoggedWithItsWholePath) {
             1u);
 }
 
-// The user folder takes no log (a folder stands where game.log goes, as a
-// read-only folder would refuse it even to root): the start stops with the
-// console's words, the file and the reason, written once. The sound device
-// is closed on the way out (OpenAL's warnings on, to hear it complain).
-TEST(GameStartMessages, ALogThatCannotBeWrittenStopsWithItsPathAndReasonOnce) {
+// The user folder takes no log (a folder stands where game.log goes): the
+// log goes to stderr, which says once why, and the game plays on to the menu.
+// The sound device is closed on the way out (OpenAL's warnings on, to hear
+// it complain).
+TEST(GameStartMessages, ALogThatCannotBeOpenedGoesToStderrAndTheGamePlaysOn) {
   GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
   const std::string log = game.UserFolder() + "game.log";
   std::filesystem::create_directories(log);
-  EXPECT_EQ(game.Run(5, {{"ALSOFT_LOGLEVEL", "2"}}), 1);
+  EXPECT_EQ(game.Run(100, {{"ALSOFT_LOGLEVEL", "2"}}), 0);
   const std::string err = game.Stderr();
   EXPECT_EQ(Count(err, "alc_cleanup"), 0u) << err;
   EXPECT_EQ(Count(err, "can't open log file " + log + ": Is a directory\n"), 1u) << err;
-  EXPECT_EQ(FatalLine(err, "Exception: "),
-            "Exception: src\\console(55):no file! " + log + ": Is a directory")
+  EXPECT_EQ(Count(err, "can't open log file"), 1u) << err;
+  EXPECT_EQ(Count(err, "\nConfig version: 1\n"), 1u) << err;
+  EXPECT_EQ(Count(err, "Exception"), 0u) << err;
+  EXPECT_EQ(ReadFile(game.UserFolder() + "screens"), "g_splash_screens -> g_main_screen\n");
+}
+
+// The user folder is read-only (a read-only file system, which refuses root
+// too): the game starts, its log goes to stderr, which says once why, the
+// returning player reaches the menu (which the first script chooses through
+// a config write the disk does not take), and a save that fails there is
+// told in the error box and the log. Nothing in the folder changes.
+TEST(GameStartMessages, AReadOnlyUserFolderStartsTheGameAndAFailedSaveIsTold) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  const std::string screens = game.Home() + "/screens";
+  AppendFile(game.FirstScript(), R"(
+function OnChangeScreenCallback(from_id, to_id)
+  local file = io.open([[)" + screens + R"(]], "ab")
+  file:write(from_id, " -> ", to_id, "\n")
+  file:close()
+end
+)");
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", SaveOnTheMenu("'x'"));
+  const std::string config = ReadFile(game.InitialConfig());
+  WriteFile(folder + "config.ini", config);
+
+  std::string why;
+  const pid_t pid = game.StartWithReadOnlyUserFolder(100, {}, &why);
+  if (pid < 0) GTEST_SKIP() << "no read-only folder on this system: " << why;
+  EXPECT_EQ(game.Wait(pid), 0);
+  const std::string err = game.Stderr();
+  EXPECT_EQ(Count(err, "can't open log file " + folder + "game.log: Read-only file system\n"), 1u)
       << err;
-  EXPECT_EQ(Count(err, "no file!"), 1u) << err;
+  EXPECT_EQ(Count(err, "can't open log file"), 1u) << err;
+  EXPECT_EQ(Count(err, "Exception"), 0u) << err;
+  EXPECT_EQ(ReadFile(screens), "g_splash_screens -> g_main_screen\n") << err;
+  const std::string told =
+      "can't save user data: " + folder + "save.tbl.tmp: Read-only file system";
+  EXPECT_EQ(Count(err, "Error: " + told + "\n"), 1u) << err;
+  EXPECT_EQ(Count(err, "\n" + told + "\n"), 1u) << err;
+
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"config.ini", "save.tbl"}));
+  EXPECT_EQ(ReadFile(folder + "save.tbl"), GameRun::kReturningSave);
+  EXPECT_EQ(ReadFile(folder + "config.ini"), config);
 }
 
 // The splash video cannot be read (a folder stands in its place).

@@ -13,10 +13,9 @@
 
 extern char** environ;
 
-// The process id, or -1 when it could not start.
-inline pid_t SpawnProgram(const std::string& program,
-                          const std::map<std::string, std::string>& changes,
-                          const std::string& outputFile, const std::string& errorFile) {
+// This process's environment with the changes, as "NAME=value" entries.
+inline std::vector<std::string> ChangedEnvironment(
+    const std::map<std::string, std::string>& changes) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -26,6 +25,14 @@ inline pid_t SpawnProgram(const std::string& program,
   for (const auto& [key, value] : changes) vars[key] = value;
   std::vector<std::string> entries;
   for (const auto& [key, value] : vars) entries.push_back(key + "=" + value);
+  return entries;
+}
+
+// The process id, or -1 when it could not start.
+inline pid_t SpawnProgram(const std::string& program,
+                          const std::map<std::string, std::string>& changes,
+                          const std::string& outputFile, const std::string& errorFile) {
+  std::vector<std::string> entries = ChangedEnvironment(changes);
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
