@@ -146,6 +146,12 @@ hgeTextureShare hgeResourceManager::ShareTexture(const char* name, int resgroup)
   return res ? static_cast<RTexture*>(res)->ShareTexture(this) : nullptr;
 }
 
+hgeStreamShare hgeResourceManager::ShareStream(const char* name, int resgroup) {
+  if (!GetStream(name, resgroup)) return nullptr;
+  ResDesc* res = Find(RES_STREAM, name);
+  return res ? static_cast<RStream*>(res)->ShareStream(this) : nullptr;
+}
+
 HTARGET hgeResourceManager::GetTarget(const char* name) {
   ResDesc* res = Find(RES_TARGET, name);
   return res ? static_cast<RTarget*>(res)->Get(this) : 0;

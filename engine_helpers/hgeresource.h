@@ -7,8 +7,8 @@
 // keeps the object and what it is made from (a sprite's texture) alive.
 // Purge, ChangeScript and the destructor drop only the set's share. Engine
 // handles (textures, sounds, a raw file's data) are good until the set lets
-// go, unless a share of the texture is kept (ShareTexture); a stale engine
-// handle is harmless.
+// go, unless a share of the texture or stream is kept (ShareTexture,
+// ShareStream); a stale engine handle is harmless.
 #pragma once
 
 #include <hge.h>
@@ -27,6 +27,8 @@
 #include "resource_descriptions.h"
 
 class RScriptParser;
+
+using hgeStreamShare = std::shared_ptr<const LoadedStream>;
 
 class hgeResourceManager {
  public:
@@ -53,6 +55,8 @@ class hgeResourceManager {
   std::shared_ptr<hgeStringTable> GetStringTable(const char* name, int resgroup = 0);
   // GetTexture's texture, kept for as long as the share is (null for 0).
   hgeTextureShare ShareTexture(const char* name, int resgroup = 0);
+  // GetStream's stream, kept for as long as the share is (null for 0).
+  hgeStreamShare ShareStream(const char* name, int resgroup = 0);
 
   // Null (0) for names no script defines.
   HTARGET GetTarget(const char* name);

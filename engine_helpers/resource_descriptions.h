@@ -58,7 +58,7 @@ class ResDesc {
   virtual std::unique_ptr<ResDesc> Derive(std::string name) const = 0;
   // A share of the loaded object that keeps it, and what it is made from,
   // alive after the entry lets go; null when nothing is loaded or the kind's
-  // objects are not shared (sounds, music, streams and targets).
+  // objects are not shared (sounds, music and targets).
   virtual std::shared_ptr<const void> Share() { return nullptr; }
 
   int resgroup = 0;
@@ -121,6 +121,17 @@ struct LoadedFile {
   ~LoadedFile() { hge->Resource_Free(data); }
   hgeEngineRef hge;
   void* data;
+};
+
+// A stream, freed when its last holder lets go: the music playing it keeps
+// it through a purge or a script change.
+struct LoadedStream {
+  explicit LoadedStream(HSTREAM loaded) : stream(loaded) {}
+  LoadedStream(const LoadedStream&) = delete;
+  LoadedStream& operator=(const LoadedStream&) = delete;
+  ~LoadedStream() { hge->Stream_Free(stream); }
+  hgeEngineRef hge;
+  HSTREAM stream;
 };
 
 // A helper object and the share of what it draws with (a sprite's texture, a
@@ -259,15 +270,17 @@ class RMusic : public ResDescOf<RMusic, MusicParams> {
 class RStream : public ResDescOf<RStream, FileParams> {
  public:
   using ResDescOf::ResDescOf;
-  ~RStream() override { Free(); }
   HSTREAM Get(hgeResourceManager* rm);
-  void Adopt(HSTREAM stream) { m_stream = stream; }
+  void Adopt(HSTREAM stream);
   bool Load(hgeResourceManager* rm) override { return Get(rm) != 0; }
-  void Free() override;
+  void Free() override { m_stream.Drop(); }
   bool ReadParameter(int token, ResourceParamReader& in) override;
+  std::shared_ptr<const void> Share() override { return m_stream.Share(); }
+  // A share of the loaded stream (loading it first); null when it fails.
+  std::shared_ptr<const LoadedStream> ShareStream(hgeResourceManager* rm);
 
  private:
-  HSTREAM m_stream = 0;
+  SharedLoad<LoadedStream> m_stream;
 };
 
 class RTarget : public ResDescOf<RTarget, TargetParams> {

@@ -49,13 +49,17 @@ void RMusic::Free() {
 }
 
 HSTREAM RStream::Get(hgeResourceManager*) {
-  if (!m_stream) m_stream = m_hge->Stream_Load(params.filename.c_str());
-  return m_stream;
+  if (LoadedStream* loaded = m_stream.Get()) return loaded->stream;
+  const HSTREAM stream = m_hge->Stream_Load(params.filename.c_str());
+  if (stream) Adopt(stream);
+  return stream;
 }
 
-void RStream::Free() {
-  if (m_stream) m_hge->Stream_Free(m_stream);
-  m_stream = 0;
+void RStream::Adopt(HSTREAM stream) { m_stream.Set(std::make_shared<LoadedStream>(stream)); }
+
+std::shared_ptr<const LoadedStream> RStream::ShareStream(hgeResourceManager* rm) {
+  if (!Get(rm)) return nullptr;
+  return m_stream.Share();
 }
 
 HTARGET RTarget::Get(hgeResourceManager*) {

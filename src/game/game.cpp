@@ -30,6 +30,7 @@
 #include "particles/particle_managers.h"
 #include "core/player.h"
 #include "framework/scene_works.h"
+#include "screens/minigame/sub_game_bandits_fire.h"
 #include "screens/splash_screen.h"
 
 namespace {
@@ -78,11 +79,12 @@ void Game::ReleaseServices() {
   m_particles.reset();
   ReleaseGuiSettings();
   m_script.Close();
-  // The program-wide panel lists and item settings keep pictures: they let go
-  // while the engine still runs.
+  // The program-wide panel lists and every kind's class-wide settings (the
+  // gallery's too) keep pictures: they let go while the engine still runs.
   InteractiveItem::Reset();
   EvidenceItem::Reset();
   ItemCommonData::PutStartValuesInForce();
+  MiniGameScreen::SubGameBanditsFire::ResetCommonData();
   ResourseManager::Shutdown();
   ShutdownDebug();
 }

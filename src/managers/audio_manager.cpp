@@ -14,9 +14,9 @@ HEFFECT FindEffect(const std::string& name) {
   return resources ? resources->GetEffect(name.c_str(), 0) : 0;
 }
 
-HSTREAM FindStream(const std::string& name) {
+hgeStreamShare ShareStream(const std::string& name) {
   ResourseManager* resources = ResourseManager::Instance();
-  return resources ? resources->GetStream(name.c_str(), 0) : 0;
+  return resources ? resources->ShareStream(name.c_str(), 0) : nullptr;
 }
 
 class ScreenSound : public IScreenSound {
@@ -60,7 +60,8 @@ AudioManager::AudioManager(const std::string& ambientFolder,
     m_hge->System_Log("%s", ("not found any effects datum in file: '" + effectsFile + "'.").c_str());
 }
 
-// Channels and effects are left to the engine, which outlives the manager.
+// Channels and effects are left to the engine, which outlives the manager; a
+// music stream its set has let go of goes with the music's share.
 AudioManager::~AudioManager() = default;
 
 // --- effects ---
@@ -131,11 +132,16 @@ void AudioManager::FadeOutAllLongEffects(float time) {
 
 void AudioManager::PlayMusic(const std::string& alias, int volume, float /*number*/, bool loop) {
   const HCHANNEL previous = m_musicChannel;
+  // Held through the stop: the same music started again takes its stream back
+  // from its set (even one the set has let go of meanwhile) and restarts on
+  // its channel, not from a new load.
+  const hgeStreamShare previousStream = m_musicStreamShare;
   m_musicLowered = false;
   m_musicLoweringTime = -1.0f;
   m_musicAlias = alias;
   if (m_musicStream || m_musicChannel) StopMusic();
-  m_musicStream = FindStream(alias);
+  m_musicStreamShare = ShareStream(alias);
+  m_musicStream = m_musicStreamShare ? m_musicStreamShare->stream : 0;
   if (!m_musicStream) {
     m_hge->System_Log("%s", ("can't play music with alies: " + alias + ".").c_str());
     m_musicChannel = 0;
@@ -162,6 +168,7 @@ void AudioManager::StopMusic() {
   if (m_musicChannel) m_hge->Channel_Stop(m_musicChannel);
   m_musicStream = 0;
   m_musicChannel = 0;
+  m_musicStreamShare.reset();
 }
 
 bool AudioManager::IsMusicPlaying() {

@@ -10,6 +10,7 @@
 #include <hge.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 
 class IScreenSound;
 class ResourseManager;
+struct LoadedStream;
 
 class AudioManager : public Object {
  public:
@@ -99,6 +101,9 @@ class AudioManager : public Object {
   bool m_ambientStopped = true;
 
   HSTREAM m_musicStream = 0;
+  // The music's own share of a stream from the resource sets, so that a purge
+  // or a script change does not stop it; none for adopted music.
+  std::shared_ptr<const LoadedStream> m_musicStreamShare;
   HCHANNEL m_musicChannel = 0;
   bool m_musicLowered = false;
   float m_musicLoweringTime = -1.0f;

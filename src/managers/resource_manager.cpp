@@ -71,6 +71,10 @@ HSTREAM ResourseManager::GetStream(const char* name, int group) {
   return SetFor(name).GetStream(name, group);
 }
 
+hgeStreamShare ResourseManager::ShareStream(const char* name, int group) {
+  return SetFor(name).ShareStream(name, group);
+}
+
 HTARGET ResourseManager::GetTarget(const char* name) { return SetFor(name).GetTarget(name); }
 
 std::shared_ptr<hgeSprite> ResourseManager::GetSprite(const char* name) { return SetFor(name).GetSprite(name); }

@@ -44,6 +44,8 @@ class ResourseManager : public Object {
   HEFFECT GetEffect(const char* name, int group = 0);
   HMUSIC GetMusic(const char* name, int group = 0);
   HSTREAM GetStream(const char* name, int group = 0);
+  // GetStream's stream with a share that keeps it loaded (null when none).
+  hgeStreamShare ShareStream(const char* name, int group = 0);
   HTARGET GetTarget(const char* name);
   std::shared_ptr<hgeSprite> GetSprite(const char* name);
   // Starts decoding the picture GetSprite would load, off the main thread.

@@ -1,6 +1,9 @@
 // The script functions of the family "music and sound".
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/program_services.h"
 #include "lua/lua_support.h"
 #include "script/script_runtime.h"
@@ -41,6 +44,15 @@ class LuaSoundTest : public SoundTest {
     return v;
   }
 
+  std::string String(const std::string& expression) {
+    EXPECT_EQ(Run("result = " + expression), "");
+    lua_getglobal(L, "result");
+    const char* v = lua_tostring(L, -1);
+    std::string text = v ? v : "<not a string>";
+    lua_pop(L, 1);
+    return text;
+  }
+
   std::unique_ptr<AudioManager> audio;
   ScopedProgramServices installed;
   lua_State* L = nullptr;
@@ -75,6 +87,63 @@ TEST_F(LuaSoundTest, MusicPlayReadsVolumeAndLoopOnlyWithEnoughArguments) {
   EXPECT_NE(Run("hge.music_play(nil)").find("music_play"), std::string::npos);
   EXPECT_EQ(Run("hge.music_fade_out() hge.music_stop()"), "");
   EXPECT_EQ(audio->GetMusicChannel(), 0u);
+}
+
+// The music keeps its own share of its stream: what drops the set's share
+// leaves it playing and named, so content that plays it unless it is playing
+// neither stops it nor finds it silent.
+TEST_F(LuaSoundTest, MusicPlaysOnWhenItsSetLetsGoOfItsStream) {
+  engine.AddFile("music.res", "Stream tune { filename = tune.ogg resgroup = 4 }\n");
+  engine.AddFile("after.res", "Sound knock { filename = door.wav }\n");
+  engine.AddFile("tune.ogg", "OggS");
+  engine.soundFilesMustExist = true;
+  ASSERT_EQ(Run("function PlayTuneUnlessPlaying() "
+                "  if hge.music_get_name() ~= 'tune' then hge.music_play('tune') end "
+                "end"),
+            "");
+  const char* const ways[] = {"hge.free_res_group(4)", "hge.free_res_group(0)",
+                              "hge.switch_resources('after.res')"};
+  for (const char* way : ways) {
+    ResourseManager::Shutdown();
+    ResourseManager::Initialize("sounds.res", "music.res");
+    engine.ClearRecords();
+    ASSERT_EQ(Run("hge.music_play('tune')"), "") << way;
+    const HCHANNEL tune = audio->GetMusicChannel();
+    ASSERT_TRUE(engine.Channel_IsPlaying(tune)) << way;
+
+    ASSERT_EQ(Run(way), "") << way;
+    EXPECT_TRUE(engine.Channel_IsPlaying(tune)) << way;
+    EXPECT_EQ(String("hge.music_get_name()"), "tune") << way;
+    EXPECT_TRUE(engine.SoundCallsOf("Stream_Free").empty()) << way;
+
+    ASSERT_EQ(Run("PlayTuneUnlessPlaying()"), "") << way;
+    EXPECT_EQ(audio->GetMusicChannel(), tune) << way;
+    EXPECT_TRUE(engine.Channel_IsPlaying(tune)) << way;
+    EXPECT_EQ(engine.SoundCallsOf("Stream_Load").size(), 1u) << way;
+    EXPECT_EQ(engine.SoundCallsOf("Stream_Play").size(), 1u) << way;
+
+    // The set has let go: the stream goes with the music.
+    ASSERT_EQ(Run("hge.music_stop()"), "") << way;
+    const std::vector<Call> freed = engine.SoundCallsOf("Stream_Free");
+    ASSERT_EQ(freed.size(), 1u) << way;
+    EXPECT_EQ(freed[0].name, "tune.ogg") << way;
+  }
+
+  // Started again after a purge, the music takes its stream back from the set
+  // and restarts on its channel; once the set holds it again, a stop frees
+  // nothing.
+  ResourseManager::Shutdown();
+  ResourseManager::Initialize("sounds.res", "music.res");
+  engine.ClearRecords();
+  ASSERT_EQ(Run("hge.music_play('tune') hge.free_res_group(4)"), "");
+  const HCHANNEL tune = audio->GetMusicChannel();
+  ASSERT_EQ(Run("hge.music_play('tune', 50, 5)"), "");
+  EXPECT_EQ(audio->GetMusicChannel(), tune);
+  EXPECT_EQ(engine.SoundCallsOf("Stream_Load").size(), 1u);
+  ASSERT_EQ(Slides().size(), 1u);
+  EXPECT_EQ(Slides()[0].volume, 50);
+  ASSERT_EQ(Run("hge.music_stop()"), "");
+  EXPECT_TRUE(engine.SoundCallsOf("Stream_Free").empty());
 }
 
 TEST_F(LuaSoundTest, EffectPlayLoopsOnlyWithExactlyTwoArgumentsAndChannelsComeBack) {

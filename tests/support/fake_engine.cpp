@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,7 @@ void FakeEngine::ClearRecords() {
   mouseWarps.clear();
   beginScenes = endScenes = textureUploads = textureUploadSteps = aheadDrops = 0;
   texturesAhead.clear();
+  texturesFreedAfterShutdown.clear();
 }
 
 bool FakeEngine::LogContains(const std::string& text) const {
@@ -92,12 +94,14 @@ std::vector<FakeEngine::SoundCall> FakeEngine::SoundCallsOf(const std::string& o
 
 bool FakeEngine::System_Initiate() {
   initiated = initiateResult;
+  m_shutDown = false;
   return initiateResult;
 }
 
 void FakeEngine::System_Shutdown() {
   ++shutdowns;
   initiated = false;
+  m_shutDown = true;
 }
 
 bool FakeEngine::System_Start() {
@@ -926,7 +930,17 @@ HTEXTURE FakeEngine::Texture_Load(const char* filename, std::uint32_t size, bool
   return tex;
 }
 
-void FakeEngine::Texture_Free(HTEXTURE tex) { m_textures.erase(tex); }
+void FakeEngine::Texture_Free(HTEXTURE tex) {
+  if (m_shutDown) {
+    std::string name = TextureName(tex);
+    if (name.empty()) name = "#" + std::to_string(tex);
+    texturesFreedAfterShutdown.push_back(name);
+    // Told at once as well: a late free may come from an exit handler, when no
+    // test is left to read the record.
+    std::fprintf(stderr, "FakeEngine: Texture_Free after System_Shutdown: %s\n", name.c_str());
+  }
+  m_textures.erase(tex);
+}
 
 int FakeEngine::Texture_GetWidth(HTEXTURE tex, bool bOriginal) {
   auto it = m_textures.find(tex);

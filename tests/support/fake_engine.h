@@ -10,7 +10,8 @@
 //   EXPECT_EQ(engine.quads.size(), 1u);
 //
 // Records (public, clear them with ClearRecords()): quads, lines, log, clears,
-// transforms, clippings, soundCalls, launched, snapshots, attachedPacks.
+// transforms, clippings, soundCalls, launched, snapshots, attachedPacks,
+// texturesFreedAfterShutdown (each also told on stderr).
 // Quads and lines are recorded as they reach the screen: under a clipping
 // rectangle (Gfx_SetClipping, until the next call or scene) an axis-aligned
 // quad is cut to it (texture coordinates with it, colours kept), a line is
@@ -143,6 +144,10 @@ class FakeEngine : public NullEngine {
   std::vector<std::string> texturesAhead;  // Texture_LoadAhead names, in order
   int aheadDrops = 0;                      // Texture_DropAhead calls
   int unclearedTextures = 0;  // Texture_CreateUncleared calls
+  // Textures freed between System_Shutdown and the next System_Initiate, by
+  // file name ("#<handle>" for created or unknown ones): a real engine has
+  // let go of its device by then.
+  std::vector<std::string> texturesFreedAfterShutdown;
   void ClearRecords();
   bool LogContains(const std::string& text) const;
   std::vector<SoundCall> SoundCallsOf(const std::string& op) const;
@@ -348,6 +353,7 @@ class FakeEngine : public NullEngine {
   std::vector<std::string> ListEntries(const std::string& wildcard, bool folders) const;
   const char* NextEntry(std::vector<std::string>* list, std::size_t* index, std::string* current);
 
+  bool m_shutDown = false;
   float m_delta = 0.0f;
   float m_time = 0.0f;
   int m_fps = 60;
