@@ -1,22 +1,24 @@
 // libFuzzer target: save data read from disk. Whatever the file holds, the
 // read ends (its limits are small here, the rules the same) with the save's
 // globals or a reason, and leaves the state as it found it: the allocator,
-// the hook, the string methods and the stack. What was read, written again,
-// reads back as the same data, the signs of its zeros and infinities too (or
-// the write names the limit it would break).
+// the hook, the string methods and the stack. What was read is what the
+// writer writes back, and that reads back as the same data, the signs of its
+// zeros and infinities too.
 #include <lua.hpp>
 
 #include <cstdint>
 #include <string>
 
 #include "fuzz_support.h"
+#include "lua/user_data_check.h"
 #include "lua/user_data_file.h"
-#include "lua/user_data_text.h"
 
 namespace {
 
 UserDataFileLimits Limits() {
   UserDataFileLimits limits;
+  // Far above any input, low enough that a few lines written back reach it.
+  limits.maxBytes = 64u << 10;
   limits.maxMemory = 8u << 20;
   limits.maxSteps = 200000;
   return limits;
@@ -51,15 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (ReadUserDataFile(L, path, &reason, Limits())) {
     if (!lua_istable(L, -1)) __builtin_trap();
     const std::string again = path + ".again";
-    if (WriteUserDataFile(L, -1, again, &reason, Limits())) {
-      std::string differs;
-      if (!ReadUserDataFile(L, again, &reason, Limits()) || !SameUserData(L, -2, -1, &differs))
-        __builtin_trap();
-      lua_pop(L, 1);
-    } else if (reason.compare(0, again.size() + 2, again + ": ") != 0) {
+    std::string differs;
+    if (!WriteUserDataFile(L, -1, again, &reason, Limits()) ||
+        !ReadUserDataFile(L, again, &reason, Limits()) || !SameUserData(L, -2, -1, &differs))
       __builtin_trap();
-    }
-    lua_pop(L, 1);
+    lua_pop(L, 2);
   } else if (reason.empty()) {
     __builtin_trap();
   }

@@ -8,12 +8,14 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/debug.h"
 #include "error_box.h"
 #include "file_replace.h"
 #include "lua/lua_call.h"
 #include "lua/lua_exception_bridge.h"
+#include "lua/user_data_check.h"
 #include "lua/user_data_text.h"
 #include "move_aside.h"
 
@@ -178,17 +180,10 @@ int luaopen_user_data_file(lua_State* L) {
   return 1;
 }
 
-}  // namespace
-
-bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason,
-                      const UserDataFileLimits& limits) {
-  std::string bytes;
-  if (!ReadBytes(path, limits.maxBytes, &bytes, reason)) return false;
-  return ReadUserDataText(L, bytes, path, reason, limits);
-}
-
-bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
-                      std::string* reason, const UserDataFileLimits& limits) {
+// Runs the save's chunk within the limits and checks that what it left is
+// data: pushes the table of the globals it set, or gives the reason.
+bool RunSave(lua_State* L, std::string bytes, const std::string& path, std::string* reason,
+             const UserDataFileLimits& limits) {
   if (bytes.size() > limits.maxBytes)
     return FailWith(reason, path + ": larger than " + std::to_string(limits.maxBytes) + " bytes");
   // Editors that save as UTF-8 may put a byte-order mark before the text.
@@ -259,17 +254,52 @@ bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
   return true;
 }
 
+// A reason without the path it starts with.
+std::string WithoutPath(const std::string& reason, const std::string& path) {
+  const std::string rest =
+      reason.compare(0, path.size(), path) == 0 ? reason.substr(path.size()) : reason;
+  if (rest.compare(0, 2, ": ") == 0) return rest.substr(2);
+  return rest.compare(0, 1, ":") == 0 ? rest.substr(1) : rest;
+}
+
+}  // namespace
+
+bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason,
+                      const UserDataFileLimits& limits) {
+  std::string bytes;
+  if (!ReadBytes(path, limits.maxBytes, &bytes, reason)) return false;
+  return ReadUserDataText(L, std::move(bytes), path, reason, limits);
+}
+
+bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
+                      std::string* reason, const UserDataFileLimits& limits) {
+  if (!RunSave(L, std::move(bytes), path, reason, limits)) return false;
+  // A save the writer could not write back would fail every save of the
+  // run: it is refused as the writer would refuse it. What is kept is what
+  // the writer's own text of it gives back, so that it writes back as it was.
+  std::string text, problem;
+  const bool written = UserDataText(L, -1, limits.maxBytes, &text, &problem);
+  lua_pop(L, 1);
+  if (!written) return FailWith(reason, path + ": can't be written back: " + problem);
+  // The data read first go before their text is read: never both at once.
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  std::string again;
+  if (!RunSave(L, std::move(text), path, &again, limits))
+    return FailWith(reason, path + ": can't be written back: " + WithoutPath(again, path));
+  return true;
+}
+
 bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::string* reason,
                        const UserDataFileLimits& limits) {
   index = index < 0 ? lua_gettop(L) + index + 1 : index;
   std::string problem;
   std::string text;
   if (!CheckUserData(L, index, limits.maxDepth, &problem) ||
-      !UserDataText(L, index, &text, &problem))
+      !UserDataText(L, index, limits.maxBytes, &text, &problem))
     return FailWith(reason, path + ": " + problem);
   // What the next start would refuse, or read otherwise, is never written:
   // the save on disk stays the last one that reads as it was.
-  if (!ReadUserDataText(L, text, path, reason, limits)) return false;
+  if (!RunSave(L, text, path, reason, limits)) return false;
   std::string differs;
   const bool same = SameUserData(L, index, -1, &differs);
   lua_pop(L, 1);

@@ -20,7 +20,8 @@
 
 struct UserDataFileLimits {
   std::size_t maxBytes = 4u << 20;
-  // Lua memory the run may add to what the state already holds.
+  // Lua memory a run (of the save, or of its text written back) may add to
+  // what the state already holds.
   std::size_t maxMemory = 64u << 20;
   // Lua instructions, counted in steps of a thousand.
   long maxSteps = 10000000;
@@ -31,9 +32,12 @@ struct UserDataFileLimits {
 // Runs the chunk at path in an empty environment: no functions, no string
 // methods, text only (no precompiled chunk; a UTF-8 byte-order mark is
 // skipped). The run is stopped by the limits. What it leaves must be data
-// (CheckUserData, user_data_text.h). On success pushes the table of the
-// globals the chunk set and returns true; otherwise pushes nothing and gives
-// the reason, which names the file, in *reason.
+// (CheckUserData, user_data_check.h), and data the writer can write back:
+// its text (UserDataText, user_data_text.h) within maxBytes, read again
+// within the limits ("can't be written back: ..." otherwise). On success
+// pushes the table of the globals as that text gives them back (the same
+// data, but a -0 comes back as 0) and returns true; otherwise pushes nothing
+// and gives the reason, which names the file, in *reason.
 bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason,
                       const UserDataFileLimits& limits = UserDataFileLimits());
 // The same for the bytes of a save; path only names it in the reason.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,8 +18,17 @@
 
 #include "game_run.h"
 #include "game_scripts.h"
+#include "peak_memory.h"
 
 namespace {
+
+// A save of the intro seen and one long key over many entries.
+std::string LongKeySave(std::size_t keyBytes, std::size_t entries, const std::string& item) {
+  std::string text =
+      "g_user_data = { intro_seen = true, [\"" + std::string(keyBytes, 'K') + "\"] = {";
+  for (std::size_t i = 0; i < entries; ++i) text += item;
+  return text + "} }\n";
+}
 
 bool HasLine(const std::string& text, const std::string& line) {
   return text == line || text.rfind(line + "\n", 0) == 0 ||
@@ -150,9 +160,10 @@ TEST(SaveData, AConfigWithLinesEndingInCarriageReturnsKeepsItsSettings) {
             WithoutScreenAfterSplash(config));
 }
 
-// A save that runs for ever, builds a huge string or is too big to be a save
-// ends its read at once: the game starts as for a new player, the reason is
-// logged, and the save is moved aside as it was.
+// A save that runs for ever, builds a huge string, is too big to be a save or
+// holds what the game could not write back ends its read at once: the game
+// starts as for a new player, the reason is logged, and the save is moved
+// aside as it was.
 TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
   const struct {
     const char* name;
@@ -173,6 +184,11 @@ TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
       {"a file too big for a save",
        "g_user_data = { intro_seen = true }\n--" + std::string(5 << 20, 'x') + "\n",
        [](const std::string& path) { return path + ": larger than 4194304 bytes"; }},
+      {"a key of 2 MiB over a million numbers, too big to write back",
+       LongKeySave(2 << 20, ((4 << 20) - (2 << 20) - 200) / 2, "1,"),
+       [](const std::string& path) {
+         return path + ": can't be written back: larger than 4194304 bytes";
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,6 +211,110 @@ TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
     // A new player's start, told first where the save was kept.
     EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_save_notice_screen\n");
   }
+}
+
+namespace {
+
+// Appended to a first script: at the menu, the number of entries under the
+// save's one long key (or in its list `big`) and the peak memory so far are
+// noted, then the window is closed as the player closes it (which saves).
+const char kNoteTheSaveAtTheMenu[] = R"(
+function Test_AtTheMenu()
+  local entries = 0
+  for key, value in pairs(g_user_data) do
+    if type(value) == "table" and (#key > 1000 or key == "big") then entries = #value end
+  end
+  Test_Note("entries " .. entries .. " peak " .. Test_PeakKiB())
+  CommonInterface_OnGameWindowClose()
+end
+)";
+
+struct MenuRun {
+  int status = -1;
+  std::string notes;
+  long peakKiB = 0;
+  std::string log;
+  std::string save;
+};
+
+// A returning player with the save, who closes the window at the menu after
+// the save is noted there.
+void NoteTheSaveAtTheMenu(const GameRun& game, const std::string& save) {
+  WriteFile(game.UserFolder() + "save.tbl", save);
+  AppendFile(game.FirstScript(), std::string(kTestNote) + kPeakMemory + kNoteTheSaveAtTheMenu);
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
+             CallOnTheMenu("Test_AtTheMenu"));
+}
+
+MenuRun ToTheMenuAndClose(const std::string& save) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  NoteTheSaveAtTheMenu(game, save);
+  MenuRun run;
+  run.status = game.Run(200, {{"ASAN_OPTIONS", ShortQuarantineAsanOptions()}});
+  run.notes = ReadFile(folder + "notes");
+  const std::size_t peak = run.notes.find(" peak ");
+  if (peak != std::string::npos) run.peakKiB = std::atol(run.notes.c_str() + peak + 6);
+  run.log = ReadFile(folder + "game.log");
+  run.save = ReadFile(folder + "save.tbl");
+  return run;
+}
+
+}  // namespace
+
+// A save whose one key is as long as a save may hold, over thousands of
+// tables, is read at the start within the read's memory limit beyond a
+// start's memory (a path made for each entry took gigabytes, and a minute
+// before the menu): the returning player reaches the menu with the save
+// read, and the close saves it whole again.
+TEST(SaveData, ASaveWithAVeryLongKeyIsReadWithinTheMemoryOfAStart) {
+  const MenuRun start = ToTheMenuAndClose(GameRun::kReturningSave);
+  ASSERT_EQ(start.status, 0) << start.log;
+  ASSERT_GT(start.peakKiB, 0) << start.notes;
+  const struct {
+    const char* name;
+    std::size_t keyBytes;
+    int entries;
+  } cases[] = {
+      {"a key of 100 KB over 20,000 tables", 100000, 20000},
+      {"a key of 1 MB over 5,000 tables", 1000000, 5000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MenuRun run = ToTheMenuAndClose(LongKeySave(c.keyBytes, c.entries, "{},"));
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.notes.substr(0, run.notes.find(" peak ")),
+              "entries " + std::to_string(c.entries));
+    EXPECT_EQ(run.log.find("can't load user data"), std::string::npos) << run.log;
+    // Within the read's memory limit, 64 MiB.
+    EXPECT_LT(run.peakKiB - start.peakKiB, 64 * 1024) << start.notes << run.notes;
+    EXPECT_NE(run.save.find("[\"" + std::string(c.keyBytes, 'K') + "\"] = {\n    {},\n"),
+              std::string::npos);
+  }
+}
+
+// A save the game reads is one it can write back: half a million numbers in
+// a list (1 MB; 8.9 MB with a key written for each, beyond the limit, so
+// that every save failed and the close ended with an error) are saved at the
+// close and read again at the next start.
+TEST(SaveData, ASaveWithALongListIsSavedAtTheCloseAndReadAgain) {
+  std::string save = "g_user_data = { intro_seen = true, progress_mark = 5, big = {";
+  for (int i = 0; i < 500000; ++i) save += "1,";
+  save += "} }";
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  NoteTheSaveAtTheMenu(game, save);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_EQ(game.Run(200), 0) << game.Stderr();
+    const std::string written = ReadFile(folder + "save.tbl");
+    EXPECT_NE(written, save);
+    EXPECT_NE(written.find("[\"progress_mark\"] = 5"), std::string::npos);
+  }
+  const std::string notes = ReadFile(folder + "notes");
+  EXPECT_EQ(Count(notes, "entries 500000 peak "), 2u) << notes;
+  const std::string log = ReadFile(folder + "game.log");
+  EXPECT_EQ(log.find("can't load user data"), std::string::npos) << log;
 }
 
 // The damaged save is moved aside at once and a new player's save takes its

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "lua/user_data_check.h"
 #include "lua/user_data_file.h"
-#include "lua/user_data_text.h"
 #include "lua_fixture.h"
+#include "support/sanitizer_build.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -69,6 +70,12 @@ class UserDataFileTest : public LuaTest {
   void* m_allocData = nullptr;
 };
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // Small limits, so that every case ends at once.
 UserDataFileLimits SmallLimits() {
   UserDataFileLimits limits;
@@ -117,6 +124,18 @@ TEST_F(UserDataFileTest, EachSaveThatIsNoDataEndsWithItsReason) {
        path + ": g_user_data has a table as a key, no save data"},
       {"tables too deep", "g_user_data = { { { { 1 } } } }",
        path + ": g_user_data[1][1][1] lies deeper than 3 tables, no save data"},
+      // A message shows the start of a long key, however often it stands.
+      {"a function under a long key",
+       "g_user_data = { [\"" + std::string(1000, 'K') + "\"] = { f = function() end } }",
+       path + ": g_user_data." + std::string(40, 'K') + "....f is a function, no save data"},
+      {"a long key on every level",
+       "local k = \"" + std::string(1000, 'K') + "\" g_user_data = { [k] = { [k] = { [k] = {} } } }",
+       path + ": g_user_data" + Repeated("." + std::string(40, 'K') + "...", 3) +
+           " lies deeper than 3 tables, no save data"},
+      {"a table in two places under a long key",
+       "local t = {} g_user_data = { [\"" + std::string(1000, 'K') + "\"] = { t, t } }",
+       path + ": g_user_data." + std::string(40, 'K') + "...[2] is g_user_data." +
+           std::string(40, 'K') + "...[1] again, no save data"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +209,134 @@ TEST_F(UserDataFileTest, TheDefaultLimitsTakeASaveNearItsSizeLimit) {
   text += "}\n";
   ASSERT_LT(text.size(), limits.maxBytes);
   EXPECT_EQ(Read(text, limits), "");
+  ExpectStateAsBefore();
+}
+
+// The process's peak resident memory in KiB since the count was last set
+// back to what it holds (false when the kernel would not).
+bool SetBackPeakMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return clear.good();
+}
+
+long PeakMemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// A save of the intro seen and one long key over many entries.
+std::string LongKeySave(std::size_t keyBytes, std::size_t entries, const std::string& item) {
+  std::string text =
+      "g_user_data = { intro_seen = true, [\"" + std::string(keyBytes, 'K') + "\"] = {";
+  for (std::size_t i = 0; i < entries; ++i) text += item;
+  return text + "} }\n";
+}
+
+// A key as long as a save may hold, over as many entries as fit: the check
+// meets each entry once and makes no path but the one it reports, and the
+// text written back copies the key once, so such a save is read, or refused
+// as the writer would refuse it, within the read's memory limit and a few
+// copies of the file (a path made for every entry took gigabytes, and
+// minutes to hours).
+TEST_F(UserDataFileTest, ASaveWithAVeryLongKeyIsReadOrRefusedWithinTheReadsMemory) {
+  const std::string path = m_folder.Path("save.tbl");
+  const UserDataFileLimits limits;
+  const struct {
+    const char* name;
+    std::string text;
+    int entries;         // under the long key, when read
+    std::string reason;  // "" when read
+  } cases[] = {
+      {"a key of 100 KB over 20,000 tables", LongKeySave(100000, 20000, "{},"), 20000, ""},
+      {"a key of 1 MB over 5,000 tables", LongKeySave(1000000, 5000, "{},"), 5000, ""},
+      {"a key of 2 MiB over a million numbers",
+       LongKeySave(2 << 20, ((4 << 20) - (2 << 20) - 200) / 2, "1,"), 0,
+       path + ": can't be written back: larger than 4194304 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.text.size(), limits.maxBytes);
+    m_folder.Write("save.tbl", c.text);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    [[maybe_unused]] const bool setBack = SetBackPeakMemory();
+    const long before = PeakMemoryKiB();
+    std::string reason;
+    const bool read = ReadUserDataFile(L, path, &reason, limits);
+    [[maybe_unused]] const long grown = PeakMemoryKiB() - before;
+    EXPECT_EQ(read ? "" : reason, c.reason);
+    // The sanitizers keep freed memory back and shadow memory of their own.
+#if !defined(HARROWMERE_ADDRESS_SANITIZER) && !defined(HARROWMERE_THREAD_SANITIZER)
+    EXPECT_TRUE(setBack);
+    EXPECT_GT(before, 0);
+    EXPECT_LT(grown, static_cast<long>(limits.maxMemory + 4 * limits.maxBytes) / 1024) << "KiB";
+#endif
+    if (!read) continue;
+    lua_setglobal(L, "saved");
+    Push("(function() for key, list in pairs(saved.g_user_data) do "
+         "if key ~= 'intro_seen' then return #list end end end)()");
+    EXPECT_EQ(lua_tointeger(L, -1), c.entries);
+    lua_pop(L, 1);
+    Run("saved = nil");
+  }
+  ExpectStateAsBefore();
+}
+
+// What the writer could not write back is refused as it is read, with the
+// writer's reason: else every save of the run would fail, the close of the
+// window too, and all that was played since the start would be lost.
+TEST_F(UserDataFileTest, ASaveTheWriterCouldNotWriteBackIsRefusedAsItIsRead) {
+  const std::string path = m_folder.Path("save.tbl");
+  const struct {
+    const char* name;
+    std::string text;
+    UserDataFileLimits limits;
+    std::string reason;
+  } cases[] = {
+      {"one long string in many places",
+       "local s = \"" + std::string(1000, 'x') + "\" g_user_data = { s, s, s, s, s }",
+       SmallLimits(), path + ": can't be written back: larger than 4096 bytes"},
+      // Written out whole, 100 GB: the writing stops at its limit.
+      {"a string of 1 MB in 100,000 places",
+       "local s = \"" + std::string(1 << 20, 'x') + "\"\n"
+       "g_user_data = {} for i = 1, 100000 do g_user_data[i] = s end",
+       UserDataFileLimits(), path + ": can't be written back: larger than 4194304 bytes"},
+      {"300,000 distinct numbers made in a loop",
+       "g_user_data = {} for i = 1, 300000 do g_user_data[i] = i + 0.5 end", UserDataFileLimits(),
+       path + ": can't be written back: constant table overflow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(c.text, c.limits), c.reason);
+    ExpectStateAsBefore();
+  }
+}
+
+// A save the reader takes is one the writer writes back: half a million
+// numbers in a list (1 MB) are written as a list, where a key for each took
+// 8.9 MB, beyond the limit, and read back as they were.
+TEST_F(UserDataFileTest, ALongListIsWrittenBackAsAListAndReadAgainAsItWas) {
+  std::string text = "g_user_data = { intro_seen = true, progress_mark = 5, big = {";
+  for (int i = 0; i < 500000; ++i) text += "1,";
+  const std::string path = m_folder.Write("save.tbl", text + "} }");
+  std::string reason;
+  ASSERT_TRUE(ReadUserDataFile(L, path, &reason)) << reason;
+  const std::string again = m_folder.Path("again.tbl");
+  EXPECT_TRUE(WriteUserDataFile(L, -1, again, &reason)) << reason;
+  ASSERT_TRUE(ReadUserDataFile(L, again, &reason)) << reason;
+  std::string differs;
+  EXPECT_TRUE(SameUserData(L, -2, -1, &differs)) << differs;
+  lua_getfield(L, -1, "g_user_data");
+  lua_getfield(L, -1, "big");
+  EXPECT_EQ(lua_objlen(L, -1), 500000u);
+  lua_pop(L, 4);
+  const std::string written = ReadFile(again);
+  EXPECT_LE(written.size(), UserDataFileLimits().maxBytes);
+  const std::string start = "g_user_data = {\n  [\"big\"] = {\n    1,\n    1,\n";
+  EXPECT_EQ(written.substr(0, start.size()), start);
   ExpectStateAsBefore();
 }
 
@@ -287,6 +434,8 @@ TEST_F(UserDataFileTest, WhatIsWrittenIsReadBackAsItWas) {
       {"every byte of text", "{ text = every_byte, [every_byte] = 'key', ['a\"b\\n\\0c'] = '\\\\' }"},
       {"booleans as keys and values", "{ [true] = false, [false] = true, [1] = true }"},
       {"empty tables", "{ a = {}, b = { c = {} } }"},
+      {"lists beside keys",
+       "{ 'a', 'b', [4] = 'd', [1.5] = 'x', [0] = 'z', [-1] = 'm', t = { 1, 2, { 3 } } }"},
       {"tables as deep as a save may hold", "nested(100)"},
   };
   const std::string path = m_folder.Path("save.tbl");
@@ -310,6 +459,14 @@ TEST_F(UserDataFileTest, WhatIsWrittenIsReadBackAsItWas) {
   EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
   lua_pop(L, 1);
   EXPECT_EQ(ReadFile(path), "g_user_data = {\n  [\"a\"] = 0,\n  [\"b\"] = 1/0,\n}\n");
+  // The values of 1, 2, 3, ... stand as a list among the other keys.
+  Run("globals = { g_user_data = { 'a', 'b', [4] = 'd', [1.5] = 'x', [0] = 'z', [true] = 1 } }");
+  lua_getglobal(L, "globals");
+  EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
+  lua_pop(L, 1);
+  EXPECT_EQ(ReadFile(path),
+            "g_user_data = {\n  [0] = \"z\",\n  \"a\",\n  [1.5] = \"x\",\n  \"b\",\n"
+            "  [4] = \"d\",\n  [true] = 1,\n}\n");
   ExpectStateAsBefore();
 }
 
@@ -369,7 +526,7 @@ TEST_F(UserDataFileTest, WhatTheReaderWouldRefuseIsNotWritten) {
       {"4 MiB of text", "{ g_user_data = { s = string.rep('x', 4 * 1024 * 1024) } }",
        path + ": larger than 4194304 bytes"},
       {"262,144 distinct constants",
-       "(function() local t = {} for i = 1, 131072 do t[i] = 131072 + i end "
+       "(function() local t = {} for i = 1, 262144 do t[i] = 262144 + i end "
        "return { g_user_data = t } end)()",
        path + ": constant table overflow"},
       {"a function", "{ g_user_data = { f = print } }", path + ": g_user_data.f is a function"},
