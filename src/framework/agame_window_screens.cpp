@@ -87,6 +87,14 @@ hgeGUIObject* CurrentControl(const std::string& id) {
   return guiId == -1 || !gui ? nullptr : gui->GetCtrl(guiId);
 }
 
+std::shared_ptr<const void> CurrentObject() { return State().current; }
+
+bool IsRegistered(const void* screen) {
+  for (const std::shared_ptr<IScreen>& registered : State().registry)
+    if (static_cast<const void*>(registered.get()) == screen) return true;
+  return false;
+}
+
 // Tells the Lua bridge where the current screen is, once a screen exists.
 void InstallScreenLookup() {
   static bool installed = false;
@@ -95,6 +103,8 @@ void InstallScreenLookup() {
   CurrentScreenLookup lookup;
   lookup.screenId = &CurrentId;
   lookup.control = &CurrentControl;
+  lookup.screen = &CurrentObject;
+  lookup.registered = &IsRegistered;
   InstallScreenFrameworkLookup(lookup);
 }
 
