@@ -14,9 +14,8 @@
 namespace {
 
 constexpr int kFrames = 400;
-// Frames of 0.1 s: Play at 90 (the selector is in by 100), its Location at 120.
+// Frames of 0.1 s: Play at 90 (the selector is in by 100).
 const char kToTheSelector[] = "90 click left 512 440\n";
-const char kToTheLocation[] = "90 click left 512 440\n120 click left 512 400\n";
 
 // The error a run ended with, as game.log has it (after "Exception: "), its
 // line numbers as N.
@@ -32,7 +31,7 @@ std::string LoggedError(const std::string& log) {
 // A screen as it stands once it is in: a part of it that nothing animates
 // (the menu's welcome panel, the selector's title and text), from runs that
 // go there and stay.
-struct Screen {
+struct ScreenPart {
   Picture picture;
   int box[4];
 };
@@ -49,18 +48,18 @@ class GameGoneScreens : public testing::Test {
   }
 
   // Pixels of the screen's part that differ in the picture shown.
-  static int Differing(const Picture& shown, const Screen& screen) {
+  static int Differing(const Picture& shown, const ScreenPart& screen) {
     if (shown.width != 1024 || screen.picture.width != 1024) return -1;
     return CountDiffering(shown, screen.picture, screen.box[0], screen.box[1], screen.box[2],
                           screen.box[3]);
   }
 
-  static Screen s_menu;
-  static Screen s_selector;
+  static ScreenPart s_menu;
+  static ScreenPart s_selector;
 };
 
-Screen GameGoneScreens::s_menu{{}, {312, 120, 712, 220}};
-Screen GameGoneScreens::s_selector{{}, {262, 112, 762, 290}};
+ScreenPart GameGoneScreens::s_menu{{}, {312, 120, 712, 220}};
+ScreenPart GameGoneScreens::s_selector{{}, {262, 112, 762, 290}};
 
 // The location's own calls (its temperature tick) are due in the update in
 // which a call of the test's leaves or deletes it: they wait for the location
