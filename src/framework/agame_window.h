@@ -97,10 +97,16 @@ class AGameWindow : public Object {
   // Releases the current and the leaving screen, then makes screen current.
   static void SetCurrentScreen(std::shared_ptr<IScreen> screen);
   static void SetScreenById(const std::string& id);
+  // Deleting the current screen leaves none current until a change makes
+  // another one current (CheckCurrentScreen). Deleting the screen a running
+  // change goes to, before the change has entered it, drops the change where
+  // it has not yet begun to leave its screen; else the change goes back to
+  // the screen it left.
   static void DeleteScreenById(const std::string& id);
 
   // Drops the "selector" and "location" screens from the registry and the
-  // previous-screen stack.
+  // previous-screen stack (a running change whose screen goes with them, as
+  // DeleteScreenById).
   static void DeleteCurrentEpisodeScreens();
   // The script builds and registers the next episode's screens.
   static void LoadNextEpisodeScreens(const std::string& id);
@@ -130,12 +136,17 @@ class AGameWindow : public Object {
   // runs does.
   static void BeginStartUp();
   static void EndStartUp();
+  static bool IsStartingUp();
 
   // The frame's share of the screen state: runs the top scene work and pops
   // that very work when it is done. Screens that leave the registry or the
   // current pointer during the frame stay alive until it ends, so a handler
   // may delete the screen that runs it. False when the stack was empty.
   static bool RunSceneWork(float dt);
+  // A frame ends on a current screen, or in a change that makes one current:
+  // else (a script deleted the current screen and asked for no change) this
+  // throws "no current screen", naming the screen deleted.
+  static void CheckCurrentScreen();
 
   // Clears the previous-screen stack, the current, leaving and target
   // screens, the registry and the scene-work stack, in that order.

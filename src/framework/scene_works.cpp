@@ -62,8 +62,10 @@ bool SceneWorkLoadResources::Execute(float dt) {
                             "can't find next location even in next episode: screen id = " +
                                 m_id + ".");
   }
-  AGameWindow::SetCurrentScreen(m_screen);
-  const bool done = m_screen->Load(dt);
+  const std::shared_ptr<IScreen> screen = m_screen;
+  AGameWindow::SetCurrentScreen(screen);
+  const bool done = screen->Load(dt);
+  if (m_screen != screen) return false;
   if (done) {
     WithEngine([](HGE& hge) {
       hge.System_SetState(HGE_CACHEHINT, 25);
@@ -74,6 +76,10 @@ bool SceneWorkLoadResources::Execute(float dt) {
     });
   }
   return done;
+}
+
+void SceneWorkLoadResources::Retarget(std::shared_ptr<IScreen> screen) {
+  m_screen = std::move(screen);
 }
 
 bool SceneWorkUpdateFadeIn::Execute(float dt) {

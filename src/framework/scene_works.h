@@ -33,6 +33,12 @@ class SceneWorkLoadResources : public ISceneWork {
   SceneWorkLoadResources(std::shared_ptr<IScreen> screen, std::string id, std::string mode);
   bool Execute(float dt) override;
 
+  // The screen it loads; empty until an episode switch has found it.
+  const std::shared_ptr<IScreen>& GetScreen() const { return m_screen; }
+  // Loads another screen in its place (the change goes back to the screen it
+  // left); asked while the old one loads, that load does not count as done.
+  void Retarget(std::shared_ptr<IScreen> screen);
+
  private:
   std::shared_ptr<IScreen> m_screen;
   std::string m_id;

@@ -207,6 +207,7 @@ bool Game::Frame(float dt) {
   GameClock::Update(dt);
   if (m_cursors) m_cursors->ShowSystemCursor(false);
   if (RunSceneWork(dt)) {
+    CheckCurrentScreen();
     UpdateMouseOver(m_hge->Input_IsMouseOver());
   } else if (m_mouseOver) {
     DispatchProgramEvent("HGE_MOUSE_LEAVE");

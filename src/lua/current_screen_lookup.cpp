@@ -20,3 +20,13 @@ hgeGUIObject* CurrentScreenControl(const std::string& id) {
   if (g_replacement.control) return g_replacement.control(id);
   return g_framework.control ? g_framework.control(id) : nullptr;
 }
+
+std::shared_ptr<const void> CurrentScreenObject() {
+  if (g_replacement.screen) return g_replacement.screen();
+  return g_framework.screen ? g_framework.screen() : nullptr;
+}
+
+bool IsScreenRegistered(const void* screen) {
+  if (g_replacement.registered) return g_replacement.registered(screen);
+  return g_framework.registered ? g_framework.registered(screen) : true;
+}

@@ -1,9 +1,11 @@
-// What the Lua bridge needs of the current screen: its id (scheduled calls
-// belong to a screen) and its controls by text id (control lookup). The screen
+// What the Lua bridge needs of the current screen: its id and the screen
+// itself (scheduled calls belong to a screen, and go with it when it is
+// deleted), and its controls by text id (control lookup). The screen
 // framework installs its answer once a screen exists; a replacement installed
 // with SetCurrentScreenLookup goes first (tests).
 #pragma once
 
+#include <memory>
 #include <string>
 
 class hgeGUIObject;
@@ -13,6 +15,11 @@ struct CurrentScreenLookup {
   std::string (*screenId)() = nullptr;
   // The current screen's control with that text id, null when absent.
   hgeGUIObject* (*control)(const std::string& id) = nullptr;
+  // The current screen as an object of its own, empty when there is none:
+  // a screen built anew under an old id is another screen.
+  std::shared_ptr<const void> (*screen)() = nullptr;
+  // Whether that screen is in the registry (not deleted).
+  bool (*registered)(const void* screen) = nullptr;
 };
 
 // The screen framework's own answer.
@@ -21,3 +28,6 @@ void InstallScreenFrameworkLookup(const CurrentScreenLookup& lookup);
 void SetCurrentScreenLookup(const CurrentScreenLookup& lookup);
 std::string CurrentScreenId();
 hgeGUIObject* CurrentScreenControl(const std::string& id);
+std::shared_ptr<const void> CurrentScreenObject();
+// True where nothing answers: without a registry no screen is deleted.
+bool IsScreenRegistered(const void* screen);

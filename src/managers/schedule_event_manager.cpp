@@ -31,6 +31,33 @@ class FiringScope {
   int m_top;
 };
 
+// The current screen as the events' owners are matched against it.
+struct ScreenNow {
+  std::shared_ptr<const void> screen;
+  std::string id;
+  std::uint32_t hash = 0;
+};
+
+ScreenNow CurrentScreenNow() {
+  ScreenNow now;
+  now.screen = CurrentScreenObject();
+  now.id = CurrentScreenId();
+  now.hash = StringHash(now.id);
+  return now;
+}
+
+enum class Standing { kCurrent, kWaiting, kGone };
+
+Standing StandingOf(const ScheduleEvent& event, const ScreenNow& now) {
+  if (!event.ownedByScreen)
+    return event.ownerHash == now.hash && event.owner == now.id ? Standing::kCurrent
+                                                                 : Standing::kWaiting;
+  const std::shared_ptr<const void> owner = event.ownerScreen.lock();
+  if (!owner) return Standing::kGone;
+  if (owner == now.screen) return Standing::kCurrent;
+  return IsScreenRegistered(owner.get()) ? Standing::kWaiting : Standing::kGone;
+}
+
 }  // namespace
 
 ScheduleEvent::ScheduleEvent(float delay, const std::string& functionName)
@@ -38,7 +65,12 @@ ScheduleEvent::ScheduleEvent(float delay, const std::string& functionName)
       function(functionName),
       owner(CurrentScreenId()),
       ownerHash(StringHash(owner)),
-      functionHash(StringHash(functionName)) {}
+      functionHash(StringHash(functionName)) {
+  if (std::shared_ptr<const void> screen = CurrentScreenObject()) {
+    ownerScreen = screen;
+    ownedByScreen = true;
+  }
+}
 
 ScheduleEventManager::ScheduleEventManager() : Object("ScheduleEventManager") {}
 
@@ -64,18 +96,29 @@ void ScheduleEventManager::CancelByFunction(const std::string& function) {
 void ScheduleEventManager::CancelAll() { m_events.clear(); }
 
 void ScheduleEventManager::Update(float dt) {
-  const std::string owner = CurrentScreenId();
-  const std::uint32_t ownerHash = StringHash(owner);
+  const ScreenNow now = CurrentScreenNow();
   std::vector<int> due;
-  for (auto& entry : m_events) {
-    ScheduleEvent& event = entry.second;
-    if (event.ownerHash != ownerHash || event.owner != owner) continue;
-    event.timeLeft -= dt;
-    if (event.timeLeft <= 0.0f) due.push_back(entry.first);
+  for (auto it = m_events.begin(); it != m_events.end();) {
+    const Standing standing = StandingOf(it->second, now);
+    if (standing == Standing::kGone) {
+      it = m_events.erase(it);
+      continue;
+    }
+    ScheduleEvent& event = it->second;
+    if (standing == Standing::kCurrent) {
+      event.timeLeft -= dt;
+      if (event.timeLeft <= 0.0f) due.push_back(it->first);
+    }
+    ++it;
   }
   for (const int id : due) {
     const auto it = m_events.find(id);
     if (it == m_events.end()) continue;  // cancelled by an earlier callback
+    // Or its screen left or deleted by one: a call never runs on a screen not
+    // its own.
+    const Standing standing = StandingOf(it->second, CurrentScreenNow());
+    if (standing == Standing::kGone) m_events.erase(it);
+    if (standing != Standing::kCurrent) continue;
     ScheduleEvent event = it->second;
     m_events.erase(it);
     Fire(event);

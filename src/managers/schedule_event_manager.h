@@ -1,11 +1,13 @@
 // Calls of global Lua functions that scripts schedule for later. Each call
 // belongs to the screen that was current when it was made and counts down
-// only while that screen is current.
+// only while that screen is current; it goes with the screen when the screen
+// is deleted.
 #pragma once
 
 #include <any>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ struct ScheduleEvent {
   std::string owner;             // id of the owning screen
   std::uint32_t ownerHash = 0;
   std::uint32_t functionHash = 0;
+  // The owning screen itself, held weakly: a screen built later under the
+  // same id does not take over the calls of one deleted. Empty for a call
+  // made while no screen was current, which belongs to the id alone.
+  std::weak_ptr<const void> ownerScreen;
+  bool ownedByScreen = false;
 };
 
 class ScheduleEventManager : public Object {
@@ -36,8 +43,10 @@ class ScheduleEventManager : public Object {
   void CancelByFunction(const std::string& function);
   void CancelAll();
   // Counts down the current screen's events and fires the due ones in id
-  // order. A callback may schedule or cancel: a cancelled due event does not
-  // fire, a new one waits for the next update.
+  // order; the events of a deleted screen go. A callback may schedule or
+  // cancel: a cancelled due event does not fire, a new one waits for the next
+  // update. One that leaves or deletes the screen stops the rest: they wait,
+  // due, until the screen is current again, or go with it.
   void Update(float dt);
   // Calls the event's function with its params. A Lua error ends as in the
   // panic function, naming the callback; so do params more than the Lua

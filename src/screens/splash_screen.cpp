@@ -131,12 +131,17 @@ bool SplashScreen::Update(float dt) {
   return false;
 }
 
+// Each update with nothing left to show leads on: the splash entered again
+// (a change to it, or a script setting it current) goes on to the first
+// screen as it did the first time, rather than standing black for good. The
+// main screen is built once.
 void SplashScreen::Finish() {
-  if (m_finished) return;
-  m_finished = true;
-  // A table without a loading step still leaves the resources ready.
-  if (!ResourseManager::Instance()) SplashItemLoading::InitializeResources();
-  AGameWindow::AddScreen(std::make_shared<MainScreen>(GetEngine(), kMainScript, kMainId));
+  if (!m_finished) {
+    m_finished = true;
+    // A table without a loading step still leaves the resources ready.
+    if (!ResourseManager::Instance()) SplashItemLoading::InitializeResources();
+    AGameWindow::AddScreen(std::make_shared<MainScreen>(GetEngine(), kMainScript, kMainId));
+  }
   AGameWindow::ChangeScreen(m_firstScreenId, true, "");
   if (CursorManager* cursors = GetProgramServices().cursors) cursors->Hide(false, false);
 }

@@ -59,7 +59,10 @@ int lua_delete_screen_by_id(lua_State* L) {
 }
 
 int lua_set_screen_by_id(lua_State* L) {
-  AGameWindow::SetScreenById(ArgString(L, 1, "set_screen_by_id", __LINE__));
+  const std::string id = ArgString(L, 1, "set_screen_by_id", __LINE__);
+  // Made current, no screen at all would be: the game would stand black.
+  if (!ScreenById(id)) Fail(__LINE__, "can't find screen by id: " + id);
+  AGameWindow::SetScreenById(id);
   return 0;
 }
 
@@ -120,6 +123,11 @@ int lua_load_screen(lua_State* L) {
   const std::string data = ArgString(L, 1, "load_screen", __LINE__);
   const std::string id = ArgString(L, 2, "load_screen", __LINE__);
   const std::string type = ArgString(L, 3, "load_screen", __LINE__);
+  // The first script and the splash screen's run before anything a screen
+  // is built of (its controls' builder, the resources, the player's events):
+  // a screen built then would miss them without a word.
+  if (AGameWindow::IsStartingUp())
+    Fail(__LINE__, "can't load screen at start-up, before the splash screen runs: " + id);
   HGE* engine = &ScriptEngine();
   std::shared_ptr<IScreen> screen;
   if (type == "selector")

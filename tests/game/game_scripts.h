@@ -138,6 +138,10 @@ fire.wait_time_min, fire.wait_time_max = {500, 500}, {500, 500}
 fire.visible_time_min, fire.visible_time_max = {3000, 3000}, {3000, 3000}
 )";
 
+// Input from the start of a returning player's run: the main menu's Play at
+// frame 90 (the selector is in by 100), then the selector's Location at 120.
+inline constexpr char kToTheLocation[] = "90 click left 512 440\n120 click left 512 400\n";
+
 // Input steps that click the predictable gallery's bandit every half second
 // from frame `from` to `to`.
 inline std::string ShootingTheGalleryBandit(int from, int to) {

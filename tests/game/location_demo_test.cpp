@@ -509,8 +509,6 @@ const SlotPoint kKeySlot[] = {
     {"upper left", 836, 686}, {"ring's hole", 846, 712}, {"lower right", 888, 740},
     {"above the shaft", 862, 690}, {"middle", 862, 712}};
 
-const char kToTheLocation[] = "90 click left 512 440\n120 click left 512 400\n";
-
 }  // namespace
 
 // A found key is taken up by a click anywhere on its slot, not only on its

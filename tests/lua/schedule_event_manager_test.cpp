@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/program_services.h"
 #include "lua/current_screen_lookup.h"
 #include "lua_fixture.h"
@@ -7,17 +12,57 @@
 
 namespace {
 
+// The screens by id, each an object of its own, and the current one's id
+// ("" for none). A screen asked for that is not there is built and
+// registered, as a script would load it.
+std::map<std::string, std::shared_ptr<const void>> g_screens;
+// Deleted screens live on a while, as the framework keeps one until its
+// frame ends.
+std::vector<std::shared_ptr<const void>> g_deleted;
 std::string g_screen;
 std::string CurrentScreenId() { return g_screen; }
+std::shared_ptr<const void> CurrentScreen() {
+  if (g_screen.empty()) return nullptr;
+  std::shared_ptr<const void>& screen = g_screens[g_screen];
+  if (!screen) screen = std::make_shared<int>(0);
+  return screen;
+}
+bool Registered(const void* screen) {
+  for (const auto& entry : g_screens)
+    if (entry.second.get() == screen) return true;
+  return false;
+}
+
+// test_set_screen(id) makes the screen current; test_delete_screen(id)
+// deletes it (kept alive), and when it is current no screen is.
+int SetScreenFromLua(lua_State* L) {
+  g_screen = luaL_checkstring(L, 1);
+  return 0;
+}
+int DeleteScreenFromLua(lua_State* L) {
+  const std::string id = luaL_checkstring(L, 1);
+  const auto it = g_screens.find(id);
+  if (it == g_screens.end()) return 0;
+  g_deleted.push_back(it->second);
+  g_screens.erase(it);
+  if (g_screen == id) g_screen.clear();
+  return 0;
+}
 
 class ScheduleTest : public LuaTest {
  protected:
   void SetUp() override {
     LuaTest::SetUp();
+    g_screens.clear();
+    g_deleted.clear();
     g_screen = "location";
     CurrentScreenLookup lookup;
     lookup.screenId = CurrentScreenId;
+    lookup.screen = CurrentScreen;
+    lookup.registered = Registered;
     SetCurrentScreenLookup(lookup);
+    lua_register(L, "test_set_screen", SetScreenFromLua);
+    lua_register(L, "test_delete_screen", DeleteScreenFromLua);
     manager = script.Schedule();
     manager->CancelAll();
     Run("calls = {} "
@@ -29,6 +74,8 @@ class ScheduleTest : public LuaTest {
   void TearDown() override {
     manager->CancelAll();
     SetCurrentScreenLookup(CurrentScreenLookup());
+    g_screens.clear();
+    g_deleted.clear();
     EXPECT_EQ(lua_gettop(L), 0);
     LuaTest::TearDown();
   }
@@ -67,6 +114,67 @@ TEST_F(ScheduleTest, CountsDownOnlyOnTheOwningScreenAndFiresInIdOrder) {
   Schedule(1.0f, "a");
   manager->Update(1.0f);
   EXPECT_EQ(Calls(), "string:b string:a");
+}
+
+// Two calls of one screen due in one update, the first of which leaves or
+// deletes the screen: the second does not run on another screen or on none.
+// It waits, due, for its screen, or goes with it; a screen built anew under
+// the id is another screen.
+TEST_F(ScheduleTest, ACallThatLeavesOrDeletesItsScreenHoldsTheOthersDueThere) {
+  const struct {
+    const char* what;
+    const char* first;  // what the first call does
+    const char* now;    // the calls made in that update
+    const char* back;   // those made once the id is current again
+    std::size_t left;
+  } cases[] = {
+      {"stays", "", "string:first string:b", "", 0},
+      {"leaves", "test_set_screen('menu')", "string:first", "string:b", 0},
+      {"deletes", "test_delete_screen('location')", "string:first", "", 0},
+      {"deletes and builds it anew", "test_delete_screen('location') test_set_screen('location')",
+       "string:first", "", 0},
+      {"leaves, then deletes", "test_set_screen('menu') test_delete_screen('location')",
+       "string:first", "", 0},
+      {"deletes another screen", "test_delete_screen('menu')", "string:first string:b", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_screens.clear();
+    g_screen = "location";
+    Run(std::string("function first() rec('first') ") + c.first + " end");
+    Schedule(0.1f, "first");
+    Schedule(0.1f, "b");
+    manager->Update(0.2f);
+    EXPECT_EQ(Calls(), c.now);
+    g_screen = "location";
+    manager->Update(0.0f);
+    EXPECT_EQ(Calls(), c.back);
+    EXPECT_EQ(manager->Count(), c.left);
+  }
+}
+
+// Calls of a screen deleted while another is current go at the next update,
+// and never reach a screen built anew under its id.
+TEST_F(ScheduleTest, TheCallsOfADeletedScreenGoWithIt) {
+  Schedule(5.0f, "a");
+  g_screen = "menu";
+  Schedule(5.0f, "b");
+  Run("test_delete_screen('location')");
+  manager->Update(0.0f);
+  EXPECT_EQ(manager->Count(), 1u);
+  g_screen = "location";
+  manager->Update(10.0f);
+  EXPECT_EQ(Calls(), "");
+  g_screen = "menu";
+  manager->Update(10.0f);
+  EXPECT_EQ(Calls(), "string:b");
+  // Gone for good once nothing keeps the screen.
+  Schedule(5.0f, "a");
+  g_deleted.clear();
+  Run("test_delete_screen('menu')");
+  g_deleted.clear();
+  manager->Update(0.0f);
+  EXPECT_EQ(manager->Count(), 0u);
 }
 
 TEST_F(ScheduleTest, ZeroDelayFiresOnTheNextUpdate) {

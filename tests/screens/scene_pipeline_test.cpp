@@ -276,6 +276,120 @@ TEST_F(PipelineTest, AScreenDeletedByItsOwnHandlerLivesUntilTheFrameEnds) {
   EXPECT_TRUE(AGameWindow::GetScreens().empty());
 }
 
+// A change whose screen is deleted before the change has entered it goes
+// nowhere: dropped while it has not begun to leave its screen, which stays
+// current untouched; else it goes back to that screen, which is loaded again
+// (after the steps that leave it, where they are still to run), fades in and
+// is entered. The hook heard the change as it began, and hears nothing of
+// the way back; the change leaves nothing on the previous-screen stack.
+TEST_F(PipelineTest, AChangeWhoseScreenIsDeletedEndsOnTheScreenItLeft) {
+  const struct {
+    const char* when;    // the step of the screen in which b is deleted
+    const char* screen;  // whose step
+    Steps steps;
+    bool overlay;  // put back over a that comes back once b was made current
+  } cases[] = {
+      {"asked", "", {"a Update", "a Update"}, false},
+      {"Leave", "a",
+       {"a Leave", "a FadeOut", "a Free", "a Load", "a FadeIn", "a Enter", "a Update"}, false},
+      {"FadeOut", "a",
+       {"a Leave", "a FadeOut", "a Free", "a Load", "a FadeIn", "a Enter", "a Update"}, false},
+      {"Free", "a",
+       {"a Leave", "a FadeOut", "a Free", "a Load", "a FadeIn", "a Enter", "a Update"}, false},
+      {"Load", "b",
+       {"a Leave", "a FadeOut", "a Free", "b Load", "a Load", "a FadeIn", "a Enter", "a Update"},
+       false},
+      {"FadeIn", "b",
+       {"a Leave", "a FadeOut", "a Free", "b Load", "b FadeIn", "a Load", "a FadeIn", "a Enter",
+        "a Update"},
+       true},
+      {"Enter", "b",
+       {"a Leave", "a FadeOut", "a Free", "b Load", "b FadeIn", "b Enter", "a Load", "a FadeIn",
+        "a Enter", "a Update"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    AGameWindow::ClearScreenState();
+    FadeOverlay::SetOn(false);
+    log.clear();
+    auto a = Stub("a");
+    auto b = Stub("b");
+    const auto deleteB = [] { AGameWindow::DeleteScreenById("b"); };
+    if (std::string(c.screen) == "a") a->during[c.when] = deleteB;
+    if (std::string(c.screen) == "b") b->during[c.when] = deleteB;
+    StartOn("a");
+    AGameWindow::ChangeScreen("b", true, "");
+    if (!*c.screen) deleteB();
+    b.reset();
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      Frame(0.25f);
+      AGameWindow::CheckCurrentScreen();
+    }
+    EXPECT_EQ(Run(0), c.steps);
+    ASSERT_TRUE(AGameWindow::GetCurrentScreen());
+    EXPECT_EQ(AGameWindow::GetCurrentScreen(), a);
+    EXPECT_EQ(LuaCalls(), Steps{"change a>b"});
+    EXPECT_EQ(AGameWindow::GetPrevScreenId(), "");
+    EXPECT_EQ(FadeOverlay::IsOn(), c.overlay);
+  }
+}
+
+// A change whose screen is deleted, and with it the screen it left: with a
+// change asked meanwhile that one leads on; with none the frame ends on no
+// screen, which the check reports, naming the screen it took.
+TEST_F(PipelineTest, AChangeWithBothItsScreensDeletedLeadsOnOrEndsTheGame) {
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "another change asked" : "none asked");
+    AGameWindow::ClearScreenState();
+    log.clear();
+    LuaCalls();
+    auto a = Stub("a");
+    auto b = Stub("b");
+    Stub("c");
+    if (asked) a->during["FadeOut"] = [] { AGameWindow::ChangeScreen("c", false, ""); };
+    b->during["Load"] = [] {
+      AGameWindow::DeleteScreenById("a");
+      AGameWindow::DeleteScreenById("b");
+    };
+    StartOn("a");
+    AGameWindow::ChangeScreen("b", false, "");
+    a.reset();
+    b.reset();
+    EXPECT_EQ(Run(4), (Steps{"a Leave", "a FadeOut", "a Free", "b Load"}));
+    EXPECT_EQ(LuaCalls(), asked ? (Steps{"change a>b", "change >c"}) : (Steps{"change a>b"}));
+    if (!asked) {
+      EXPECT_EQ(AGameWindow::GetCurrentScreen(), nullptr);
+      EXPECT_EQ(CrushWhole([] { AGameWindow::CheckCurrentScreen(); }),
+                "src\\agame_window.cpp(N):no current screen: b was deleted\n");
+      continue;
+    }
+    // With no screen to leave, the new change's first steps have nothing to do.
+    EXPECT_EQ(Run(6), (Steps{"c Load", "c FadeIn", "c Enter"}));
+    EXPECT_NO_THROW(AGameWindow::CheckCurrentScreen());
+  }
+}
+
+// Deleting the current screen leaves the game without one: fine while a
+// change leads on to another, reported at the frame's end when none does.
+TEST_F(PipelineTest, AFrameEndsOnACurrentScreenOrInAChangeToOne) {
+  Stub("a");
+  Stub("b");
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", false, "");
+  AGameWindow::DeleteScreenById("a");
+  for (int i = 0; i < 4; ++i) {
+    Frame(0.25f);
+    EXPECT_NO_THROW(AGameWindow::CheckCurrentScreen());
+  }
+  EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "b");
+  Run(4);
+  AGameWindow::DeleteScreenById("b");
+  Frame(0.25f);
+  EXPECT_EQ(CrushWhole([] { AGameWindow::CheckCurrentScreen(); }),
+            "src\\agame_window.cpp(N):no current screen: b was deleted\n");
+}
+
 TEST_F(PipelineTest, RememberedScreensComeBackFromThePreviousStack) {
   Stub("a");
   Stub("b");

@@ -211,6 +211,27 @@ TEST_F(ScreenFunctions, RegistryAndPreviousScreens) {
   EXPECT_EQ(eval("hge.is_loaded_screen('menu')"), "false");
 }
 
+// What would leave the game on no screen, or on one built without its
+// controls, is refused in the error's usual form, and nothing changes.
+TEST_F(ScreenFunctions, RequestsForScreensThatCannotBeAreRefused) {
+  const std::string file = ScreenData("tables.lua");
+  auto plain = MakeCurrent("plain");
+  EXPECT_EQ(WithoutLineNumbers(run("hge.set_screen_by_id('nowhere')")),
+            "src\\lua_support(N):can't find screen by id: nowhere\n");
+  EXPECT_EQ(AGameWindow::GetCurrentScreen(), plain);
+
+  // The first script runs while the game starts.
+  AGameWindow::BeginStartUp();
+  EXPECT_EQ(WithoutLineNumbers(
+                run("hge.load_screen('" + file + "', 'menu', 'common_screen')")),
+            "src\\lua_support(N):can't load screen at start-up, before the splash screen runs: "
+            "menu\n");
+  EXPECT_EQ(eval("hge.is_loaded_screen('menu')"), "false");
+  AGameWindow::EndStartUp();
+  EXPECT_EQ(run("hge.load_screen('" + file + "', 'menu', 'common_screen')"), "");
+  EXPECT_EQ(eval("hge.is_loaded_screen('menu')"), "true");
+}
+
 TEST_F(ScreenFunctions, CurrentScreenOperations) {
   auto screen = MakeCurrent("plain");
   TakeSteps();

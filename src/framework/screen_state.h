@@ -1,0 +1,74 @@
+// The screen state the window's screen files share (the registry, the
+// current screen, the stacks and the running change): for those files alone.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/agame_window.h"
+#include "framework/scene_works.h"
+
+namespace window_screens {
+
+// A screen change asked for.
+struct ChangeRequest {
+  std::string id;
+  bool remember = false;
+  std::string mode;
+  // Asked for while the running change loaded its screen (by that screen's
+  // on_fade_in): that screen is then left unseen.
+  bool fromLoad = false;
+};
+
+struct ScreenState {
+  AGameWindow::Screens registry;
+  std::shared_ptr<IScreen> current;
+  std::shared_ptr<IScreen> leaving;
+  std::shared_ptr<IScreen> target;
+  std::string targetId;
+  std::string mode;
+  AGameWindow::Screens previous;
+  std::vector<std::shared_ptr<ISceneWork>> works;
+  // The last work of the running change: the change runs while it is on the
+  // stack. Its first, load and fade-in works, all its works, and whether the
+  // load runs now.
+  std::shared_ptr<ISceneWork> changeEnd;
+  std::shared_ptr<ISceneWork> changeLeave;
+  std::shared_ptr<SceneWorkLoadResources> changeLoad;
+  std::shared_ptr<ISceneWork> changeFadeIn;
+  std::vector<std::shared_ptr<ISceneWork>> changeWorks;
+  bool loading = false;
+  // The screen the running change left, which it goes back to when its
+  // target is deleted; whether the change has begun to leave it, and whether
+  // it put it on the previous-screen stack.
+  std::weak_ptr<IScreen> from;
+  bool leaveStarted = false;
+  bool rememberedFrom = false;
+  // The current screen that a deletion took, for the error when nothing
+  // takes its place.
+  std::string lost;
+  // The latest change asked for while another ran; it starts when that one
+  // has ended.
+  std::optional<ChangeRequest> waiting;
+  // Between BeginStartUp and EndStartUp changes are held, not started; the
+  // latest held waits for the first change that starts.
+  bool startingUp = false;
+  std::optional<ChangeRequest> held;
+  // Screens released during a frame; freed when the frame ends.
+  AGameWindow::Screens released;
+  int frameDepth = 0;
+};
+
+ScreenState& State();
+// Keeps a screen alive until the running frame ends.
+void Retire(std::shared_ptr<IScreen> screen);
+bool IsRegistered(const void* screen);
+// Whether a change runs: its last work is on the stack.
+bool IsChanging();
+// After a deletion: a running change whose screen went goes nowhere (the
+// rules are at AGameWindow::DeleteScreenById).
+void DropChangeToDeletedTarget();
+
+}  // namespace window_screens
