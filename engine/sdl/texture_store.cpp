@@ -137,8 +137,9 @@ std::uint32_t* TextureStore::Lock(HTEXTURE tex, bool readOnly, int left, int top
     width = t->width;
     height = t->height;
   }
-  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > t->width ||
-      top + height > t->height)
+  // Subtracted, not added: a far edge past the int range would wrap round.
+  if (left < 0 || top < 0 || width <= 0 || height <= 0 || width > t->width - left ||
+      height > t->height - top)
     return nullptr;
   if (t->texelsDropped) {
     t->texels.resize(static_cast<std::size_t>(t->width) * t->height);

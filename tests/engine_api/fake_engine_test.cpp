@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -87,6 +88,7 @@ TEST_F(FakeEngineBasics, PaddedTexturesKeepTheirImageSize) {
   EXPECT_EQ(engine.Texel(tex, 2, 3), 0x80FFFFFFu);
   EXPECT_EQ(engine.Texel(tex, 2, 4), 0x11111111u);
   EXPECT_EQ(engine.Texture_Lock(tex, true, 60, 0, 10, 1), nullptr);
+  EXPECT_EQ(engine.Texture_Lock(tex, true, 1, 0, INT_MAX, 1), nullptr);
 
   engine.Texture_Free(tex);
   EXPECT_EQ(engine.Texture_GetWidth(tex, false), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 
@@ -117,8 +118,16 @@ TEST(Textures, LockRoundTripPitchAndRegion) {
   EXPECT_EQ(region[0] >> 24, 10u);                // alpha in the top byte
   hge.Texture_Unlock(tex);
 
-  EXPECT_EQ(hge.Texture_Lock(tex, true, 6, 0, 3, 1), nullptr);  // outside
-  EXPECT_EQ(hge.Texture_Lock(tex, true, -1, 0, 1, 1), nullptr);
+  // Regions not wholly inside, those whose far edge passes the int range
+  // included: a sum that wrapped round would pass for one inside.
+  struct Region {
+    int left, top, width, height;
+  };
+  for (const Region& r : {Region{6, 0, 3, 1}, Region{-1, 0, 1, 1}, Region{0, 0, 9, 0},
+                          Region{1, 0, INT_MAX, 1}, Region{0, 1, 1, INT_MAX},
+                          Region{INT_MAX, INT_MAX, INT_MAX, INT_MAX}, Region{0, 0, INT_MIN, 1}})
+    EXPECT_EQ(hge.Texture_Lock(tex, true, r.left, r.top, r.width, r.height), nullptr)
+        << r.left << ", " << r.top << ", " << r.width << " x " << r.height;
   EXPECT_NE(hge.Texture_Lock(tex, true, 7, 3, 1, 1), nullptr);
   hge.Texture_Unlock(tex);
 }

@@ -964,8 +964,9 @@ std::uint32_t* FakeEngine::Texture_Lock(HTEXTURE tex, bool, int left, int top, i
     width = t.allocWidth;
     height = t.allocHeight;
   }
-  if (left < 0 || top < 0 || width < 0 || height < 0 || left + width > t.allocWidth ||
-      top + height > t.allocHeight) {
+  // Subtracted, as the engine does: a far edge past the int range would wrap.
+  if (left < 0 || top < 0 || width < 0 || height < 0 || width > t.allocWidth - left ||
+      height > t.allocHeight - top) {
     return nullptr;
   }
   ++t.locks;
