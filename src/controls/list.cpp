@@ -131,7 +131,10 @@ std::uint32_t List::WholeRows() const {
 
 void List::ScrollToSelected() {
   if (!m_font || m_selected == 0 || m_selected > m_items.size()) return;
-  const std::uint32_t rows = WholeRows();
+  // Drawing stops at the row count and one more: with rows closer than the
+  // font's line (a proportion below 1) more rows fit than are drawn.
+  const std::uint32_t rows = static_cast<std::uint32_t>(std::min<std::int64_t>(
+      WholeRows(), static_cast<std::int64_t>(GetRowCount()) + 1));
   const std::uint32_t top = m_top == 0 ? 1 : m_top;
   if (m_selected < top) {
     SetTop(m_selected);

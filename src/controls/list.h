@@ -65,7 +65,7 @@ class List : public AControl {
   // Rows that fit whole in the rectangle, at least one.
   std::uint32_t WholeRows() const;
   // The fewest rows scrolled to show the selected item's row whole (its top
-  // part when the rectangle is lower than a row).
+  // part when the rectangle is lower than a row), on a row that is drawn.
   void ScrollToSelected();
 
   std::vector<std::string> m_items;

@@ -375,6 +375,26 @@ TEST_F(ListTest, ASelectionMadeByTheProgramIsScrolledIntoView) {
   EXPECT_EQ(Make(10, "selected_index = 9", "t1")->GetTopIndex(), 6u);
   EXPECT_EQ(Make(10, "selected_index = 9, top_index = 1", "t2")->GetTopIndex(), 1u);
   EXPECT_EQ(Global("sel_log"), "");
+
+  // A condensed font (proportion 0.8) sets rows 8 pixels apart while the
+  // row count takes its 10-pixel line: 12 rows would fit in 100 pixels, but
+  // the count (10) and one more are drawn. The twelfth item shows on the
+  // eleventh row.
+  font->SetProportion(0.8f);
+  List* condensed = Make(20, "selected_color = 'FF0000FF'", "condensed");
+  condensed->SetBounds(hgeRect(100.0f, 100.0f, 300.0f, 200.0f));
+  condensed->SetSelectedIndex(12);
+  EXPECT_EQ(condensed->GetTopIndex(), 2u);
+  engine.ClearRecords();
+  condensed->Render();
+  blueGlyphs = 0;
+  for (const hgeQuad& q : engine.quads)
+    if (q.v[0].col == 0xFF0000FFu) {
+      ++blueGlyphs;
+      EXPECT_FLOAT_EQ(q.v[0].y, 180.0f);
+    }
+  EXPECT_EQ(blueGlyphs, 6);  // "item12"
+  font->SetProportion(1.0f);
 }
 
 // The hovered row is the item under the pointer: when the list scrolls under
