@@ -1,6 +1,7 @@
 // The list control: rows, clicks, the wheel, drawing and the list functions.
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -79,6 +80,8 @@ TEST_F(ListTest, WheelTable) {
       {10, 1, -1, 2}, {10, 7, -1, 7}, {10, 1, 1, 1},  {10, 5, 1, 4},  {10, 5, 3, 2},
       {10, 2, 5, 1},  {10, 6, -1, 7}, {10, 3, -9, 6}, {10, 0, -1, 1}, {4, 1, -1, 1},
       {3, 1, -1, 1},
+      // Notches at the ends of the int range (a negated INT_MIN has no int).
+      {10, 3, INT_MIN, 6}, {10, 5, INT_MAX, 1},
   };
   int n = 0;
   for (const Case& c : cases) {
