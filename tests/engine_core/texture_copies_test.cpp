@@ -125,8 +125,9 @@ TEST_F(TextureCopiesTest, AWriteAfterTheCopyWentReachesTheScreenTheTexelsAndTheM
 }
 
 // Locks of one picture nest: closing the inner one leaves the outer pointer
-// good, and a write through either lock reaches the texels, the mask and the
-// screen. A picture of 3 MiB, whose copy the system would take back at once.
+// good (unlocks beyond the locks opened before change nothing), and a write
+// through either lock reaches the texels, the mask and the screen. A picture
+// of 3 MiB, whose copy the system would take back at once.
 TEST_F(TextureCopiesTest, NestedLocksKeepTheOuterPointerAndEitherWrite) {
   constexpr int kWidth = 1024, kHeight = 768;
   std::vector<std::uint32_t> picture;
@@ -170,6 +171,9 @@ TEST_F(TextureCopiesTest, NestedLocksKeepTheOuterPointerAndEitherWrite) {
     Draw(Rect(0, 0, kWidth, kHeight, ~0u, tex));
     s_engine->Gfx_EndScene();
     ASSERT_FALSE(s_engine->Texture_HasCpuCopy(tex));
+    // Unlocks with no lock open count for nothing: they close no later lock.
+    s_engine->Texture_Unlock(tex);
+    s_engine->Texture_Unlock(tex);
 
     std::uint32_t* outer = s_engine->Texture_Lock(tex, c.outerReadOnly);
     ASSERT_NE(outer, nullptr);
