@@ -7,6 +7,9 @@
 
 namespace {
 
+// Curves up to 8 px times this long are sampled every 8 px or finer.
+constexpr int kMaxSamplingSteps = 1 << 16;
+
 // Segment k of count spans knot(k) .. knot(k + 1). Returns the lo of the
 // search: while lo != hi - 1 halve, keeping knot(lo) < t.
 template <class Knot>
@@ -196,7 +199,12 @@ void SplineCurve::Rebuild() {
   m_xSpline.Build(builder, m_knots, m_xs);
   m_ySpline.Build(builder, m_knots, m_ys);
 
-  const float dt = std::min(std::max(2.0f, total / 100.0f), 8.0f);
+  // The walk below takes about total / dt steps: a far point would make them
+  // countless, and from about 2^27 on adding 8 no longer moves u. A longer
+  // curve takes the step that covers it in kMaxSamplingSteps, over a hundred
+  // times the float spacing at total, so every step moves u.
+  const float dt = std::max(std::min(std::max(2.0f, total / 100.0f), 8.0f),
+                            total / static_cast<float>(kMaxSamplingSteps));
   float u = 0.0f, s = 0.0f, u0 = 0.0f, s0 = 0.0f;
   float smallest = 0.0f, largest = 0.0f, d = 0.0f;
   hgeVector prev(m_xSpline.Evaluate(0.0f), m_ySpline.Evaluate(0.0f));

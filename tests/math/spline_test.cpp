@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -129,6 +130,82 @@ TEST(SplineCurve, TinyToleranceStillBuildsAFiniteTable) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << i;
   }
   EXPECT_NEAR(curve.GetPoint(1.0f).x, 150.0f, 0.1f);
+}
+
+// Curves of an ordinary size keep, bit for bit, the length and points their
+// sampling every 2 to 8 px gives (the far path takes 50,000 such steps).
+TEST(SplineCurve, OrdinaryCurvesKeepTheirExactPoints) {
+  struct Case {
+    const char* name;
+    std::vector<hgeVector> points;
+    float tolerance;
+    float length;
+    hgeVector at[9];  // t = 0, 1/8, ..., 1
+  };
+  const Case cases[] = {
+      {"short arc", {{100, 100}, {140, 60}, {180, 100}}, 0.05f, 0x1.d94696p+6f,
+       {{0x1.9p+6f, 0x1.9p+6f}, {0x1.ac8b0cp+6f, 0x1.5c0174p+6f}, {0x1.ce622p+6f, 0x1.2b8e7p+6f},
+        {0x1.f90242p+6f, 0x1.02e674p+6f}, {0x1.17f5ep+7f, 0x1.e00006p+5f}, {0x1.338106p+7f, 0x1.02e968p+6f},
+        {0x1.48d4fap+7f, 0x1.2b9d2cp+6f}, {0x1.59bfdap+7f, 0x1.5c131ep+6f}, {0x1.68p+7f, 0x1.9p+6f}}},
+      {"menu swoop", {{384, 40}, {600, 300}, {200, 500}, {900, 700}}, 0.05f, 0x1.a2618p+10f,
+       {{0x1.8p+8f, 0x1.4p+5f}, {0x1.152f7cp+9f, 0x1.414f0cp+7f}, {0x1.1b295ep+9f, 0x1.50f1aep+8f},
+        {0x1.7aeabp+8f, 0x1.ad6dfp+8f}, {0x1.73740cp+7f, 0x1.fbff1ep+8f}, {0x1.1623e6p+8f, 0x1.35bdf4p+9f},
+        {0x1.e39e5ep+8f, 0x1.488a98p+9f}, {0x1.598bbcp+9f, 0x1.54bf9cp+9f}, {0x1.c2p+9f, 0x1.5ep+9f}}},
+      {"zigzag", {{0, 0}, {50, 80}, {100, 0}, {150, 80}, {200, 0}}, 0.001f, 0x1.9b1dc2p+8f,
+       {{0x0p+0f, 0x0p+0f}, {0x1.c17e46p+3f, 0x1.8b463ep+5f}, {0x1.668a06p+5f, 0x1.5061e6p+6f},
+        {0x1.1e0264p+6f, 0x1.471caap+5f}, {0x1.900006p+6f, 0x1.870774p-35f}, {0x1.00fed4p+7f, 0x1.471cd8p+5f},
+        {0x1.365d84p+7f, 0x1.5061eep+6f}, {0x1.73e81cp+7f, 0x1.8b462ep+5f}, {0x1.9p+7f, 0x0p+0f}}},
+      {"far path", {{0, 0}, {150000, 20000}, {300000, -5000}, {400000, 0}}, 0.05f, 0x1.8b9dd8p+18f,
+       {{0x0p+0f, 0x0p+0f}, {0x1.7e804ap+15f, 0x1.b0b70cp+13f}, {0x1.81c65ap+16f, 0x1.431f92p+14f},
+        {0x1.22acfp+17f, 0x1.3a1ee8p+14f}, {0x1.842f58p+17f, 0x1.8fccep+13f}, {0x1.e5b298p+17f, 0x1.5fd8fp+11f},
+        {0x1.23c758p+18f, -0x1.313228p+12f}, {0x1.5506f4p+18f, -0x1.7e4daep+12f}, {0x1.86a002p+18f, 0x1.ep-8f}}},
+      {"long path", {{-2000, 100}, {0, 3000}, {5000, -400}, {12000, 900}}, 0.05f, 0x1.124de2p+14f,
+       {{-0x1.f4p+10f, 0x1.9p+6f}, {-0x1.217dfp+10f, 0x1.08d696p+11f}, {0x1.51a1dep+9f, 0x1.6a4b3ap+11f},
+        {0x1.346b9ep+11f, 0x1.9db2cep+10f}, {0x1.02a6c4p+12f, 0x1.a4184p+7f}, {0x1.77fe1cp+12f, -0x1.bd471p+9f},
+        {0x1.fe3d1ap+12f, -0x1.178d9cp+10f}, {0x1.3f9dfcp+13f, -0x1.8837dp+8f}, {0x1.77p+13f, 0x1.c20008p+9f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplineCurve curve(c.points, CubicSplineBuilder, c.tolerance);
+    EXPECT_EQ(curve.GetLength(), c.length);
+    for (int i = 0; i <= 8; ++i) {
+      const hgeVector p = curve.GetPoint(static_cast<float>(i) / 8.0f);
+      EXPECT_EQ(p.x, c.at[i].x) << i;
+      EXPECT_EQ(p.y, c.at[i].y) << i;
+    }
+  }
+}
+
+// Points far enough apart that a step of 8 px no longer moves the walk along
+// the curve (from about 1.3e8 px on), or a length beyond the float range
+// (the distance of points 2e19 apart already is): building ends all the
+// same, and a finite curve still runs from its first point through the far
+// one.
+TEST(SplineCurve, FarPointsStillBuildTheCurve) {
+  struct Case {
+    std::vector<hgeVector> points;
+    float farX;  // x of the point halfway along, 0 when the length is not finite
+  };
+  const float max = std::numeric_limits<float>::max();
+  const Case cases[] = {
+      {{{384, 40}, {200000000, 40}, {384, 60}}, 200000000},
+      {{{384, 40}, {135000000, 40}, {384, 60}}, 135000000},
+      {{{0, 0}, {2e18f, 0}}, 1e18f},
+      {{{0, 0}, {max, 0}, {-max, 0}}, 0},
+      {{{-max, 0}, {max, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points[1].x);
+    SplineCurve curve(c.points, CubicSplineBuilder, 0.05f);
+    const hgeVector first = curve.GetPoint(0.0f);
+    const hgeVector middle = curve.GetPoint(0.5f);
+    if (c.farX == 0) continue;
+    EXPECT_GT(curve.GetLength(), 1.9f * c.farX);
+    EXPECT_LT(curve.GetLength(), 2.1f * c.farX);
+    EXPECT_NEAR(first.x, c.points[0].x, 1.0f);
+    EXPECT_NEAR(first.y, c.points[0].y, 1.0f);
+    EXPECT_NEAR(middle.x, c.farX, c.farX * 0.01f);
+  }
 }
 
 }  // namespace
