@@ -1,5 +1,7 @@
 #include "hgeanim.h"
 
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -59,34 +61,81 @@ void hgeAnimation::Update(float dt) {
   }
   // A frame rate of zero, negative or NaN gives no frame time to step by.
   if (!(fSpeed > 0.0f)) return;
-  while (fSinceLastFrame >= fSpeed) {
-    fSinceLastFrame -= fSpeed;
-    if (nCurFrame + nDelta == nFrames) {
-      switch (Mode) {
-        case HGEANIM_FWD:
-        case HGEANIM_REV | HGEANIM_PINGPONG:
-          bPlaying = false;
-          break;
-        case HGEANIM_FWD | HGEANIM_PINGPONG:
-        case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP:
-        case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP:
-          nDelta = -nDelta;
-          break;
-      }
-    } else if (nCurFrame + nDelta < 0) {
-      switch (Mode) {
-        case HGEANIM_REV:
-        case HGEANIM_FWD | HGEANIM_PINGPONG:
-          bPlaying = false;
-          break;
-        case HGEANIM_REV | HGEANIM_PINGPONG:
-        case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP:
-        case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP:
-          nDelta = -nDelta;
-          break;
-      }
+  for (int steps = 0; fSinceLastFrame >= fSpeed; ++steps) {
+    // At a rate this high subtracting the frame time may no longer change
+    // the time left at all: the rest is counted instead.
+    if (steps == kStepsOneByOne) {
+      SkipFrames();
+      return;
     }
-    if (bPlaying) SetFrame(nCurFrame + nDelta);
+    fSinceLastFrame -= fSpeed;
+    StepFrame();
+  }
+}
+
+void hgeAnimation::StepFrame() {
+  if (nCurFrame + nDelta == nFrames) {
+    switch (Mode) {
+      case HGEANIM_FWD:
+      case HGEANIM_REV | HGEANIM_PINGPONG:
+        bPlaying = false;
+        break;
+      case HGEANIM_FWD | HGEANIM_PINGPONG:
+      case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP:
+      case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP:
+        nDelta = -nDelta;
+        break;
+    }
+  } else if (nCurFrame + nDelta < 0) {
+    switch (Mode) {
+      case HGEANIM_REV:
+      case HGEANIM_FWD | HGEANIM_PINGPONG:
+        bPlaying = false;
+        break;
+      case HGEANIM_REV | HGEANIM_PINGPONG:
+      case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP:
+      case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP:
+        nDelta = -nDelta;
+        break;
+    }
+  }
+  if (bPlaying) SetFrame(nCurFrame + nDelta);
+}
+
+void hgeAnimation::SkipFrames() {
+  const double speed = fSpeed;
+  const double due = std::floor(static_cast<double>(fSinceLastFrame) / speed);
+  const float rest = static_cast<float>(static_cast<double>(fSinceLastFrame) - due * speed);
+  fSinceLastFrame = rest >= 0.0f && rest < fSpeed ? rest : 0.0f;
+
+  // Between the ends the frame moves by one a step, so a run there is one
+  // jump; only a step at an end may turn, wrap or stop. The step taken at an
+  // end depends on the direction alone, so once an end is met a second time
+  // in the same direction the walk repeats itself, and whole rounds go.
+  double left = due;
+  std::int64_t taken = 0;
+  std::int64_t firstAtEnd[2] = {-1, -1};  // steps taken when first there, by direction
+  bool roundsSkipped = false;
+  while (left >= 1.0 && bPlaying) {
+    const int run = nDelta > 0 ? nFrames - 1 - nCurFrame : nCurFrame;
+    if (run > 0) {
+      const int jump = left < run ? static_cast<int>(left) : run;
+      SetFrame(nCurFrame + nDelta * jump);
+      left -= jump;
+      taken += jump;
+      continue;
+    }
+    std::int64_t& first = firstAtEnd[nDelta > 0 ? 1 : 0];
+    if (first < 0) {
+      first = taken;
+    } else if (!roundsSkipped) {
+      left = std::fmod(left, static_cast<double>(taken - first));
+      roundsSkipped = true;
+      continue;
+    }
+    StepFrame();
+    left -= 1.0;
+    ++taken;
   }
 }
 

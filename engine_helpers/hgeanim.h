@@ -41,6 +41,14 @@ class hgeAnimation : public hgeSprite {
   void SetFrame(int n);
 
  protected:
+  // Frame steps an update takes one at a time; beyond, they are counted.
+  static constexpr int kStepsOneByOne = 4096;
+
+  // One frame step by the mode's rules at the ends.
+  void StepFrame();
+  // The steps due from fSinceLastFrame, taken in whole runs and rounds.
+  void SkipFrames();
+
   int orig_width;
   bool bPlaying;
   float fSpeed;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +31,36 @@ class AnimationTest : public FakeEngineTest, public ::testing::WithParamInterfac
 };
 
 INSTANTIATE_TEST_SUITE_P(Padding, AnimationTest, ::testing::Bool());
+
+// The frame rule one step at a time, as an update applies it: the time since
+// the last frame loses one frame time per step, and a step past an end stops,
+// turns or wraps by the mode.
+struct StepByStep {
+  StepByStep(int frames, float fps, int mode)
+      : frames(frames), mode(mode), speed(1.0f / fps) {
+    const bool reverse = (mode & 1) != 0;
+    frame = reverse ? frames - 1 : 0;
+    delta = reverse ? -1 : 1;
+  }
+  void Update(float dt) {
+    if (!playing) return;
+    time = time == -1.0f ? 0.0f : time + dt;
+    while (time >= speed) {
+      time -= speed;
+      const bool past_last = frame + delta == frames;
+      const bool past_first = !past_last && frame + delta < 0;
+      if ((past_last && (mode == 0 || mode == 3)) || (past_first && (mode == 1 || mode == 2)))
+        playing = false;
+      if ((past_last && (mode == 2 || mode == 6 || mode == 7)) ||
+          (past_first && (mode == 3 || mode == 6 || mode == 7)))
+        delta = -delta;
+      if (playing) frame = ((frame + delta) % frames + frames) % frames;
+    }
+  }
+  int frames, mode, frame = 0, delta = 1;
+  bool playing = true;
+  float speed, time = -1.0f;
+};
 
 // Frames shown by each mode, 3 frames at 1 fps, one second per update; -1
 // marks where playing has stopped (the frame then stays).
@@ -145,6 +177,81 @@ TEST_P(AnimationTest, ZeroFrameRateNeverAdvancesNorHangs) {
   negative.Update(0.0f);
   negative.Update(1.0f);
   EXPECT_EQ(negative.GetFrame(), 0);
+}
+
+// Ordinary rates take every step as before; past a few thousand steps in one
+// update they are counted, and land on the same frame. The rates and times
+// here are powers of two, so the step-by-step time is exact as well.
+TEST_P(AnimationTest, CountedStepsLandWhereStepByStepDoes) {
+  struct Rate {
+    float fps;
+    std::vector<float> dts;
+    int updates;
+  };
+  const float s = 1.0f / 65536.0f;  // one frame time at 65536 fps
+  const Rate rates[] = {
+      {12.0f, {1.0f / 60.0f}, 300},
+      {30.0f, {1.0f / 60.0f, 0.25f, 0.1f}, 200},
+      {60.0f, {1.0f / 60.0f}, 200},
+      {1000.0f, {0.25f, 1.0f / 60.0f, 0.1f}, 120},
+      {65536.0f, {0.25f, 4096 * s, 4097 * s, 0.1875f, 3 * s, 70001 * s}, 24},
+  };
+  for (const Rate& rate : rates) {
+    for (int frames : {1, 2, 3, 8, 4095, 5000, 70000}) {
+      for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 8, 13}) {
+        SCOPED_TRACE("fps " + std::to_string(rate.fps) + ", frames " + std::to_string(frames) +
+                     ", mode " + std::to_string(mode));
+        hgeAnimation anim(tex, frames, rate.fps, 0, 0, 10, 10);
+        anim.SetMode(mode);
+        anim.Play();
+        StepByStep expected(frames, rate.fps, mode);
+        for (int i = 0; i < rate.updates; ++i) {
+          const float dt = rate.dts[static_cast<std::size_t>(i) % rate.dts.size()];
+          anim.Update(dt);
+          expected.Update(dt);
+          ASSERT_EQ(anim.GetFrame(), expected.frame) << "update " << i;
+          ASSERT_EQ(anim.IsPlaying(), expected.playing) << "update " << i;
+        }
+      }
+    }
+  }
+}
+
+// A frame time too small for the time left to notice its subtraction, or a
+// time too large to be spent a frame at a time: every update ends, and what
+// can stop stops at its end.
+TEST_P(AnimationTest, RatesAndTimesBeyondAFloatsStepEndTheirUpdate) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float fps;
+    float dt;
+  };
+  const Case cases[] = {
+      {1e9f, 0.25f}, {1e12f, 0.1f}, {std::numeric_limits<float>::max(), 0.25f},
+      {12.0f, 1e30f}, {12.0f, inf},
+  };
+  for (const Case& c : cases) {
+    for (int frames : {1, 8, 1 << 30}) {
+      for (int mode = 0; mode < 8; ++mode) {
+        SCOPED_TRACE("fps " + std::to_string(c.fps) + ", dt " + std::to_string(c.dt) +
+                     ", frames " + std::to_string(frames) + ", mode " + std::to_string(mode));
+        hgeAnimation anim(tex, frames, c.fps, 0, 0, 10, 10);
+        anim.SetMode(mode);
+        anim.Play();
+        for (int i = 0; i < 12; ++i) anim.Update(c.dt);
+        EXPECT_GE(anim.GetFrame(), 0);
+        EXPECT_LT(anim.GetFrame(), frames);
+        if (mode >= 4) {
+          EXPECT_TRUE(anim.IsPlaying());
+        } else if (frames == 8) {
+          EXPECT_FALSE(anim.IsPlaying());
+          // Forward and reverse ping-pong stop on the last frame, reverse and
+          // forward ping-pong on the first.
+          EXPECT_EQ(anim.GetFrame(), mode == 0 || mode == 3 ? 7 : 0);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
