@@ -56,7 +56,7 @@ class PlayerPageAnswers : public ::testing::Test {
   const std::string input = game.Home() + "/input.txt";
 };
 
-bool EndsWith(const std::string& text, const std::string& end) {
+bool NotesEndWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
@@ -97,7 +97,7 @@ TEST_F(PlayerPageAnswers, TheWidestNameStaysInsideTheFrameAndAFullFieldIsTold) {
                            "|The field is full: a name takes 16 letters at most.\n"
                            "The hall of fame takes names in plain letters (A to Z) only:\n"
                            "it cannot take scores under this name.\n";
-  EXPECT_TRUE(EndsWith(notes, full + full.substr(1))) << notes;
+  EXPECT_TRUE(NotesEndWith(notes, full + full.substr(1))) << notes;
   // Fifteen letters: not full yet.
   EXPECT_NE(notes.find(shcha.substr(0, 30) +
                        "|The hall of fame takes names in plain letters (A to Z) only:\n"),
