@@ -11,14 +11,21 @@ DEMO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(DEMO_DIR, "assets", "images", "ui", "form.png")
 
 
+# The name field takes 16 letters of the demo font, whose widest (Cyrillic
+# Shcha) is 20 pixels, with the caret after them: the text starts 10 pixels
+# inside the frame and ends at least 8 short of its far edge.
+FIELD_WIDTH = 348
+
+
 def form():
-    """256 x 128: at x = 0, 240 wide: the field (y 0, 28 high), the focused
-    field (y 32, 28 high), the bar's back (y 64, 20 high), its green fill
-    (y 88, 20 high) and its frame (y 108, 20 high, hollow)."""
-    image = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
+    """512 x 128: at x = 0, FIELD_WIDTH wide: the field (y 0, 28 high) and the
+    focused field (y 32, 28 high); 240 wide: the bar's back (y 64, 20 high),
+    its green fill (y 88, 20 high) and its frame (y 108, 20 high, hollow)."""
+    image = Image.new("RGBA", (512, 128), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rectangle([0, 0, 239, 27], fill=(40, 30, 20, 255), outline=(110, 80, 40, 255), width=2)
-    draw.rectangle([0, 32, 239, 59], fill=(70, 50, 30, 255), outline=(230, 180, 40, 255), width=2)
+    right = FIELD_WIDTH - 1
+    draw.rectangle([0, 0, right, 27], fill=(40, 30, 20, 255), outline=(110, 80, 40, 255), width=2)
+    draw.rectangle([0, 32, right, 59], fill=(70, 50, 30, 255), outline=(230, 180, 40, 255), width=2)
     draw.rectangle([0, 64, 239, 83], fill=(30, 30, 30, 255))
     for x in range(240):
         t = x / 239

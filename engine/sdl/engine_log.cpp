@@ -57,6 +57,11 @@ void EngineLog::FlushWaiting() {
   WriteWaiting(stderr);
 }
 
+bool EngineLog::WritesToFile() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_file != nullptr;
+}
+
 void EngineLog::WriteWaiting(std::FILE* out) {
   if (m_waiting.empty()) return;
   for (const std::string& line : m_waiting) WriteLine(out, line);

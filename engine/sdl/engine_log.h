@@ -24,6 +24,8 @@ class EngineLog {
   void Write(const std::string& line);
   // The lines still waiting for a file go to stderr (at the end of a run).
   void FlushWaiting();
+  // False while the lines go (or will go) to stderr.
+  bool WritesToFile();
 
  private:
   void WriteWaiting(std::FILE* out);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sdl/display_check.h"
 #include "sdl/sdl_engine.h"
 #include "sdl/window_size.h"
 #include "sdl/x11_window_watch.h"
@@ -46,10 +47,26 @@ bool SdlEngine::System_Initiate() {
     std::fprintf(stderr, "%s\n", m_error.c_str());
     return false;
   }
+  // A start that would run unseen for ever ends here instead, saying why,
+  // also on stderr: the player may not know where the log is.
+  const DisplayEnvironment display = CurrentDisplayEnvironment();
+  const auto unseen = [this](const std::string& reason) {
+    m_error = reason;
+    System_LogText(m_error);
+    if (m_log.WritesToFile()) std::fprintf(stderr, "%s\n", m_error.c_str());
+    return false;
+  };
+  if (const std::string reason = MissingDisplayReason(display); !reason.empty())
+    return unseen(reason);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     m_error = std::string("Can't initialize SDL: ") + SDL_GetError();
     System_LogText(m_error);
     return false;
+  }
+  if (const std::string reason = UnseenWindowReason(display, SDL_GetCurrentVideoDriver());
+      !reason.empty()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    return unseen(reason);
   }
   // The sound device opens on its own thread while the window is made.
   try {

@@ -183,6 +183,12 @@ void List::MouseOver(bool over) {
   if (!over) {
     m_hovered = -1;
     m_pointerIn = false;
+  } else if (hge) {
+    // The pointer may come over the list without moving (a page opening
+    // under it): the row under it is lit at once, not at the first move.
+    float mx = 0.0f, my = 0.0f;
+    hge->Input_GetMousePos(&mx, &my);
+    MouseMove(mx - rect.x1, my - rect.y1);
   }
 }
 

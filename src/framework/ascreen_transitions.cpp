@@ -61,13 +61,17 @@ bool AScreen::UpdateFadeIn(float dt) {
   const float progress = FadeOverlay::Advance(dt);
   FadeOverlay::SetColor(FadeOverlay::BlackWithAlpha(1.0f - std::min(progress, 1.0f)));
   if (m_background) m_background->Update(dt);
+  // A field focused as the screen loads keeps what is typed while it shows.
+  m_gui.GiveTypedCharacters();
   const bool done = progress > 1.0f;
   if (done) FadeOverlay::SetOn(false);
   return done;
 }
 
 bool AScreen::AnimationEnter(float dt) {
-  // The controls animate their entry without taking input.
+  // The controls animate their entry without taking input, but for what is
+  // typed (as in the fade-in).
+  m_gui.GiveTypedCharacters();
   const bool wasBlocked = m_gui.IsBlocked();
   m_gui.SetBlocked(true);
   m_gui.Update(dt);

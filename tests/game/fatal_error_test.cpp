@@ -8,6 +8,7 @@
 
 #include "game_run.h"
 #include "private_display.h"
+#include "support/program_spawn.h"
 
 namespace {
 
@@ -53,3 +54,45 @@ TEST(GameFatalError, FailedEngineStartIsReportedWithTheAssertionText) {
 }
 
 }  // namespace
+
+// No video driver asked for and no display (a text console, an ssh login):
+// the start ends at once, before any frame, and says why and how to run
+// without a window on purpose, on stderr and in game.log. A display named
+// that cannot be opened ends the start in the same way.
+TEST(GameFatalError, AStartWithNoDisplayEndsAndSaysWhy) {
+  const std::string advice =
+      " Start the game from a desktop; to run it without a window on purpose, set "
+      "SDL_VIDEODRIVER=offscreen.";
+  struct Case {
+    const char* display;
+    std::string line;
+  };
+  const Case cases[] = {
+      {nullptr, "No display to open the game's window on: neither DISPLAY nor WAYLAND_DISPLAY "
+                "is set." + advice},
+      {"127.0.0.1:4242.0",
+       "No display to open the game's window on: DISPLAY=127.0.0.1:4242.0 could not be opened." +
+           advice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    GameRun game;
+    const std::string display = c.display ? c.display : kUnsetVariable;
+    EXPECT_EQ(game.Run(5, {{"SDL_VIDEODRIVER", kUnsetVariable},
+                           {"DISPLAY", display},
+                           {"WAYLAND_DISPLAY", kUnsetVariable},
+                           {"XDG_RUNTIME_DIR", kUnsetVariable}}),
+              1);
+    const std::string err = game.Stderr();
+    const std::string log = ReadFile(game.UserFolder() + "game.log");
+    // The plain line on a line of its own, then the failed start as every
+    // failed engine start is told.
+    EXPECT_TRUE(err.rfind(c.line + "\n", 0) == 0 || err.find("\n" + c.line + "\n") != std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Exception: src\\agame_window.cpp("), std::string::npos) << err;
+    EXPECT_NE(log.find("\n" + c.line + "\n"), std::string::npos) << log;
+    // No frame ran.
+    EXPECT_EQ(log.find("OpenGL: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("first script of"), std::string::npos) << log;
+  }
+}

@@ -413,6 +413,30 @@ TEST_F(GuiTest, EveryCharacterOfAFrameReachesTheFocusWhateverKeyCameLast) {
   EXPECT_EQ(Take(), (Log{"1 char 121", "1 char 122", "1 unfocus", "2 focus"}));
 }
 
+// A screen coming in gives its GUI the frame's typed characters alone: they
+// reach the focused control; the mouse, the keys and the controls' updates
+// wait for the GUI's own update, and a blocked GUI takes none.
+TEST_F(GuiTest, TypedCharactersAloneGoToTheFocusWhileTheScreenComesIn) {
+  Probe* input = Add(1, 0, 0, 100, 20);
+  input->actOnKey = true;
+  engine.SetMousePos(10, 10);
+  gui.SetFocus(1);
+  Take();
+  engine.PressKey(HGEK_A);
+  engine.QueueChar('a');
+  engine.SetChar('a');
+  engine.PressKey(HGEK_LBUTTON);
+  gui.GiveTypedCharacters();
+  EXPECT_EQ(Take(), (Log{"1 char 97"}));
+  EXPECT_EQ(input->updates, 0);
+  engine.AdvanceFrame(0.1f);
+
+  gui.SetBlocked(true);
+  engine.QueueChar('b');
+  gui.GiveTypedCharacters();
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(GuiTest, ABlockedGuiTakesNoInputButAnimates) {
   Probe* button = Add(1, 0, 0, 100, 100);
   button->actOnClick = true;

@@ -13,6 +13,10 @@
 
 extern char** environ;
 
+// A change to this value takes the variable out of the environment (no
+// variable's value can hold a zero byte).
+inline const std::string kUnsetVariable(1, '\0');
+
 // This process's environment with the changes, as "NAME=value" entries.
 inline std::vector<std::string> ChangedEnvironment(
     const std::map<std::string, std::string>& changes) {
@@ -22,7 +26,12 @@ inline std::vector<std::string> ChangedEnvironment(
     const std::size_t eq = entry.find('=');
     if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
-  for (const auto& [key, value] : changes) vars[key] = value;
+  for (const auto& [key, value] : changes) {
+    if (value == kUnsetVariable)
+      vars.erase(key);
+    else
+      vars[key] = value;
+  }
   std::vector<std::string> entries;
   for (const auto& [key, value] : vars) entries.push_back(key + "=" + value);
   return entries;

@@ -9,10 +9,11 @@
 -- offers the way on (the mini-game) or to stay. The mark, the coin, the bonus
 -- star, the vase and the bandit are finds of their own; the counters in the
 -- bar count the marks and coins; the door leads on to the mini-game until it
--- is won; a caught bandit stays caught. The list names what to find until
--- the player asks for pictures (and back); the plate at the top tells how
--- hot the mouse is (near something to find), and now and then something
--- else.
+-- is won, then says where it led; a caught bandit stays caught. The list
+-- names what to find until the player asks for pictures (and back); the
+-- plate at the top tells how hot the mouse is (near something to find), and
+-- now and then something else: what a find or a click was, and what Hint
+-- finds nothing to show for.
 
 -- A location needs the save data's game mode; "normal" makes completion
 -- depend on the search items only.
@@ -133,7 +134,8 @@ loc_demo = {
                          particle_system = "spark_found", fire_event_on_bandit_kill = "BANDIT_SHOT" },
   bandits = { { id = "loc_bandit", sprite = "spr_loc_bandit", position = {332, 238},
                 highlight = "spr_loc_bandit" } },
-  casual_common_data = { },
+  -- The vase: a find of its own, which chimes and is told on the plate.
+  casual_common_data = { click_effect = "chime", click_event_name = "CASUAL_FOUND" },
   casual_items = { { id = "casual_vase", sprite = "spr_casual", position = {763, 310},
                      layer = 2 } },
 
@@ -155,7 +157,8 @@ loc_demo = {
     { id = "held_item", kind = "interactive_item_render", rect = {0, 0, 1, 1} },
     LocButton("btn_hint", {22, 714, 88, 32}, "Hint"),
     LocButton("btn_back", {118, 714, 88, 32}, "Back"),
-    LocButton("btn_pictures", {904, 20, 110, 30}, "Pictures"),
+    -- Clear of the gold frame by as much as the plate is.
+    LocButton("btn_pictures", {894, 20, 110, 30}, "Pictures"),
     LocText("mark_count", {52, 676, 50, 32}, ""),
     LocText("coin_count", {148, 676, 60, 32}, ""),
     -- A label takes no clicks: the field under it still does.
@@ -177,7 +180,7 @@ end
 
 function Loc_OnFieldClick(screen_id, found, x, y, kind)
   hge.log("location field:", tostring(found), x, y, kind)
-  if not found then Loc_AnswerMiss(x, y) end
+  if not found and not Door_AnswerClick(x, y) then Loc_AnswerMiss(x, y) end
 end
 
 function Loc_OnInvClick(screen_id, clicked, x, y, kind)
@@ -267,6 +270,34 @@ function Loc_OnLanded(event, sender)
   if hge.get_current_screen_id() == "loc_demo" then Loc_ShowCounters() end
 end
 
+-- The vase, a find of its own: told with how many such finds the location
+-- has (the one clicked is recorded as found at the next update).
+function Loc_OnCasualFound(event, sender)
+  if hge.get_current_screen_id() ~= "loc_demo" then return end
+  local found = 0
+  for _, item in ipairs(loc_demo.casual_items) do
+    if item.id == sender or
+       IsObjectIdPrecentInUserData("loc_demo", "founded_casual_item", item.id) == 1 then
+      found = found + 1
+    end
+  end
+  Loc_Say(string.format("The vase: a find of its own (%d of %d).", found,
+                        #loc_demo.casual_items), 3)
+end
+
+-- Hint found nothing to show (the events the location sends then: the gem
+-- still locked, or nothing left; the door, open or to be opened, is always
+-- shown until the mini-game is won): the plate says why.
+function Loc_OnHintRest(event, sender)
+  if hge.get_current_screen_id() ~= "loc_demo" then return end
+  if event == "SEARCH_ITEM_REST" then
+    Loc_Say(in_bag("interactive_items", "key") and "The gem is locked in the box: use your key!"
+            or "The gem is locked in the box: find its key!", 3)
+  else
+    Loc_Say("All on the list is found: nothing to hint at.", 3)
+  end
+end
+
 -- The bandit caught stays caught: kept in the save at once (a crash right
 -- after the catch keeps it), and no bandit comes out again, on this visit
 -- or a later one.
@@ -280,7 +311,10 @@ end
 
 if hge then
   for event, handler in pairs({ COIN_LANDED = "Loc_OnLanded", MARK_LANDED = "Loc_OnLanded",
-                                BANDIT_SHOT = "Loc_OnBanditShot" }) do
+                                BANDIT_SHOT = "Loc_OnBanditShot",
+                                CASUAL_FOUND = "Loc_OnCasualFound",
+                                SEARCH_ITEM_REST = "Loc_OnHintRest",
+                                NO_ITEM_REST = "Loc_OnHintRest" }) do
     if not hge.is_event_listener_added(event, handler) then
       hge.add_event_listener(event, handler)
     end
@@ -362,7 +396,7 @@ end
 function Loc_ShowWellDone()
   if hge.dialog_get_state("well_done") ~= "hidden" then return end
   hge.label_set_string("well_done_text", "Well done! You found all three.\n" ..
-    (g_user_data.minigame_done and "The mini-game is won too: play it again?"
+    (g_user_data.minigame_done and "The mini-game is won: play it again?"
      or "The door leads on to the mini-game."))
   hge.fire_event("LOC_DEMO_WELL_DONE", "loc_demo")
 end
@@ -436,6 +470,19 @@ function Door_ShowWayOn()
   if Door_IsLocationComplete("g_minigame_screen") then
     hge.door_item_set_state("door_exit", DOOR_COMPLETE)
   end
+end
+
+-- A click on the door standing open and inert (the program hands it over as
+-- a click that found nothing) says where the door led. True when answered.
+function Door_AnswerClick(x, y)
+  if hge.door_item_get_state("door_exit") ~= DOOR_COMPLETE then return false end
+  local door = loc_demo.door_items[1].position
+  local _, _, width, height = hge.sprite_get_rect("spr_door_hl_open")
+  if x < door[1] or y < door[2] or x >= door[1] + width or y >= door[2] + height then
+    return false
+  end
+  Loc_Say("Mini-game won: the selector replays it.", 3)
+  return true
 end
 
 -- Called on every update after the door has opened: leave once.

@@ -2,7 +2,8 @@
 -- before in a list (a name picked there is the player's at once), and a bar
 -- and a counter that show how many of the field's letters the name takes.
 -- Scores go to the hall of fame under the name, which takes plain letters
--- only: a name with others is told so here.
+-- only: a name with others is told so here, and so is a full field. A name
+-- typed is the player's by Save, Enter or Back.
 local NAME_MAX = 16
 
 local function PageText(id, rect, text)
@@ -23,11 +24,13 @@ g_player_screen = {
       } },
     PageText("player_name_label", {232, 220, 150, 28}, "Name"),
     -- The field's frame is a picture of its own: the field draws its text
-    -- from its left edge, so it sits a little inside the frame. It is the
-    -- page's only field and keeps the keyboard.
+    -- from its left edge, so it sits a little inside the frame, which is
+    -- wide enough for the widest name the field takes (16 of the font's
+    -- widest letter, and the caret). It is the page's only field and keeps
+    -- the keyboard.
     { id = "player_name_frame", kind = "image", sprite = "field_focus",
-      rect = {392, 220, 240, 28} },
-    { id = "player_name", kind = "input", rect = {402, 223, 222, 24}, font = "main_font",
+      rect = {392, 220, 348, 28} },
+    { id = "player_name", kind = "input", rect = {402, 223, 330, 24}, font = "main_font",
       size_max = NAME_MAX, shadow_font = "text_shadow", shadow_offset = {1, 1},
       on_key_click = "PlayerScreen_OnKey", on_key_click_snd = "click" },
     PageText("player_names_label", {232, 310, 150, 28}, "Players"),
@@ -54,8 +57,9 @@ g_player_screen = {
       sprites = { up = "button_normal", over = "button_lit", down = "button_lit" },
       on_mouse_over_snd = "click", interact_on_up = true,
       on_mouse_l_button = "PlayerScreen_OnButton" },
-    -- Shown while the name has letters the hall of fame cannot take.
-    { id = "player_name_note", kind = "label", rect = {232, 536, 560, 56}, text = "",
+    -- Shown while the field is full, and while the name has letters the
+    -- hall of fame cannot take.
+    { id = "player_name_note", kind = "label", rect = {232, 532, 560, 66}, text = "",
       font = "main_font", shadow_font = "text_shadow", shadow_offset = {2, 2},
       alignment = "center", alignment_vert = "middle" },
   },
@@ -71,14 +75,21 @@ local function saved_names()
 end
 
 -- The bar and the counter follow the name's length; the note tells when the
--- hall of fame cannot take the name.
+-- field is full (a letter more is not taken) and when the hall of fame
+-- cannot take the name.
 local function show_fill(name)
   local count = letters(name)
   hge.progress_set_value("name_fill", count / NAME_MAX, true)
   hge.number_set_value("name_letters", count, false)
-  hge.label_set_string("player_name_note", name:find("[\128-\255]") and
-    "The hall of fame takes names in plain letters (A to Z) only:\n" ..
-    "it cannot take scores under this name." or "")
+  local notes = {}
+  if count >= NAME_MAX then
+    notes[#notes + 1] = "The field is full: a name takes " .. NAME_MAX .. " letters at most."
+  end
+  if name:find("[\128-\255]") then
+    notes[#notes + 1] = "The hall of fame takes names in plain letters (A to Z) only:\n" ..
+                        "it cannot take scores under this name."
+  end
+  hge.label_set_string("player_name_note", table.concat(notes, "\n"))
 end
 
 function PlayerScreen_OnFadeIn()
@@ -143,6 +154,11 @@ function PlayerScreen_OnButton(id, down)
   if id == "player_save" then
     hge.control_set_focus("player_name")
     return PlayerScreen_Save()
+  end
+  -- Back (or Escape) keeps a name typed and not saved yet, as Save does; an
+  -- emptied field keeps the player's name.
+  if hge.input_get_string("player_name") ~= (g_user_data.player_name or "") then
+    PlayerScreen_Save()
   end
   local back = hge.pop_prev_screen_id()
   if back ~= "" then hge.fade(back) end
