@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -310,6 +311,26 @@ void GlRenderer::Line(float x1, float y1, float x2, float y2, std::uint32_t colo
   StartBatch(Primitive::kLines, m_white, BLEND_DEFAULT);
   Push(x1, y1, color, 0.0f, 0.0f);
   Push(x2, y2, color, 0.0f, 0.0f);
+  // A line at a whole coordinate lies on a pixel boundary, where GL may put
+  // it on either side. Its ends go to the centre of the pixel a quad edge at
+  // the same place starts on, so a line at x covers column x: an edge line
+  // stays inside what it edges. GL leaves out the end pixel, so the line
+  // runs from its lower end to its higher one along its longer axis: it
+  // covers the pixels a quad from one end to the other would, whichever way
+  // it was given.
+  const auto centre = [](float at, float offset, float scale) {
+    const float pixel = std::ceil(offset + at * scale - 0.5f) + 0.5f;
+    return (pixel - offset) / scale;
+  };
+  Vertex* ends = &m_vertices[m_count - 2];
+  if (m_view.scale > 0.0f) {
+    for (int i = 0; i < 2; ++i) {
+      ends[i].x = centre(ends[i].x, m_view.offsetX, m_view.scale);
+      ends[i].y = centre(ends[i].y, m_view.offsetY, m_view.scale);
+    }
+  }
+  const bool alongX = std::fabs(ends[1].x - ends[0].x) >= std::fabs(ends[1].y - ends[0].y);
+  if (alongX ? ends[1].x < ends[0].x : ends[1].y < ends[0].y) std::swap(ends[0], ends[1]);
   ++m_stats.lines;
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "controls/gui_common_controls_file.h"
 #include "core/debug.h"
+#include "float_to_int.h"
 #include "framework/developer_mode.h"
 #include "hgefont.h"
 #include "lua/lua_table_readers.h"
@@ -73,12 +75,17 @@ void List::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   m_onChangeSelection.LoadFromLua(L, "on_change_selection", true);
   m_back = lua_copy_sprite(L, "back_spr");
   m_font = lua_get_font(L, "font", true);
-  m_selected = static_cast<std::uint32_t>(lua_get_int_field(L, "selected_index", 0));
+  // Below 1 is none (0), as the list functions take it: a negative index
+  // would wrap round to one past every item, and nothing would show.
+  const auto index = [](float value) {
+    const int whole = TruncateToInt(value);
+    return whole < 0 ? 0u : static_cast<std::uint32_t>(whole);
+  };
+  m_selected = index(lua_get_number_field(L, "selected_index", 0.0f));
   // A table that names no top index shows its selected item.
-  constexpr int kNoTop = INT_MIN;
-  const int top = lua_get_int_field(L, "top_index", kNoTop);
-  m_top = top == kNoTop ? 0 : static_cast<std::uint32_t>(top);
-  if (top == kNoTop) ScrollToSelected();
+  const float top = lua_get_number_field(L, "top_index", std::numeric_limits<float>::quiet_NaN());
+  m_top = std::isnan(top) ? 0 : index(top);
+  if (std::isnan(top)) ScrollToSelected();
 }
 
 void List::DumpSpecial(std::string& out) const {
@@ -210,8 +217,16 @@ bool List::MouseLButton(bool down) {
   float mx = 0.0f, my = 0.0f;
   if (hge) hge->Input_GetMousePos(&mx, &my);
   RequireFont(__LINE__);
+  if (down) return false;
+  // The release reaches the list wherever the pointer is: it picks only a
+  // row the list draws under the pointer. Rows stop at the row count and one
+  // more, also where a condensed font would fit more.
+  if (!rect.TestPoint(mx, my)) return false;
   const std::uint32_t row = RowAt(my - rect.y1);
-  if (!down && row != 0 && row <= m_items.size() && row != m_selected) {
+  const std::uint32_t first = m_top == 0 ? 1 : m_top;
+  const std::int64_t drawn = static_cast<std::int64_t>(std::max(GetRowCount(), 0)) + 1;
+  if (row < first || row - first >= drawn) return false;
+  if (row <= m_items.size() && row != m_selected) {
     const std::uint32_t old = m_selected;
     m_selected = row;
     m_onChangeSelection.Call("iiss", static_cast<int>(old), static_cast<int>(row), GetItem(old),
@@ -227,17 +242,16 @@ bool List::MouseWheel(int notches) {
   // it counts the whole ones.
   const std::int64_t rounded = GetRowCount();  // first: it checks the font
   const std::int64_t rows = std::min<std::int64_t>(rounded, WholeRows());
-  if (count <= rows) return false;
   std::int64_t top = m_top;
+  // Up works while the top is past the first item, whatever the count: after
+  // deletions the items above may be all there is to show.
   if (notches > 0 && top > 1) {
     const std::int64_t step = notches < top ? notches : top;
     top -= step;
     if (top == 0) top = 1;
-  } else if (notches < 0 && top + rows <= count) {
-    const std::int64_t n = -static_cast<std::int64_t>(notches);
-    const std::int64_t step = n < top + rows ? n : top;
-    top += step;
-    if (top > count) top = count;
+  } else if (notches < 0 && count > rows && top + rows <= count) {
+    // Notches that outrun the rows step as far as the list goes.
+    top = std::min(top - static_cast<std::int64_t>(notches), count);
   }
   if (top != m_top) SetTop(static_cast<std::uint32_t>(top));
   return false;
@@ -257,14 +271,17 @@ void List::Render() {
 
   const int rowHeight = RowHeight();
   const int rowCount = GetRowCount();
+  const std::size_t firstShown = m_top == 0 ? 0 : m_top - 1;
+  const std::size_t lastRow = static_cast<std::size_t>(std::max(rowCount, 0));
+  std::size_t shown = 0;  // the items drawn
   {
     // One row more than fit, for the row the lower edge cuts; the clip keeps
     // every row inside the rectangle (a row it would hide is not drawn).
     const RowClip clip(hge, left, top, right, bottom);
     const std::uint32_t fontColor = font->GetColor();
-    std::size_t first = m_top == 0 ? 0 : m_top - 1;
-    for (int i = 0; !clip.Empty() && first < m_items.size() && i <= rowCount; ++first, ++i) {
-      const float y = top + static_cast<float>(i) * static_cast<float>(rowHeight);
+    for (std::size_t first = firstShown; !clip.Empty() && first < m_items.size() && shown <= lastRow;
+         ++first, ++shown) {
+      const float y = top + static_cast<float>(shown) * static_cast<float>(rowHeight);
       if (!(y < bottom)) break;
       const std::uint32_t index = static_cast<std::uint32_t>(first + 1);
       font->SetColor(index == m_selected ? m_selectedColor.GetHWColor()
@@ -279,14 +296,12 @@ void List::Render() {
   if (hge) {
     hge->Gfx_RenderLine(rect.x1, rect.y1, rect.x1, rect.y2,
                         m_textColor.GetHWColor());
-    // The mark spans the items in view, as a share of the list's height, so
-    // it never leaves the list: from the first row shown (top index 0 and 1
-    // both show the first item) over the rows that have an item. No items
-    // in view, no mark (its size divides by the count).
+    // The mark spans the items drawn, as a share of the list's height, so it
+    // never leaves the list: from the first row shown (top index 0 and 1
+    // both show the first item) over the rows drawn with an item, whatever
+    // the row count says. No items in view, no mark (its size divides by
+    // the count).
     const std::size_t count = m_items.size();
-    const std::size_t firstShown = std::min<std::size_t>(m_top == 0 ? 0 : m_top - 1, count);
-    const std::size_t shown =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(rowCount, 0)), count - firstShown);
     if (shown > 0) {
       const float height = rect.y2 - rect.y1;
       const float ya = rect.y1 + height * static_cast<float>(firstShown) / static_cast<float>(count);

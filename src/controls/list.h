@@ -1,12 +1,14 @@
 // List (kind "list"): text rows in one font with a selected item, a hovered
 // row, wheel scrolling and a scroll mark on the left edge. Indexes are
 // 1-based; 0 is "none" for the selection and "the first item" for the top.
-// Choosing another item with the mouse calls on_change_selection ("iiss":
-// old index, new index, old text, new text). Rows draw inside the rectangle
-// only (a row cut by its lower edge shows cut, and the wheel scrolls on until
-// the last item shows whole); a selection the program or a script makes
-// scrolls its row into view; the hovered row is the one under the pointer,
-// also after the list scrolls beneath it.
+// Choosing another item with the mouse (letting the button go on a row the
+// list draws under the pointer) calls on_change_selection ("iiss": old index,
+// new index, old text, new text). Rows draw inside the rectangle only (a row
+// cut by its lower edge shows cut, and the wheel scrolls on until the last
+// item shows whole, and up while any item is above the top); the scroll mark
+// spans the rows drawn; a selection the program or a script makes scrolls
+// its row into view; the hovered row is the one under the pointer, also
+// after the list scrolls beneath it.
 #pragma once
 
 #include <cstdint>

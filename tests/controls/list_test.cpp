@@ -38,6 +38,23 @@ class ListTest : public WidgetInputTest {
     list->MouseLButton(true);
     if (release) list->MouseLButton(false);
   }
+  // One frame of the screen's GUI with the pointer at (x, y).
+  void GuiFrame(float x, float y) {
+    engine.SetMousePos(x, y);
+    screen->GetGui()->Update(0.1f);
+    engine.AdvanceFrame(0.1f);
+  }
+  // The left button pressed at one point and let go at another, through the
+  // GUI, which gives the release to the list wherever the pointer is.
+  void PressAndRelease(float px, float py, float rx, float ry) {
+    GuiFrame(px, py);
+    engine.PressKey(HGEK_LBUTTON);
+    GuiFrame(px, py);
+    GuiFrame(rx, ry);
+    engine.ReleaseKey(HGEK_LBUTTON);
+    GuiFrame(rx, ry);
+    GuiFrame(rx, ry);
+  }
   std::string LuaError(const std::string& code) {
     if (luaL_dostring(L, code.c_str()) == 0) return "<none>";
     const std::string text = lua_tostring(L, -1);
@@ -69,28 +86,101 @@ TEST_F(ListTest, ClicksSelectOnReleaseCountingFromTheTopIndex) {
   }
 }
 
+// The GUI gives the release to the list that took the press, wherever the
+// pointer is: only a row drawn under the pointer is picked. The list is
+// x 100 to 300, y 100 to 140, rows of 10 from item 3 (10 items); the press
+// is on item 4.
+TEST_F(ListTest, AReleasePicksOnlyARowDrawnUnderThePointer) {
+  struct Case {
+    float x, y;          // where the button is let go
+    unsigned selected;   // 0: nothing picked, no handler called
+    float proportion;    // of the font: 0.5 sets rows 5 apart (5 drawn)
+  };
+  const Case cases[] = {
+      {150.0f, 115.0f, 4, 1.0f},   // on the row pressed
+      {150.0f, 132.0f, 6, 1.0f},   // another row of the list
+      {299.0f, 139.0f, 6, 1.0f},   // the last pixel inside
+      {150.0f, 145.0f, 0, 1.0f},   // below the list, where item 7 would be
+      {150.0f, 140.0f, 0, 1.0f},   // on its lower edge
+      {150.0f, 175.0f, 0, 1.0f},   // far below
+      {350.0f, 115.0f, 0, 1.0f},   // beside it, right
+      {300.0f, 115.0f, 0, 1.0f},   // on its right edge
+      {50.0f, 125.0f, 0, 1.0f},    // beside it, left
+      {150.0f, 95.0f, 0, 1.0f},    // above it
+      // A condensed font: five rows drawn in the top 25 pixels of 40.
+      {150.0f, 122.0f, 7, 0.5f},   // the fifth row drawn
+      {150.0f, 127.0f, 0, 0.5f},   // below the rows drawn: item 8 is not
+      {150.0f, 138.0f, 0, 0.5f},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    font->SetProportion(c.proportion);
+    Run("sel_log = ''");
+    List* list = Make(10, "top_index = 3", "p" + std::to_string(n++));
+    const float pressY = c.proportion == 1.0f ? 115.0f : 107.0f;  // item 4
+    PressAndRelease(150.0f, pressY, c.x, c.y);
+    const std::string what = "let go at " + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                             ", proportion " + std::to_string(c.proportion);
+    EXPECT_EQ(list->GetSelectedIndex(), c.selected) << what;
+    const std::string call = c.selected == 0 ? ""
+                                             : "0>" + std::to_string(c.selected) + ":>item" +
+                                                   std::to_string(c.selected) + ";";
+    EXPECT_EQ(Global("sel_log"), call) << what;
+  }
+  font->SetProportion(1.0f);
+}
+
+// 4 rows; `deleted` items are erased from the front before the wheel turns.
 TEST_F(ListTest, WheelTable) {
   struct Case {
     int items;
     unsigned top;
     int notches;
     unsigned expected;
+    int deleted;
   };
   const Case cases[] = {
       {10, 1, -1, 2}, {10, 7, -1, 7}, {10, 1, 1, 1},  {10, 5, 1, 4},  {10, 5, 3, 2},
-      {10, 2, 5, 1},  {10, 6, -1, 7}, {10, 3, -9, 6}, {10, 0, -1, 1}, {4, 1, -1, 1},
-      {3, 1, -1, 1},
+      {10, 2, 5, 1},  {10, 6, -1, 7}, {10, 0, -1, 1}, {4, 1, -1, 1},  {3, 1, -1, 1},
+      // Notches that outrun the rows step as far as the list goes (to the
+      // last item, as every step may), also from the top.
+      {10, 3, -9, 10}, {7, 0, -6, 6}, {10, 1, -4, 5}, {10, 5, -5, 10},
       // Notches at the ends of the int range (a negated INT_MIN has no int).
-      {10, 3, INT_MIN, 6}, {10, 5, INT_MAX, 1},
+      {10, 3, INT_MIN, 10}, {10, 5, INT_MAX, 1},
+      // Items deleted under a list scrolled down: up reaches the first item,
+      // however few are left; down stays where it is.
+      {6, 3, 1, 2, 2}, {6, 3, 5, 1, 2}, {6, 5, 1, 4, 4}, {6, 3, -1, 3, 2}, {3, 3, 1, 2, 0},
   };
   int n = 0;
   for (const Case& c : cases) {
     List* list = Make(c.items, "top_index = " + std::to_string(c.top), "w" + std::to_string(n++));
+    for (int i = 0; i < c.deleted; ++i) list->DeleteItem(1);
     list->MouseWheel(c.notches);
-    EXPECT_EQ(list->GetTopIndex(), c.expected)
-        << c.items << " items, top " << c.top << ", " << c.notches << " notches";
+    EXPECT_EQ(list->GetTopIndex(), c.expected) << c.items << " items (" << c.deleted
+                                               << " deleted), top " << c.top << ", "
+                                               << c.notches << " notches";
   }
   EXPECT_EQ(Global("sel_log"), "");
+
+  // Six items scrolled to the third, the first two deleted: the last two
+  // left show, and two notches up bring back the two above them.
+  List* list = Make(6, "top_index = 3", "deleted");
+  list->DeleteItem(1);
+  list->DeleteItem(1);
+  const auto lowestRow = [&] {
+    engine.ClearRecords();
+    list->Render();
+    float y = 0.0f;
+    for (std::size_t i = 1; i < engine.quads.size(); ++i) y = std::max(y, engine.quads[i].v[0].y);
+    return y;
+  };
+  EXPECT_EQ(list->GetItem(list->GetTopIndex()), "item5");
+  EXPECT_FLOAT_EQ(lowestRow(), 110.0f);  // two rows drawn, two empty
+  list->MouseWheel(1);
+  list->MouseWheel(1);
+  EXPECT_EQ(list->GetTopIndex(), 1u);
+  EXPECT_EQ(list->GetItem(1), "item3");
+  EXPECT_FLOAT_EQ(lowestRow(), 130.0f);  // all four
 }
 
 TEST_F(ListTest, RowCountRoundsToTheNearestRowAndRowsAreAtLeastOnePixel) {
@@ -131,6 +221,38 @@ TEST_F(ListTest, ItemsAreBoundChecked) {
   engine.ClearRecords();
   list->Render();  // no items: the edge line only, no mark
   EXPECT_EQ(engine.lines.size(), 1u);
+}
+
+// An index below 1 in the table means none, as in the list functions: never
+// one past every item, which would leave the list empty for good.
+TEST_F(ListTest, NegativeIndexesInTheTableAreNone) {
+  struct Case {
+    std::string keys;
+    unsigned top, selected;
+  };
+  const Case cases[] = {
+      {"top_index = -1, selected_index = -1", 0, 0},
+      {"top_index = -1", 0, 0},
+      {"selected_index = -5", 0, 0},
+      {"top_index = -3e9, selected_index = -3e9", 0, 0},
+      {"top_index = -1, selected_index = 9", 0, 9},  // a named top: no scroll
+      {"top_index = 2.9, selected_index = 1.5", 2, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    List* list = Make(10, c.keys, "n" + std::to_string(n++));
+    EXPECT_EQ(list->GetTopIndex(), c.top) << c.keys;
+    EXPECT_EQ(list->GetSelectedIndex(), c.selected) << c.keys;
+    engine.ClearRecords();
+    list->Render();
+    float lowest = 0.0f;
+    for (std::size_t i = 1; i < engine.quads.size(); ++i)
+      lowest = std::max(lowest, engine.quads[i].v[0].y);
+    EXPECT_FLOAT_EQ(lowest, 130.0f) << c.keys;  // four rows of items
+    list->MouseWheel(-1);
+    EXPECT_EQ(list->GetTopIndex(), c.top + 1) << c.keys;
+  }
+  EXPECT_EQ(Global("sel_log"), "");
 }
 
 TEST_F(ListTest, DrawsRowsWithSelectionHoverAndScrollMark) {
@@ -204,6 +326,25 @@ TEST_F(ListTest, TheScrollMarkStaysInsideTheList) {
     }
     EXPECT_FLOAT_EQ(engine.lines[2].x1, engine.lines[1].x1 + 1.0f) << what;
   }
+
+  // A font of proportion 2 sets rows 20 apart: two rows show, while the row
+  // count (of the font's 10-pixel line) says 4. The mark spans the two rows
+  // in view, and the wheel brings the third item in.
+  font->SetProportion(2.0f);
+  List* tall = Make(3, "", "tall");
+  const auto mark = [&] {
+    engine.ClearRecords();
+    tall->Render();
+    EXPECT_EQ(engine.lines.size(), 3u);
+    return engine.lines.size() == 3 ? std::make_pair(engine.lines[1].y1, engine.lines[1].y2)
+                                    : std::make_pair(0.0f, 0.0f);
+  };
+  EXPECT_EQ(tall->GetRowCount(), 4);
+  EXPECT_EQ(mark(), std::make_pair(100.0f, 100.0f + 40.0f * 2.0f / 3.0f));
+  for (int i = 0; i < 3; ++i) tall->MouseWheel(-1);
+  EXPECT_EQ(tall->GetTopIndex(), 2u);
+  EXPECT_EQ(mark(), std::make_pair(100.0f + 40.0f / 3.0f, 140.0f));
+  font->SetProportion(1.0f);
 }
 
 // Rows draw inside the list's rectangle only, moved by the drawing offset:
@@ -413,7 +554,7 @@ TEST_F(ListTest, TheHoverFollowsThePointerWhenTheListScrolls) {
     int hovered;
   };
   // From top 0 a notch down gives top 1: the same rows.
-  for (const Step& step : {Step{-1, 1, 2}, Step{-2, 3, 4}, Step{1, 2, 3}, Step{-9, 4, 5}}) {
+  for (const Step& step : {Step{-1, 1, 2}, Step{-2, 3, 4}, Step{1, 2, 3}, Step{-2, 4, 5}}) {
     list->MouseWheel(step.notches);
     EXPECT_EQ(list->GetTopIndex(), step.top) << step.notches;
     EXPECT_EQ(list->GetHoveredRow(), step.hovered) << step.notches;

@@ -206,6 +206,19 @@ TEST_F(FakeEngineBasics, ClippedDrawingIsRecordedAsItShows) {
   ASSERT_EQ(engine.lines.size(), 1u);
   EXPECT_FLOAT_EQ(engine.lines[0].x1, 10.0f);
   EXPECT_FLOAT_EQ(engine.lines[0].x2, 110.0f);
+  // A line at x covers column x: along the left and upper edges it is
+  // inside, along the right and lower edges (past the last column and row)
+  // outside, as the engine draws it.
+  engine.Gfx_RenderLine(10, 0, 10, 100, 0xFF00FF00, 0.5f);
+  engine.Gfx_RenderLine(0, 20, 200, 20, 0xFF00FF00, 0.5f);
+  engine.Gfx_RenderLine(110, 0, 110, 100, 0xFF00FF00, 0.5f);
+  engine.Gfx_RenderLine(0, 60, 200, 60, 0xFF00FF00, 0.5f);
+  ASSERT_EQ(engine.lines.size(), 3u);
+  EXPECT_FLOAT_EQ(engine.lines[1].x1, 10.0f);
+  EXPECT_FLOAT_EQ(engine.lines[1].y1, 20.0f);
+  EXPECT_FLOAT_EQ(engine.lines[1].y2, 60.0f);
+  EXPECT_FLOAT_EQ(engine.lines[2].y1, 20.0f);
+  engine.lines.resize(1);
 
   engine.Gfx_SetClipping();
   engine.Gfx_RenderQuad(&outside);

@@ -176,6 +176,40 @@ TEST_F(RendererTest, LinesAreOnePixelWide) {
   s_engine->Gfx_EndScene();
 }
 
+// A line at a whole coordinate covers the column (or row) of that number,
+// from its start up to its end, as a quad from there would: not the one
+// before, whichever way it runs.
+TEST_F(RendererTest, LinesAtWholeCoordinatesCoverTheirOwnColumnsAndRows) {
+  struct Case {
+    float x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {300, 200, 300, 240},  // down
+      {300, 240, 300, 200},  // up
+      {300, 200, 340, 200},  // right
+      {340, 200, 300, 200},  // left
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(s_engine->Gfx_BeginScene());
+    s_engine->Gfx_Clear(0);
+    s_engine->Gfx_RenderLine(c.x1, c.y1, c.x2, c.y2, 0xFFFFFFFF);
+    const std::vector<std::uint32_t> p = s_engine->Gfx_ReadPixels(298, 198, 44, 44);
+    s_engine->Gfx_EndScene();
+    ASSERT_EQ(p.size(), 44u * 44u);
+    const bool vertical = c.x1 == c.x2;
+    for (int y = 198; y < 242; ++y) {
+      for (int x = 298; x < 342; ++x) {
+        const int along = vertical ? y : x, across = vertical ? x : y;
+        const int from = vertical ? 200 : 300;
+        const bool on = across == (vertical ? 300 : 200) && along >= from && along < from + 40;
+        const std::uint32_t got = p[(y - 198) * 44 + (x - 298)] & 0xFFFFFF;
+        EXPECT_EQ(got, on ? 0xFFFFFFu : 0u) << x << ", " << y << " in the line from " << c.x1
+                                            << ", " << c.y1;
+      }
+    }
+  }
+}
+
 TEST_F(RendererTest, TexelsUploadAfterUnlock) {
   const HTEXTURE tex = s_engine->Texture_Create(2, 1);
   std::uint32_t* p = s_engine->Texture_Lock(tex, false);

@@ -105,6 +105,39 @@ TEST(DemoPlayer, ANamePickedFromTheListIsKeptByBack) {
   EXPECT_NE(save.find("[\"player_name\"] = \"Mila\""), std::string::npos) << save;
 }
 
+// A press on a name picks it only when the button is let go on it: let go
+// below the list or beside it, nothing is picked, though the row at the
+// pointer's height holds a name the list does not draw there (Fina below,
+// Dirk beside). A press and release on a name still picks it.
+TEST(DemoPlayer, ANameIsPickedOnlyWhereThePlayerLetsGoOnIt) {
+  GameRun game;
+  WriteFile(game.UserFolder() + "save.tbl",
+            "g_user_data = { intro_seen = true, player_name = \"Anna\", player_names = {"
+            " \"Anna\", \"Bert\", \"Cora\", \"Dirk\", \"Emil\", \"Fina\", \"Gust\" } }\n");
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", R"(
+local test_on_select = PlayerScreen_OnSelect
+function PlayerScreen_OnSelect(old_index, new_index, old_name, new_name)
+  local file = io.open(hge.get_path_to_user_data() .. "picked", "ab")
+  file:write(new_name, "\n")
+  file:close()
+  test_on_select(old_index, new_index, old_name, new_name)
+end
+)");
+  // The Player button; the list is x 392 to 632, y 310 to 420, rows 22 high.
+  const std::string input = game.Home() + "/input.txt";
+  WriteFile(input,
+            "90 click left 512 380\n"
+            "112 move 500 320\n114 press left 500 320\n116 move 500 430\n"
+            "118 release left 500 430\n"  // Anna, let go 10 px below the list
+            "121 move 500 342\n123 press left 500 342\n125 move 700 386\n"
+            "127 release left 700 386\n"  // Bert, let go beside the list
+            "130 click left 500 364\n");  // Cora
+  ASSERT_EQ(game.Run(140, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(game.UserFolder() + "picked"), "Cora\n");
+  const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  EXPECT_NE(save.find("[\"player_name\"] = \"Cora\""), std::string::npos) << save;
+}
+
 // The page tells when the hall of fame cannot take the name (letters beyond
 // A to Z), and says nothing for a plain one.
 TEST(DemoPlayer, ANameTheHallOfFameCannotTakeIsToldOnThePage) {

@@ -741,8 +741,11 @@ void FakeEngine::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
     // The part of the line inside the rectangle, by its parameter t in 0..1.
     const float dx = x2 - x1, dy = y2 - y1;
     float t0 = 0.0f, t1 = 1.0f;
-    const auto inside = [&](float p, float q) {
-      if (p == 0.0f) return q >= 0.0f;
+    // A line along an edge is inside on the near edges only: a line at x
+    // covers column x, and the right and lower edges are past the last
+    // column and row inside.
+    const auto inside = [&](float p, float q, bool farEdge = false) {
+      if (p == 0.0f) return farEdge ? q > 0.0f : q >= 0.0f;
       const float t = q / p;
       if (p < 0.0f) t0 = std::max(t0, t);
       else t1 = std::min(t1, t);
@@ -751,8 +754,8 @@ void FakeEngine::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
     const float left = static_cast<float>(m_clip.x), top = static_cast<float>(m_clip.y);
     const float right = left + static_cast<float>(m_clip.w);
     const float bottom = top + static_cast<float>(m_clip.h);
-    if (m_clip.w <= 0 || m_clip.h <= 0 || !inside(-dx, x1 - left) || !inside(dx, right - x1) ||
-        !inside(-dy, y1 - top) || !inside(dy, bottom - y1))
+    if (m_clip.w <= 0 || m_clip.h <= 0 || !inside(-dx, x1 - left) ||
+        !inside(dx, right - x1, true) || !inside(-dy, y1 - top) || !inside(dy, bottom - y1, true))
       return;
     const float ax = x1 + t0 * dx, ay = y1 + t0 * dy;
     x2 = x1 + t1 * dx;

@@ -15,7 +15,9 @@
 // Quads and lines are recorded as they reach the screen: under a clipping
 // rectangle (Gfx_SetClipping, until the next call or scene) an axis-aligned
 // quad is cut to it (texture coordinates with it, colours kept), a line is
-// cut to it, and one with nothing inside is not recorded; any other quad is
+// cut to it (one along its right or lower edge is outside: a line at x
+// covers column x, as the engine draws it), and one with nothing inside is
+// not recorded; any other quad is
 // recorded whole when its bounds meet the rectangle. Coordinates are taken
 // as given: the fake applies no Gfx_SetTransform.
 //
