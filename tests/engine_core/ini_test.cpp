@@ -264,8 +264,8 @@ TEST(EngineIni, AReplacementThatGivesNoSettingsLeavesTheKeptOnesInForce) {
       EXPECT_EQ(file.hge.Ini_GetString("game", "version", ""), "1");
     }
     EXPECT_EQ(file.LogText(), "Ini file " + file.IniPath() + " replaced by " + c.why +
-                                  ": the settings in force stay, and the next set writes them "
-                                  "back\n");
+                                  ": the settings in force stay, and are written back at the "
+                                  "next set or the close\n");
     file.hge.Ini_SetInt("settings", "stream_volume", 40);
     EXPECT_EQ(file.IniText(),
               "[game]\nversion=1\n[settings]\neffect_volume=23\nstream_volume=40\n");

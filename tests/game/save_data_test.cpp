@@ -187,7 +187,8 @@ TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
       {"a key of 2 MiB over a million numbers, too big to write back",
        LongKeySave(2 << 20, ((4 << 20) - (2 << 20) - 200) / 2, "1,"),
        [](const std::string& path) {
-         return path + ": can't be written back: larger than 4194304 bytes";
+         return path + ": can't be written back with room to add to it: larger than 4128768 "
+                       "bytes";
        }},
   };
   for (const auto& c : cases) {
