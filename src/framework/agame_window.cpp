@@ -77,7 +77,10 @@ std::string WhyDamagedSettings(const HGE::IniFind& find, const ConfigNeeds& need
   if (needs.version.empty()) return "";
   std::string version;
   if (!find("game", "version", &version) || version.empty()) return "no version in section [game]";
-  if (version != needs.version && !IsPlainVersion(version)) return "its version is no plain text";
+  // Another version's config is an older one, replaced whole at the version
+  // check: what it lacks says nothing.
+  if (version != needs.version)
+    return IsPlainVersion(version) ? "" : "its version is no plain text";
   for (const auto& [section, key] : needs.keys) {
     std::string value;
     if (!find(section.c_str(), key.c_str(), &value) || value.empty())

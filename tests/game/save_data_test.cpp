@@ -383,9 +383,9 @@ std::vector<std::string> SaveNotices(const std::string& folder) {
 
 }  // namespace
 
-// The player is told once, in the game, that the save could not be read, or
-// was made by another version (whose saves start-up moved aside), and where
-// it is kept: a page after the splash, shown again after a crash until the
+// The player is told once, in the game, that the save could not be read (and
+// why), or was made by another version (whose saves start-up moved aside),
+// and where it is kept: a page after the splash, shown again after a crash until the
 // player has read it (OK, or Escape), then never again; the player goes on
 // as a new one.
 TEST(SaveData, ASaveKeptAsideIsToldInTheGameUntilThePlayerHasReadIt) {
@@ -401,7 +401,8 @@ TEST(SaveData, ASaveKeptAsideIsToldInTheGameUntilThePlayerHasReadIt) {
     std::string logged;  // by the first script, with the path, at the first start
   } cases[] = {
       {"damaged", damagedSave, "", "100 key Escape\n", "save.tbl.damaged",
-       "Your saved game could not be read, so the game starts anew.",
+       "Your saved game could not be read, so the game starts anew.\n\n"
+       "(line 2: unexpected symbol near '<eof>')",
        "the damaged save is kept as "},
       {"another version", progress, "[game]\nversion = \"0\"\n", "100 click left 512 540\n",
        "save.tbl.old",
