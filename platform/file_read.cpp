@@ -18,7 +18,7 @@ FileRead Failed(FileRead result, const std::string& reason, std::string* bytes,
 
 }  // namespace
 
-FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* bytes,
+FileRead ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string* bytes,
                        std::string* why) {
   bytes->clear();
   why->clear();

@@ -14,5 +14,5 @@ enum class FileRead { kRead, kMissing, kTooLarge, kFailed };
 // Otherwise *why says why: the system's reason ("Permission denied",
 // "Input/output error", "Is a directory") for kMissing and kFailed, "larger
 // than N bytes" for kTooLarge; *bytes is then empty.
-FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* bytes,
+FileRead ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string* bytes,
                        std::string* why);

@@ -17,7 +17,7 @@ bool Stat(const std::string& path, struct stat* info) {
 // The file's bytes; false and why when it is too large to be settings or
 // cannot be read. It may grow while it is read.
 bool ReadSettingsFile(const std::string& path, std::string* text, std::string* why) {
-  return ReadWholeFile(path, kMaxIniFileBytes, text, why) == FileRead::kRead;
+  return ReadBoundedFile(path, kMaxIniFileBytes, text, why) == FileRead::kRead;
 }
 
 // A name for the log that stays on its line.

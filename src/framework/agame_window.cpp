@@ -105,7 +105,7 @@ std::string AGameWindow::WhyDamagedConfig(HGE* hge, const std::string& userConfi
   const ConfigNeeds needs = ReadConfigNeeds(hge);
   if (needs.version.empty()) return "";
   std::string bytes, why;
-  switch (ReadWholeFile(userConfig, kMaxIniFileBytes, &bytes, &why)) {
+  switch (ReadBoundedFile(userConfig, kMaxIniFileBytes, &bytes, &why)) {
     case FileRead::kRead:
     case FileRead::kMissing:
       break;

@@ -265,7 +265,7 @@ bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason
                       const UserDataFileLimits& limits, bool* missing) {
   if (missing) *missing = false;
   std::string bytes, why;
-  switch (ReadWholeFile(path, limits.maxBytes, &bytes, &why)) {
+  switch (ReadBoundedFile(path, limits.maxBytes, &bytes, &why)) {
     case FileRead::kRead:
       break;
     case FileRead::kMissing:
