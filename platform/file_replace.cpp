@@ -41,9 +41,12 @@ bool ReplaceFileContents(const std::string& path, const void* data, std::size_t 
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(reason, temp, errno);
   bool ok = WriteAll(fd, static_cast<const char*>(data), size);
-  // A file the player or the system made private stays so.
+  // A file the player or the system made private stays so; but a mode that
+  // keeps the owner from reading or writing it is not carried over: the
+  // program must read and write again what it writes.
   struct stat old;
-  if (ok && stat(path.c_str(), &old) == 0) ok = fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok && stat(path.c_str(), &old) == 0)
+    ok = fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
   ok = ok && fsync(fd) == 0;
   int error = errno;
   if (close(fd) != 0 && ok) {

@@ -1,9 +1,9 @@
 // Replaces a file's contents so that a crash or a power cut at any moment
 // leaves either the old complete file or the new complete one: the bytes go
 // to a temporary file beside it (path + ".tmp"), reach the disk, take the old
-// file's permissions and then its name, and the folder's new entry reaches
-// the disk too. The program's saves, its settings and the scripts' files all
-// go through here.
+// file's permissions (the owner's read and write always added) and then its
+// name, and the folder's new entry reaches the disk too. The program's
+// saves, its settings and the scripts' files all go through here.
 #pragma once
 
 #include <cstddef>

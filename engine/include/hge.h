@@ -10,7 +10,9 @@
 // handles as harmless no-ops.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,23 @@ class HGE {
   // Writes the kept ini file whole to its place again (its folder made anew
   // after it went); false when it could not be written (logged).
   virtual bool Ini_WriteFile() = 0;
+  // Extras of this engine core. The ini file HGE_INIFILE names becomes the
+  // text given (the settings in force from now on, as a new copy of a
+  // configuration is), which is written to its place; false (logged) when
+  // the disk took no write, the text in force for the run all the same.
+  virtual bool Ini_ReplaceFile(const char* text, std::size_t size) {
+    (void)text;
+    (void)size;
+    return false;
+  }
+  // Why an ini text gives no settings ("" when it does), from the keys it
+  // finds: set for the file HGE_INIFILE names, it calls a file put in its
+  // place during the run damaged as a start would, so that the settings in
+  // force stay (and are written back at the shutdown); settings in force
+  // that it calls damaged give way to any file put in their place.
+  using IniFind = std::function<bool(const char* section, const char* name, std::string* value)>;
+  using IniCheck = std::function<std::string(const IniFind& find)>;
+  virtual void Ini_SetCheck(IniCheck check) { (void)check; }
 
   virtual void Random_Seed(int seed = 0) = 0;
   // Both ends included.

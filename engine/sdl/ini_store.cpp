@@ -1,14 +1,10 @@
 #include "sdl/ini_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
+#include "file_read.h"
 #include "file_replace.h"
 
 namespace engine {
@@ -18,36 +14,10 @@ bool Stat(const std::string& path, struct stat* info) {
   return stat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
 }
 
-// The file's bytes (info is its stat); false and why when it is too large to
-// be settings or cannot be read. It may grow while it is read.
-bool ReadSettingsFile(const std::string& path, const struct stat& info, std::string* text,
-                      std::string* why) {
-  const std::string tooLarge = "larger than " + std::to_string(kMaxIniFileBytes) + " bytes";
-  if (static_cast<std::uintmax_t>(info.st_size) > kMaxIniFileBytes) {
-    *why = tooLarge;
-    return false;
-  }
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  text->clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) *why = std::strerror(errno);
-    if (got <= 0) break;
-    text->append(buffer, static_cast<std::size_t>(got));
-    if (text->size() > kMaxIniFileBytes) {
-      *why = tooLarge;
-      break;
-    }
-  }
-  close(fd);
-  if (!why->empty()) text->clear();
-  return why->empty();
+// The file's bytes; false and why when it is too large to be settings or
+// cannot be read. It may grow while it is read.
+bool ReadSettingsFile(const std::string& path, std::string* text, std::string* why) {
+  return ReadBoundedFile(path, kMaxIniFileBytes, text, why) == FileRead::kRead;
 }
 
 // A name for the log that stays on its line.
@@ -97,24 +67,29 @@ IniStore::Kept* IniStore::Document(const std::string& path) {
     return kept;
   std::string text;
   std::string why;
-  const bool readable = ReadSettingsFile(path, info, &text, &why);
+  const bool readable = ReadSettingsFile(path, &text, &why);
   IniDocument replacement(text);
   // An empty file is what a cut or failed write leaves (a start calls such a
   // config damaged too), and a file with none of the kept keys (random
-  // bytes, another program's ini) is no edit of the settings: neither is
-  // taken, so that the settings are not lost at the next set.
+  // bytes, another program's ini) is no edit of the settings, nor is one its
+  // check calls damaged: none is taken, so that the settings are not lost.
+  // Kept settings that are damaged themselves keep nothing worth keeping.
   std::string refusal;
-  if (kept && !readable)
-    refusal = "a file that is not read (" + why + ")";
-  else if (kept && text.empty())
-    refusal = "an empty file";
-  else if (kept && replacement.HasNoneOfTheKeysOf(kept->document))
-    refusal = "a file with none of its keys";
+  if (kept && Damage(path, kept->document).empty()) {
+    if (!readable)
+      refusal = "a file that is not read (" + why + ")";
+    else if (text.empty())
+      refusal = "an empty file";
+    else if (replacement.HasNoneOfTheKeysOf(kept->document))
+      refusal = "a file with none of its keys";
+    else if (const std::string damage = Damage(path, replacement); !damage.empty())
+      refusal = "a damaged file (" + damage + ")";
+  }
   if (!refusal.empty()) {
     kept->refused = true;
     kept->refusedIdentity = identity;
     m_log("Ini file " + path + " replaced by " + refusal +
-          ": the settings in force stay, and the next set writes them back");
+          ": the settings in force stay, and are written back at the next set or the close");
     return kept;
   }
   Kept& fresh = m_files[path];
@@ -164,10 +139,43 @@ bool IniStore::Write(const std::string& path) {
   return WriteKept(path, *kept, kept->document.Text());
 }
 
-bool IniStore::WriteKept(const std::string& path, Kept& kept, const std::string& text) {
+bool IniStore::Replace(const std::string& path, const std::string& text, std::string* why) {
+  Kept& kept = m_files[path];
+  kept.document = IniDocument(text);
+  kept.fromDisk = false;
+  kept.refused = false;
+  return WriteKept(path, kept, text, why);
+}
+
+void IniStore::SetCheck(const std::string& path, Check check) {
+  if (check)
+    m_checks[path] = std::move(check);
+  else
+    m_checks.erase(path);
+}
+
+std::string IniStore::Damage(const std::string& path, const IniDocument& document) const {
+  const auto check = m_checks.find(path);
+  if (check == m_checks.end()) return "";
+  return check->second([&](const char* section, const char* key, std::string* value) {
+    return document.Find(section, key, value);
+  });
+}
+
+void IniStore::WriteBackRefused() {
+  for (auto& [path, kept] : m_files) {
+    struct stat info;
+    if (kept.refused && Stat(path, &info) && IdentityOf(info) == kept.refusedIdentity)
+      WriteKept(path, kept, kept.document.Text());
+  }
+}
+
+bool IniStore::WriteKept(const std::string& path, Kept& kept, const std::string& text,
+                         std::string* why) {
   std::string reason;
   if (!ReplaceFileContents(path, text.data(), text.size(), &reason)) {
     m_log("Can't write ini file " + path + " (" + reason + ")");
+    if (why) *why = reason;
     return false;
   }
   // The file written is the one kept: the next read needs no new reading.
@@ -175,6 +183,7 @@ bool IniStore::WriteKept(const std::string& path, Kept& kept, const std::string&
   if (Stat(path, &info)) {
     kept.fromDisk = true;
     kept.identity = IdentityOf(info);
+    kept.refused = false;
   }
   return true;
 }

@@ -6,8 +6,10 @@
 // kMaxIniFileBytes is no settings file: it is not read, and no set makes one.
 // A replacement that gives no settings (one that cannot be read, is too
 // large, is empty, as a cut or failed write leaves it, or has none of the
-// kept keys) is logged once and changes nothing: what is kept stays in
-// force, and the next write puts it back whole.
+// kept keys, or that the file's check calls damaged) is logged once and
+// changes nothing: what is kept stays in force, and the next write, or the
+// write-back at the engine's shutdown, puts it back whole. A kept document
+// that its check calls damaged protects nothing: any replacement is read.
 #pragma once
 
 #include <sys/stat.h>
@@ -26,6 +28,10 @@ class IniStore {
   // A file that is not on the disk may lie in a pack.
   using PackReader = std::function<bool(const std::string& path, std::string* text)>;
   using Log = std::function<void(const std::string& line)>;
+  // Why a document gives no settings ("" when it does); it looks keys up
+  // through the function it is given.
+  using Lookup = std::function<bool(const char* section, const char* key, std::string* value)>;
+  using Check = std::function<std::string(const Lookup& find)>;
 
   IniStore(PackReader readPack, Log log);
 
@@ -41,6 +47,13 @@ class IniStore {
   // Writes the kept file whole again; false (logged) when it failed or
   // nothing is kept for path.
   bool Write(const std::string& path);
+  // Keeps text as the file at path (the settings in force from now on) and
+  // writes it; false (logged, and why in *why) when the disk took no write.
+  bool Replace(const std::string& path, const std::string& text, std::string* why = nullptr);
+  // The check of the file at path (an empty one: none).
+  void SetCheck(const std::string& path, Check check);
+  // Writes back each kept file whose place holds a refused replacement.
+  void WriteBackRefused();
 
  private:
   // Which file on the disk a document was read from.
@@ -68,11 +81,15 @@ class IniStore {
   // has it and nothing is kept.
   Kept* Document(const std::string& path);
   // Writes text, the kept document's, as the file.
-  bool WriteKept(const std::string& path, Kept& kept, const std::string& text);
+  bool WriteKept(const std::string& path, Kept& kept, const std::string& text,
+                 std::string* why = nullptr);
+  // Why the file at path's check calls the document damaged; "" when it does not.
+  std::string Damage(const std::string& path, const IniDocument& document) const;
 
   PackReader m_readPack;
   Log m_log;
   std::map<std::string, Kept> m_files;
+  std::map<std::string, Check> m_checks;
 };
 
 }  // namespace engine

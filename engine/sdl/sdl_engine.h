@@ -103,6 +103,8 @@ class SdlEngine : public HGE {
   float Ini_GetFloat(const char* section, const char* name, float def_val) override;
   void Ini_SetString(const char* section, const char* name, const char* value) override;
   bool Ini_WriteFile() override;
+  bool Ini_ReplaceFile(const char* text, std::size_t size) override;
+  void Ini_SetCheck(IniCheck check) override;
   std::string Ini_GetString(const char* section, const char* name,
                             const char* def_val) override;
 

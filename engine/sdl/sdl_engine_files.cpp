@@ -77,6 +77,30 @@ bool SdlEngine::Ini_WriteFile() {
   return !path.empty() && m_ini.Write(path);
 }
 
+// Why the disk took no write is left in System_GetErrorMessage.
+bool SdlEngine::Ini_ReplaceFile(const char* text, std::size_t size) {
+  const std::string path = IniPath();
+  if (path.empty()) return false;
+  std::string why;
+  if (m_ini.Replace(path, std::string(text ? text : "", text ? size : 0), &why)) return true;
+  m_error = why;
+  return false;
+}
+
+void SdlEngine::Ini_SetCheck(IniCheck check) {
+  const std::string path = IniPath();
+  if (path.empty()) return;
+  if (!check) {
+    m_ini.SetCheck(path, nullptr);
+    return;
+  }
+  m_ini.SetCheck(path, [check = std::move(check)](const IniStore::Lookup& find) {
+    return check([&](const char* section, const char* key, std::string* value) {
+      return find(section, key, value);
+    });
+  });
+}
+
 void SdlEngine::Ini_SetInt(const char* section, const char* name, int value) {
   Ini_SetString(section, name, std::to_string(value).c_str());
 }

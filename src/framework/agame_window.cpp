@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/program_services.h"
 #include "framework/fade_overlay.h"
 #include "framework/window_console.h"
+#include "file_read.h"
 #include "ini_line.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
@@ -48,34 +52,97 @@ bool IsPlainVersion(const std::string& version) {
                      [](char c) { return c >= 0x20 && c <= 0x7e && c != '"'; });
 }
 
-// Why the working copy is damaged (its version cannot be read, it is too
-// big to be a config) while the initial one names a version; "" when it is
-// not. A version that differs but reads as a version is an older config.
-std::string WhyDamagedConfig(HGE* hge, const std::string& userConfig) {
+// What the initial configuration says a working copy must have.
+struct ConfigNeeds {
+  std::string version;
+  // The required keys the initial one gives.
+  std::vector<std::pair<std::string, std::string>> keys;
+};
+
+ConfigNeeds ReadConfigNeeds(HGE* hge) {
+  const std::string current = hge->System_GetState(HGE_INIFILE);
   hge->System_SetState(HGE_INIFILE, AGameWindow::kInitialConfig);
-  const std::string initial = hge->Ini_GetString("game", "version", "");
-  hge->System_SetState(HGE_INIFILE, userConfig.c_str());
-  if (initial.empty()) return "";
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(userConfig, ec);
-  if (!ec && size > kMaxIniFileBytes)
-    return "larger than " + std::to_string(kMaxIniFileBytes) + " bytes";
-  const std::string version = hge->Ini_GetString("game", "version", "");
-  if (version.empty()) return "no version in section [game]";
-  if (version != initial && !IsPlainVersion(version)) return "its version is no plain text";
+  ConfigNeeds needs;
+  needs.version = hge->Ini_GetString("game", "version", "");
+  for (const auto& required : AGameWindow::kRequiredSettings)
+    if (!hge->Ini_GetString(required[0], required[1], "").empty())
+      needs.keys.emplace_back(required[0], required[1]);
+  hge->System_SetState(HGE_INIFILE, current.c_str());
+  return needs;
+}
+
+// Why a config that gives these keys is damaged; "" when it is not, or when
+// the initial one names no version to judge it by.
+std::string WhyDamagedSettings(const HGE::IniFind& find, const ConfigNeeds& needs) {
+  if (needs.version.empty()) return "";
+  std::string version;
+  if (!find("game", "version", &version) || version.empty()) return "no version in section [game]";
+  // Another version's config is an older one, replaced whole at the version
+  // check: what it lacks says nothing.
+  if (version != needs.version)
+    return IsPlainVersion(version) ? "" : "its version is no plain text";
+  for (const auto& [section, key] : needs.keys) {
+    std::string value;
+    if (!find(section.c_str(), key.c_str(), &value) || value.empty())
+      return "no key \"" + key + "\" in section [" + section + "]";
+  }
   return "";
+}
+
+// A save set aside (it could not be read) stands for the player's save: its
+// place empty says nothing of a new player.
+bool SaveKeptAside(const std::string& folder) {
+  return PathExists(folder + "save.tbl.damaged");
 }
 
 }  // namespace
 
-void AGameWindow::WriteWorkingConfig(const std::string& folder) {
+const char* const AGameWindow::kRequiredSettings[2][2] = {
+    {"splash_screens", "lua_table_name"},
+    {"splash_screens", "first_screen_id_after_splash_screen"}};
+
+std::string AGameWindow::WhyDamagedConfig(HGE* hge, const std::string& userConfig) {
+  const ConfigNeeds needs = ReadConfigNeeds(hge);
+  if (needs.version.empty()) return "";
+  std::string bytes, why;
+  switch (ReadBoundedFile(userConfig, kMaxIniFileBytes, &bytes, &why)) {
+    case FileRead::kRead:
+    case FileRead::kMissing:
+      break;
+    case FileRead::kTooLarge:
+      return why;
+    case FileRead::kFailed:
+      return "can't be read: " + why;
+  }
+  const std::string current = hge->System_GetState(HGE_INIFILE);
+  hge->System_SetState(HGE_INIFILE, userConfig.c_str());
+  const std::string damage = WhyDamagedSettings(
+      [hge](const char* section, const char* key, std::string* value) {
+        *value = hge->Ini_GetString(section, key, "");
+        return true;
+      },
+      needs);
+  hge->System_SetState(HGE_INIFILE, current.c_str());
+  return damage;
+}
+
+bool AGameWindow::WriteWorkingConfig(const std::string& folder, std::string* why) {
   HGE* hge = g_engine_first;
   std::uint32_t size = 0;
   void* data = hge->Resource_Load(kInitialConfig, &size);
   if (!data) throw crush_exception(kAGameWindowFile, __LINE__, "Can't find config.ini file.");
-  std::vector<char> bytes(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+  const std::string text(static_cast<const char*>(data), size);
   hge->Resource_Free(data);
-  SaveDataToFile(bytes.data(), bytes.size(), (folder + "config.ini").c_str());
+  // Through the engine, which keeps it as the settings in force: also when
+  // the disk takes no write (a read-only or full one), the game plays on
+  // with them.
+  const std::string config = folder + "config.ini";
+  const std::string current = hge->System_GetState(HGE_INIFILE);
+  hge->System_SetState(HGE_INIFILE, config.c_str());
+  const bool written = hge->Ini_ReplaceFile(text.data(), text.size());
+  if (!written && why) *why = config + ": " + hge->System_GetErrorMessage();
+  hge->System_SetState(HGE_INIFILE, current.c_str());
+  return written;
 }
 
 AGameWindow::AGameWindow(HGE* engine, const std::string& id) : Object(id) {
@@ -156,16 +223,32 @@ std::string AGameWindow::ReadInitialSettings(HGE* hge, const std::string& title)
 }
 
 void AGameWindow::OpenUserFolder(HGE* hge, const std::string& title) {
-  g_user_folder = GetUserDataPath(title, true);
+  // A folder that cannot be made (a read-only disk, a file in its place)
+  // stops nothing: the game plays from the initial config, and each save
+  // that fails is told.
+  std::string unmade;
+  try {
+    g_user_folder = GetUserDataPath(title, true);
+  } catch (const crush_exception& e) {
+    unmade = e.message();
+    g_user_folder = GetUserDataPath(title, false);
+  }
   hge->System_SetState(HGE_LOGFILE, (g_user_folder + "game.log").c_str());
-  hge->System_SetState(HGE_INIFILE, (g_user_folder + "config.ini").c_str());
+  if (!unmade.empty()) hge->System_Log("%s: the game plays without it", unmade.c_str());
+  const std::string config = g_user_folder + "config.ini";
+  hge->System_SetState(HGE_INIFILE, config.c_str());
   hge->System_SetState(HGE_USERFOLDER, g_user_folder.c_str());
 
-  // A missing save table resets the configuration too. A damaged one is
-  // replaced before anything reads it, and the saves stay: it says nothing
-  // about their version.
-  const std::string config = g_user_folder + "config.ini";
-  if (!PathExists(config) || !PathExists(g_user_folder + "save.tbl")) {
+  // A config another program puts in place of this one during the run is
+  // judged as this start judges it.
+  const ConfigNeeds needs = ReadConfigNeeds(hge);
+  hge->Ini_SetCheck([needs](const HGE::IniFind& find) { return WhyDamagedSettings(find, needs); });
+
+  // A missing save table resets the configuration too, unless the save was
+  // set aside. A damaged one is replaced before anything reads it, and the
+  // saves stay: it says nothing about their version.
+  if (!PathExists(config) ||
+      (!PathExists(g_user_folder + "save.tbl") && !SaveKeptAside(g_user_folder))) {
     WriteWorkingConfig(g_user_folder);
   } else if (const std::string why = WhyDamagedConfig(hge, config); !why.empty()) {
     hge->System_Log("%s is damaged (%s): replaced by the initial one, the saves are kept",
@@ -205,7 +288,12 @@ void AGameWindow::ConfigureEngine(HGE* hge, const std::string& caption) {
 
 void AGameWindow::CopyOldSaveFolder(const std::string& oldFolder, const std::string& title) {
   if (oldFolder.empty()) return;
-  const std::string target = GetUserDataPath(title, true);
+  std::string target;
+  try {
+    target = GetUserDataPath(title, true);
+  } catch (const crush_exception&) {
+    return;  // no folder to copy into: start-up tells why
+  }
   const std::string source = GetUserDataPath(oldFolder, false);
   if (source == target) return;
   std::error_code ec;

@@ -24,6 +24,10 @@ class AGameWindow : public Object {
 
   // The initial configuration, read through the engine (a pack may hold it).
   static const char* const kInitialConfig;
+  // The keys of the configuration that start-up cannot do without
+  // (section, key): a working copy without one the initial one gives is
+  // damaged.
+  static const char* const kRequiredSettings[2][2];
   // The most time one frame hands the game: after a stall (a busy machine, a
   // stopped process) the game goes on from where it was instead of leaping
   // ahead by the whole pause, as time lines and countdowns would.
@@ -153,10 +157,16 @@ class AGameWindow : public Object {
   static void ClearScreenState();
 
  protected:
-  // Writes the initial configuration over the user's copy in folder, whole
-  // or not at all; throws "Can't find config.ini file." when the initial one
-  // cannot be read, else the write's own error.
-  static void WriteWorkingConfig(const std::string& folder);
+  // Makes the initial configuration the user's copy in folder: the settings
+  // in force from now on, written over the file whole or not at all (a
+  // failed write is logged, and *why says why when given). Throws "Can't
+  // find config.ini file." when the initial one cannot be read.
+  static bool WriteWorkingConfig(const std::string& folder, std::string* why = nullptr);
+  // Why the user's configuration is damaged, as start-up judges it: it
+  // cannot be read, is larger than an ini file may be, has no version or one
+  // that is no plain text, or lacks a key that start-up needs and the
+  // initial one gives. "" when it is not.
+  static std::string WhyDamagedConfig(HGE* hge, const std::string& userConfig);
 
   hgeGUI m_consoleGui;
   IWindowConsole* m_console = nullptr;

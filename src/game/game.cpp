@@ -168,6 +168,17 @@ void Game::ResetConfigOnVersionChange() {
   m_hge->System_SetState(HGE_INIFILE, kInitialConfig);
   const std::string version = m_hge->Ini_GetString("game", "version", "");
   m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
+  // A config that cannot be read, or that the engine refused, names no
+  // version: it says nothing of the saves', which stay.
+  if (userVersion != version) {
+    if (const std::string why = WhyDamagedConfig(m_hge, userIni); !why.empty()) {
+      m_hge->System_Log("%s is damaged (%s): replaced by the initial one, the saves are kept",
+                        userIni.c_str(), why.c_str());
+      WriteWorkingConfig(GetUserDataFolder());
+      m_hge->System_Log("Config version: %s", version.c_str());
+      return;
+    }
+  }
   if (userVersion != version) {
     // The folder start-up built, whatever the window caption says. The old
     // tables go aside, not away, numbered as damaged saves are (the newest
@@ -192,12 +203,16 @@ void Game::ResetConfigOnVersionChange() {
         NoteUserDataKeptForNewVersion(table.string(), aside);
       }
     }
+    std::string why;
+    bool written = false;
     try {
-      WriteWorkingConfig(folder);
+      written = WriteWorkingConfig(folder, &why);
     } catch (const std::exception& e) {
-      throw crush_exception(kHarrowmereGameFile, __LINE__,
-                            std::string("can't copy config.ini to user folder. ") + e.what());
+      why = e.what();
     }
+    if (!written)
+      throw crush_exception(kHarrowmereGameFile, __LINE__,
+                            "can't copy config.ini to user folder. " + why);
     m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
   }
   m_hge->System_Log("Config version: %s", version.c_str());

@@ -2,9 +2,8 @@
 
 #include <hge.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <system_error>
@@ -15,7 +14,9 @@
 #include "file_replace.h"
 #include "lua/lua_call.h"
 #include "lua/lua_exception_bridge.h"
+#include "file_read.h"
 #include "lua/user_data_check.h"
+#include "lua/user_data_scan.h"
 #include "lua/user_data_text.h"
 #include "move_aside.h"
 
@@ -95,28 +96,17 @@ bool FailWith(std::string* reason, const std::string& text) {
   return false;
 }
 
-bool ReadBytes(const std::string& path, std::size_t maxBytes, std::string* bytes,
-               std::string* reason) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return FailWith(reason, path + ": " + ec.message());
-  if (size > maxBytes)
-    return FailWith(reason, path + ": larger than " + std::to_string(maxBytes) + " bytes");
-  std::ifstream in(path, std::ios::binary);
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return FailWith(reason, path + ": can't be read");
-  return true;
-}
-
 // The scripts' side of the module.
 
 int lua_read(lua_State* L) {
   const std::string path = luaL_checkstring(L, 1);
   std::string reason;
-  if (ReadUserDataFile(L, path, &reason)) return 1;
+  bool missing = false;
+  if (ReadUserDataFile(L, path, &reason, UserDataFileLimits(), &missing)) return 1;
   lua_pushnil(L);
   lua_pushstring(L, reason.c_str());
-  return 2;
+  lua_pushboolean(L, missing);
+  return 3;
 }
 
 int lua_write(lua_State* L) {
@@ -182,15 +172,22 @@ int luaopen_user_data_file(lua_State* L) {
 
 // Runs the save's chunk within the limits and checks that what it left is
 // data: pushes the table of the globals it set, or gives the reason.
-bool RunSave(lua_State* L, std::string bytes, const std::string& path, std::string* reason,
-             const UserDataFileLimits& limits) {
+bool RunSave(lua_State* L, const std::string& bytes, const std::string& path,
+             std::string* reason, const UserDataFileLimits& limits) {
   if (bytes.size() > limits.maxBytes)
     return FailWith(reason, path + ": larger than " + std::to_string(limits.maxBytes) + " bytes");
   // Editors that save as UTF-8 may put a byte-order mark before the text.
-  if (bytes.compare(0, 3, kByteOrderMark) == 0) bytes.erase(0, 3);
+  const std::size_t start = bytes.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+  const char* const chunk = bytes.data() + start;
+  const std::size_t size = bytes.size() - start;
   // Lua reads precompiled chunks without checking them: no save holds one.
-  if (!bytes.empty() && bytes[0] == LUA_SIGNATURE[0])
+  if (size > 0 && chunk[0] == LUA_SIGNATURE[0])
     return FailWith(reason, path + ": precompiled code, no save data");
+  // Parsing runs outside the step count: what would make it cost the
+  // square of the save's size is refused before.
+  std::string collides;
+  if (!ScanSaveLiterals(chunk, size, &collides))
+    return FailWith(reason, path + ": " + collides + ", no save data");
 
   const int base = lua_gettop(L);
   lua_newtable(L);
@@ -215,7 +212,7 @@ bool RunSave(lua_State* L, std::string bytes, const std::string& path, std::stri
     const RunLimits limited(L, &run);
     // Lua cuts a long chunk name in its messages to its tail: the chunk gets
     // a short name, and the message the whole path in its place.
-    status = luaL_loadbuffer(L, bytes.data(), bytes.size(), "=save");
+    status = luaL_loadbuffer(L, chunk, size, "=save");
     if (status == 0) {
       lua_pushvalue(L, globals);
       lua_setfenv(L, -2);
@@ -265,26 +262,53 @@ std::string WithoutPath(const std::string& reason, const std::string& path) {
 }  // namespace
 
 bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason,
-                      const UserDataFileLimits& limits) {
-  std::string bytes;
-  if (!ReadBytes(path, limits.maxBytes, &bytes, reason)) return false;
+                      const UserDataFileLimits& limits, bool* missing) {
+  if (missing) *missing = false;
+  std::string bytes, why;
+  switch (ReadBoundedFile(path, limits.maxBytes, &bytes, &why)) {
+    case FileRead::kRead:
+      break;
+    case FileRead::kMissing:
+      if (missing) *missing = true;
+      return FailWith(reason, path + ": " + why);
+    case FileRead::kTooLarge:
+      return FailWith(reason, path + ": " + why);
+    case FileRead::kFailed:
+      return FailWith(reason, path + ": can't be read: " + why);
+  }
   return ReadUserDataText(L, std::move(bytes), path, reason, limits);
+}
+
+std::size_t UserDataReadTextLimit(const UserDataFileLimits& limits) {
+  return limits.maxBytes - limits.maxBytes / 64;
 }
 
 bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
                       std::string* reason, const UserDataFileLimits& limits) {
-  if (!RunSave(L, std::move(bytes), path, reason, limits)) return false;
+  if (!RunSave(L, bytes, path, reason, limits)) return false;
   // A save the writer could not write back would fail every save of the
-  // run: it is refused as the writer would refuse it. What is kept is what
-  // the writer's own text of it gives back, so that it writes back as it was.
+  // run: it is refused as the writer would refuse it, and so is one that
+  // leaves the scripts no room to add to it. What is kept is what the
+  // writer's own text of it gives back, so that it writes back as it was.
+  const std::size_t textLimit = UserDataReadTextLimit(limits);
   std::string text, problem;
-  const bool written = UserDataText(L, -1, limits.maxBytes, &text, &problem);
+  text.reserve(std::min(bytes.size() + bytes.size() / 8 + 64, limits.maxBytes));
+  if (!UserDataText(L, -1, textLimit, &text, &problem)) {
+    lua_pop(L, 1);
+    const bool tooLarge = problem.compare(0, 12, "larger than ") == 0;
+    return FailWith(reason, path + ": can't be written back" +
+                                (tooLarge ? " with room to add to it: " : ": ") + problem);
+  }
+  // A save the game wrote is its own text: read again, it gives what it gave.
+  const std::size_t start = bytes.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+  if (bytes.compare(start, std::string::npos, text) == 0) return true;
   lua_pop(L, 1);
-  if (!written) return FailWith(reason, path + ": can't be written back: " + problem);
+  bytes.clear();
+  bytes.shrink_to_fit();
   // The data read first go before their text is read: never both at once.
   lua_gc(L, LUA_GCCOLLECT, 0);
   std::string again;
-  if (!RunSave(L, std::move(text), path, &again, limits))
+  if (!RunSave(L, text, path, &again, limits))
     return FailWith(reason, path + ": can't be written back: " + WithoutPath(again, path));
   return true;
 }

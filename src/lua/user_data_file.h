@@ -6,7 +6,8 @@
 // back, as it was. The scripts reach this as the module "user_data_file":
 //
 //   local user_data_file = require("user_data_file")
-//   user_data_file.read(path)             -> globals the save set, or nil, reason
+//   user_data_file.read(path)             -> globals the save set, or nil, reason,
+//                                            missing (true: no file at path)
 //   user_data_file.write(path, globals)   -> true, or nil, reason
 //   user_data_file.keep_damaged(path)     -> where it was moved, or nil, reason
 //   user_data_file.kept_old_version(path) -> where start-up moved it, or nil
@@ -31,15 +32,26 @@ struct UserDataFileLimits {
 
 // Runs the chunk at path in an empty environment: no functions, no string
 // methods, text only (no precompiled chunk; a UTF-8 byte-order mark is
-// skipped). The run is stopped by the limits. What it leaves must be data
-// (CheckUserData, user_data_check.h), and data the writer can write back:
-// its text (UserDataText, user_data_text.h) within maxBytes, read again
-// within the limits ("can't be written back: ..." otherwise). On success
-// pushes the table of the globals as that text gives them back (the same
-// data, but a -0 comes back as 0) and returns true; otherwise pushes nothing
-// and gives the reason, which names the file, in *reason.
+// skipped). Literals that Lua's hash tables would chain together are refused
+// before the parse (ScanSaveLiterals, user_data_scan.h); the run is stopped
+// by the limits. What it leaves must be data (CheckUserData,
+// user_data_check.h), and data the writer can write back with room for the
+// scripts to add to it: its text (UserDataText, user_data_text.h) within
+// UserDataReadTextLimit, read again within the limits ("can't be written
+// back: ..." otherwise; a text that is the file's own bytes, as every save
+// the game wrote, is not read again). On success pushes the table of the
+// globals as that text gives them back (the same data, but a -0 comes back
+// as 0) and returns true; otherwise pushes nothing and gives the reason,
+// which names the file, in *reason. The file is read with a bounded loop:
+// one that cannot be opened or read gives "<path>: can't be read: <the
+// system's reason>"; only one that is not there sets *missing.
 bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason,
-                      const UserDataFileLimits& limits = UserDataFileLimits());
+                      const UserDataFileLimits& limits = UserDataFileLimits(),
+                      bool* missing = nullptr);
+// The largest text of the data read that the reader takes: maxBytes less a
+// 64th (64 KiB of 4 MiB), which the scripts' own fields may add before the
+// next save.
+std::size_t UserDataReadTextLimit(const UserDataFileLimits& limits);
 // The same for the bytes of a save; path only names it in the reason.
 bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
                       std::string* reason,

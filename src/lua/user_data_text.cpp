@@ -102,6 +102,16 @@ bool IsLuaName(const char* text, std::size_t size) {
 // known before its keys are sorted or its strings copied, and the reserve
 // counts each key's bytes once, however often the data repeat a key.
 class TextWriter {
+  // Lua 5.1's parser stops at 250 registers of a function ("function or
+  // expression too complex"): a chunk may hold 249.
+  static constexpr int kMaxRegisters = 249;
+  // A table written with its keys holds its own register and its key's
+  // while an entry's value is read.
+  static constexpr int kKeyedRegisters = 2;
+  // A table written as a list at most: its own register, 49 items pending,
+  // a key, and the two operands of a value such as 1/0.
+  static constexpr int kListRegisters = 1 + 49 + 1 + 2;
+
  public:
   TextWriter(lua_State* L, std::size_t maxBytes, std::string& out)
       : m_L(L), m_maxBytes(maxBytes), m_out(out) {}
@@ -124,7 +134,7 @@ class TextWriter {
       Spend(key, 5);
       m_out.append(key.text, key.size);
       m_out += " = ";
-      if (!Entry(index, key, "")) return TooLarge(problem);
+      if (!Entry(index, key, "", 0)) return TooLarge(problem);
       m_out += '\n';
     }
     return Fits(0) || TooLarge(problem);
@@ -143,13 +153,21 @@ class TextWriter {
   }
 
   // The table's keys in the fixed order, their bytes reserved; false when
-  // they cannot fit.
-  bool Keys(int index, std::size_t entry, std::vector<SavedKey>& keys) {
+  // they cannot fit. *nests: a value of the table is a table with entries.
+  bool Keys(int index, std::size_t entry, std::vector<SavedKey>& keys, bool* nests = nullptr) {
     std::size_t count = 0, bytes = 0;
+    if (nests) *nests = false;
     lua_pushnil(m_L);
     while (lua_next(m_L, index)) {
       ++count;
       if (lua_type(m_L, -2) == LUA_TSTRING) bytes += lua_objlen(m_L, -2);
+      if (nests && !*nests && lua_istable(m_L, -1)) {
+        lua_pushnil(m_L);
+        if (lua_next(m_L, -2)) {
+          *nests = true;
+          lua_pop(m_L, 2);
+        }
+      }
       lua_pop(m_L, 1);
     }
     // Within the limit, so within what a size_t holds.
@@ -173,16 +191,16 @@ class TextWriter {
     return true;
   }
 
-  // The value of key in the table at index.
-  bool Entry(int index, const SavedKey& key, const std::string& indent) {
+  // The value of key in the table at index; `registers` as for Table.
+  bool Entry(int index, const SavedKey& key, const std::string& indent, int registers) {
     key.Push(m_L);
     lua_rawget(m_L, index);
-    const bool written = Value(lua_gettop(m_L), indent);
+    const bool written = Value(lua_gettop(m_L), indent, registers);
     lua_pop(m_L, 1);
     return written && Fits(0);
   }
 
-  bool Value(int index, const std::string& indent) {
+  bool Value(int index, const std::string& indent, int registers) {
     switch (lua_type(m_L, index)) {
       case LUA_TBOOLEAN:
         m_out += lua_toboolean(m_L, index) ? "true" : "false";
@@ -198,29 +216,40 @@ class TextWriter {
         return true;
       }
       default:
-        return Table(index, indent);
+        return Table(index, indent, registers);
     }
   }
 
-  bool Table(int index, const std::string& indent) {
+  // `registers`: how many of the chunk's registers the tables around this
+  // one hold while the parser reads it.
+  bool Table(int index, const std::string& indent, int registers) {
     lua_checkstack(m_L, 3);  // within the checked depth, so there is room
     const std::string inner = indent + "  ";
     // The shortest entry: "<inner>0,\n".
     const std::size_t entry = inner.size() + 3;
     std::vector<SavedKey> keys;
-    if (!Keys(index, entry, keys)) return false;
+    bool nests = false;
+    if (!Keys(index, entry, keys, &nests)) return false;
     if (keys.empty()) {
       m_out += "{}";
       return true;
     }
     m_out += "{\n";
     // The values of 1, 2, 3, ... as a list: "1," where "[1] = 1," would
-    // take several times the bytes, and a distinct constant each.
+    // take several times the bytes, and a distinct constant each. But the
+    // parser keeps up to 49 list items of a table in registers until the
+    // table is read, and a function has fewer than 250: bare items only in a
+    // table that holds no tables with entries, and only where the tables
+    // around it leave room for them. Each table around holds at most its
+    // own register and its key's (a constant beyond the 256th goes to a
+    // register).
+    const bool bare = !nests && registers + kListRegisters <= kMaxRegisters;
+    const int inside = registers + kKeyedRegisters;
     double listed = 0;
     for (const SavedKey& key : keys) {
       Spend(key, entry);
       m_out += inner;
-      if (key.type == LUA_TNUMBER && key.number == listed + 1) {
+      if (bare && key.type == LUA_TNUMBER && key.number == listed + 1) {
         ++listed;
       } else {
         m_out += '[';
@@ -232,7 +261,7 @@ class TextWriter {
           m_out += key.number != 0.0 ? "true" : "false";
         m_out += "] = ";
       }
-      if (!Entry(index, key, inner)) return false;
+      if (!Entry(index, key, inner, inside)) return false;
       m_out += ",\n";
     }
     m_out += indent;

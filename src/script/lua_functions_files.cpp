@@ -93,13 +93,12 @@ int lua_ini_set_int(lua_State* L) {
 int get_path_to_user_data(lua_State* L) {
   const std::string& folder = AGameWindow::GetUserDataFolder();
   // A folder deleted while the game runs is there again for the next save,
-  // and with it the player's settings, whole, as the engine keeps them.
+  // and with it the player's settings, whole, as the engine keeps them. One
+  // that cannot be made (a read-only disk, a file in its place) is still the
+  // path: what is written there fails, with its reason.
   std::string reason;
-  if (!folder.empty() && !FolderExists(folder)) {
-    if (!MakeFolders(folder, &reason))
-      Fail(__LINE__, "Error: can't get user path to application data. " + folder + ": " + reason);
+  if (!folder.empty() && !FolderExists(folder) && MakeFolders(folder, &reason))
     ScriptEngine().Ini_WriteFile();
-  }
   return PushResults(L, folder);
 }
 

@@ -264,8 +264,8 @@ TEST(EngineIni, AReplacementThatGivesNoSettingsLeavesTheKeptOnesInForce) {
       EXPECT_EQ(file.hge.Ini_GetString("game", "version", ""), "1");
     }
     EXPECT_EQ(file.LogText(), "Ini file " + file.IniPath() + " replaced by " + c.why +
-                                  ": the settings in force stay, and the next set writes them "
-                                  "back\n");
+                                  ": the settings in force stay, and are written back at the "
+                                  "next set or the close\n");
     file.hge.Ini_SetInt("settings", "stream_volume", 40);
     EXPECT_EQ(file.IniText(),
               "[game]\nversion=1\n[settings]\neffect_volume=23\nstream_volume=40\n");
@@ -396,3 +396,69 @@ TEST(EngineIni, ValueWithALineBreakLeavesTheFileAndIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start's judgement of a config, as a test states it: a version and the
+// key "screen" of [splash].
+std::string NeedsVersionAndScreen(const HGE::IniFind& find) {
+  std::string value;
+  if (!find("game", "version", &value) || value.empty()) return "no version";
+  if (!find("splash", "screen", &value) || value.empty()) return "no screen";
+  return "";
+}
+
+}  // namespace
+
+// A new copy of the whole file is the settings in force from then on, even
+// when the kept ones had none of its keys (another program's ini read
+// first), and even when the disk takes no write.
+TEST(EngineIni, AWholeNewCopyIsTakenWhateverWasKept) {
+  IniFileEngine file("[Desktop Entry]\nName=Other\n");
+  file.hge.Ini_SetCheck(NeedsVersionAndScreen);
+  ASSERT_EQ(file.hge.Ini_GetString("Desktop Entry", "Name", ""), "Other");
+  const std::string copy = "[game]\nversion=1\n[splash]\nscreen=menu\n";
+  EXPECT_TRUE(file.hge.Ini_ReplaceFile(copy.data(), copy.size()));
+  EXPECT_EQ(file.IniText(), copy);
+  EXPECT_EQ(file.hge.Ini_GetString("splash", "screen", ""), "menu");
+  EXPECT_EQ(file.hge.Ini_GetString("Desktop Entry", "Name", "none"), "none");
+  EXPECT_EQ(file.LogText(), "");
+
+  TempFolder folder;
+  engine::SdlEngine hge;
+  const std::string unmade = folder.Path("gone/config.ini");
+  hge.System_SetState(HGE_INIFILE, unmade.c_str());
+  EXPECT_FALSE(hge.Ini_ReplaceFile(copy.data(), copy.size()));
+  EXPECT_EQ(hge.System_GetErrorMessage(), unmade + ".tmp: No such file or directory");
+  EXPECT_EQ(hge.Ini_GetString("splash", "screen", ""), "menu");
+}
+
+// A file put in place of the settings in force that the start would call
+// damaged (an edit that keeps one key but drops the version) leaves them in
+// force, and the shutdown writes them back, though nothing was set after.
+// Settings in force that are damaged themselves give way to any file.
+TEST(EngineIni, AReplacementTheCheckCallsDamagedIsWrittenBackAtTheShutdown) {
+  const std::string text = "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\nvolume=23\n";
+  {
+    IniFileEngine file(text);
+    file.hge.Ini_SetCheck(NeedsVersionAndScreen);
+    ASSERT_EQ(file.hge.Ini_GetInt("settings", "volume", 75), 23);
+    const std::string other = file.IniPath() + ".other";
+    std::ofstream(other, std::ios::binary) << "[settings]\nvolume=60\n";
+    std::filesystem::rename(other, file.IniPath());
+    EXPECT_EQ(file.hge.Ini_GetInt("settings", "volume", 75), 23);
+    EXPECT_EQ(file.LogText(), "Ini file " + file.IniPath() +
+                                  " replaced by a damaged file (no version): the settings in "
+                                  "force stay, and are written back at the next set or the "
+                                  "close\n");
+    file.hge.System_Shutdown();
+    EXPECT_EQ(file.IniText(), text);
+  }
+  IniFileEngine file("[game]\nversion=1\n");
+  file.hge.Ini_SetCheck(NeedsVersionAndScreen);
+  ASSERT_EQ(file.hge.Ini_GetString("game", "version", ""), "1");
+  std::ofstream(file.IniPath(), std::ios::binary | std::ios::trunc) << "[settings]\nvolume=60\n";
+  EXPECT_EQ(file.hge.Ini_GetInt("settings", "volume", 75), 60);
+  file.hge.System_Shutdown();
+  EXPECT_EQ(file.IniText(), "[settings]\nvolume=60\n");
+}

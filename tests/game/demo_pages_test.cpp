@@ -338,7 +338,8 @@ end
     ASSERT_EQ(run.Run(134, {{"HARROWMERE_INPUT", steps}}), 0) << run.Stderr();
     const std::string log = ReadFile(folder + "game.log");
     EXPECT_EQ(Count(log, "Ini file " + folder + "config.ini replaced by " + c.why +
-                             ": the settings in force stay, and the next set writes them back\n"),
+                             ": the settings in force stay, and are written back at the next "
+                             "set or the close\n"),
               1u)
         << log;
     const std::string config = ReadFile(folder + "config.ini");

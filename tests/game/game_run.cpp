@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "executable_path.h"
 #include "read_only_spawn.h"
@@ -88,6 +92,66 @@ pid_t GameRun::StartWithReadOnlyUserFolder(int frames,
                                            std::string* why) {
   return SpawnWithReadOnlyFolder(m_game + "harrowmere", Environment(frames, env), "/dev/null",
                                  m_stderr, UserFolder(), why);
+}
+
+namespace {
+
+// The user an ordinary run becomes when the tests run as root.
+const uid_t kOrdinaryId = 65534;
+
+// In a child: drops root for the ordinary user; the errno of the step that
+// failed, else 0.
+int BecomeOrdinaryUser() {
+  if (setgroups(0, nullptr) != 0) return errno;
+  if (setresgid(kOrdinaryId, kOrdinaryId, kOrdinaryId) != 0) return errno;
+  if (setresuid(kOrdinaryId, kOrdinaryId, kOrdinaryId) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+void GameRun::GiveToOrdinaryUser(const std::string& path) {
+  if (geteuid() != 0) return;
+  std::error_code ec;
+  if (lchown(path.c_str(), kOrdinaryId, kOrdinaryId) != 0 || !fs::is_directory(path, ec)) return;
+  for (const auto& entry : fs::recursive_directory_iterator(path, ec))
+    if (lchown(entry.path().c_str(), kOrdinaryId, kOrdinaryId) != 0) return;
+}
+
+pid_t GameRun::StartAsOrdinaryUser(int frames, const std::map<std::string, std::string>& env,
+                                   std::string* why) {
+  if (geteuid() != 0) return Start(frames, env);
+  // Whether this system lets root become another user at all (a container
+  // may not): asked of a child first, so that a refusal is no failed run.
+  const pid_t probe = fork();
+  if (probe == 0) _exit(BecomeOrdinaryUser());
+  int status = 0;
+  if (probe < 0 || waitpid(probe, &status, 0) != probe || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    *why = std::string("can't become uid ") + std::to_string(kOrdinaryId) + ": " +
+           std::strerror(WIFEXITED(status) ? WEXITSTATUS(status) : EPERM);
+    return -1;
+  }
+  std::vector<std::string> entries = ChangedEnvironment(Environment(frames, env));
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const std::string program = m_game + "harrowmere";
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  const int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const int err = open(m_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out, 1);
+    dup2(err, 2);
+    if (BecomeOrdinaryUser() != 0) _exit(125);
+    execve(program.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  close(out);
+  close(err);
+  if (pid < 0) *why = std::string("fork: ") + std::strerror(errno);
+  return pid;
 }
 
 int GameRun::Wait(pid_t pid) {

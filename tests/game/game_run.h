@@ -39,6 +39,15 @@ class GameRun {
   // when this system allows that to no test (SpawnWithReadOnlyFolder).
   pid_t StartWithReadOnlyUserFolder(int frames, const std::map<std::string, std::string>& env,
                                     std::string* why);
+  // Start, as an ordinary user, to whom file modes apply: this process's
+  // user when it is not root; as root, a user of its own (uid and gid
+  // 65534), to whom the test hands the scratch home first
+  // (GiveToOrdinaryUser(Home())); the game's folder stays readable by all.
+  // -1 and why when this system allows neither.
+  pid_t StartAsOrdinaryUser(int frames, const std::map<std::string, std::string>& env,
+                            std::string* why);
+  // Hands the file or folder (and all below it) to that user (as root).
+  static void GiveToOrdinaryUser(const std::string& path);
   // Start and Wait.
   int Run(int frames, const std::map<std::string, std::string>& env = {});
   // What the last run wrote to stderr.

@@ -187,7 +187,8 @@ TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
       {"a key of 2 MiB over a million numbers, too big to write back",
        LongKeySave(2 << 20, ((4 << 20) - (2 << 20) - 200) / 2, "1,"),
        [](const std::string& path) {
-         return path + ": can't be written back: larger than 4194304 bytes";
+         return path + ": can't be written back with room to add to it: larger than 4128768 "
+                       "bytes";
        }},
   };
   for (const auto& c : cases) {
@@ -382,9 +383,9 @@ std::vector<std::string> SaveNotices(const std::string& folder) {
 
 }  // namespace
 
-// The player is told once, in the game, that the save could not be read, or
-// was made by another version (whose saves start-up moved aside), and where
-// it is kept: a page after the splash, shown again after a crash until the
+// The player is told once, in the game, that the save could not be read (and
+// why), or was made by another version (whose saves start-up moved aside),
+// and where it is kept: a page after the splash, shown again after a crash until the
 // player has read it (OK, or Escape), then never again; the player goes on
 // as a new one.
 TEST(SaveData, ASaveKeptAsideIsToldInTheGameUntilThePlayerHasReadIt) {
@@ -400,7 +401,8 @@ TEST(SaveData, ASaveKeptAsideIsToldInTheGameUntilThePlayerHasReadIt) {
     std::string logged;  // by the first script, with the path, at the first start
   } cases[] = {
       {"damaged", damagedSave, "", "100 key Escape\n", "save.tbl.damaged",
-       "Your saved game could not be read, so the game starts anew.",
+       "Your saved game could not be read, so the game starts anew.\n\n"
+       "(line 2: unexpected symbol near '<eof>')",
        "the damaged save is kept as "},
       {"another version", progress, "[game]\nversion = \"0\"\n", "100 click left 512 540\n",
        "save.tbl.old",

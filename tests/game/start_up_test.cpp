@@ -326,7 +326,9 @@ TEST(GameInstance, SecondStartEndsAtOnceWhileTheFirstRuns) {
   EXPECT_EQ(game.Wait(first), 0);
 }
 
-TEST(GameExit, ASaveThatCannotBeWrittenEndsWithItsPathAndReason) {
+// The save at the close fails: the player is told (the error box, with the
+// path and the reason), and the game closes as it would have.
+TEST(GameExit, ASaveThatCannotBeWrittenAtTheCloseIsToldWithItsPathAndReason) {
   GameRun game;
   MarkMainScreenShown(game);
   // A folder where the save's temporary file goes: no write can succeed.
@@ -335,11 +337,13 @@ TEST(GameExit, ASaveThatCannotBeWrittenEndsWithItsPathAndReason) {
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(game.WaitForFile(game.UserFolder() + "main_shown"));
   kill(pid, SIGTERM);
-  EXPECT_NE(game.Wait(pid), 0);
+  EXPECT_EQ(game.Wait(pid), 0);
   const std::string err = game.Stderr();
-  EXPECT_NE(err.find("can't save user data: " + game.UserFolder() + "save.tbl.tmp: Is a directory"),
-            std::string::npos)
+  EXPECT_EQ(Count(err, "Error: can't save user data: " + game.UserFolder() +
+                           "save.tbl.tmp: Is a directory\n"),
+            1u)
       << err;
+  EXPECT_EQ(Count(err, "Exception"), 0u) << err;
   // The old save stays whole.
   EXPECT_EQ(ReadFile(game.UserFolder() + "save.tbl"), GameRun::kReturningSave);
 }

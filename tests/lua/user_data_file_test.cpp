@@ -200,7 +200,9 @@ TEST_F(UserDataFileTest, ASaveComesBackAsItsGlobals) {
 TEST_F(UserDataFileTest, TheDefaultLimitsTakeASaveNearItsSizeLimit) {
   std::string text = "g_user_data = {\n";
   const UserDataFileLimits limits;
-  for (int screen = 0; text.size() < limits.maxBytes - 16384; ++screen) {
+  // Within what the reader takes of a save's text: the limit less the room
+  // the scripts keep to add to it.
+  for (int screen = 0; text.size() < UserDataReadTextLimit(limits) - 16384; ++screen) {
     text += "  [\"loc_" + std::to_string(screen) + "\"] = {\n    [\"founded_pieces\"] = {\n";
     for (int i = 0; i < 200; ++i)
       text += "      [\"piece_" + std::to_string(i) + "\"] = \"\",\n";
@@ -255,7 +257,7 @@ TEST_F(UserDataFileTest, ASaveWithAVeryLongKeyIsReadOrRefusedWithinTheReadsMemor
       {"a key of 1 MB over 5,000 tables", LongKeySave(1000000, 5000, "{},"), 5000, ""},
       {"a key of 2 MiB over a million numbers",
        LongKeySave(2 << 20, ((4 << 20) - (2 << 20) - 200) / 2, "1,"), 0,
-       path + ": can't be written back: larger than 4194304 bytes"},
+       path + ": can't be written back with room to add to it: larger than 4128768 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -298,12 +300,14 @@ TEST_F(UserDataFileTest, ASaveTheWriterCouldNotWriteBackIsRefusedAsItIsRead) {
   } cases[] = {
       {"one long string in many places",
        "local s = \"" + std::string(1000, 'x') + "\" g_user_data = { s, s, s, s, s }",
-       SmallLimits(), path + ": can't be written back: larger than 4096 bytes"},
+       SmallLimits(),
+       path + ": can't be written back with room to add to it: larger than 4032 bytes"},
       // Written out whole, 100 GB: the writing stops at its limit.
       {"a string of 1 MB in 100,000 places",
        "local s = \"" + std::string(1 << 20, 'x') + "\"\n"
        "g_user_data = {} for i = 1, 100000 do g_user_data[i] = s end",
-       UserDataFileLimits(), path + ": can't be written back: larger than 4194304 bytes"},
+       UserDataFileLimits(),
+       path + ": can't be written back with room to add to it: larger than 4128768 bytes"},
       {"300,000 distinct numbers made in a loop",
        "g_user_data = {} for i = 1, 300000 do g_user_data[i] = i + 0.5 end", UserDataFileLimits(),
        path + ": can't be written back: constant table overflow"},

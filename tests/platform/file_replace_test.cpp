@@ -30,8 +30,9 @@ bool Replace(const std::string& path, const std::string& text, std::string* reas
 
 }  // namespace
 
-// A private file stays private and a shared one shared; a new file gets what
-// any new file of the process gets.
+// A private file stays private and a shared one shared, but the owner may
+// always read and write it; a new file gets what any new file of the process
+// gets.
 TEST(FileReplace, TheNewFileKeepsTheOldFilesPermissions) {
   ScratchFolder folder;
   for (const mode_t mode : {0600, 0640, 0644, 0664}) {
@@ -42,6 +43,16 @@ TEST(FileReplace, TheNewFileKeepsTheOldFilesPermissions) {
     ASSERT_TRUE(Replace(path, "new", &reason)) << reason;
     EXPECT_EQ(ReadWholeFile(path), "new");
     EXPECT_EQ(Mode(path), mode);
+  }
+  // A mode that keeps the owner out is not carried over: the program must
+  // read and write again what it writes.
+  for (const mode_t mode : {0000, 0044, 0200, 0400}) {
+    SCOPED_TRACE(mode);
+    const std::string path = folder.Write("locked.ini", "old");
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    std::string reason;
+    ASSERT_TRUE(Replace(path, "new", &reason)) << reason;
+    EXPECT_EQ(Mode(path), mode | 0600);
   }
   const mode_t mask = umask(022);
   const std::string fresh = folder.Path("fresh.ini");

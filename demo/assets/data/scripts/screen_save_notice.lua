@@ -20,15 +20,48 @@ local function path_lines(path, width)
   return table.concat(lines, "\n")
 end
 
+-- Words broken into lines that fit the page.
+local function word_lines(text, width)
+  local lines, line = {}, ""
+  for word in text:gmatch("%S+") do
+    if line ~= "" and #line + 1 + #word > width then
+      lines[#lines + 1] = line
+      line = word
+    else
+      line = line == "" and word or line .. " " .. word
+    end
+  end
+  if line ~= "" then lines[#lines + 1] = line end
+  return table.concat(lines, "\n")
+end
+
+-- Why the save could not be read, without the path it starts with (the
+-- page names where it is kept).
+local function why_not_read(reason, kept)
+  local path = kept:gsub("%.damaged[%.%d]*$", "")
+  if reason:sub(1, #path) == path then
+    reason = reason:sub(#path + 1):gsub("^: ", ""):gsub("^:(%d+): ", "line %1: ")
+  end
+  return reason
+end
+
 local other_version = not g_user_data.damaged_save_kept and g_user_data.old_version_save_kept
-local NOTICE = table.concat({
+local reason = not other_version and g_user_data.damaged_save_reason
+local notice = {
   other_version and "Your saved game was made by another version of the game, so the game "
                     .. "starts anew."
                 or "Your saved game could not be read, so the game starts anew.",
-  "",
-  "The old save is kept, as it was, in",
-  path_lines(g_user_data.damaged_save_kept or g_user_data.old_version_save_kept or "", 52),
-}, "\n")
+}
+if reason then
+  notice[#notice + 1] = ""
+  notice[#notice + 1] =
+      word_lines("(" .. why_not_read(reason, g_user_data.damaged_save_kept) .. ")", 52)
+end
+notice[#notice + 1] = ""
+notice[#notice + 1] = "The old save is kept, as it was, in"
+notice[#notice + 1] =
+    path_lines(g_user_data.damaged_save_kept or g_user_data.old_version_save_kept or "", 52)
+local NOTICE = table.concat(notice, "\n")
 
 g_save_notice_screen = {
   background = { sprite = "page_back", position = {0, 0} },

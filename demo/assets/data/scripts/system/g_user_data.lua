@@ -32,7 +32,8 @@ local field_kinds = {
   money = "number", money_total = "number", min_radius = "number", max_radius = "number",
   player_name = "string", player_names = { "string" }, screen_animations = { "string" },
   loc_demo_done = "boolean", minigame_done = "boolean", minigame_parts_done = { "boolean" },
-  list_pictures = "boolean", damaged_save_kept = "string", old_version_save_kept = "string",
+  list_pictures = "boolean", damaged_save_kept = "string", damaged_save_reason = "string",
+  old_version_save_kept = "string",
   loc_demo_well_done_due = "boolean", minigame_bandits_shot = "number",
   loc_demo_bandit_caught = "boolean",
 }
@@ -59,7 +60,7 @@ end
 -- save, the later ones ride on it. The program's records come through
 -- SaveDataToUserData; a script that writes g_user_data itself calls
 -- UserData_Changed.
-local autosave = { changed = false, screen = nil, due = 0, told = nil }
+local autosave = { changed = false, screen = nil, due = 0, told = nil, refused = nil }
 local autosave_delay = 1.0
 
 function UserData_Changed()
@@ -86,7 +87,9 @@ end
 -- next save writes them (a user folder deleted meanwhile is made again). The
 -- same failure again is told once. True when saved.
 function SaveUserData()
-  local saved, reason = pcall(write_user_data)
+  -- A save that could not be read nor moved aside is never written over.
+  local saved, reason = false, autosave.refused
+  if not reason then saved, reason = pcall(write_user_data) end
   if saved then
     autosave.changed, autosave.told = false, nil
     return true
@@ -149,10 +152,10 @@ function LoadUserData()
     SaveUserData()
     return
   end
-  local file = io.open(path, "rb")
-  if not file then return end
-  file:close()
-  local saved, reason = user_data_file.read(path)
+  -- Only a save that is not there makes a new player: one that cannot be
+  -- opened or read (its mode, its owner, the disk) goes the damaged way.
+  local saved, reason, missing = user_data_file.read(path)
+  if missing then return end
   if saved and type(saved.g_user_data) ~= "table" then
     saved, reason = nil, path .. ": no table g_user_data"
   end
@@ -165,10 +168,16 @@ function LoadUserData()
   if kept then
     hge.log("the damaged save is kept as " .. kept)
     g_user_data.damaged_save_kept = kept
+    g_user_data.damaged_save_reason = reason
     -- At once: with no save at all the next start would reset the settings.
     SaveUserData()
   else
+    -- Where it stays, nothing is written over it: this run saves nothing,
+    -- and the player hears so before playing.
     hge.log("can't keep the damaged save: " .. why)
+    autosave.refused = "can't save user data: " .. path .. " could not be read (" ..
+                       reason .. ") nor kept aside (" .. why .. "): it is left as it was"
+    SaveUserData()
   end
 end
 
@@ -194,12 +203,28 @@ local function show_after_splash(id)
   end
 end
 
+-- A save handed on from another machine carries its giver's note of a save
+-- kept aside: the news is for the player whose folder holds that file.
+local function kept_here(kept)
+  local folder = hge.get_path_to_user_data()
+  -- A rename onto itself tells that the file is there, whatever its mode.
+  return type(kept) == "string" and kept:sub(1, #folder) == folder and
+         os.rename(kept, kept) ~= nil
+end
+for _, field in ipairs({ "damaged_save_kept", "old_version_save_kept" }) do
+  if g_user_data[field] ~= nil and not kept_here(g_user_data[field]) then
+    g_user_data[field] = nil
+    if field == "damaged_save_kept" then g_user_data.damaged_save_reason = nil end
+  end
+end
+
 local save_kept = g_user_data.damaged_save_kept or g_user_data.old_version_save_kept
 show_after_splash(save_kept and save_notice_id or UserData_ScreenAfterNotice())
 
 -- The player has read where the save was kept.
 function UserData_SaveNoticeRead()
   g_user_data.damaged_save_kept = nil
+  g_user_data.damaged_save_reason = nil
   g_user_data.old_version_save_kept = nil
   SaveUserData()
 end
@@ -211,9 +236,10 @@ function UserData_IntroSeen()
 end
 
 -- The window's close button (not on the splash screen). A save that fails
--- here ends the game with its reason in the error box.
+-- here is told as during play (not again when it was told already), and the
+-- game closes all the same: nothing more can be done for the save.
 function CommonInterface_OnGameWindowClose()
-  write_user_data()
+  SaveUserData()
   hge.close_window(true)
 end
 

@@ -1,0 +1,419 @@
+// Saves and settings on files that do not cooperate, tried against the real
+// program as a player handed someone else's save would, and as a machine with
+// odd permissions, a failing disk or another program's files would: the
+// returning player's progress stays in the save, or its bytes are kept under
+// a new name; the start reaches a page of the game; the player is told why.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "game_run.h"
+#include "game_scripts.h"
+
+namespace uncooperative_files {
+
+// A returning player's save, written by hand: the game writes it otherwise,
+// so a test can tell whether it saved over it.
+const char kProgress[] = "g_user_data = { intro_seen = true, progress_mark = 5, coins_founded = 3 }\n";
+// What the save holds once the game wrote it again.
+const char kProgressWritten[] = "[\"progress_mark\"] = 5";
+
+// Closed by the player a moment after the menu came in.
+const char kCloseAtTheMenu[] = "100 window close\n";
+
+bool HasLogLine(const std::string& log, const std::string& line) {
+  return log.rfind(line + "\n", 0) == 0 || log.find("\n" + line + "\n") != std::string::npos;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Runs the game to the close at the menu; its exit status.
+int RunToTheClose(GameRun& game, const std::map<std::string, std::string>& env = {}) {
+  const std::string input = game.Home() + "/close.txt";
+  WriteFile(input, kCloseAtTheMenu);
+  std::map<std::string, std::string> all = env;
+  all["HARROWMERE_INPUT"] = input;
+  return game.Run(200, all);
+}
+
+// The save notice's text as the page shows it, to "notice" in the user folder.
+void RecordNoticeText(const GameRun& game) {
+  AppendFile(game.GameFolder() + "assets/data/scripts/screen_save_notice.lua", R"(
+g_save_notice_screen.on_fade_in = "Test_NoticeShown"
+function Test_NoticeShown()
+  local file = io.open(hge.get_path_to_user_data() .. "notice", "ab")
+  file:write(hge.label_get_string("save_notice_text"), "\n--\n")
+  file:close()
+end
+)");
+}
+
+std::string RandomBytes(unsigned seed, std::size_t size) {
+  std::mt19937 random(seed);
+  std::string bytes;
+  for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// A config.ini that is no working copy of the game's, found at the start:
+// start-up replaces it (through the engine, which takes the new one whole)
+// and the saves stay; the returning player reaches the menu, the close saves
+// the progress, and the next start is an ordinary one. Before, the settings
+// store refused start-up's own new config for the damaged one it had read:
+// the save was moved aside as another version's and the start ended with
+// status 1.
+TEST(UncooperativeFiles, AConfigThatIsNoWorkingCopyIsReplacedAndTheSaveStays) {
+  const struct {
+    const char* name;
+    std::function<std::string(const GameRun&)> config;
+    const char* why;
+  } cases[] = {
+      {"another program's ini",
+       [](const GameRun&) {
+         return std::string("[Desktop Entry]\nName=Other\nExec=other %U\nType=Application\n");
+       },
+       "no version in section [game]"},
+      {"4 KB of random bytes", [](const GameRun&) { return RandomBytes(3, 4096); },
+       "no version in section [game]"},
+      {"only its version",
+       [](const GameRun&) { return std::string("[game]\nversion = \"1\"\n"); },
+       "no key \"lua_table_name\" in section [splash_screens]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun game;
+    AppendFile(game.FirstScript(), kScreenLog);
+    const std::string folder = game.UserFolder();
+    WriteFile(folder + "save.tbl", kProgress);
+    WriteFile(folder + "config.ini", c.config(game));
+    ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+    const std::string log = ReadFile(folder + "game.log");
+    EXPECT_TRUE(HasLogLine(log, folder + "config.ini is damaged (" + c.why +
+                                    "): replaced by the initial one, the saves are kept"))
+        << log;
+    EXPECT_EQ(Count(log, "Config version changed"), 0u) << log;
+    EXPECT_FALSE(Exists(folder + "save.tbl.old"));
+    EXPECT_NE(ReadFile(folder + "save.tbl").find(kProgressWritten), std::string::npos);
+    EXPECT_EQ(WithoutScreenAfterSplash(ReadFile(folder + "config.ini")),
+              WithoutScreenAfterSplash(ReadFile(game.InitialConfig())));
+
+    std::remove((folder + "screens").c_str());
+    ASSERT_EQ(game.Run(90), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+    EXPECT_EQ(Count(ReadFile(folder + "game.log"), "is damaged"), 0u);
+  }
+}
+
+// Another program's file put in place of config.ini during the run, when no
+// setting is written after it: the settings in force go back at the close,
+// so that the next start has the player's volume. A one-key edit that drops
+// the version (which the next start would call damaged) fares the same.
+TEST(UncooperativeFiles, AConfigReplacedDuringTheRunIsWrittenBackAtTheClose) {
+  const struct {
+    const char* name;
+    const char* text;  // Lua string literal
+    const char* why;
+  } cases[] = {
+      {"another program's ini", "'[Desktop Entry]\\nName=Other\\nExec=other %U\\n'",
+       "a file with none of its keys"},
+      {"one key kept, the version dropped", "'[settings]\\neffect_volume = 60\\n'",
+       "a damaged file (no version in section [game])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun game;
+    const std::string folder = game.UserFolder();
+    std::string config = ReadFile(game.InitialConfig());
+    config.replace(config.find("effect_volume = 75"), 18, "effect_volume = 23");
+    WriteFile(folder + "config.ini", config);
+    AppendFile(game.FirstScript(), std::string(kTestNote) + R"(
+Test_Note("volume " .. hge.get_sound_volume())
+function Test_ReplaceConfig()
+  local path = hge.get_path_to_user_data() .. "config.ini"
+  local file = io.open(path .. ".other", "wb")
+  file:write()" + c.text + R"()
+  file:close()
+  os.rename(path .. ".other", path)
+  hge.ini_get_string("settings", "effect_volume")
+end
+)");
+    AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
+               CallOnTheMenu("Test_ReplaceConfig"));
+    ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
+    const std::string log = ReadFile(folder + "game.log");
+    EXPECT_EQ(Count(log, "Ini file " + folder + "config.ini replaced by " + c.why +
+                             ": the settings in force stay, and are written back at the next "
+                             "set or the close\n"),
+              1u)
+        << log;
+    EXPECT_NE(ReadFile(folder + "config.ini").find("effect_volume = 23"), std::string::npos);
+
+    ASSERT_EQ(game.Run(40), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(folder + "notes"), "volume 23\nvolume 23\n");
+    EXPECT_EQ(Count(ReadFile(folder + "game.log"), "is damaged"), 0u);
+  }
+}
+
+// A save that exists but cannot be read goes the damaged way: moved aside
+// with its bytes (and its mode), the player told why on the page after the
+// splash, and the game plays on as for a new player. Before, a save that
+// could not be opened was taken for no save, and the first save wrote over
+// it; a read error (EIO) stopped every start with status 1.
+TEST(UncooperativeFiles, ASaveThatCannotBeReadIsKeptAsideAndTold) {
+  const struct {
+    const char* name;
+    bool ordinaryUser;
+    bool otherOwner;   // root's, mode 0600; else the player's, mode 000
+    bool readFails;    // every read() of it fails with EIO
+    const char* why;
+  } cases[] = {
+      {"the player's own, mode 000", true, false, false, "Permission denied"},
+      {"another owner's, mode 0600", true, true, false, "Permission denied"},
+      {"a disk that fails to read it", false, false, true, "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun game;
+    AppendFile(game.FirstScript(), kScreenLog);
+    const std::string folder = game.UserFolder();
+    const std::string save = folder + "save.tbl";
+    WriteFile(save, kProgress);
+    RecordNoticeText(game);
+    std::map<std::string, std::string> env;
+    pid_t pid = -1;
+    std::string why;
+    if (c.readFails) {
+      env["LD_PRELOAD"] = HARROWMERE_READ_FAILURE_PRELOAD;
+      env["HARROWMERE_TEST_READ_FAILS"] = std::filesystem::canonical(save).string();
+      // The sanitizer's runtime is in the program: what is preloaded may
+      // come before it.
+      env["ASAN_OPTIONS"] = "detect_leaks=1:verify_asan_link_order=0";
+      pid = game.Start(120, env);
+    } else {
+      GameRun::GiveToOrdinaryUser(game.Home());
+      if (c.otherOwner) {
+        ASSERT_EQ(chown(save.c_str(), 0, 0), geteuid() == 0 ? 0 : -1);
+        chmod(save.c_str(), 0600);
+      } else {
+        chmod(save.c_str(), 0);
+      }
+      pid = game.StartAsOrdinaryUser(120, env, &why);
+      if (pid < 0) GTEST_SKIP() << "no ordinary user on this system: " << why;
+      if (geteuid() != 0 && c.otherOwner) GTEST_SKIP() << "only root makes a file of another owner";
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(game.Wait(pid), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_save_notice_screen\n");
+    const std::string reason = save + ": can't be read: " + c.why;
+    const std::string log = ReadFile(folder + "game.log");
+    EXPECT_TRUE(HasLogLine(log, "can't load user data: " + reason + " ")) << log;
+    EXPECT_TRUE(HasLogLine(log, "the damaged save is kept as " + save + ".damaged ")) << log;
+    // Kept as it was, its mode too; the new player's save in its place.
+    chmod((save + ".damaged").c_str(), 0600);
+    EXPECT_EQ(ReadFile(save + ".damaged"), kProgress);
+    EXPECT_NE(ReadFile(save).find("[\"damaged_save_kept\"]"), std::string::npos);
+    const std::string notice = ReadFile(folder + "notice");
+    EXPECT_NE(notice.find("Your saved game could not be read, so the game starts anew.\n\n"
+                          "(can't be read: " + std::string(c.why) + ")\n"),
+              std::string::npos)
+        << notice;
+  }
+}
+
+// Where the save that cannot be read cannot be moved aside either (a folder
+// the player may not write), the game plays without writing over it and
+// says so before play starts; the close closes.
+TEST(UncooperativeFiles, ASaveThatCanBeNeitherReadNorMovedIsNeverWrittenOver) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  const std::string save = folder + "save.tbl";
+  WriteFile(save, kProgress);
+  GameRun::GiveToOrdinaryUser(game.Home());
+  chmod(save.c_str(), 0);
+  // The log and the test's records go beside the folder.
+  AppendFile(game.FirstScript(), "\nfunction OnChangeScreenCallback(from_id, to_id) end\n");
+  chmod(folder.c_str(), 0555);
+  std::string why;
+  const std::string input = game.Home() + "/close.txt";
+  WriteFile(input, kCloseAtTheMenu);
+  const pid_t pid = game.StartAsOrdinaryUser(200, {{"HARROWMERE_INPUT", input}}, &why);
+  if (pid < 0) {
+    chmod(folder.c_str(), 0755);
+    GTEST_SKIP() << "no ordinary user on this system: " << why;
+  }
+  EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
+  chmod(folder.c_str(), 0755);
+  const std::string err = game.Stderr();
+  const std::string told = "Error: can't save user data: " + save +
+                           " could not be read (" + save +
+                           ": can't be read: Permission denied) nor kept aside (" + save +
+                           ": Permission denied): it is left as it was\n";
+  EXPECT_EQ(Count(err, told), 1u) << err;
+  EXPECT_EQ(Count(err, "Error: "), 1u) << err;
+  EXPECT_EQ(ModeOf(save), 0u);
+  chmod(save.c_str(), 0600);
+  EXPECT_EQ(ReadFile(save), kProgress);
+  EXPECT_FALSE(Exists(save + ".damaged"));
+}
+
+// A config.ini the player may not read (mode 000): told with its reason,
+// replaced by one the game can read and write again, and the save stays.
+// Before, every start ended with status 1, the save was moved aside once,
+// and the new config kept the mode 000.
+TEST(UncooperativeFiles, AConfigThatCannotBeReadIsReplacedByOneThatCanAndTheSaveStays) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string folder = game.UserFolder();
+  WriteFile(folder + "save.tbl", kProgress);
+  WriteFile(folder + "config.ini", ReadFile(game.InitialConfig()));
+  GameRun::GiveToOrdinaryUser(game.Home());
+  chmod((folder + "config.ini").c_str(), 0);
+  std::string why;
+  const std::string input = game.Home() + "/close.txt";
+  WriteFile(input, kCloseAtTheMenu);
+  GameRun::GiveToOrdinaryUser(input);
+  const pid_t pid = game.StartAsOrdinaryUser(200, {{"HARROWMERE_INPUT", input}}, &why);
+  if (pid < 0) GTEST_SKIP() << "no ordinary user on this system: " << why;
+  ASSERT_EQ(game.Wait(pid), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+  const std::string log = ReadFile(folder + "game.log");
+  EXPECT_TRUE(HasLogLine(log, folder + "config.ini is damaged (can't be read: Permission "
+                                       "denied): replaced by the initial one, the saves are kept"))
+      << log;
+  EXPECT_EQ(ModeOf(folder + "config.ini") & 0600, 0600u);
+  EXPECT_FALSE(Exists(folder + "save.tbl.old"));
+  EXPECT_FALSE(Exists(folder + "save.tbl.damaged"));
+  EXPECT_NE(ReadFile(folder + "save.tbl").find(kProgressWritten), std::string::npos);
+}
+
+// Saves the writer of the build before wrote with a key for each list item,
+// too deep for a bare list (the chain of an undo list): read, written back at
+// the close so that they read again.
+TEST(UncooperativeFiles, ADeepChainSaveIsReadAndWrittenBackAtTheClose) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  WriteFile(folder + "save.tbl",
+            "local n for i = 1, 90 do n = { i * 3, i * 7, prev = n } end\n"
+            "g_user_data = { intro_seen = true, progress_mark = 5, undo = n }\n");
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
+    EXPECT_EQ(Count(ReadFile(folder + "game.log"), "can't load user data"), 0u);
+    EXPECT_NE(ReadFile(folder + "save.tbl").find(kProgressWritten), std::string::npos);
+  }
+  EXPECT_FALSE(Exists(folder + "save.tbl.damaged"));
+}
+
+// A handed save of strings that fall in one chain of Lua's hash: set aside
+// with its reason, the player told, the game on to its pages.
+TEST(UncooperativeFiles, ASaveOfCollidingStringsIsSetAsideWithItsReason) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string folder = game.UserFolder();
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string save = "g_user_data = { intro_seen = true, list = {\n";
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(32, 'x');
+    for (int at = 0, n = i; at < 32; at += 2, n /= 62) text[at] = kDigits[n % 62];
+    save += "\"" + text + "\",\n";
+  }
+  save += "} }\n";
+  WriteFile(folder + "save.tbl", save);
+  ASSERT_EQ(game.Run(90), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_save_notice_screen\n");
+  EXPECT_TRUE(HasLogLine(ReadFile(folder + "game.log"),
+                         "can't load user data: " + folder +
+                             "save.tbl: its strings fall together in Lua's hash table, no save "
+                             "data "));
+  EXPECT_EQ(ReadFile(folder + "save.tbl.damaged"), save);
+}
+
+// A new player whose user folder cannot take a file (an empty folder on a
+// read-only disk, or a file where the folder should be) plays from the
+// initial config: the start reaches the intro, each failed save is told.
+TEST(UncooperativeFiles, ANewPlayerWithAFolderThatTakesNoFilePlaysFromTheInitialConfig) {
+  for (const bool fileInItsPlace : {false, true}) {
+    SCOPED_TRACE(fileInItsPlace ? "a file in its place" : "an empty read-only folder");
+    GameRun game(GameRun::User::kNew);
+    const std::string folder = game.UserFolder();
+    const std::string screens = game.Home() + "/screens";
+    AppendFile(game.FirstScript(), R"(
+function OnChangeScreenCallback(from_id, to_id)
+  local file = io.open([[)" + screens + R"(]], "ab")
+  file:write(from_id, " -> ", to_id, "\n")
+  file:close()
+end
+)");
+    pid_t pid = -1;
+    if (fileInItsPlace) {
+      std::filesystem::create_directories(std::filesystem::path(folder).parent_path().parent_path());
+      WriteFile(folder.substr(0, folder.size() - 1), "not a folder\n");
+      pid = game.Start(90);
+    } else {
+      std::filesystem::create_directories(folder);
+      std::string why;
+      pid = game.StartWithReadOnlyUserFolder(90, {}, &why);
+      if (pid < 0) GTEST_SKIP() << "no read-only folder on this system: " << why;
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(screens), "g_splash_screens -> g_intro_screen\n") << game.Stderr();
+    EXPECT_EQ(Count(game.Stderr(), "Exception"), 0u) << game.Stderr();
+  }
+}
+
+// A full disk when a damaged save is set aside: the new one is not written,
+// and the next start keeps the player's config (no save.tbl there no longer
+// resets it, as a save was set aside).
+TEST(UncooperativeFiles, ADamagedSaveSetAsideOnAFullDiskKeepsTheConfig) {
+  GameRun game;
+  const std::string folder = game.UserFolder();
+  const std::string config = ReadFile(game.InitialConfig()) + "\n[mine]\nkey = 1\n";
+  WriteFile(folder + "config.ini", config);
+  WriteFile(folder + "save.tbl", "g_user_data = { intro_seen = tr");
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit limited = before;
+  limited.rlim_cur = 200;
+  void (*disposition)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const pid_t pid = game.Start(40);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, disposition);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
+  EXPECT_FALSE(Exists(folder + "save.tbl"));
+  EXPECT_EQ(ReadFile(folder + "save.tbl.damaged"), "g_user_data = { intro_seen = tr");
+
+  ASSERT_EQ(game.Run(20), 0) << game.Stderr();
+  EXPECT_NE(ReadFile(folder + "config.ini").find("[mine]\nkey = 1"), std::string::npos);
+}
+
+// A save handed on from another machine carries its giver's note of a save
+// set aside there: the player here is not told of it.
+TEST(UncooperativeFiles, AHandedSaveDoesNotCarryItsGiversNotice) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string folder = game.UserFolder();
+  WriteFile(folder + "save.tbl",
+            "g_user_data = { intro_seen = true, damaged_save_kept = "
+            "\"/home/giver/.local/share/Vorrin/Harrowmere Demo/save.tbl.damaged\", "
+            "damaged_save_reason = \"its reason\" }\n");
+  ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+  EXPECT_EQ(ReadFile(folder + "save.tbl").find("damaged_save"), std::string::npos);
+}
+
+}  // namespace uncooperative_files
