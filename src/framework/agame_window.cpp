@@ -202,7 +202,10 @@ void AGameWindow::Run(const std::string& title) {
                           "ms_hge->System_Initiate()" +
                               (why.empty() ? std::string() : " (" + why + ")"));
   }
-  CRUSH_ASSERT(kAGameWindowFile, Init(), "Error! Engine not Init().");
+  {
+    const ContentScope scope;
+    CRUSH_ASSERT(kAGameWindowFile, Init(), "Error! Engine not Init().");
+  }
   hge->System_Start();
 }
 
@@ -316,6 +319,9 @@ bool AGameWindow::FrameFunc() {
   if (SingleInstance::TakeRaiseRequest()) RaiseSdlWindow(hge->System_GetWindow());
   AGameWindow* window = g_instance;
   if (!window) return true;
+  // The hot keys, the console and the frame: screens released by any of
+  // them stay alive until the last has ended.
+  const ContentScope scope;
   if (CursorManager* cursors = GetProgramServices().cursors) cursors->Update(dt);
   // Before the console takes the frame's input and before the screens run.
   window->HandleHotKeys();
@@ -330,11 +336,32 @@ bool AGameWindow::FrameFunc() {
   return window->Frame(dt);
 }
 
-bool AGameWindow::RenderFunc() { return g_instance ? g_instance->Render() : false; }
-bool AGameWindow::ExitFunc() { return g_instance ? g_instance->OnExit() : true; }
-bool AGameWindow::FocusLostFunc() { return g_instance ? g_instance->OnFocusLost() : false; }
-bool AGameWindow::FocusGainFunc() { return g_instance ? g_instance->OnFocusGain() : false; }
-bool AGameWindow::GfxRestoreFunc() { return g_instance ? g_instance->OnGfxRestore() : false; }
+// The engine calls these between frames too (its event pump): each runs
+// content of its own.
+bool AGameWindow::RenderFunc() {
+  const ContentScope scope;
+  return g_instance ? g_instance->Render() : false;
+}
+
+bool AGameWindow::ExitFunc() {
+  const ContentScope scope;
+  return g_instance ? g_instance->OnExit() : true;
+}
+
+bool AGameWindow::FocusLostFunc() {
+  const ContentScope scope;
+  return g_instance ? g_instance->OnFocusLost() : false;
+}
+
+bool AGameWindow::FocusGainFunc() {
+  const ContentScope scope;
+  return g_instance ? g_instance->OnFocusGain() : false;
+}
+
+bool AGameWindow::GfxRestoreFunc() {
+  const ContentScope scope;
+  return g_instance ? g_instance->OnGfxRestore() : false;
+}
 
 void AGameWindow::HandleHotKeys() {
   HGE* hge = ms_hge;
@@ -345,8 +372,10 @@ void AGameWindow::HandleHotKeys() {
   }
   // While the console is shown the keys are its own: Escape completes a line.
   if (m_console && m_console->IsVisible()) return;
+  // With no screen current (a change from one deleted) the scripts' keys
+  // would find none to act on, as on the splash screen.
   std::shared_ptr<IScreen> screen = GetCurrentScreen();
-  if (screen && screen->GetId() == "g_splash_screens") return;
+  if (!screen || screen->GetId() == "g_splash_screens") return;
   static const char* const kFunctions[] = {
       "escape_button_push", "f1_button_push", "f2_button_push",  "f3_button_push",
       "f4_button_push",     "f5_button_push", "f6_button_push",  "f7_button_push",

@@ -73,9 +73,22 @@ class AGameWindow : public Object {
   static hgeGUI* GetConsoleGui();
   // Released grave accent toggles the console; Escape and F1..F12 call
   // "escape_button_push", "f1_button_push"... when the script defines them,
-  // except on the splash screen and while the console is shown. The frame
-  // callback runs it first.
+  // except on the splash screen, while no screen is current (a change from
+  // a screen deleted) and while the console is shown. The frame callback
+  // runs it first.
   void HandleHotKeys();
+
+  // Content (scripts, handlers, listeners) runs inside one of these: every
+  // engine callback and start-up open one. A screen released meanwhile
+  // (deleted, or no longer current) stays alive until the outermost has
+  // ended, so content may delete the screen whose code called it.
+  class ContentScope {
+   public:
+    ContentScope();
+    ~ContentScope();
+    ContentScope(const ContentScope&) = delete;
+    ContentScope& operator=(const ContentScope&) = delete;
+  };
 
   // The engine as start-up set it (null before Run).
   static HGE* GetEngine();
@@ -102,10 +115,13 @@ class AGameWindow : public Object {
   static void SetCurrentScreen(std::shared_ptr<IScreen> screen);
   static void SetScreenById(const std::string& id);
   // Deleting the current screen leaves none current until a change makes
-  // another one current (CheckCurrentScreen). Deleting the screen a running
-  // change goes to, before the change has entered it, drops the change where
-  // it has not yet begun to leave its screen; else the change goes back to
-  // the screen it left.
+  // another one current (CheckCurrentScreen). A running change whose screen
+  // is deleted before the change has entered it settles before its next
+  // step (so a script may delete a screen and build it anew): it goes on to
+  // a screen registered under that id by then; else it is dropped where it
+  // has not yet begun to leave a screen shown, the screen it left fades in
+  // where it was passed through unseen, and otherwise the change goes back
+  // to the screen it left.
   static void DeleteScreenById(const std::string& id);
 
   // Drops the "selector" and "location" screens from the registry and the
@@ -143,14 +159,19 @@ class AGameWindow : public Object {
   static bool IsStartingUp();
 
   // The frame's share of the screen state: runs the top scene work and pops
-  // that very work when it is done. Screens that leave the registry or the
-  // current pointer during the frame stay alive until it ends, so a handler
-  // may delete the screen that runs it. False when the stack was empty.
+  // that very work when it is done, inside a ContentScope. False when the
+  // stack was empty.
   static bool RunSceneWork(float dt);
   // A frame ends on a current screen, or in a change that makes one current:
   // else (a script deleted the current screen and asked for no change) this
-  // throws "no current screen", naming the screen deleted.
+  // throws "no current screen", naming the screen deleted. A current screen
+  // under the black fade with no change to fade it in shows nothing either:
+  // "no screen drawn: <id> stays under the black fade".
   static void CheckCurrentScreen();
+  // The screen the running change goes to, or empty where none runs; its id
+  // in `id` (a change to the next episode knows only the id until its load).
+  static std::shared_ptr<IScreen> GetChangeTarget(std::string* id);
+  static bool IsRegistered(const IScreen* screen);
 
   // Clears the previous-screen stack, the current, leaving and target
   // screens, the registry and the scene-work stack, in that order.

@@ -1,5 +1,7 @@
 // Screen changes: the six works of each, one change at a time, the changes
 // held at start-up, and a change whose screen is deleted before it is in.
+#include <hge.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -25,6 +27,8 @@ bool IsChanging() {
 using namespace window_screens;
 
 namespace {
+
+const char* const kWindowFile = "src\\agame_window.cpp";
 
 void StartChange(const std::string& id, bool remember, const std::string& mode) {
   ScreenState& state = State();
@@ -59,8 +63,12 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   }
   const std::string oldId = current ? current->GetId() : std::string();
   call_va("OnChangeScreenCallback", "ss", oldId.c_str(), id.c_str());
+  // The hook may have deleted the screen (and built it anew).
+  SettleChange();
+  if (!IsChanging() || !state.changeLoad) return;
   // After the callback, which may switch the resources the target uses.
-  if (auto* screen = dynamic_cast<AScreen*>(target.get())) screen->LoadAhead();
+  if (auto* screen = dynamic_cast<AScreen*>(state.changeLoad->GetScreen().get()))
+    screen->LoadAhead();
 }
 
 // Marks the running change's load while it runs (however it ends; a frame
@@ -113,31 +121,38 @@ void DropChange() {
   state.target.reset();
 }
 
-// The running change goes back to the screen it left: that screen is loaded
-// (again) and fades in and is entered; the works that leave it, where they
-// have yet to run, run first.
-void GoBack(const std::shared_ptr<IScreen>& back) {
+// The running change loads another screen than the one it went to: the one
+// it left (going back), or one built anew under the deleted one's id. Where
+// the deleted screen was made current already, the other comes in from
+// black through works of its own; else the load, yet to run, takes it.
+void LoadInstead(const std::shared_ptr<IScreen>& screen) {
   ScreenState& state = State();
-  ForgetRememberedFrom();
   Retire(state.target);
-  state.target = back;
-  state.targetId = back->GetId();
-  state.mode.clear();
+  state.target = screen;
+  state.targetId = screen->GetId();
   if (OnStack(state.changeLoad)) {
-    state.changeLoad->Retarget(back);
+    state.changeLoad->Retarget(screen);
     return;
   }
-  // The deleted screen was made current: the one left comes back from black,
-  // through works of its own.
   FadeOverlay::SetOn(true);
   TakeOffStack({state.changeFadeIn, state.changeEnd});
   state.changeEnd = std::make_shared<SceneWorkAnimationEnter>();
   state.changeFadeIn = std::make_shared<SceneWorkUpdateFadeIn>();
-  state.changeLoad = std::make_shared<SceneWorkLoadResources>(back, state.targetId, state.mode);
+  state.changeLoad = std::make_shared<SceneWorkLoadResources>(screen, state.targetId, state.mode);
   for (const std::shared_ptr<ISceneWork>& work :
        {state.changeEnd, state.changeFadeIn,
         std::static_pointer_cast<ISceneWork>(state.changeLoad)})
     AddChangeWork(work);
+}
+
+// The running change goes back to the screen it left, which is loaded again,
+// fades in and is entered; the works that leave it, where they have yet to
+// run, run first.
+void GoBack(const std::shared_ptr<IScreen>& back) {
+  ScreenState& state = State();
+  ForgetRememberedFrom();
+  state.mode.clear();
+  LoadInstead(back);
 }
 
 // The running change's screen is loaded but has not begun to fade in: the
@@ -147,24 +162,65 @@ void EndChangeUnseen() {
   TakeOffStack({state.changeFadeIn, state.changeEnd});
 }
 
+// The change from a page passed through (loaded, never faded in) went
+// nowhere: the page fades in and is entered, as the end of a change.
+void FadeInUnseen(const std::shared_ptr<IScreen>& page) {
+  ScreenState& state = State();
+  TakeOffStack(state.changeWorks);
+  ForgetRememberedFrom();
+  Retire(state.target);
+  state.target = page;
+  state.targetId = page->GetId();
+  state.changeLoad.reset();
+  state.changeWorks.clear();
+  state.changeEnd = std::make_shared<SceneWorkAnimationEnter>();
+  state.changeFadeIn = std::make_shared<SceneWorkUpdateFadeIn>();
+  AddChangeWork(state.changeEnd);
+  AddChangeWork(state.changeFadeIn);
+}
+
+void LogSettled(const std::string& id, const std::string& what) {
+  if (HGE* hge = hgeCreate(HGE_VERSION)) {
+    hge->System_Log("screen change to %s: the screen was deleted; %s", id.c_str(), what.c_str());
+    hge->Release();
+  }
+}
+
 }  // namespace
 
 namespace window_screens {
 
-// A change whose screen is deleted before it has entered it goes nowhere: a
-// change that has not begun to leave its screen is dropped, and that screen
-// stays current; one that has goes back to it. With no such screen left
+// A change whose screen is deleted before it has entered it: where a screen
+// is registered under that id by then (built anew), the change goes on to
+// it. Else a change that has not begun to leave a screen shown is dropped,
+// and that screen stays current; one from a page passed through unseen (no
+// other change waiting to lead on from it) fades that page in; one that has
+// begun to leave its screen goes back to it. With no such screen left
 // (deleted too) the change is dropped.
-void DropChangeToDeletedTarget() {
+void SettleChange() {
   ScreenState& state = State();
   if (!IsChanging() || !state.changeLoad) return;
-  const std::shared_ptr<IScreen>& target = state.changeLoad->GetScreen();
+  const std::shared_ptr<IScreen> target = state.changeLoad->GetScreen();
   if (!target || IsRegistered(target.get())) return;
+  const std::string id = state.changeLoad->GetId();
+  if (std::shared_ptr<IScreen> again = AGameWindow::GetScreenById(id)) {
+    LoadInstead(again);
+    return;
+  }
   const std::shared_ptr<IScreen> back = state.from.lock();
-  if (state.leaveStarted && back && IsRegistered(back.get()))
+  const bool backThere = back && IsRegistered(back.get());
+  const bool unseen = backThere && !state.leaveStarted && back == state.current &&
+                      FadeOverlay::IsOn() && !state.waiting;
+  if (unseen) {
+    LogSettled(id, "fading " + back->GetId() + " in");
+    FadeInUnseen(back);
+  } else if (state.leaveStarted && backThere) {
+    LogSettled(id, "back to " + back->GetId());
     GoBack(back);
-  else
+  } else {
+    LogSettled(id, "the change is dropped");
     DropChange();
+  }
 }
 
 }  // namespace window_screens
@@ -176,6 +232,7 @@ void DropChangeToDeletedTarget() {
 // as it is loaded, never faded in: the player has not seen it.
 void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::string& mode) {
   ScreenState& state = State();
+  SettleChange();
   if (state.startingUp) {
     state.held = ChangeRequest{id, remember, mode};
     return;
@@ -190,25 +247,22 @@ void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::
   StartChange(id, remember, mode);
 }
 
-void AGameWindow::BeginStartUp() { State().startingUp = true; }
+void AGameWindow::BeginStartUp() {
+  State().startingUp = true;
+  InstallScreenLookup();
+}
 
 void AGameWindow::EndStartUp() { State().startingUp = false; }
 
 bool AGameWindow::RunSceneWork(float dt) {
   ScreenState& state = State();
+  const ContentScope scope;
+  // What content did since the last work (a focus handler, a hot key) may
+  // have deleted the running change's screen.
+  SettleChange();
   std::shared_ptr<ISceneWork> work = GetTopSceneWork();
   if (!work) return false;
   std::shared_ptr<IScreen> screen = state.current;  // alive for the whole frame
-  ++state.frameDepth;
-  struct FrameEnd {
-    ScreenState& state;
-    ~FrameEnd() {
-      if (--state.frameDepth == 0) {
-        Screens released;
-        released.swap(state.released);
-      }
-    }
-  } frameEnd{state};
   const bool load = work == state.changeLoad;
   if (work == state.changeLeave) state.leaveStarted = true;
   bool done = false;
@@ -216,6 +270,9 @@ bool AGameWindow::RunSceneWork(float dt) {
     const LoadingScope loading(load);
     done = work->Execute(dt);
   }
+  // While the work is still on the stack: deleted in the change's last step,
+  // its screen still counts as one the change goes to.
+  SettleChange();
   if (done) {
     // Pop the work that ran, not whatever a script pushed above it.
     auto& works = state.works;
@@ -232,11 +289,31 @@ bool AGameWindow::RunSceneWork(float dt) {
 }
 
 void AGameWindow::CheckCurrentScreen() {
+  SettleChange();
   const ScreenState& state = State();
-  if (state.current || IsChanging()) return;
-  throw crush_exception("src\\agame_window.cpp", __LINE__,
-                        state.lost.empty() ? std::string("no current screen")
-                                           : "no current screen: " + state.lost + " was deleted");
+  if (IsChanging()) return;
+  if (!state.current)
+    throw crush_exception(kWindowFile, __LINE__,
+                          state.lost.empty() ? std::string("no current screen")
+                                             : "no current screen: " + state.lost + " was deleted");
+  // Only a fade-in turns the overlay off, and fades run in changes alone.
+  if (FadeOverlay::IsOn() && FadeOverlay::Darkness() >= 1.0f)
+    throw crush_exception(kWindowFile, __LINE__,
+                          "no screen drawn: " + state.current->GetId() +
+                              " stays under the black fade");
+}
+
+std::shared_ptr<IScreen> AGameWindow::GetChangeTarget(std::string* id) {
+  SettleChange();
+  const ScreenState& state = State();
+  id->clear();
+  if (!IsChanging()) return nullptr;
+  if (!state.changeLoad) {
+    *id = state.targetId;
+    return state.target;
+  }
+  *id = state.changeLoad->GetId();
+  return state.changeLoad->GetScreen();
 }
 
 bool AGameWindow::IsStartingUp() { return State().startingUp; }

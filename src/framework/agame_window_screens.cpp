@@ -19,7 +19,7 @@ ScreenState& State() {
 }
 
 void Retire(std::shared_ptr<IScreen> screen) {
-  if (screen && State().frameDepth > 0) State().released.push_back(std::move(screen));
+  if (screen && State().contentDepth > 0) State().released.push_back(std::move(screen));
 }
 
 bool IsRegistered(const void* screen) {
@@ -65,7 +65,16 @@ hgeGUIObject* CurrentControl(const std::string& id) {
 
 std::shared_ptr<const void> CurrentObject() { return State().current; }
 
-// Tells the Lua bridge where the current screen is, once a screen exists.
+bool IncomingObject(std::string* id, std::shared_ptr<const void>* screen) {
+  std::shared_ptr<IScreen> target = AGameWindow::GetChangeTarget(id);
+  *screen = std::move(target);
+  return !id->empty() || *screen;
+}
+
+}  // namespace
+
+namespace window_screens {
+
 void InstallScreenLookup() {
   static bool installed = false;
   if (installed) return;
@@ -75,12 +84,26 @@ void InstallScreenLookup() {
   lookup.control = &CurrentControl;
   lookup.screen = &CurrentObject;
   lookup.registered = &IsRegistered;
+  lookup.incoming = &IncomingObject;
   InstallScreenFrameworkLookup(lookup);
 }
 
-}  // namespace
+}  // namespace window_screens
+
+AGameWindow::ContentScope::ContentScope() { ++State().contentDepth; }
+
+AGameWindow::ContentScope::~ContentScope() {
+  ScreenState& state = State();
+  if (--state.contentDepth > 0) return;
+  // A screen's destructor may release others: they go at once, as the depth
+  // is 0 by then.
+  Screens released;
+  released.swap(state.released);
+}
 
 std::shared_ptr<IScreen> AGameWindow::GetCurrentScreen() { return State().current; }
+
+bool AGameWindow::IsRegistered(const IScreen* screen) { return window_screens::IsRegistered(screen); }
 
 AGameWindow::Screens& AGameWindow::GetScreens() { return State().registry; }
 
@@ -128,7 +151,6 @@ void AGameWindow::DeleteScreenById(const std::string& id) {
   if (state.current == screen) LoseCurrent();
   Retire(screen);
   state.registry.erase(std::find(state.registry.begin(), state.registry.end(), screen));
-  DropChangeToDeletedTarget();
 }
 
 void AGameWindow::DeleteCurrentEpisodeScreens() {
@@ -140,7 +162,6 @@ void AGameWindow::DeleteCurrentEpisodeScreens() {
   state.leaving.reset();
   EraseEpisodeScreens(state.registry);
   EraseEpisodeScreens(state.previous);
-  DropChangeToDeletedTarget();
 }
 
 void AGameWindow::LoadNextEpisodeScreens(const std::string& id) {

@@ -88,6 +88,8 @@ class AScreen : public Object, public IScreen {
   // A change to this screen has started: what its load will fetch is decoded
   // meanwhile, off the main thread, as the screen before it fades out.
   void LoadAhead();
+  // Loaded and not left since: its resources fetched, its controls entered.
+  bool IsLoaded() const { return m_loaded; }
   // The control factory adds the screen's dialogs here.
   DialogSet& GetEmbeddedMember() { return m_dialogs; }
 
@@ -98,6 +100,9 @@ class AScreen : public Object, public IScreen {
 
   void SetType(const std::string& type) { m_type = type; }
   HGE* GetEngine() const { return m_engine; }
+  // Whether this is the current screen: an update begun on it stops where
+  // content left it.
+  bool IsCurrent() const;
   // What the background draws, fetched as the screen loads; a screen shown
   // without the load step (the first one) asks for it itself.
   void LoadBackgroundResources();
@@ -125,6 +130,7 @@ class AScreen : public Object, public IScreen {
   LuaHandler m_onFadeOut;
   LuaHandler m_onFadeIn;
   bool m_freed = false;
+  bool m_loaded = false;
   ControlIdMap m_controlIds;
   DialogSet m_dialogs;
   DialogQueue m_dialogQueue;

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "core/program_services.h"
+#include "framework/agame_window.h"
 #include "framework/ascreen.h"
 #include "core/debug.h"
 #include "core/debug_font.h"
@@ -13,8 +14,16 @@
 #include "core/player.h"
 #include "core/screen_services.h"
 
+bool AScreen::IsCurrent() const {
+  return AGameWindow::GetCurrentScreen().get() == static_cast<const IScreen*>(this);
+}
+
+// Each step that runs content may leave the screen (another made current,
+// this one deleted): the rest of the update is then not this screen's to run.
 bool AScreen::Update(float dt) {
   ScreenServices& services = GetProgramServices().screens;
+  const bool current = IsCurrent();
+  const auto left = [this, current] { return current && !IsCurrent(); };
   if (GameClock::IsRunning()) m_screenTime += dt;
   if (services.sound) {
     services.sound->UpdateMusic(dt);
@@ -22,14 +31,24 @@ bool AScreen::Update(float dt) {
     services.sound->UpdateLongEffects();
   }
   if (ScheduleEventManager* schedule = GetProgramServices().schedule) schedule->Update(dt);
-  for (std::size_t i = 0; i < m_complexAnimations.size(); ++i) m_complexAnimations[i]->Update(dt);
+  if (left()) return false;
+  for (std::size_t i = 0; i < m_complexAnimations.size() && !left(); ++i)
+    m_complexAnimations[i]->Update(dt);
+  if (left()) return false;
   if (m_background) m_background->Update(dt);
 
   const int id = m_gui.Update(dt);
-  if (id != -1 && id != 0 && id < 1024 && !OnControlActivated(id)) DispatchActivatedControl(id);
+  if (left()) return false;
+  if (id != -1 && id != 0 && id < 1024 && !OnControlActivated(id)) {
+    if (left()) return false;
+    DispatchActivatedControl(id);
+  }
+  if (left()) return false;
 
   UpdateEffects(dt);
+  if (left()) return false;
   OnFrame(dt);
+  if (left()) return false;
   if (services.particles) services.particles->Update(dt);
   if (services.magicParticles) services.magicParticles->Update(dt);
 

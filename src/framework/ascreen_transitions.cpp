@@ -47,6 +47,7 @@ bool AScreen::Load(float dt) {
   ScreenServices& services = GetProgramServices().screens;
   LoadBackgroundResources();
   m_freed = false;
+  m_loaded = true;
   m_gui.Reset();
   m_gui.Enter();
   if (services.cursors) services.cursors->Select("default");
@@ -135,5 +136,6 @@ bool AScreen::FreeResources(float dt) {
   // A save that fails while the player plays on is reported, not fatal.
   if (m_type == "location") SaveUserDataDuringPlay();
   m_freed = true;
+  m_loaded = false;
   return true;
 }

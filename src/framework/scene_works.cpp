@@ -65,7 +65,7 @@ bool SceneWorkLoadResources::Execute(float dt) {
   const std::shared_ptr<IScreen> screen = m_screen;
   AGameWindow::SetCurrentScreen(screen);
   const bool done = screen->Load(dt);
-  if (m_screen != screen) return false;
+  if (m_screen != screen || !AGameWindow::IsRegistered(screen.get())) return false;
   if (done) {
     WithEngine([](HGE& hge) {
       hge.System_SetState(HGE_CACHEHINT, 25);
@@ -80,6 +80,7 @@ bool SceneWorkLoadResources::Execute(float dt) {
 
 void SceneWorkLoadResources::Retarget(std::shared_ptr<IScreen> screen) {
   m_screen = std::move(screen);
+  if (m_screen) m_id = m_screen->GetId();
 }
 
 bool SceneWorkUpdateFadeIn::Execute(float dt) {

@@ -35,8 +35,11 @@ class SceneWorkLoadResources : public ISceneWork {
 
   // The screen it loads; empty until an episode switch has found it.
   const std::shared_ptr<IScreen>& GetScreen() const { return m_screen; }
+  const std::string& GetId() const { return m_id; }
   // Loads another screen in its place (the change goes back to the screen it
-  // left); asked while the old one loads, that load does not count as done.
+  // left, or to one built anew under the id); asked while the old one loads,
+  // that load does not count as done. So it does not where the screen
+  // loading is deleted meanwhile.
   void Retarget(std::shared_ptr<IScreen> screen);
 
  private:

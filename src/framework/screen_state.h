@@ -56,19 +56,24 @@ struct ScreenState {
   // latest held waits for the first change that starts.
   bool startingUp = false;
   std::optional<ChangeRequest> held;
-  // Screens released during a frame; freed when the frame ends.
+  // Screens released while content runs; freed when the outermost
+  // ContentScope ends.
   AGameWindow::Screens released;
-  int frameDepth = 0;
+  int contentDepth = 0;
 };
 
 ScreenState& State();
-// Keeps a screen alive until the running frame ends.
+// Keeps a screen alive until the content running now has ended.
 void Retire(std::shared_ptr<IScreen> screen);
 bool IsRegistered(const void* screen);
+// Tells the Lua bridge where the current screen is: once start-up begins
+// (the first script schedules nothing without it) or a screen is set.
+void InstallScreenLookup();
 // Whether a change runs: its last work is on the stack.
 bool IsChanging();
-// After a deletion: a running change whose screen went goes nowhere (the
-// rules are at AGameWindow::DeleteScreenById).
-void DropChangeToDeletedTarget();
+// A running change whose screen was deleted goes on, is dropped or goes
+// back (the rules are at AGameWindow::DeleteScreenById); nothing otherwise.
+// Called before the change's next step and wherever its state is asked.
+void SettleChange();
 
 }  // namespace window_screens

@@ -222,8 +222,9 @@ bool Game::Frame(float dt) {
   GameClock::Update(dt);
   if (m_cursors) m_cursors->ShowSystemCursor(false);
   if (RunSceneWork(dt)) {
-    CheckCurrentScreen();
     UpdateMouseOver(m_hge->Input_IsMouseOver());
+    // At the very end: the mouse's listeners may delete screens too.
+    CheckCurrentScreen();
   } else if (m_mouseOver) {
     DispatchProgramEvent("HGE_MOUSE_LEAVE");
     m_mouseOver = false;

@@ -30,3 +30,10 @@ bool IsScreenRegistered(const void* screen) {
   if (g_replacement.registered) return g_replacement.registered(screen);
   return g_framework.registered ? g_framework.registered(screen) : true;
 }
+
+bool IncomingScreen(std::string* id, std::shared_ptr<const void>* screen) {
+  id->clear();
+  screen->reset();
+  if (g_replacement.incoming) return g_replacement.incoming(id, screen);
+  return g_framework.incoming ? g_framework.incoming(id, screen) : true;
+}

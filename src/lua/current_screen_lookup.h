@@ -20,6 +20,9 @@ struct CurrentScreenLookup {
   std::shared_ptr<const void> (*screen)() = nullptr;
   // Whether that screen is in the registry (not deleted).
   bool (*registered)(const void* screen) = nullptr;
+  // While no screen is current: whether a running change goes to one; its
+  // id, and the screen where it is known already.
+  bool (*incoming)(std::string* id, std::shared_ptr<const void>* screen) = nullptr;
 };
 
 // The screen framework's own answer.
@@ -31,3 +34,7 @@ hgeGUIObject* CurrentScreenControl(const std::string& id);
 std::shared_ptr<const void> CurrentScreenObject();
 // True where nothing answers: without a registry no screen is deleted.
 bool IsScreenRegistered(const void* screen);
+// The screen a running change goes to while none is current: false when no
+// change runs; where nothing answers, true with the empty id (work then
+// belongs to the id "", as to the current one's).
+bool IncomingScreen(std::string* id, std::shared_ptr<const void>* screen);

@@ -72,6 +72,13 @@ ScheduleEvent::ScheduleEvent(float delay, const std::string& functionName)
   }
 }
 
+void ScheduleEvent::SetOwner(const std::string& id, std::shared_ptr<const void> screen) {
+  owner = id;
+  ownerHash = StringHash(owner);
+  ownedByScreen = screen != nullptr;
+  ownerScreen = screen;
+}
+
 ScheduleEventManager::ScheduleEventManager() : Object("ScheduleEventManager") {}
 
 int ScheduleEventManager::Schedule(ScheduleEvent& event) {

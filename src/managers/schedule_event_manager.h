@@ -16,6 +16,8 @@
 struct ScheduleEvent {
   // Owned by the current screen.
   ScheduleEvent(float delay, const std::string& function);
+  // Owned by another: the screen where known, else the id alone.
+  void SetOwner(const std::string& id, std::shared_ptr<const void> screen);
 
   int id = 0;
   float timeLeft = 0.0f;

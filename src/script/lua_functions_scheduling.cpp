@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "core/program_services.h"
+#include "lua/current_screen_lookup.h"
 #include "lua/lua_arguments.h"
 #include "managers/schedule_event_manager.h"
 #include "script/script_conventions.h"
@@ -22,6 +23,15 @@ int lua_schedule(lua_State* L) {
   const float delay = Finite(static_cast<float>(lua_tonumber(L, 1)), "time") / 1000.0f;
   const std::string function = lua_arg_string(L, 2, "schedule", __LINE__);
   ScheduleEvent event(delay, function);
+  // With no screen current the call waits for the screen a running change
+  // goes to; with no change either, nothing would ever fire it.
+  if (!CurrentScreenObject()) {
+    std::string id;
+    std::shared_ptr<const void> screen;
+    if (!IncomingScreen(&id, &screen))
+      Fail(__LINE__, "can't schedule with no current screen and no change to one: " + function);
+    event.SetOwner(id, screen);
+  }
   const int count = lua_gettop(L);
   for (int i = 3; i <= count; ++i) {
     if (lua_isboolean(L, i))

@@ -10,6 +10,7 @@
 #include "screens/location/location_screen.h"
 #include "screens/main_screen.h"
 #include "screens/minigame/mini_game_screen.h"
+#include "screens/splash_screen.h"
 #include "script/script_conventions.h"
 #include "script/script_services.h"
 
@@ -61,8 +62,13 @@ int lua_delete_screen_by_id(lua_State* L) {
 int lua_set_screen_by_id(lua_State* L) {
   const std::string id = ArgString(L, 1, "set_screen_by_id", __LINE__);
   // Made current, no screen at all would be: the game would stand black.
-  if (!ScreenById(id)) Fail(__LINE__, "can't find screen by id: " + id);
+  const std::shared_ptr<IScreen> screen = ScreenById(id);
+  if (!screen) Fail(__LINE__, "can't find screen by id: " + id);
   AGameWindow::SetScreenById(id);
+  // A screen left earlier (its resources freed, its controls gone out) or
+  // never shown is loaded as a change would load it, with no fade: else it
+  // showed without its script's set-up, and took no clicks.
+  if (auto* base = dynamic_cast<AScreen*>(screen.get()); base && !base->IsLoaded()) base->Load(0.0f);
   return 0;
 }
 
@@ -126,7 +132,11 @@ int lua_load_screen(lua_State* L) {
   // The first script and the splash screen's run before anything a screen
   // is built of (its controls' builder, the resources, the player's events):
   // a screen built then would miss them without a word.
-  if (AGameWindow::IsStartingUp())
+  // Nor while the splash screen shows its first steps, before its loading
+  // step has made the resource sets the screen's pictures come from.
+  const bool beforeSets = !ResourseManager::Instance() &&
+                          std::dynamic_pointer_cast<SplashScreen>(AGameWindow::GetCurrentScreen());
+  if (AGameWindow::IsStartingUp() || beforeSets)
     Fail(__LINE__, "can't load screen at start-up, before the splash screen runs: " + id);
   HGE* engine = &ScriptEngine();
   std::shared_ptr<IScreen> screen;

@@ -4,92 +4,73 @@
 // error in game.log.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
-#include "game_run.h"
 #include "game_scripts.h"
-#include "played_run.h"
+#include "gone_screens.h"
 
 namespace {
 
 constexpr int kFrames = 400;
-// Frames of 0.1 s: Play at 90 (the selector is in by 100).
-const char kToTheSelector[] = "90 click left 512 440\n";
-
-// The error a run ended with, as game.log has it (after "Exception: "), its
-// line numbers as N.
-std::string LoggedError(const std::string& log) {
-  const std::string mark = "Exception: ";
-  const std::size_t at = log.find(mark);
-  if (at == std::string::npos) return "";
-  std::string text = log.substr(at + mark.size());
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return std::regex_replace(text, std::regex("\\(\\d+\\):"), "(N):");
-}
-
-// A screen as it stands once it is in: a part of it that nothing animates
-// (the menu's welcome panel, the selector's title and text), from runs that
-// go there and stay.
-struct ScreenPart {
-  Picture picture;
-  int box[4];
-};
 
 class GameGoneScreens : public testing::Test {
  protected:
-  // Once, in the first test (a run's folder is named after its test).
+  // The reference runs once, in the first test (a run's folder is named after
+  // its test).
   void SetUp() override {
-    if (s_menu.picture.width != 0) return;
-    GameRun menu;
-    s_menu.picture = PlayToSnapshot(menu, 150, "").picture;
-    GameRun selector;
-    s_selector.picture = PlayToSnapshot(selector, 200, kToTheSelector).picture;
+    TheMenu();
+    TheSelector();
   }
-
-  // Pixels of the screen's part that differ in the picture shown.
-  static int Differing(const Picture& shown, const ScreenPart& screen) {
-    if (shown.width != 1024 || screen.picture.width != 1024) return -1;
-    return CountDiffering(shown, screen.picture, screen.box[0], screen.box[1], screen.box[2],
-                          screen.box[3]);
-  }
-
-  static ScreenPart s_menu;
-  static ScreenPart s_selector;
 };
-
-ScreenPart GameGoneScreens::s_menu{{}, {312, 120, 712, 220}};
-ScreenPart GameGoneScreens::s_selector{{}, {262, 112, 762, 290}};
 
 // The location's own calls (its temperature tick) are due in the update in
 // which a call of the test's leaves or deletes it: they wait for the location
-// while it is left, and go with it when it is deleted.
+// while it is left, and go with it when it is deleted. The screen the run
+// ends on takes clicks: the selector set at once leads to the location again.
 TEST_F(GameGoneScreens, CallsOfALocationLeftOrDeletedInTheirUpdateDoNotFireElsewhere) {
   const struct {
     const char* form;
     const char* leave;
-    bool onTheSelector;
+    const char* then;  // input once the location is left
+    const char* screens;
+    const ScreenPart* shown;  // at the end; null: the location
   } cases[] = {
       {"a change, the location deleted",
-       "hge.fade(\"g_selector_screen\") hge.delete_screen_by_id(\"loc_demo\")", true},
-      {"another screen set", "hge.set_screen_by_id(\"g_selector_screen\")", true},
+       "hge.fade(\"g_selector_screen\") hge.delete_screen_by_id(\"loc_demo\")", "",
+       "loc_demo -> g_selector_screen\n", &TheSelector()},
+      {"another screen set", "hge.set_screen_by_id(\"g_selector_screen\")",
+       "300 click left 512 400\n", "g_selector_screen -> loc_demo\n", nullptr},
       {"the episode's end",
-       "hge.fade(\"g_main_screen\") hge.delete_current_episode_screens()", false},
+       "hge.fade(\"g_main_screen\") hge.delete_current_episode_screens()", "",
+       "loc_demo -> g_main_screen\n", &TheMenu()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
     GameRun game;
+    AppendFile(game.FirstScript(), kScreenLog);
     AppendFile(game.GameFolder() + "assets/data/scripts/loc_demo.lua", std::string(R"(
 local test_in = Loc_OnFadeIn
-function Loc_OnFadeIn() test_in() hge.schedule(1000, "Test_LeaveAndDelete") end
+function Loc_OnFadeIn()
+  test_in()
+  if test_left then return end
+  test_left = true
+  hge.schedule(1000, "Test_LeaveAndDelete")
+end
 function Test_LeaveAndDelete()
   )") + c.leave + R"(
 end
 )");
-    const PlayedRun played = PlayToSnapshot(game, kFrames, kToTheLocation);
+    const PlayedRun played =
+        PlayToSnapshot(game, kFrames, std::string(kToTheLocation) + c.then);
     EXPECT_EQ(played.status, 0) << played.stderrText;
     EXPECT_EQ(LoggedError(played.log), "");
-    EXPECT_EQ(Differing(played.picture, c.onTheSelector ? s_selector : s_menu), 0);
+    EXPECT_EQ(played.screens, std::string("g_splash_screens -> g_main_screen\n"
+                                          "g_main_screen -> g_selector_screen\n"
+                                          "g_selector_screen -> loc_demo\n") +
+                                  c.screens);
+    if (c.shown) {
+      EXPECT_EQ(Differing(played.picture, *c.shown), 0);
+    }
   }
 }
 
@@ -143,7 +124,7 @@ end
               std::string("g_splash_screens -> g_main_screen\n"
                           "g_main_screen -> g_selector_screen\n") +
                   c.changes + "g_selector_screen -> g_main_screen\n");
-    EXPECT_EQ(Differing(played.picture, s_menu), 0);
+    EXPECT_EQ(Differing(played.picture, TheMenu()), 0);
   }
 }
 
@@ -208,8 +189,51 @@ function Test_EndEpisode() hge.delete_current_episode_screens() end
     EXPECT_EQ(LoggedError(played.log), error);
     EXPECT_EQ(played.screens, c.changes);
     if (c.status == 0) {
-      EXPECT_EQ(Differing(played.picture, s_menu), 0);
+      EXPECT_EQ(Differing(played.picture, TheMenu()), 0);
     }
+  }
+}
+
+// Work asked for before anything could run it is refused with its reason:
+// a call scheduled by the first script (no screen is current, and no change
+// leads to one), a screen loaded from a click on the splash screen before
+// its loading step has made the resource sets.
+TEST_F(GameGoneScreens, WorkAskedBeforeTheGameCanRunItIsRefused) {
+  const struct {
+    const char* form;
+    const char* firstScript;
+    const char* splash;  // appended to splash.lua
+    const char* input;
+    const char* error;   // whole, with the game's folder as {folder}
+  } cases[] = {
+      {"a call scheduled by the first script", "hge.schedule(100, 'Test_Nothing')", "", "",
+       "src\\lua_support.cpp(N):can't find file: 'assets/data/scripts/system/g_user_data.lua'.\n"
+       " lua error: src\\lua_support(N):can't schedule with no current screen and no change to "
+       "one: Test_Nothing\n current workind dir: {folder}"},
+      {"a screen loaded during the splash's first steps", "", R"(
+g_splash_screens.controls[1].on_mouse_l_button = "Test_LoadEarly"
+function Test_LoadEarly(id, down)
+  if down then return end
+  hge.load_screen("assets/data/scripts/screen_credits.lua", "g_credits_screen", "common_screen")
+end
+)",
+       "5 click left 512 400\n",
+       "src\\lua_support.cpp(N):error in call lua function: Lua function (func)=Test_LoadEarly "
+       "cause: src\\lua_support.cpp(N):error running function Lua function "
+       "(func)=Test_LoadEarly: src\\lua_support(N):can't load screen at start-up, before the "
+       "splash screen runs: g_credits_screen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    GameRun game;
+    AppendFile(game.FirstScript(), std::string("\n") + c.firstScript + "\n");
+    AppendFile(game.GameFolder() + "assets/data/scripts/splash.lua", c.splash);
+    const PlayedRun played = PlayToSnapshot(game, 60, c.input);
+    EXPECT_EQ(played.status, 1) << played.stderrText;
+    std::string error = c.error;
+    const std::size_t folder = error.find("{folder}");
+    if (folder != std::string::npos) error.replace(folder, 8, game.GameFolder());
+    EXPECT_EQ(LoggedError(played.log), error);
   }
 }
 

@@ -299,6 +299,25 @@ TEST_F(ClickTest, AnUnhandledClickIsLoggedAndAControlOfNoGameClassIsAnError) {
   EXPECT_EQ(CrushText([this] { Click(45); }), "ERROR: cast class exception. control id '6");
 }
 
+// A scheduled call of the screen's update that leaves the screen (another
+// made current) or deletes it ends that update: the click released in the
+// same frame reaches no handler, and the screen's own frame does not run.
+TEST_F(ClickTest, AnUpdateEndsWhereAScheduledCallLeavesTheScreen) {
+  for (const char* leave : {"hge.set_screen_by_id('menu')", "hge.delete_screen_by_id('plain')"}) {
+    SCOPED_TRACE(leave);
+    AGameWindow::ClearScreenState();
+    screen = Register("plain");
+    Register("menu");
+    AGameWindow::SetCurrentScreen(screen);
+    screen->GetGui()->AddCtrl(new ScreenControl("btn", 5, 0, 0, 10, 10));
+    luaL_dostring(L, (std::string("function test_leave() ") + leave + " end\n"
+                      "hge.schedule(150, 'test_leave')").c_str());
+    Click(5);
+    EXPECT_TRUE(screen->activated.empty());
+    EXPECT_EQ(screen->onFrames, 1) << "the first update alone";
+  }
+}
+
 // An effect that finishes on chosen calls.
 class TestEffect : public IScreenEffect {
  public:

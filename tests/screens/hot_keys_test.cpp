@@ -85,6 +85,15 @@ TEST_F(HotKeysTest, ReleasedKeysReachTheScriptBeforeTheFrame) {
                                                   "frame"}));
 }
 
+// With no screen current (a change from one deleted) no key reaches the
+// script, as on the splash screen; the console still opens.
+TEST_F(HotKeysTest, NoScreenCurrentNoKeys) {
+  LuaCalls();
+  RunFrames({{HGEK_F1}, {HGEK_ESCAPE}, {HGEK_GRAVE}, {}});
+  EXPECT_EQ(LuaCalls(), (std::vector<std::string>{"frame", "frame", "frame", "frame"}));
+  EXPECT_EQ(consoleShown, (std::vector<bool>{false, false, false, true}));
+}
+
 TEST_F(HotKeysTest, TheConsoleKeepsItsKeysAndTheSplashScreenHasNone) {
   Register("g_splash_screens");
   AGameWindow::SetScreenById("g_splash_screens");

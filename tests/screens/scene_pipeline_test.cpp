@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "framework/scene_works.h"
+#include "managers/schedule_event_manager.h"
 #include "screen_doubles.h"
+#include "support/crush_text.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -318,6 +320,11 @@ TEST_F(PipelineTest, AChangeWhoseScreenIsDeletedEndsOnTheScreenItLeft) {
     const auto deleteB = [] { AGameWindow::DeleteScreenById("b"); };
     if (std::string(c.screen) == "a") a->during[c.when] = deleteB;
     if (std::string(c.screen) == "b") b->during[c.when] = deleteB;
+    // As a's own load runs again; its fade-in ends with the overlay off, as
+    // a real screen's does.
+    bool overlayAtLoad = false;
+    a->during["Load"] = [&overlayAtLoad] { overlayAtLoad = FadeOverlay::IsOn(); };
+    a->during["FadeIn"] = [] { FadeOverlay::SetOn(false); };
     StartOn("a");
     AGameWindow::ChangeScreen("b", true, "");
     if (!*c.screen) deleteB();
@@ -331,7 +338,7 @@ TEST_F(PipelineTest, AChangeWhoseScreenIsDeletedEndsOnTheScreenItLeft) {
     EXPECT_EQ(AGameWindow::GetCurrentScreen(), a);
     EXPECT_EQ(LuaCalls(), Steps{"change a>b"});
     EXPECT_EQ(AGameWindow::GetPrevScreenId(), "");
-    EXPECT_EQ(FadeOverlay::IsOn(), c.overlay);
+    EXPECT_EQ(overlayAtLoad, c.overlay);
   }
 }
 
@@ -368,6 +375,147 @@ TEST_F(PipelineTest, AChangeWithBothItsScreensDeletedLeadsOnOrEndsTheGame) {
     EXPECT_EQ(Run(6), (Steps{"c Load", "c FadeIn", "c Enter"}));
     EXPECT_NO_THROW(AGameWindow::CheckCurrentScreen());
   }
+}
+
+// A change whose screen is deleted and built anew under the same id (a hook
+// that rebuilds it, an episode's screens loaded again), at any step before
+// the change has entered it: the change goes on to the new screen, which is
+// loaded, fades in and is entered (from black where the deleted one was
+// already in), and the screen left stays on the previous-screen stack.
+TEST_F(PipelineTest, AChangeWhoseScreenIsBuiltAnewGoesOnToTheNewOne) {
+  const struct {
+    const char* when;    // the step of the screen in which b is built anew
+    const char* screen;  // whose step
+    Steps steps;         // of a and the first b
+  } cases[] = {
+      {"asked", "", {"a Leave", "a FadeOut", "a Free"}},
+      {"Leave", "a", {"a Leave", "a FadeOut", "a Free"}},
+      {"FadeOut", "a", {"a Leave", "a FadeOut", "a Free"}},
+      {"Free", "a", {"a Leave", "a FadeOut", "a Free"}},
+      {"Load", "b", {"a Leave", "a FadeOut", "a Free", "b Load"}},
+      {"FadeIn", "b", {"a Leave", "a FadeOut", "a Free", "b Load", "b FadeIn"}},
+      {"Enter", "b", {"a Leave", "a FadeOut", "a Free", "b Load", "b FadeIn", "b Enter"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    AGameWindow::ClearScreenState();
+    FadeOverlay::SetOn(false);
+    log.clear();
+    LuaCalls();
+    auto a = Stub("a");
+    auto b = Stub("b");
+    Steps newSteps;
+    auto again = std::make_shared<StubScreen>("b", &newSteps);
+    again->during["FadeIn"] = [] { FadeOverlay::SetOn(false); };
+    const auto buildAgain = [again] {
+      AGameWindow::DeleteScreenById("b");
+      AGameWindow::AddScreen(again);
+    };
+    if (std::string(c.screen) == "a") a->during[c.when] = buildAgain;
+    if (std::string(c.screen) == "b") b->during[c.when] = buildAgain;
+    StartOn("a");
+    AGameWindow::ChangeScreen("b", true, "");
+    if (!*c.screen) buildAgain();
+    b.reset();
+    for (std::size_t i = 0; i < c.steps.size() + 4; ++i) {
+      Frame(0.25f);
+      AGameWindow::CheckCurrentScreen();
+    }
+    EXPECT_EQ(Run(0), c.steps);
+    EXPECT_EQ(newSteps, (Steps{"b Load", "b FadeIn", "b Enter", "b Update"}));
+    EXPECT_EQ(AGameWindow::GetCurrentScreen(), again);
+    EXPECT_EQ(LuaCalls(), Steps{"change a>b"});
+    EXPECT_EQ(AGameWindow::GetPrevScreenId(), "a");
+  }
+}
+
+// A page passed through (it asked for the next change as it loaded) is
+// current under the black overlay when the next change starts from it. When
+// that change's screen is deleted before the page begins to leave, the page
+// fades in and is entered, rather than standing black for good; a change
+// waiting by then leads on from it instead.
+TEST_F(PipelineTest, AChangeThatGoesNowhereFromAPagePassedThroughFadesThePageIn) {
+  for (const bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "another change waiting" : "none waiting");
+    AGameWindow::ClearScreenState();
+    log.clear();
+    LuaCalls();
+    Stub("a");
+    auto p = Stub("p");
+    Stub("c");
+    auto d = Stub("d");
+    d->during["FadeIn"] = [] { FadeOverlay::SetOn(false); };
+    p->during["Load"] = [] { AGameWindow::ChangeScreen("c", false, ""); };
+    StartOn("a");
+    AGameWindow::ChangeScreen("p", false, "");
+    EXPECT_EQ(Run(4), (Steps{"a Leave", "a FadeOut", "a Free", "p Load"}));
+    // The page is black, its change to c begun and not yet leaving it.
+    FadeOverlay::SetOn(true);
+    FadeOverlay::SetColor(0xFF000000);
+    if (waiting) AGameWindow::ChangeScreen("d", false, "");
+    AGameWindow::DeleteScreenById("c");
+    p->during["FadeIn"] = [] { FadeOverlay::SetOn(false); };
+    // The change dropped, the one waiting starts as the frame ends.
+    Steps expected = waiting ? Steps{"p Update", "p Leave", "p FadeOut", "p Free", "d Load",
+                                     "d FadeIn", "d Enter", "d Update"}
+                             : Steps{"p FadeIn", "p Enter", "p Update", "p Update"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      Frame(0.25f);
+      EXPECT_NO_THROW(AGameWindow::CheckCurrentScreen());
+    }
+    EXPECT_EQ(Run(0), expected);
+    EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), waiting ? "d" : "p");
+    EXPECT_EQ(LuaCalls(), waiting ? (Steps{"change a>p", "change p>c", "change p>d"})
+                                  : (Steps{"change a>p", "change p>c"}));
+    EXPECT_TRUE(engine.LogContains(waiting ? "screen change to c: the screen was deleted; the "
+                                             "change is dropped"
+                                           : "screen change to c: the screen was deleted; fading p in"));
+  }
+}
+
+// A frame that ends on a screen under the black fade, with no change to fade
+// it in, shows nothing: the game ends with the error, as with no screen.
+TEST_F(PipelineTest, AFrameEndingOnAScreenUnderTheBlackFadeIsAnError) {
+  Stub("a");
+  StartOn("a");
+  FadeOverlay::SetOn(true);
+  FadeOverlay::SetColor(0x80000000);
+  Frame(0.25f);
+  EXPECT_NO_THROW(AGameWindow::CheckCurrentScreen()) << "half faded shows the screen";
+  FadeOverlay::SetColor(0xFF000000);
+  EXPECT_EQ(CrushWhole([] { AGameWindow::CheckCurrentScreen(); }),
+            "src\\agame_window.cpp(N):no screen drawn: a stays under the black fade\n");
+  FadeOverlay::SetOn(false);
+}
+
+// A call scheduled while no screen is current (the one a change leaves was
+// deleted) waits for the screen the change goes to; with no change either
+// nothing could ever fire it, and it is refused.
+TEST_F(PipelineTest, ACallScheduledWithNoCurrentScreenBelongsToTheScreenComing) {
+  Stub("a");
+  Stub("b");
+  StartOn("a");
+  AGameWindow::ChangeScreen("b", false, "");
+  AGameWindow::DeleteScreenById("a");
+  luaL_dostring(L, "function test_fired() calls[#calls + 1] = 'fired' end\n"
+                   "hge.schedule(0, 'test_fired')");
+  ScheduleEventManager& schedule = *GetProgramServices().schedule;
+  LuaCalls();
+  Run(1);
+  schedule.Update(0.1f);
+  EXPECT_EQ(LuaCalls(), Steps{}) << "not while no screen is current";
+  Run(3);
+  ASSERT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "b");
+  schedule.Update(0.1f);
+  EXPECT_EQ(LuaCalls(), Steps{"fired"});
+
+  AGameWindow::DeleteScreenById("b");
+  luaL_dostring(L, "ok, message = pcall(hge.schedule, 0, 'test_fired')");
+  lua_getglobal(L, "message");
+  EXPECT_EQ(WithoutLineNumbers(lua_tostring(L, -1)),
+            "src\\lua_support(N):can't schedule with no current screen and no change to one: "
+            "test_fired\n");
+  lua_pop(L, 1);
 }
 
 // Deleting the current screen leaves the game without one: fine while a

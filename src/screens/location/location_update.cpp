@@ -106,31 +106,40 @@ void LocationScreen::OnFrame(float dt) {
 
   const LocationItems::Walk walk(m_items);
   const std::string& id = GetId();
-  UpdateBackwards(m_items.InteractiveItems(), dt);
-  WalkBackwards(InteractiveItem::ListInPlace(), [dt, &id](const auto& entry) {
-    if (!IsForeign(*entry, id)) entry->Update(dt);
+  // Items call the script as they go: once it has left this location (or
+  // deleted it), the rest of the location's frame is skipped.
+  const bool current = IsCurrent();
+  const auto step = [this, current](const auto& run) {
+    if (!current || IsCurrent()) run();
+  };
+  step([&] { UpdateBackwards(m_items.InteractiveItems(), dt); });
+  step([&] {
+    WalkBackwards(InteractiveItem::ListInPlace(), [dt, &id](const auto& entry) {
+      if (!IsForeign(*entry, id)) entry->Update(dt);
+    });
   });
-  UpdateBackwards(m_items.EvidenceItems(), dt);
-  UpdateBackwards(EvidenceItem::ListInPlace(), dt);
-  UpdateBusyBackwards(m_items.Coins(), dt, m_coinsRest);
-  UpdateBusyBackwards(m_items.Marks(), dt, m_marksRest);
-  m_panel.Update(dt, false);
-  UpdateBackwards(m_items.UsableItems(), dt);
-  UpdateBackwards(m_items.DoorItems(), dt);
-  m_hints.Update(dt);
-  UpdateForwards(m_items.BonusItems(), dt);
-  UpdateBandits(dt);
-  UpdateForwards(m_items.CasualItems(), dt);
-
-  if (!m_postEffects.empty()) {
+  step([&] { UpdateBackwards(m_items.EvidenceItems(), dt); });
+  step([&] { UpdateBackwards(EvidenceItem::ListInPlace(), dt); });
+  step([&] { UpdateBusyBackwards(m_items.Coins(), dt, m_coinsRest); });
+  step([&] { UpdateBusyBackwards(m_items.Marks(), dt, m_marksRest); });
+  step([&] { m_panel.Update(dt, false); });
+  step([&] { UpdateBackwards(m_items.UsableItems(), dt); });
+  step([&] { UpdateBackwards(m_items.DoorItems(), dt); });
+  step([&] { m_hints.Update(dt); });
+  step([&] { UpdateForwards(m_items.BonusItems(), dt); });
+  step([&] { UpdateBandits(dt); });
+  step([&] { UpdateForwards(m_items.CasualItems(), dt); });
+  step([&] {
+    if (m_postEffects.empty()) return;
     const std::shared_ptr<ILocationPostEffect> front = m_postEffects.front();
     if (front->Update(dt) && !m_postEffects.empty() && m_postEffects.front() == front)
       m_postEffects.pop_front();
-  }
-
-  UpdateForwards(m_errorClicks, dt);
-  if (!m_errorClicks.empty() && m_errorClicks.front()->IsFinished())
-    m_errorClicks.erase(m_errorClicks.begin());
+  });
+  step([&] {
+    UpdateForwards(m_errorClicks, dt);
+    if (!m_errorClicks.empty() && m_errorClicks.front()->IsFinished())
+      m_errorClicks.erase(m_errorClicks.begin());
+  });
 }
 
 void LocationScreen::UpdateBandits(float dt) {

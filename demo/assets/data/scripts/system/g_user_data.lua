@@ -243,9 +243,13 @@ function CommonInterface_OnGameWindowClose()
   hge.close_window(true)
 end
 
+-- The last screen change begun: where it goes, and when (the keys below ask).
+local change_to, change_at = nil, nil
+
 -- Every screen change: a change pending a save is saved as the screen goes
 -- (its scheduled save would wait for that screen to come back).
 function OnChangeScreenCallback(from_id, to_id)
+  change_to, change_at = to_id, hge.clock()
   if autosave.changed then SaveUserData() end
 end
 
@@ -344,15 +348,32 @@ function SetScreenAnimation(screen_id, id, name)
   UserData_Changed()
 end
 
--- Keys are heard in every frame, also while a screen change runs: a key that
--- starts a change is not heard again until that change is over (two fades
--- of the configured time).
+-- Keys are heard in every frame, also while a screen change runs. The page
+-- a change leaves is no page to act on (a click on it asked for the change,
+-- or a key did): a key does nothing until the change has brought its screen
+-- in, as a click could not reach that page either. A key that starts a
+-- change is not heard again until that change is over (two fades of the
+-- configured time).
 local key_change_at = nil
 
-local function key_may_change_screen()
-  local now = hge.clock()
+local function change_time()
   local fade = tonumber(hge.ini_get_string("settings", "fade_time")) or 1
-  if key_change_at and now >= key_change_at and now - key_change_at < 2 * fade + 0.2 then
+  return 2 * fade + 0.2
+end
+
+-- A change begun that has not yet brought its screen in. One that never
+-- does (its screen deleted on the way) or a screen set at once counts as
+-- over once a change would be.
+local function leaving_page()
+  if not change_to or hge.get_current_screen_id() == change_to then return false end
+  local since = hge.clock() - change_at
+  return since >= 0 and since < change_time()
+end
+
+local function key_may_change_screen()
+  if leaving_page() then return false end
+  local now = hge.clock()
+  if key_change_at and now >= key_change_at and now - key_change_at < change_time() then
     return false
   end
   key_change_at = now
