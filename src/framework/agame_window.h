@@ -153,8 +153,9 @@ class AGameWindow : public Object {
   // work is on the stack: a change asked then (a first script's top level)
   // starts nothing, not even the hook; it waits for the first change the
   // running game asks for (the splash screen's), as one asked while a change
-  // runs does.
-  static void BeginStartUp();
+  // runs does. `firstScreen` is the id start-up makes current first: work
+  // scheduled meanwhile belongs to it.
+  static void BeginStartUp(const std::string& firstScreen);
   static void EndStartUp();
   static bool IsStartingUp();
 

@@ -247,8 +247,9 @@ void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::
   StartChange(id, remember, mode);
 }
 
-void AGameWindow::BeginStartUp() {
+void AGameWindow::BeginStartUp(const std::string& firstScreen) {
   State().startingUp = true;
+  State().startUpScreen = firstScreen;
   InstallScreenLookup();
 }
 

@@ -68,6 +68,9 @@ std::shared_ptr<const void> CurrentObject() { return State().current; }
 bool IncomingObject(std::string* id, std::shared_ptr<const void>* screen) {
   std::shared_ptr<IScreen> target = AGameWindow::GetChangeTarget(id);
   *screen = std::move(target);
+  // While the game starts the first screen is not yet built: its id stands
+  // for it.
+  if (id->empty() && !*screen && State().startingUp) *id = State().startUpScreen;
   return !id->empty() || *screen;
 }
 
@@ -236,6 +239,7 @@ void AGameWindow::ClearScreenState() {
   state.lost.clear();
   state.waiting.reset();
   state.startingUp = false;
+  state.startUpScreen.clear();
   state.held.reset();
   state.released.clear();
 }

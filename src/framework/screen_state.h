@@ -56,6 +56,9 @@ struct ScreenState {
   // latest held waits for the first change that starts.
   bool startingUp = false;
   std::optional<ChangeRequest> held;
+  // The screen start-up makes current first: what content asks for a screen
+  // while the game starts belongs to it.
+  std::string startUpScreen;
   // Screens released while content runs; freed when the outermost
   // ContentScope ends.
   AGameWindow::Screens released;

@@ -92,9 +92,6 @@ void Game::ReleaseServices() {
 bool Game::PreInit() { return true; }
 
 bool Game::Init() {
-  // Scripts run from here on: a screen change one asks waits for the splash
-  // screen's, not for a frame loop that has not begun.
-  BeginStartUp();
   m_hge->System_Log("exe version: %s", kBuildTag);
   m_hge->System_Log("exe build: %s\n", kBuildTime);
   InitCommon(m_hge);
@@ -112,6 +109,10 @@ bool Game::Init() {
   // Before the first script, which reads the save tables and the settings:
   // what it reads must be what this version keeps.
   ResetConfigOnVersionChange();
+  // Scripts run from here on: a screen change one asks waits for the splash
+  // screen's, not for a frame loop that has not begun, and a call one
+  // schedules belongs to the splash screen.
+  BeginStartUp(m_hge->Ini_GetString("splash_screens", "lua_table_name", ""));
   m_script.Open();
   m_gameConsole->Init();
   m_audio = std::make_unique<AudioManager>("assets/audio/ambient/", "assets/audio/environmental/",

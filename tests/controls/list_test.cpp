@@ -140,13 +140,14 @@ TEST_F(ListTest, WheelTable) {
     int deleted;
   };
   const Case cases[] = {
-      {10, 1, -1, 2}, {10, 7, -1, 7}, {10, 1, 1, 1},  {10, 5, 1, 4},  {10, 5, 3, 2},
-      {10, 2, 5, 1},  {10, 6, -1, 7}, {10, 0, -1, 1}, {4, 1, -1, 1},  {3, 1, -1, 1},
+      {10, 1, -1, 2, 0}, {10, 7, -1, 7, 0}, {10, 1, 1, 1, 0},  {10, 5, 1, 4, 0},
+      {10, 5, 3, 2, 0},  {10, 2, 5, 1, 0},  {10, 6, -1, 7, 0}, {10, 0, -1, 1, 0},
+      {4, 1, -1, 1, 0},  {3, 1, -1, 1, 0},
       // Notches that outrun the rows step as far as the list goes (to the
       // last item, as every step may), also from the top.
-      {10, 3, -9, 10}, {7, 0, -6, 6}, {10, 1, -4, 5}, {10, 5, -5, 10},
+      {10, 3, -9, 10, 0}, {7, 0, -6, 6, 0}, {10, 1, -4, 5, 0}, {10, 5, -5, 10, 0},
       // Notches at the ends of the int range (a negated INT_MIN has no int).
-      {10, 3, INT_MIN, 10}, {10, 5, INT_MAX, 1},
+      {10, 3, INT_MIN, 10, 0}, {10, 5, INT_MAX, 1, 0},
       // Items deleted under a list scrolled down: up reaches the first item,
       // however few are left; down stays where it is.
       {6, 3, 1, 2, 2}, {6, 3, 5, 1, 2}, {6, 5, 1, 4, 4}, {6, 3, -1, 3, 2}, {3, 3, 1, 2, 0},

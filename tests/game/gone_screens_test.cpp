@@ -194,10 +194,26 @@ function Test_EndEpisode() hge.delete_current_episode_screens() end
   }
 }
 
-// Work asked for before anything could run it is refused with its reason:
-// a call scheduled by the first script (no screen is current, and no change
-// leads to one), a screen loaded from a click on the splash screen before
-// its loading step has made the resource sets.
+// A call the splash screen's script schedules while the splash screen is
+// built, before it is current, belongs to it: it fires there once, and the
+// game goes on to the menu.
+TEST_F(GameGoneScreens, ACallScheduledAsTheSplashScreenIsBuiltFiresThere) {
+  GameRun game;
+  AppendFile(game.FirstScript(), std::string(kTestNote) + R"(
+function Test_Fired() Test_Note('fired on ' .. hge.get_current_screen_id()) end
+)");
+  AppendFile(game.GameFolder() + "assets/data/scripts/splash.lua",
+             "\nhge.schedule(100, 'Test_Fired')\n");
+  const PlayedRun played = PlayToSnapshot(game, 250, "");
+  EXPECT_EQ(played.status, 0) << played.stderrText;
+  EXPECT_EQ(played.notes, "fired on g_splash_screens\n");
+  EXPECT_EQ(LoggedError(played.log), "");
+  EXPECT_EQ(Differing(played.picture, TheMenu()), 0);
+}
+
+// Work asked for before anything could run it is refused with its reason: a
+// screen loaded from a click on the splash screen before its loading step
+// has made the resource sets.
 TEST_F(GameGoneScreens, WorkAskedBeforeTheGameCanRunItIsRefused) {
   const struct {
     const char* form;
@@ -206,10 +222,6 @@ TEST_F(GameGoneScreens, WorkAskedBeforeTheGameCanRunItIsRefused) {
     const char* input;
     const char* error;   // whole, with the game's folder as {folder}
   } cases[] = {
-      {"a call scheduled by the first script", "hge.schedule(100, 'Test_Nothing')", "", "",
-       "src\\lua_support.cpp(N):can't find file: 'assets/data/scripts/system/g_user_data.lua'.\n"
-       " lua error: src\\lua_support(N):can't schedule with no current screen and no change to "
-       "one: Test_Nothing\n current workind dir: {folder}"},
       {"a screen loaded during the splash's first steps", "", R"(
 g_splash_screens.controls[1].on_mouse_l_button = "Test_LoadEarly"
 function Test_LoadEarly(id, down)

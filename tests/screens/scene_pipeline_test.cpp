@@ -219,7 +219,7 @@ TEST_F(PipelineTest, AChangeAskedAtStartUpWaitsForTheFirstChange) {
     Stub("b");
     Stub("c");
     Stub("d");
-    AGameWindow::BeginStartUp();
+    AGameWindow::BeginStartUp("a");
     for (const char* id : c.held) AGameWindow::ChangeScreen(id, true, "");
     EXPECT_EQ(AGameWindow::GetTopSceneWork(), nullptr);
     StartOn("a");
@@ -489,7 +489,8 @@ TEST_F(PipelineTest, AFrameEndingOnAScreenUnderTheBlackFadeIsAnError) {
 }
 
 // A call scheduled while no screen is current (the one a change leaves was
-// deleted) waits for the screen the change goes to; with no change either
+// deleted) waits for the screen the change goes to, and one scheduled while
+// the game starts for the first screen start-up makes current; with neither
 // nothing could ever fire it, and it is refused.
 TEST_F(PipelineTest, ACallScheduledWithNoCurrentScreenBelongsToTheScreenComing) {
   Stub("a");
@@ -516,6 +517,18 @@ TEST_F(PipelineTest, ACallScheduledWithNoCurrentScreenBelongsToTheScreenComing) 
             "src\\lua_support(N):can't schedule with no current screen and no change to one: "
             "test_fired\n");
   lua_pop(L, 1);
+
+  AGameWindow::ClearScreenState();
+  LuaCalls();
+  AGameWindow::BeginStartUp("c");
+  luaL_dostring(L, "hge.schedule(0, 'test_fired')");
+  Stub("c");
+  AGameWindow::EndStartUp();
+  schedule.Update(0.1f);
+  EXPECT_EQ(LuaCalls(), Steps{}) << "not before its screen is current";
+  StartOn("c");
+  schedule.Update(0.1f);
+  EXPECT_EQ(LuaCalls(), Steps{"fired"});
 }
 
 // Deleting the current screen leaves the game without one: fine while a

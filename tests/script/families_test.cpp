@@ -221,7 +221,7 @@ TEST_F(ScreenFunctions, RequestsForScreensThatCannotBeAreRefused) {
   EXPECT_EQ(AGameWindow::GetCurrentScreen(), plain);
 
   // The first script runs while the game starts.
-  AGameWindow::BeginStartUp();
+  AGameWindow::BeginStartUp("splash");
   EXPECT_EQ(WithoutLineNumbers(
                 run("hge.load_screen('" + file + "', 'menu', 'common_screen')")),
             "src\\lua_support(N):can't load screen at start-up, before the splash screen runs: "
