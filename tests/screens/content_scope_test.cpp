@@ -1,14 +1,11 @@
 // Content runs from every engine callback, not only from the frame's scene
 // work: a screen it deletes, whose code may be on the stack, stays alive
 // until the callback has ended, and goes then.
-#include <stdlib.h>
-
 #include <functional>
 
 #include "core/program_services.h"
 #include "screen_doubles.h"
-#include "screens/screen_fixture.h"
-#include "support/scratch_folder.h"
+#include "screens/window_fixture.h"
 
 namespace {
 
@@ -37,16 +34,10 @@ class ContentWindow : public AGameWindow {
   }
 };
 
-class ContentScopeTest : public ScreenTest {
+class ContentScopeTest : public WindowTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    // Start-up builds the user folder under the data home.
-    const char* old = std::getenv("XDG_DATA_HOME");
-    if (old) oldHome = old;
-    hadHome = old != nullptr;
-    setenv("XDG_DATA_HOME", home.Path("").c_str(), 1);
-    engine.AddFile(AGameWindow::kInitialConfig, "[game]\n");
+    WindowTest::SetUp();
     lua_pushlightuserdata(L, &victimGone);
     lua_pushcclosure(L, &VictimGone, 1);
     lua_setglobal(L, "test_victim_gone");
@@ -55,13 +46,6 @@ class ContentScopeTest : public ScreenTest {
                      "  hge.delete_screen_by_id('victim')\n"
                      "  gone_in_call = test_victim_gone()\n"
                      "end\n");
-  }
-  void TearDown() override {
-    if (hadHome)
-      setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
-    ScreenTest::TearDown();
   }
 
   // A current screen, and the victim, held by the registry alone.
@@ -83,9 +67,6 @@ class ContentScopeTest : public ScreenTest {
     return gone;
   }
 
-  ScratchFolder home;
-  std::string oldHome;
-  bool hadHome = false;
   bool victimGone = false;
   ContentWindow window{&engine};
 

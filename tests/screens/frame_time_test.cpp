@@ -2,13 +2,10 @@
 // stopped process) the next frame hands on at most a quarter of a second, so
 // time lines and countdowns go on from where they were instead of leaping by
 // the whole pause; a time that is none (negative, not a number) counts as 0.
-#include <stdlib.h>
-
 #include <cmath>
 #include <limits>
 
-#include "screens/screen_fixture.h"
-#include "support/scratch_folder.h"
+#include "screens/window_fixture.h"
 
 namespace {
 
@@ -30,28 +27,7 @@ class TimedWindow : public AGameWindow {
   std::vector<float> seen;
 };
 
-class FrameTimeTest : public ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    const char* old = std::getenv("XDG_DATA_HOME");
-    if (old) oldHome = old;
-    hadHome = old != nullptr;
-    setenv("XDG_DATA_HOME", home.Path("").c_str(), 1);
-    engine.AddFile(AGameWindow::kInitialConfig, "[game]\n");
-  }
-  void TearDown() override {
-    if (hadHome)
-      setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
-    ScreenTest::TearDown();
-  }
-
-  ScratchFolder home;
-  std::string oldHome;
-  bool hadHome = false;
-};
+using FrameTimeTest = WindowTest;
 
 TEST_F(FrameTimeTest, TheGameSeesAtMostAQuarterOfASecondAFrame) {
   const float kInfinity = std::numeric_limits<float>::infinity();

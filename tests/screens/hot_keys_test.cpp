@@ -1,12 +1,9 @@
 // The frame callback hands released hot keys to the script before the
 // screens run: Escape and F1..F12 to their global functions, the grave
 // accent to the console.
-#include <stdlib.h>
-
 #include "controls/console.h"
 #include "core/program_services.h"
-#include "screens/screen_fixture.h"
-#include "support/scratch_folder.h"
+#include "screens/window_fixture.h"
 
 namespace {
 
@@ -29,26 +26,13 @@ class HotKeyWindow : public AGameWindow {
   bool OnExit() override { return true; }
 };
 
-class HotKeysTest : public ScreenTest {
+class HotKeysTest : public WindowTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    // Start-up builds the user folder under the data home.
-    const char* old = std::getenv("XDG_DATA_HOME");
-    if (old) oldHome = old;
-    hadHome = old != nullptr;
-    setenv("XDG_DATA_HOME", home.Path("").c_str(), 1);
-    engine.AddFile(AGameWindow::kInitialConfig, "[game]\n");
+    WindowTest::SetUp();
     luaL_dostring(L, "g_main_screen = {} g_splash_screens = {}\n"
                      "function f1_button_push() calls[#calls + 1] = 'f1' end\n"
                      "function escape_button_push() calls[#calls + 1] = 'escape' end");
-  }
-  void TearDown() override {
-    if (hadHome)
-      setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
-    ScreenTest::TearDown();
   }
   // Runs the window for as many frames as `keys` has, releasing each frame's
   // keys before its frame callback.
@@ -64,9 +48,6 @@ class HotKeysTest : public ScreenTest {
     window.Run("hot keys");
   }
 
-  ScratchFolder home;
-  std::string oldHome;
-  bool hadHome = false;
   HotKeyWindow window{&engine};
   std::vector<bool> consoleShown;
 };
