@@ -250,14 +250,18 @@ void AGameWindow::OpenUserFolder(HGE* hge, const std::string& title) {
   // A missing save table resets the configuration too, unless the save was
   // set aside. A damaged one is replaced before anything reads it, and the
   // saves stay: it says nothing about their version.
-  if (!PathExists(config) ||
-      (!PathExists(g_user_folder + "save.tbl") && !SaveKeptAside(g_user_folder))) {
-    WriteWorkingConfig(g_user_folder);
-  } else if (const std::string why = WhyDamagedConfig(hge, config); !why.empty()) {
-    hge->System_Log("%s is damaged (%s): replaced by the initial one, the saves are kept",
-                    config.c_str(), why.c_str());
-    WriteWorkingConfig(g_user_folder);
+  bool replace = !PathExists(config) ||
+                 (!PathExists(g_user_folder + "save.tbl") && !SaveKeptAside(g_user_folder));
+  if (!replace) {
+    if (const std::string why = WhyDamagedConfig(hge, config); !why.empty()) {
+      hge->System_Log("%s is damaged (%s): replaced by the initial one, the saves are kept",
+                      config.c_str(), why.c_str());
+      replace = true;
+    }
   }
+  std::string unwritten;
+  if (replace && !WriteWorkingConfig(g_user_folder, &unwritten))
+    hge->System_Log("%s: the initial settings are in force for this run", unwritten.c_str());
 }
 
 void AGameWindow::InstallCallbacks(HGE* hge) {

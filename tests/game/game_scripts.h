@@ -15,6 +15,18 @@ function OnChangeScreenCallback(from_id, to_id)
 end
 )";
 
+// Appended to a first script: kScreenLog's record, in the file at `path`, for
+// runs whose user folder takes no file.
+inline std::string ScreenLogAt(const std::string& path) {
+  return R"(
+function OnChangeScreenCallback(from_id, to_id)
+  local file = io.open([[)" + path + R"(]], "ab")
+  file:write(from_id, " -> ", to_id, "\n")
+  file:close()
+end
+)";
+}
+
 // Appended to a first script: Test_Note(text) adds the line to the user
 // folder's file "notes".
 inline constexpr char kTestNote[] = R"(

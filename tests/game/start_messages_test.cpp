@@ -103,13 +103,7 @@ TEST(GameStartMessages, AReadOnlyUserFolderStartsTheGameAndAFailedSaveIsTold) {
   GameRun game;
   const std::string folder = game.UserFolder();
   const std::string screens = game.Home() + "/screens";
-  AppendFile(game.FirstScript(), R"(
-function OnChangeScreenCallback(from_id, to_id)
-  local file = io.open([[)" + screens + R"(]], "ab")
-  file:write(from_id, " -> ", to_id, "\n")
-  file:close()
-end
-)");
+  AppendFile(game.FirstScript(), ScreenLogAt(screens));
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua", SaveOnTheMenu("'x'"));
   const std::string config = ReadFile(game.InitialConfig());
   WriteFile(folder + "config.ini", config);

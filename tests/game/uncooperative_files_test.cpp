@@ -349,13 +349,7 @@ TEST(UncooperativeFiles, ANewPlayerWithAFolderThatTakesNoFilePlaysFromTheInitial
     GameRun game(GameRun::User::kNew);
     const std::string folder = game.UserFolder();
     const std::string screens = game.Home() + "/screens";
-    AppendFile(game.FirstScript(), R"(
-function OnChangeScreenCallback(from_id, to_id)
-  local file = io.open([[)" + screens + R"(]], "ab")
-  file:write(from_id, " -> ", to_id, "\n")
-  file:close()
-end
-)");
+    AppendFile(game.FirstScript(), ScreenLogAt(screens));
     pid_t pid = -1;
     if (fileInItsPlace) {
       std::filesystem::create_directories(std::filesystem::path(folder).parent_path().parent_path());
@@ -371,6 +365,10 @@ end
     EXPECT_EQ(game.Wait(pid), 0) << game.Stderr();
     EXPECT_EQ(ReadFile(screens), "g_splash_screens -> g_intro_screen\n") << game.Stderr();
     EXPECT_EQ(Count(game.Stderr(), "Exception"), 0u) << game.Stderr();
+    // The config start-up could not write is told, once.
+    EXPECT_EQ(Count(game.Stderr(), folder + "config.ini: "), 1u) << game.Stderr();
+    EXPECT_EQ(Count(game.Stderr(), ": the initial settings are in force for this run\n"), 1u)
+        << game.Stderr();
   }
 }
 
