@@ -304,9 +304,14 @@ TEST(UncooperativeFiles, AConfigThatCannotBeReadIsReplacedByOneThatCanAndTheSave
 TEST(UncooperativeFiles, ADeepChainSaveIsReadAndWrittenBackAtTheClose) {
   GameRun game;
   const std::string folder = game.UserFolder();
-  WriteFile(folder + "save.tbl",
-            "local n for i = 1, 90 do n = { i * 3, i * 7, prev = n } end\n"
-            "g_user_data = { intro_seen = true, progress_mark = 5, undo = n }\n");
+  std::string chain;
+  for (int i = 1; i <= 90; ++i) {
+    const std::string node = "{\n  [1] = " + std::to_string(i * 3) + ",\n  [2] = " +
+                             std::to_string(i * 7) + ",\n";
+    chain = node + (i > 1 ? "  [\"prev\"] = " + chain + ",\n" : "") + "}";
+  }
+  WriteFile(folder + "save.tbl", "g_user_data = {\n  [\"intro_seen\"] = true,\n"
+                                 "  [\"progress_mark\"] = 5,\n  [\"undo\"] = " + chain + ",\n}\n");
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start);
     ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
