@@ -398,7 +398,7 @@ TEST(SaveData, ASaveKeptAsideIsToldInTheGameUntilThePlayerHasReadIt) {
   } cases[] = {
       {"damaged", damagedSave, "", "100 key Escape\n", "save.tbl.damaged",
        "Your saved game could not be read, so the game starts anew.\n\n"
-       "(line 2: unexpected symbol near '<eof>')",
+       "(not save data: the end of the text at line 2)",
        "the damaged save is kept as "},
       {"another version", progress, "[game]\nversion = \"0\"\n", "100 click left 512 540\n",
        "save.tbl.old",

@@ -345,6 +345,37 @@ TEST(UncooperativeFiles, ASaveOfCollidingStringsIsSetAsideWithItsReason) {
   EXPECT_EQ(ReadFile(folder + "save.tbl.damaged"), save);
 }
 
+// A save that is a link, as a player makes to keep it in a synced folder or
+// on another disk: read through it, and the close writes where it leads, the
+// link kept (before, the first save put a plain file in the link's place and
+// the file it led to was never written again). A link that leads where no
+// file is, is no new player: set aside as it is, the player told.
+TEST(UncooperativeFiles, ASaveThatIsALinkIsWrittenWhereItLeads) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string folder = game.UserFolder();
+  const std::string kept = game.Home() + "/synced/save.tbl";
+  std::filesystem::create_directories(game.Home() + "/synced");
+  WriteFile(kept, kProgress);
+  std::filesystem::remove(folder + "save.tbl");
+  ASSERT_EQ(symlink(kept.c_str(), (folder + "save.tbl").c_str()), 0);
+  ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "save.tbl"));
+  EXPECT_NE(ReadFile(kept).find(kProgressWritten), std::string::npos) << ReadFile(kept);
+
+  std::filesystem::remove(kept);
+  std::filesystem::remove(folder + "screens");
+  ASSERT_EQ(game.Run(90), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_save_notice_screen\n");
+  EXPECT_TRUE(HasLogLine(ReadFile(folder + "game.log"),
+                         "can't load user data: " + folder + "save.tbl: can't be read: it links to " +
+                             kept + ": No such file or directory "));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "save.tbl.damaged"));
+  EXPECT_FALSE(std::filesystem::is_symlink(folder + "save.tbl"));
+  EXPECT_NE(ReadFile(folder + "save.tbl").find("[\"damaged_save_kept\"]"), std::string::npos);
+}
+
 // A new player whose user folder cannot take a file (an empty folder on a
 // read-only disk, or a file where the folder should be) plays from the
 // initial config: the start reaches the intro, each failed save is told.
