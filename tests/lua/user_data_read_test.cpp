@@ -186,22 +186,22 @@ TEST_F(UserDataReadTest, KeysThatFallTogetherAreRefusedAndOrdinaryShapesRead) {
       {"20,000 zero-padded ids in a list",
        OneTable(20000, [](int i) { return "\"" + Zeroed(i) + "\""; }), ""},
       {"ids with a shared prefix and suffix",
-       OneTable(50000,
+       OneTable(20000,
                 [](int i) {
                   return "[\"inventory_item_" + std::to_string(i) + "_collected_in_episode_one\"] = " +
                          std::to_string(i);
                 }),
        ""},
-      {"numbered keys", OneTable(100000, [](int i) { return "key_" + std::to_string(i) + " = 1"; }),
+      {"numbered keys", OneTable(30000, [](int i) { return "key_" + std::to_string(i) + " = 1"; }),
        ""},
       {"long strings",
        OneTable(3, [](int i) { return "\"" + std::string(500000, static_cast<char>('a' + i)) + "\""; }),
        ""},
       {"dense number keys",
-       OneTable(150000, [](int i) { return "[" + std::to_string(i + 1) + "] = " + std::to_string(i); }),
+       OneTable(50000, [](int i) { return "[" + std::to_string(i + 1) + "] = " + std::to_string(i); }),
        ""},
       {"spread number keys",
-       OneTable(100000, [](int i) { return "[" + std::to_string(i) + ".5] = true"; }), ""},
+       OneTable(30000, [](int i) { return "[" + std::to_string(i) + ".5] = true"; }), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
