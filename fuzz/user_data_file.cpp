@@ -20,7 +20,6 @@ UserDataFileLimits Limits() {
   // Far above any input, low enough that a few lines written back reach it.
   limits.maxBytes = 64u << 10;
   limits.maxMemory = 8u << 20;
-  limits.maxSteps = 200000;
   return limits;
 }
 

@@ -42,13 +42,14 @@ std::string MoveFileAside(const std::string& path, const std::string& suffix, in
   const std::string newest = path + suffix;
   const auto name = [&](int n) { return n == 0 ? newest : newest + "." + std::to_string(n); };
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  // A link is moved as it is, whether or not it leads to a file.
+  if (!fs::exists(fs::symlink_status(path, ec))) {
     Fail(reason, path, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
     return "";
   }
   if (!SameBytes(path, newest)) {
     for (int n = kept - 1; n >= 1; --n) {
-      if (!fs::exists(name(n - 1), ec)) continue;
+      if (!fs::exists(fs::symlink_status(name(n - 1), ec))) continue;
       fs::rename(name(n - 1), name(n), ec);
       if (ec) {
         Fail(reason, name(n - 1), ec);

@@ -39,9 +39,11 @@ bool g_collectors = false;
 bool g_vorrin = false;
 bool g_trophies = false;
 
+// A link is there even when it leads nowhere: a save that is such a link is
+// set aside, not taken for a new player.
 bool PathExists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::exists(path, ec);
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 // A version as a config names one: a short line of printable text. A cut

@@ -1,8 +1,14 @@
 #include "lua/user_data_check.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
+#include <vector>
+
+#include "lua/user_data_cost.h"
 
 namespace {
 
@@ -16,6 +22,99 @@ std::string PathText(const std::string& labels) {
   return labels[0] == '.' ? labels.substr(1) : labels;
 }
 
+// The keys of one table as its walk meets them, and the chain walks they
+// cost. lua_next finds the key it was given in the chain of its place, so a
+// walk over keys that fall in one chain costs the square of their number,
+// and so does every later walk (each save's): the walk is stopped once the
+// keys met so far would cost more than the data's size allows. How many
+// places the table's hash part has the API does not tell: at least as many
+// as the keys met outside its array part, and for keys put in one by one at
+// most twice as many as it holds. The keys are counted in hash parts of each
+// size from the least power of two that holds those met to eight times it
+// (a part that large is counted once the keys met reach an eighth of it).
+class KeyChainWatch {
+ public:
+  // The key at the top of the stack, met next; its estimated text in bytes.
+  // Returns the steps it adds to the most any size counts.
+  long long Meet(lua_State* L, int index) {
+    LuaKeyModel key;
+    const int type = lua_type(L, index);
+    if (type == LUA_TNUMBER) {
+      const double number = lua_tonumber(L, index);
+      // The array part comes first, its keys 1, 2, 3, ... rising, more than
+      // half of them there.
+      if (m_inArray && IsLuaArrayIndex(number) && number > m_lastInArray &&
+          number <= 2 * (m_arrayKeys + 1)) {
+        m_lastInArray = number;
+        ++m_arrayKeys;
+        return 0;
+      }
+      key.kind = LuaKeyModel::kNumber;
+      key.hash = LuaNumberHashSum(number == 0 ? 0.0 : number);
+      const double value = number == 0 ? 0.0 : number;
+      std::memcpy(&key.identity, &value, sizeof value);
+    } else if (type == LUA_TSTRING) {
+      std::size_t size = 0;
+      const char* text = lua_tolstring(L, index, &size);
+      key.kind = LuaKeyModel::kString;
+      key.hash = LuaStringHash(text, size);
+      key.identity = 1;
+    } else {
+      key.kind = LuaKeyModel::kBoolean;
+      key.hash = lua_toboolean(L, index) ? 1 : 0;
+      key.identity = key.hash;
+    }
+    m_inArray = false;
+    m_keys.push_back(key);
+    if (m_keys.size() > m_least) Widen();
+    long long most = 0;
+    for (Size& size : m_sizes) {
+      const std::uint32_t place = LuaKeyPlace(key, static_cast<std::uint32_t>(size.counts.size()));
+      size.steps += size.counts[place]++;
+      most = std::max(most, size.steps);
+    }
+    const long long added = most - m_most;
+    m_most = most;
+    (key.kind == LuaKeyModel::kString ? m_strings : m_numbers) += added;
+    return added;
+  }
+
+  bool MostlyStrings() const { return m_strings >= m_numbers; }
+
+ private:
+  static constexpr std::size_t kSizes = 4;
+  struct Size {
+    std::vector<std::uint32_t> counts;
+    long long steps = 0;
+  };
+
+  // The keys met outgrew the least size: the sizes move up by one.
+  void Widen() {
+    while (m_keys.size() > m_least) m_least *= 2;
+    if (m_least < 64) return;  // a few keys cost little whatever their places
+    m_sizes.clear();
+    for (std::size_t i = 0; i < kSizes; ++i) {
+      Size size;
+      size.counts.assign(m_least << i, 0);
+      for (std::size_t k = 0; k + 1 < m_keys.size(); ++k)
+        size.steps += size.counts[LuaKeyPlace(m_keys[k], static_cast<std::uint32_t>(size.counts.size()))]++;
+      m_sizes.push_back(std::move(size));
+    }
+    m_most = 0;
+    for (const Size& size : m_sizes) m_most = std::max(m_most, size.steps);
+  }
+
+  bool m_inArray = true;
+  double m_lastInArray = 0;
+  double m_arrayKeys = 0;
+  std::vector<LuaKeyModel> m_keys;
+  std::size_t m_least = 1;
+  std::vector<Size> m_sizes;
+  long long m_most = 0;
+  long long m_strings = 0;
+  long long m_numbers = 0;
+};
+
 // The walk of CheckUserData. The path of the place that fails is made on the
 // way back up, one label a level.
 struct DataWalk {
@@ -27,7 +126,20 @@ struct DataWalk {
   const void* again = nullptr;  // the table met a second time
   std::string path;             // labels from the walk's table to the place
   std::string what;             // what is wrong there
+  // The chain walks that the tables' keys cost, against what the data's
+  // size allows: each entry counts as its shortest text.
+  long long steps = 0;
+  std::size_t bytes = 0;
 };
+
+// The bytes an entry's text takes at least: its string key and value, and
+// "[0] = 0,\n" for the rest.
+std::size_t EntryBytes(lua_State* L) {
+  std::size_t bytes = 6;
+  for (const int at : {-2, -1})
+    if (lua_type(L, at) == LUA_TSTRING) bytes += lua_objlen(L, at);
+  return bytes;
+}
 
 bool IsData(lua_State* L, int index, int depth, DataWalk& walk) {
   if (depth > walk.maxDepth) {
@@ -42,11 +154,20 @@ bool IsData(lua_State* L, int index, int depth, DataWalk& walk) {
     walk.what = " lies too deep";
     return false;
   }
+  KeyChainWatch chains;
   lua_pushnil(L);
   while (lua_next(L, index)) {
     const int key = lua_type(L, -2);
     if (key != LUA_TSTRING && key != LUA_TNUMBER && key != LUA_TBOOLEAN) {
       walk.what = std::string(" has a ") + lua_typename(L, key) + " as a key";
+      lua_pop(L, 2);
+      return false;
+    }
+    walk.bytes += EntryBytes(L);
+    walk.steps += chains.Meet(L, -2);
+    if (walk.steps > UserDataCostLimit(walk.bytes)) {
+      walk.what = std::string(" has ") + (chains.MostlyStrings() ? "strings" : "numbers") +
+                  " that fall together in Lua's hash table";
       lua_pop(L, 2);
       return false;
     }
@@ -150,21 +271,29 @@ bool SameValue(lua_State* L, int written, int read, std::string* differs) {
 
 }  // namespace
 
+std::string UserDataStringKeyLabel(const char* text, std::size_t size) {
+  if (size <= kShownKeyBytes) return "." + std::string(text, size);
+  // Not within a UTF-8 character.
+  std::size_t cut = kShownKeyBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return "." + std::string(text, cut) + "...";
+}
+
+// As lua_tostring writes a number.
+std::string UserDataNumberKeyLabel(double number) {
+  char text[64];
+  std::snprintf(text, sizeof text, LUA_NUMBER_FMT, number);
+  return std::string("[") + text + "]";
+}
+
 std::string UserDataKeyLabel(lua_State* L, int index) {
   if (lua_type(L, index) == LUA_TSTRING) {
     std::size_t size = 0;
     const char* text = lua_tolstring(L, index, &size);
-    if (size <= kShownKeyBytes) return "." + std::string(text, size);
-    // Not within a UTF-8 character.
-    std::size_t cut = kShownKeyBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return "." + std::string(text, cut) + "...";
+    return UserDataStringKeyLabel(text, size);
   }
-  lua_pushvalue(L, index);  // lua_tostring would turn a number key into a string
-  const std::string text = std::string("[") + (lua_isnumber(L, -1) ? lua_tostring(L, -1)
-                                               : lua_toboolean(L, -1) ? "true" : "false") + "]";
-  lua_pop(L, 1);
-  return text;
+  if (lua_type(L, index) == LUA_TNUMBER) return UserDataNumberKeyLabel(lua_tonumber(L, index));
+  return lua_toboolean(L, index) ? "[true]" : "[false]";
 }
 
 bool CheckUserData(lua_State* L, int index, int maxDepth, std::string* problem) {

@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
 #include <string>
 
 // True when the table at index is data: booleans, numbers, strings and tables
@@ -24,3 +25,6 @@ bool SameUserData(lua_State* L, int written, int read, std::string* differs);
 // A key as a path shows it: ".name" for a string, "[1]" or "[true]" for
 // others. A string key longer than a message can show ends in "...".
 std::string UserDataKeyLabel(lua_State* L, int index);
+// The same for a string key's bytes and for a number key.
+std::string UserDataStringKeyLabel(const char* text, std::size_t size);
+std::string UserDataNumberKeyLabel(double number);

@@ -1,9 +1,10 @@
-// The scripts' save data on disk. A save is a Lua chunk that sets globals
+// The scripts' save data on disk. A save is text that sets globals to data
 // ("g_user_data = { ... }"), but it comes from the user's disk, where anything
-// may have been written into it: it runs with nothing around it and within
-// limits, and a save that cannot be read is moved aside, so that the game can
-// start anew without losing it. The writer writes only what the reader takes
-// back, as it was. The scripts reach this as the module "user_data_file":
+// may have been written into it: it is read by its grammar and never run,
+// within limits, and a save that cannot be read is moved aside, so that the
+// game can start anew without losing it. The writer writes only what the
+// reader takes back, as it was. The scripts reach this as the module
+// "user_data_file":
 //
 //   local user_data_file = require("user_data_file")
 //   user_data_file.read(path)             -> globals the save set, or nil, reason,
@@ -21,30 +22,24 @@
 
 struct UserDataFileLimits {
   std::size_t maxBytes = 4u << 20;
-  // Lua memory a run (of the save, or of its text written back) may add to
-  // what the state already holds.
+  // Lua memory that the data of a save may take.
   std::size_t maxMemory = 64u << 20;
-  // Lua instructions, counted in steps of a thousand.
-  long maxSteps = 10000000;
   // Tables inside tables: the scripts walk save data recursively.
   int maxDepth = 100;
 };
 
-// Runs the chunk at path in an empty environment: no functions, no string
-// methods, text only (no precompiled chunk; a UTF-8 byte-order mark is
-// skipped). Literals that Lua's hash tables would chain together are refused
-// before the parse (ScanSaveLiterals, user_data_scan.h); the run is stopped
-// by the limits. What it leaves must be data (CheckUserData,
-// user_data_check.h), and data the writer can write back with room for the
-// scripts to add to it: its text (UserDataText, user_data_text.h) within
-// UserDataReadTextLimit, read again within the limits ("can't be written
-// back: ..." otherwise; a text that is the file's own bytes, as every save
-// the game wrote, is not read again). On success pushes the table of the
-// globals as that text gives them back (the same data, but a -0 comes back
-// as 0) and returns true; otherwise pushes nothing and gives the reason,
-// which names the file, in *reason. The file is read with a bounded loop:
-// one that cannot be opened or read gives "<path>: can't be read: <the
-// system's reason>"; only one that is not there sets *missing.
+// Reads the file at path as save data (ReadSaveData, user_data_read.h: text
+// only, never run; a UTF-8 byte-order mark is skipped; what would cost
+// Lua's hash tables more than a plain save of its size is refused). What it
+// holds must be data the writer can write back with room for the scripts to
+// add to it: its text (UserDataText, user_data_text.h) within
+// UserDataReadTextLimit ("can't be written back with room to add to it: ..."
+// otherwise). On success pushes the table of the globals (a -0 comes back as
+// 0) and returns true; otherwise pushes nothing and gives the reason, which
+// names the file, in *reason. The file is read with a bounded loop: one that
+// cannot be opened or read gives "<path>: can't be read: <the system's
+// reason>", and so does a link that leads where no file is; only a path
+// where nothing is sets *missing.
 bool ReadUserDataFile(lua_State* L, const std::string& path, std::string* reason,
                       const UserDataFileLimits& limits = UserDataFileLimits(),
                       bool* missing = nullptr);
@@ -58,10 +53,12 @@ bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
                       const UserDataFileLimits& limits = UserDataFileLimits());
 
 // Writes the globals of the table at index (name -> value) to path as a save,
-// replacing the old one whole and on disk (ReplaceFileContents). Data that is
-// no save data, or whose save the reader would refuse (the limits, Lua's own
-// limits of a chunk) or give back otherwise (SameUserData), is not written:
-// false, with the reason naming the path, and the old save stays.
+// replacing the old one whole and on disk (ReplaceFileContents); a path that
+// is a link is written where the link leads. Data that is no save data
+// (CheckUserData, which also refuses tables whose keys fall together in
+// Lua's hash), or whose save the reader would refuse or give back otherwise
+// (SameUserData), is not written: false, with the reason naming the path,
+// and the old save stays.
 bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::string* reason,
                        const UserDataFileLimits& limits = UserDataFileLimits());
 

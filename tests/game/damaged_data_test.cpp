@@ -97,7 +97,7 @@ TEST(DamagedData, EachCaseEndsWithAClearMessageNeverACrashOrAHang) {
        },
        false,
        {},
-       {"can't load user data: ", "Harrowmere Demo/save.tbl:1:"}},
+       {"can't load user data: ", "Harrowmere Demo/save.tbl: not save data: `tr` at line 1"}},
       {"save data without the table",
        [](const GameRun& game) { WriteFile(game.UserFolder() + "save.tbl", "x = 1\n"); },
        false,

@@ -160,10 +160,10 @@ TEST(SaveData, AConfigWithLinesEndingInCarriageReturnsKeepsItsSettings) {
             WithoutScreenAfterSplash(config));
 }
 
-// A save that runs for ever, builds a huge string, is too big to be a save or
-// holds what the game could not write back ends its read at once: the game
-// starts as for a new player, the reason is logged, and the save is moved
-// aside as it was.
+// A save that is code (a loop, a huge string built), is too big to be a save
+// or holds what the game could not write back ends its read at once: the
+// game starts as for a new player, the reason is logged, and the save is
+// moved aside as it was.
 TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
   const struct {
     const char* name;
@@ -171,16 +171,12 @@ TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
     std::function<std::string(const std::string&)> reason;
   } cases[] = {
       {"a loop", "g_user_data = { intro_seen = true }\nwhile true do end\n",
-       [](const std::string& path) { return path + ": still running after 10000000 steps"; }},
+       [](const std::string& path) { return path + ": not save data: `while` at line 2"; }},
       {"a string repeated", "g_user_data = { intro_seen = true, s = (\"x\"):rep(2^30) }\n",
-       [](const std::string& path) {
-         return path + ":1: attempt to call method 'rep' (a nil value)";
-       }},
+       [](const std::string& path) { return path + ": not save data: `(` at line 1"; }},
       {"a string doubled",
        "local s = \"x\"\nfor i = 1, 40 do s = s .. s end\ng_user_data = { intro_seen = true, s = s }\n",
-       [](const std::string& path) {
-         return path + ": needs more than 67108864 bytes of memory";
-       }},
+       [](const std::string& path) { return path + ": not save data: `local` at line 1"; }},
       {"a file too big for a save",
        "g_user_data = { intro_seen = true }\n--" + std::string(5 << 20, 'x') + "\n",
        [](const std::string& path) { return path + ": larger than 4194304 bytes"; }},
@@ -402,7 +398,7 @@ TEST(SaveData, ASaveKeptAsideIsToldInTheGameUntilThePlayerHasReadIt) {
   } cases[] = {
       {"damaged", damagedSave, "", "100 key Escape\n", "save.tbl.damaged",
        "Your saved game could not be read, so the game starts anew.\n\n"
-       "(line 2: unexpected symbol near '<eof>')",
+       "(not save data: the end of the text at line 2)",
        "the damaged save is kept as "},
       {"another version", progress, "[game]\nversion = \"0\"\n", "100 click left 512 540\n",
        "save.tbl.old",

@@ -304,9 +304,14 @@ TEST(UncooperativeFiles, AConfigThatCannotBeReadIsReplacedByOneThatCanAndTheSave
 TEST(UncooperativeFiles, ADeepChainSaveIsReadAndWrittenBackAtTheClose) {
   GameRun game;
   const std::string folder = game.UserFolder();
-  WriteFile(folder + "save.tbl",
-            "local n for i = 1, 90 do n = { i * 3, i * 7, prev = n } end\n"
-            "g_user_data = { intro_seen = true, progress_mark = 5, undo = n }\n");
+  std::string chain;
+  for (int i = 1; i <= 90; ++i) {
+    const std::string node = "{\n  [1] = " + std::to_string(i * 3) + ",\n  [2] = " +
+                             std::to_string(i * 7) + ",\n";
+    chain = node + (i > 1 ? "  [\"prev\"] = " + chain + ",\n" : "") + "}";
+  }
+  WriteFile(folder + "save.tbl", "g_user_data = {\n  [\"intro_seen\"] = true,\n"
+                                 "  [\"progress_mark\"] = 5,\n  [\"undo\"] = " + chain + ",\n}\n");
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start);
     ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
@@ -338,6 +343,37 @@ TEST(UncooperativeFiles, ASaveOfCollidingStringsIsSetAsideWithItsReason) {
                              "save.tbl: its strings fall together in Lua's hash table, no save "
                              "data "));
   EXPECT_EQ(ReadFile(folder + "save.tbl.damaged"), save);
+}
+
+// A save that is a link, as a player makes to keep it in a synced folder or
+// on another disk: read through it, and the close writes where it leads, the
+// link kept (before, the first save put a plain file in the link's place and
+// the file it led to was never written again). A link that leads where no
+// file is, is no new player: set aside as it is, the player told.
+TEST(UncooperativeFiles, ASaveThatIsALinkIsWrittenWhereItLeads) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLog);
+  const std::string folder = game.UserFolder();
+  const std::string kept = game.Home() + "/synced/save.tbl";
+  std::filesystem::create_directories(game.Home() + "/synced");
+  WriteFile(kept, kProgress);
+  std::filesystem::remove(folder + "save.tbl");
+  ASSERT_EQ(symlink(kept.c_str(), (folder + "save.tbl").c_str()), 0);
+  ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "save.tbl"));
+  EXPECT_NE(ReadFile(kept).find(kProgressWritten), std::string::npos) << ReadFile(kept);
+
+  std::filesystem::remove(kept);
+  std::filesystem::remove(folder + "screens");
+  ASSERT_EQ(game.Run(90), 0) << game.Stderr();
+  EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_save_notice_screen\n");
+  EXPECT_TRUE(HasLogLine(ReadFile(folder + "game.log"),
+                         "can't load user data: " + folder + "save.tbl: can't be read: it links to " +
+                             kept + ": No such file or directory "));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "save.tbl.damaged"));
+  EXPECT_FALSE(std::filesystem::is_symlink(folder + "save.tbl"));
+  EXPECT_NE(ReadFile(folder + "save.tbl").find("[\"damaged_save_kept\"]"), std::string::npos);
 }
 
 // A new player whose user folder cannot take a file (an empty folder on a

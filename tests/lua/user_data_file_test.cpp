@@ -1,4 +1,4 @@
-// Save data read from disk runs with nothing around it and within limits;
+// Save data read from disk is read as data, never run, within limits;
 // whatever a save holds, the read ends with the save's globals or a reason
 // that names the file, and the state is as it was before.
 #include <gtest/gtest.h>
@@ -81,80 +81,104 @@ UserDataFileLimits SmallLimits() {
   UserDataFileLimits limits;
   limits.maxBytes = 4096;
   limits.maxMemory = 1 << 20;
-  limits.maxSteps = 100000;
   limits.maxDepth = 3;
   return limits;
 }
 
+// What ran as Lua before is no data now: each form of code is refused where
+// it stands, with its line; so is a save cut short, a table too deep, or one
+// too large.
 TEST_F(UserDataFileTest, EachSaveThatIsNoDataEndsWithItsReason) {
   const std::string path = m_folder.Path("save.tbl");
+  const std::string notData = path + ": not save data: ";
   struct Case {
     const char* name;
     std::string text;
     std::string reason;
   };
   const Case cases[] = {
-      {"a loop", "while true do end", path + ": still running after 100000 steps"},
-      {"a loop in a function",
-       "local function f() return f() end g_user_data = { f() }",
-       path + ": still running after 100000 steps"},
-      {"a string repeated", "g_user_data = { s = ('x'):rep(2^30) }",
-       path + ":1: attempt to call method 'rep' (a nil value)"},
-      {"a pattern that backtracks", "x = ('a'):rep(30):find(('a*'):rep(30) .. 'b')",
-       path + ":1: attempt to call method 'rep' (a nil value)"},
-      {"a string doubled", "local s = 'x' for i = 1, 40 do s = s .. s end g_user_data = { s }",
-       path + ": needs more than 1048576 bytes of memory"},
-      {"many tables", "local t = {} for i = 1, 1e4 do t[i] = { 1, 2, 3, 4, 5, 6, 7, 8 } end",
-       path + ": needs more than 1048576 bytes of memory"},
-      {"a library", "g_user_data = { os.getenv('HOME') }",
-       path + ":1: attempt to index global 'os' (a nil value)"},
-      {"a syntax error", "g_user_data = { intro_seen = tr",
-       path + ":1: '}' expected near '<eof>'"},
+      {"a loop", "g_user_data = { intro_seen = true }\nwhile true do end",
+       notData + "`while` at line 2"},
+      {"a local function", "local function f() return f() end g_user_data = { f() }",
+       notData + "`local` at line 1"},
+      {"a method call", "g_user_data = {\n  s = ('x'):rep(2^30) }", notData + "`(` at line 2"},
+      {"a loop that builds strings",
+       "g_user_data = {}\n\nfor i = 1, 40 do g_user_data[i] = 'x' .. i end",
+       notData + "`for` at line 3"},
+      {"a library", "g_user_data = { os.getenv('HOME') }", notData + "`os` at line 1"},
+      {"a global read", "g_user_data = { intro_seen = tr", notData + "`tr` at line 1"},
+      {"cut short", "g_user_data = { intro_seen = true,\n", notData + "the end of the text at line 2"},
+      {"a function", "g_user_data = { intro_seen = true, f = function() end }",
+       notData + "`function` at line 1"},
+      {"a folded sum as a key", "g_user_data = {\n  [1 + 2] = true }", notData + "`+` at line 2"},
+      {"a concatenation", "g_user_data = { s = \"a\" .. \"b\" }", notData + "`..` at line 1"},
+      {"a field set after", "g_user_data = { a = { 1 } } g_user_data.a[2] = g_user_data",
+       notData + "`.` at line 1"},
+      {"two names set at once", "a, b = 1, 2", notData + "`,` at line 1"},
+      {"a return", "return { 1 }", notData + "`return` at line 1"},
+      {"nil as a value", "g_user_data = { a = nil }", notData + "`nil` at line 1"},
+      {"a table as a key", "g_user_data = { [{}] = 1 }", notData + "`{` at line 1"},
+      {"NaN as a key", "g_user_data = {\n\n [0/0] = 1 }", notData + "`0/0` as a key at line 3"},
+      {"inf as a key", "g_user_data = { [inf] = 1 }", notData + "`inf` at line 1"},
+      {"a minus on a name", "g_user_data = { a = -inf }", notData + "`inf` at line 1"},
+      {"two minuses", "g_user_data = { a = - -1 }", notData + "`-` at line 1"},
+      {"a division by a number", "g_user_data = { a = 1/2 }", notData + "`2` at line 1"},
+      {"a malformed number", "g_user_data = { a = 3x }", notData + "`3x` at line 1"},
+      {"a number with two points", "g_user_data = { a = 1.2.3 }", notData + "`1.2.3` at line 1"},
+      {"an unfinished string", "g_user_data = { a = \"abc\n\" }",
+       notData + "an unfinished string at line 1"},
+      {"an escape too large", "g_user_data = { a = \"\\256\" }", notData + "`\\256` at line 1"},
+      {"an unfinished long string", "g_user_data = {\n a = [==[ abc ]=] }",
+       notData + "an unfinished long string at line 2"},
+      {"an unfinished long comment", "--[[ g_user_data = {}", notData + "an unfinished long comment at line 1"},
+      {"[[ inside [[...]]", "g_user_data = { a = [[ [[ ]] }", notData + "`[[` at line 1"},
+      {"a bad long bracket", "g_user_data = { a = [=x }", notData + "`[=` at line 1"},
+      {"a shebang line", "#!/bin/lua\ng_user_data = {}", notData + "`#` at line 1"},
+      {"an empty statement", "g_user_data = {};;", notData + "`;` at line 1"},
+      {"a control byte", "g_user_data = { \x01 }", notData + "`\\1` at line 1"},
+      {"a long name", "g_user_data = { " + std::string(60, 'n') + " }",
+       notData + "`" + std::string(40, 'n') + "...` at line 1"},
+      {"lines that end in CR LF and CR", "a = 1\r\nb = 2\rc = 3\n\rd = + 4",
+       notData + "`+` at line 4"},
       {"too many bytes", "g_user_data = { s = \"" + std::string(5000, 'x') + "\" }",
        path + ": larger than 4096 bytes"},
-      {"a function", "g_user_data = { intro_seen = true, f = function() end }",
-       path + ": g_user_data.f is a function, no save data"},
-      {"a table inside itself", "g_user_data = { a = { 1 } } g_user_data.a[2] = g_user_data",
-       path + ": g_user_data.a[2] is g_user_data again, no save data"},
-      {"a table in two places", "local t = { 1 } g_user_data = { t, t }",
-       path + ": g_user_data[2] is g_user_data[1] again, no save data"},
-      {"a table in two places, twice over", "local t = {} for i = 1, 2 do t = { t, t } end g_user_data = t",
-       path + ": g_user_data[1][2] is g_user_data[1][1] again, no save data"},
-      {"a table as a key", "g_user_data = { [{}] = 1 }",
-       path + ": g_user_data has a table as a key, no save data"},
       {"tables too deep", "g_user_data = { { { { 1 } } } }",
        path + ": g_user_data[1][1][1] lies deeper than 3 tables, no save data"},
       // A message shows the start of a long key, however often it stands.
-      {"a function under a long key",
-       "g_user_data = { [\"" + std::string(1000, 'K') + "\"] = { f = function() end } }",
-       path + ": g_user_data." + std::string(40, 'K') + "....f is a function, no save data"},
       {"a long key on every level",
-       "local k = \"" + std::string(1000, 'K') + "\" g_user_data = { [k] = { [k] = { [k] = {} } } }",
+       "g_user_data = { [\"" + std::string(1000, 'K') + "\"] = { [\"" + std::string(1000, 'K') +
+           "\"] = { [\"" + std::string(1000, 'K') + "\"] = {} } } }",
        path + ": g_user_data" + Repeated("." + std::string(40, 'K') + "...", 3) +
            " lies deeper than 3 tables, no save data"},
-      {"a table in two places under a long key",
-       "local t = {} g_user_data = { [\"" + std::string(1000, 'K') + "\"] = { t, t } }",
-       path + ": g_user_data." + std::string(40, 'K') + "...[2] is g_user_data." +
-           std::string(40, 'K') + "...[1] again, no save data"},
+      {"an escaped key on the way down", "g_user_data = { [\"a\\tb\"] = { [true] = { [2.5] = {} } } }",
+       path + ": g_user_data.a\tb[true][2.5] lies deeper than 3 tables, no save data"},
+      {"many tables", "g_user_data = {" + Repeated("{},", 1300) + "}",
+       path + ": needs more than 100000 bytes of memory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Read(c.text, SmallLimits()), c.reason);
+    UserDataFileLimits limits = SmallLimits();
+    if (std::string(c.name) == "many tables") limits.maxMemory = 100000;
+    EXPECT_EQ(Read(c.text, limits), c.reason);
     ExpectStateAsBefore();
   }
 }
 
 // Sixty levels of a table in two places would be 2^60 tables to walk: the
-// walk meets each table once and stops at the first met again.
+// walk of the writer's check meets each table once and stops at the first
+// met again.
 TEST_F(UserDataFileTest, ATableInTwoPlacesIsFoundAtOnceHoweverDeep) {
   std::string first = "g_user_data", again = "g_user_data";
   for (int i = 0; i < 59; ++i) first += "[1]", again += "[1]";
   first += "[1]";
   again += "[2]";
-  EXPECT_EQ(Read("local t = {} for i = 1, 60 do t = { t, t } end g_user_data = t",
-                 UserDataFileLimits()),
-            m_folder.Path("save.tbl") + ": " + again + " is " + first + " again, no save data");
-  ExpectStateAsBefore();
+  Run("local t = {} for i = 1, 60 do t = { t, t } end check_globals = { g_user_data = t }");
+  lua_getglobal(L, "check_globals");
+  std::string problem;
+  EXPECT_FALSE(CheckUserData(L, -1, 100, &problem));
+  EXPECT_EQ(problem, again + " is " + first + " again");
+  lua_pop(L, 1);
+  Run("check_globals = nil");
 }
 
 TEST_F(UserDataFileTest, PrecompiledAndMissingFilesAreNotRead) {
@@ -289,34 +313,15 @@ TEST_F(UserDataFileTest, ASaveWithAVeryLongKeyIsReadOrRefusedWithinTheReadsMemor
 
 // What the writer could not write back is refused as it is read, with the
 // writer's reason: else every save of the run would fail, the close of the
-// window too, and all that was played since the start would be lost.
+// window too, and all that was played since the start would be lost. The
+// writer's text of a terse list takes twice its bytes.
 TEST_F(UserDataFileTest, ASaveTheWriterCouldNotWriteBackIsRefusedAsItIsRead) {
   const std::string path = m_folder.Path("save.tbl");
-  const struct {
-    const char* name;
-    std::string text;
-    UserDataFileLimits limits;
-    std::string reason;
-  } cases[] = {
-      {"one long string in many places",
-       "local s = \"" + std::string(1000, 'x') + "\" g_user_data = { s, s, s, s, s }",
-       SmallLimits(),
-       path + ": can't be written back with room to add to it: larger than 4032 bytes"},
-      // Written out whole, 100 GB: the writing stops at its limit.
-      {"a string of 1 MB in 100,000 places",
-       "local s = \"" + std::string(1 << 20, 'x') + "\"\n"
-       "g_user_data = {} for i = 1, 100000 do g_user_data[i] = s end",
-       UserDataFileLimits(),
-       path + ": can't be written back with room to add to it: larger than 4128768 bytes"},
-      {"300,000 distinct numbers made in a loop",
-       "g_user_data = {} for i = 1, 300000 do g_user_data[i] = i + 0.5 end", UserDataFileLimits(),
-       path + ": can't be written back: constant table overflow"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Read(c.text, c.limits), c.reason);
-    ExpectStateAsBefore();
-  }
+  const std::string terse = "g_user_data={" + Repeated("\"x\",", 900) + "}";
+  ASSERT_LT(terse.size(), SmallLimits().maxBytes);
+  EXPECT_EQ(Read(terse, SmallLimits()),
+            path + ": can't be written back with room to add to it: larger than 4032 bytes");
+  ExpectStateAsBefore();
 }
 
 // A save the reader takes is one the writer writes back: half a million
@@ -344,9 +349,9 @@ TEST_F(UserDataFileTest, ALongListIsWrittenBackAsAListAndReadAgainAsItWas) {
   ExpectStateAsBefore();
 }
 
-// Lua's own limits of a chunk come without the chunk's name: the reason
-// names the file all the same. 262,144 distinct constants in a save of less
-// than 4 MiB.
+// 262,144 distinct constants in a save of less than 4 MiB, beyond what Lua's
+// parser takes in a chunk ("constant table overflow"): read, for no parser
+// reads it.
 std::string ManyConstants() {
   std::string text = "g_user_data = {\n";
   for (int i = 1; i <= 131072; ++i)
@@ -354,11 +359,10 @@ std::string ManyConstants() {
   return text + "}\n";
 }
 
-TEST_F(UserDataFileTest, ASaveBeyondLuasLimitsNamesTheFile) {
+TEST_F(UserDataFileTest, ASaveBeyondLuasParserLimitsIsRead) {
   const std::string text = ManyConstants();
   ASSERT_LT(text.size(), UserDataFileLimits().maxBytes);
-  EXPECT_EQ(Read(text, UserDataFileLimits()),
-            m_folder.Path("save.tbl") + ": constant table overflow");
+  EXPECT_EQ(Read(text, UserDataFileLimits()), "");
   ExpectStateAsBefore();
 }
 
@@ -529,10 +533,6 @@ TEST_F(UserDataFileTest, WhatTheReaderWouldRefuseIsNotWritten) {
        path + ": " + deepest + " lies deeper than 100 tables"},
       {"4 MiB of text", "{ g_user_data = { s = string.rep('x', 4 * 1024 * 1024) } }",
        path + ": larger than 4194304 bytes"},
-      {"262,144 distinct constants",
-       "(function() local t = {} for i = 1, 262144 do t[i] = 262144 + i end "
-       "return { g_user_data = t } end)()",
-       path + ": constant table overflow"},
       {"a function", "{ g_user_data = { f = print } }", path + ": g_user_data.f is a function"},
       {"a table in two places", "(function() local s = {} return { g_user_data = { s, s } } end)()",
        path + ": g_user_data[2] is g_user_data[1] again"},
@@ -576,7 +576,7 @@ TEST_F(UserDataFileTest, TheModuleAnswersTheScripts) {
   EXPECT_TRUE(lua_toboolean(L, -1));
   lua_pop(L, 1);
   Push("reason");
-  EXPECT_EQ(std::string(lua_tostring(L, -1)), bad + ":1: unexpected symbol near '<eof>'");
+  EXPECT_EQ(std::string(lua_tostring(L, -1)), bad + ": not save data: the end of the text at line 1");
   lua_pop(L, 1);
   Push("kept");
   EXPECT_EQ(std::string(lua_tostring(L, -1)), bad + ".damaged");

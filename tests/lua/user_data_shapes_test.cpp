@@ -1,8 +1,7 @@
-// Saves of the shapes that reach Lua's own limits: the deepest nesting a
-// save may have, written so that the parser takes it; literals that Lua's
-// hash tables would chain together, refused before the parse at no more
-// than a plain save's cost, and refused by the writer too; and what a read
-// gives, which is what the save's text written back gives.
+// Saves of the shapes that reached Lua's own limits: the deepest nesting a
+// save may have, written so that Lua's parser (the builds before this one
+// read saves with it) takes it too; and what a read gives, which is what the
+// save's text written back gives.
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -45,34 +44,17 @@ double LeastSeconds(const std::function<void()>& work, int runs = 3) {
   return std::max(least, 1e-6);
 }
 
-// 32-byte strings of 'x' whose even bytes spell i in base 62: Lua hashes a
-// string of 32 bytes from its odd bytes only, so all of them fall together.
-std::string CollidingString(int i) {
-  static const char kDigits[] =
-      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string text(32, 'x');
-  for (int at = 0; at < 32; at += 2) {
-    text[at] = kDigits[i % 62];
-    i /= 62;
+// The chain of an undo list as the writer of an earlier build wrote it: a
+// key for each item, ninety nodes deep.
+std::string UndoChainSave(int nodes) {
+  std::string chain;
+  for (int i = 1; i <= nodes; ++i) {
+    std::string node = "{ [1] = " + std::to_string(i * 3) + ", [2] = " + std::to_string(i * 7);
+    if (i > 1) node += ", [\"prev\"] = " + chain;
+    chain = node + " }";
   }
-  return text;
-}
-
-// Doubles whose two 32-bit halves add up to the same sum: Lua's hash of a
-// number.
-double CollidingNumber(int i) {
-  const std::uint32_t high = 0x3ff00000u + static_cast<std::uint32_t>(i);
-  const std::uint32_t low = 0x52345678u - high;
-  const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | low;
-  double number = 0;
-  std::memcpy(&number, &bits, sizeof number);
-  return number;
-}
-
-std::string Numeral(double number) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", number);
-  return text;
+  return "g_user_data = { [\"intro_seen\"] = true, [\"progress_mark\"] = 5, [\"undo\"] = " +
+         chain + " }\n";
 }
 
 class UserDataShapesTest : public LuaTest {
@@ -177,9 +159,7 @@ TEST_F(UserDataShapesTest, TheDeepestShapesAreWrittenSoThatTheyParse) {
 // The chain of an undo list that a save of the build before wrote with a
 // key for each item: it is read, and written back so that it reads again.
 TEST_F(UserDataShapesTest, AnUndoChainOfNinetyNodesIsReadAndWrittenBack) {
-  EXPECT_EQ(ReadText("local n for i = 1, 90 do n = { i * 3, i * 7, prev = n } end\n"
-                     "g_user_data = { intro_seen = true, progress_mark = 5, undo = n }\n"),
-            "");
+  EXPECT_EQ(ReadText(UndoChainSave(90)), "");
 }
 
 // What a read gives is what the save's text written back gives: a -0 comes
@@ -196,72 +176,6 @@ TEST_F(UserDataShapesTest, TheDataReadAreThoseTheTextWrittenBackGives) {
   Push("1 / shape_read.g_user_data.list[1]");
   EXPECT_EQ(lua_tonumber(L, -1), HUGE_VAL);
   lua_pop(L, 1);
-}
-
-// A save made of literals that all fall in one chain of Lua's hash tables
-// (its string table, a chunk's constants) would cost the square of its size
-// to parse, where no step count reaches: it is refused before, at no more
-// than a small multiple of what a plain save of the same size costs.
-TEST_F(UserDataShapesTest, LiteralsThatFallTogetherInLuasHashAreRefusedAtAPlainSavesCost) {
-  const int count = 20000;
-  const struct {
-    const char* name;
-    std::function<std::string(int)> colliding;
-    std::function<std::string(int)> plain;
-    const char* reason;
-  } cases[] = {
-      {"strings", [](int i) { return "\"" + CollidingString(i) + "\""; },
-       [](int i) {
-         std::string text = CollidingString(i);
-         std::reverse(text.begin(), text.end());  // the hash sees its digits
-         return "\"" + text + "\"";
-       },
-       ": its strings fall together in Lua's hash table, no save data"},
-      {"numbers", [](int i) { return Numeral(CollidingNumber(i)); },
-       [](int i) { return Numeral(1.0 + i / 65536.0 + 1e-9 * (i % 7)); },
-       ": its numbers fall together in Lua's hash table, no save data"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string colliding = "g_user_data = {\n", plain = "g_user_data = {\n";
-    for (int i = 0; i < count; ++i) {
-      colliding += "  " + c.colliding(i) + ",\n";
-      plain += "  " + c.plain(i) + ",\n";
-    }
-    colliding += "}\n";
-    plain += "}\n";
-    // Of the same size, give or take a few bytes a line.
-    ASSERT_LT(colliding.size(), plain.size() * 11 / 10);
-    ASSERT_LT(plain.size(), colliding.size() * 11 / 10);
-    EXPECT_EQ(ReadText(colliding), c.reason);
-    EXPECT_EQ(ReadText(plain), "");
-    const double refused = LeastSeconds([&] { ReadText(colliding); });
-    const double read = LeastSeconds([&] { ReadText(plain); });
-    EXPECT_LT(refused, read * 3) << refused << " s against " << read << " s";
-  }
-}
-
-// The writer refuses the data the reader would refuse: a save is never
-// written that the next start sets aside.
-TEST_F(UserDataShapesTest, TheWriterRefusesLiteralsThatFallTogether) {
-  std::string strings = "shape_strings = {", numbers = "shape_numbers = {";
-  for (int i = 0; i < 2000; ++i) {
-    strings += "\"" + CollidingString(i) + "\",";
-    numbers += Numeral(CollidingNumber(i)) + ",";
-  }
-  Run(strings + "}");
-  Run(numbers + "}");
-  const std::string path = m_folder.Write("save.tbl", "g_user_data = { kept = true }\n");
-  for (const char* kind : {"strings", "numbers"}) {
-    SCOPED_TRACE(kind);
-    Run(std::string("shape_globals = { g_user_data = { data = shape_") + kind + " } }");
-    lua_getglobal(L, "shape_globals");
-    std::string reason;
-    EXPECT_FALSE(WriteUserDataFile(L, -1, path, &reason));
-    lua_pop(L, 1);
-    EXPECT_EQ(reason, path + ": its " + kind + " fall together in Lua's hash table, no save data");
-    EXPECT_EQ(FileText(path), "g_user_data = { kept = true }\n");
-  }
 }
 
 // A table whose text cannot fit is refused once its keys are counted, before

@@ -38,8 +38,8 @@ local field_kinds = {
   loc_demo_bandit_caught = "boolean",
 }
 
--- The save is written and read by the program's module: read runs it with
--- nothing around it and within limits, write writes only what read takes
+-- The save is written and read by the program's module: read reads it as
+-- data, never running it, within limits, write writes only what read takes
 -- back (whole, and on the disk before it returns), keep_damaged moves a save
 -- that cannot be read aside, kept_old_version tells where start-up moved the
 -- save of another config version, report tells the player of a failure.
