@@ -184,11 +184,15 @@ class AGameWindow : public Object {
   // failed write is logged, and *why says why when given). Throws "Can't
   // find config.ini file." when the initial one cannot be read.
   static bool WriteWorkingConfig(const std::string& folder, std::string* why = nullptr);
-  // Why the user's configuration is damaged, as start-up judges it: it
-  // cannot be read, is larger than an ini file may be, has no version or one
-  // that is no plain text, or lacks a key that start-up needs and the
-  // initial one gives. "" when it is not.
-  static std::string WhyDamagedConfig(HGE* hge, const std::string& userConfig);
+  // Why the user's configuration is damaged, as start-up judges it (once,
+  // in the engine's one read of it): it cannot be read (also a folder or a
+  // pipe in its place), is larger than an ini file may be, has no version or
+  // one that is no plain text, lacks a key that start-up needs and the
+  // initial one gives, or names a first script of its own that is not
+  // there. "" when it is not, or is not there.
+  static std::string JudgeConfig(HGE* hge, const std::string& userConfig);
+  // The version of the initial configuration, as start-up read it.
+  static const std::string& InitialConfigVersion();
 
   hgeGUI m_consoleGui;
   IWindowConsole* m_console = nullptr;
