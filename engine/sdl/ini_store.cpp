@@ -49,6 +49,8 @@ IniStore::Identity IniStore::IdentityOf(const struct stat& info) {
   identity.size = info.st_size;
   identity.modifiedNs =
       static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  identity.changedNs =
+      static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
   return identity;
 }
 

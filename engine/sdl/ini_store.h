@@ -63,15 +63,17 @@ class IniStore {
   void WriteBackReplaced();
 
  private:
-  // Which file on the disk a document was read from.
+  // Which file on the disk a document was read from. The change time tells
+  // a file whose mode changed (one made unreadable) from the one read.
   struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     long long modifiedNs = 0;
+    long long changedNs = 0;
     bool operator==(const Identity& other) const {
       return device == other.device && inode == other.inode && size == other.size &&
-             modifiedNs == other.modifiedNs;
+             modifiedNs == other.modifiedNs && changedNs == other.changedNs;
     }
   };
   static Identity IdentityOf(const struct stat& info);

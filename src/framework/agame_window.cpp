@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -65,6 +66,9 @@ struct ConfigNeeds {
   // The first script the initial one names.
   std::string firstScript;
 };
+
+// The initial configuration's text, read once: what a working copy is made of.
+std::optional<std::string> g_initial_config;
 
 // Read once, at the start, for the judgement of the working copy at the
 // start and of every file put in its place during the run.
@@ -145,20 +149,31 @@ std::string AGameWindow::JudgeConfig(HGE* hge, const std::string& userConfig) {
 
 const std::string& AGameWindow::InitialConfigVersion() { return g_config_needs.version; }
 
-bool AGameWindow::WriteWorkingConfig(const std::string& folder, std::string* why) {
-  HGE* hge = g_engine_first;
+void AGameWindow::ReadInitialConfig(HGE* hge, bool needed) {
+  if (g_initial_config) return;
   std::uint32_t size = 0;
   void* data = hge->Resource_Load(kInitialConfig, &size);
-  if (!data) {
-    const std::string failure = hge->Resource_GetLoadFailure();
+  if (data) {
+    g_initial_config = std::string(static_cast<const char*>(data), size);
+    hge->Resource_Free(data);
+    return;
+  }
+  // One there that cannot be read ends the start before it names a user
+  // folder by a title it could not read; a missing one only when a copy
+  // must be made.
+  const std::string failure = hge->Resource_GetLoadFailure();
+  if (needed || !failure.empty())
     throw crush_exception(kAGameWindowFile, __LINE__,
                           std::string("Can't find config.ini file. (") +
                               (failure.empty() ? kInitialConfig + std::string(": not found")
                                                : failure) +
                               ")");
-  }
-  const std::string text(static_cast<const char*>(data), size);
-  hge->Resource_Free(data);
+}
+
+bool AGameWindow::WriteWorkingConfig(const std::string& folder, std::string* why) {
+  HGE* hge = g_engine_first;
+  ReadInitialConfig(hge, true);
+  const std::string& text = *g_initial_config;
   // Through the engine, which keeps it as the settings in force: also when
   // the disk takes no write (a read-only or full one), the game plays on
   // with them.
@@ -211,6 +226,8 @@ void AGameWindow::Run(const std::string& title) {
   HGE* hge = g_engine_first;
   ms_hge = hge;
   hge->System_SetState(HGE_SHOWSPLASH, false);
+  g_initial_config.reset();
+  ReadInitialConfig(hge, false);
   const std::string caption = ReadInitialSettings(hge, title);
   OpenUserFolder(hge, title);
   InstallCallbacks(hge);

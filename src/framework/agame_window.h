@@ -179,6 +179,10 @@ class AGameWindow : public Object {
   static void ClearScreenState();
 
  protected:
+  // Reads the initial configuration's text, once; throws "Can't find
+  // config.ini file." with the path and the reason when one there cannot be
+  // read, or, when needed, when there is none.
+  static void ReadInitialConfig(HGE* hge, bool needed);
   // Makes the initial configuration the user's copy in folder: the settings
   // in force from now on, written over the file whole or not at all (a
   // failed write is logged, and *why says why when given). Throws "Can't
