@@ -26,6 +26,16 @@ enum class Fault { kPipe, kFolder, kUnreadable, kReadFails, kHuge };
 // What the player has: a returning player's save and settings of their own.
 const char kPlayersSave[] = "g_user_data = { intro_seen = true, progress_mark = 5 }\n";
 
+// Gives the returning player the save and settings of their own; the
+// config's text.
+std::string GivePlayersFiles(const GameRun& game) {
+  WriteFile(game.UserFolder() + "save.tbl", kPlayersSave);
+  std::string config = ReadFile(game.InitialConfig());
+  config.replace(config.find("effect_volume = 75"), 18, "effect_volume = 37");
+  WriteFile(game.UserFolder() + "config.ini", config);
+  return config;
+}
+
 // The player's files and the names in the user folder, to be the same after
 // (but for the line of the config that the first script sets).
 std::string PlayersThings(const GameRun& game) {
@@ -120,10 +130,7 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
     SCOPED_TRACE(c.name);
     GameRun game;
     const std::string folder = game.UserFolder();
-    WriteFile(folder + "save.tbl", kPlayersSave);
-    std::string config = ReadFile(game.InitialConfig());
-    config.replace(config.find("effect_volume = 75"), 18, "effect_volume = 37");
-    WriteFile(folder + "config.ini", config);
+    GivePlayersFiles(game);
     const std::string before = PlayersThings(game);
     const int status = RunWithFault(game, c.fault, Plant(game, c.file, c.fault), 60);
     if (status == -3) GTEST_SKIP() << "no ordinary user on this system";
@@ -150,10 +157,7 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
 TEST(FileFaults, AFileTheGamePlaysOnWithoutIsNamedWithItsReason) {
   GameRun game;
   const std::string folder = game.UserFolder();
-  WriteFile(folder + "save.tbl", kPlayersSave);
-  std::string config = ReadFile(game.InitialConfig());
-  config.replace(config.find("effect_volume = 75"), 18, "effect_volume = 37");
-  WriteFile(folder + "config.ini", config);
+  const std::string config = GivePlayersFiles(game);
   const std::string screens = game.Home() + "/screens";
   AppendFile(game.FirstScript(), ScreenLogAt(screens));
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
