@@ -152,7 +152,7 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
 }
 
 // The files the game plays on without: the log (to stderr, saying why), a
-// font of the resource scripts, an ambient set's ini. Each is named with its
+// pack, a font of the resource scripts, an ambient set's ini. Each is named with its
 // reason; the game reaches its menu and the player's files stay as they were.
 TEST(FileFaults, AFileTheGamePlaysOnWithoutIsNamedWithItsReason) {
   GameRun game;
@@ -169,11 +169,17 @@ TEST(FileFaults, AFileTheGamePlaysOnWithoutIsNamedWithItsReason) {
   Plant(game, log, Fault::kPipe);
   Plant(game, fontFile, Fault::kFolder);
   Plant(game, ambient, Fault::kPipe);
+  WriteFile(game.GameFolder() + "assets.pak", "");
+  Plant(game, "assets.pak", Fault::kPipe);
   ASSERT_EQ(RunWithFault(game, Fault::kPipe, {}, 120), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(screens), "g_splash_screens -> g_main_screen\n");
   const std::string err = game.Stderr();
   EXPECT_EQ(err.rfind("can't open log file " + log + ": not a regular file\n", 0), 0u) << err;
   EXPECT_EQ(Count(err, "can't open log file"), 1u) << err;
+  EXPECT_EQ(Count(err, "\ncan't load file assets.pak (assets.pak: can't be read: not a regular "
+                      "file)\n"),
+            1u)
+      << err;
   EXPECT_EQ(Count(err, "\n" + fontFile + ": can't be read: Is a directory\n"), 1u) << err;
   EXPECT_EQ(Count(err, "\ncan't find ini file: " + ambient + "\". (" + ambient +
                            ": can't be read: not a regular file)\n"),
