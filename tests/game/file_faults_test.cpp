@@ -69,7 +69,7 @@ std::map<std::string, std::string> Plant(GameRun& game, const std::string& name,
     case Fault::kReadFails:
       env["LD_PRELOAD"] = HARROWMERE_READ_FAILURE_PRELOAD;
       env["HARROWMERE_TEST_READ_FAILS"] = std::filesystem::canonical(path).string();
-      env["ASAN_OPTIONS"] = "detect_leaks=0:verify_asan_link_order=0";
+      env["ASAN_OPTIONS"] = "detect_leaks=1:verify_asan_link_order=0";
       break;
     case Fault::kHuge:
       EXPECT_EQ(truncate(path.c_str(), 1610612736), 0);
