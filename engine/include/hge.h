@@ -215,7 +215,9 @@ class HGE {
   // again only when another program replaced it with a file that gives
   // settings: an empty, unreadable or too large one leaves the kept ones in
   // force, logged); every set writes the whole kept file, and what was set
-  // stays in force even when the disk takes no write (logged).
+  // stays in force even when the disk takes no write (logged). At the
+  // shutdown, what a read would refuse in the file's place, or no regular
+  // file there, gets the settings in force back.
   virtual void Ini_SetInt(const char* section, const char* name, int value) = 0;
   virtual int Ini_GetInt(const char* section, const char* name, int def_val) = 0;
   virtual void Ini_SetFloat(const char* section, const char* name, float value) = 0;
