@@ -31,9 +31,13 @@ void hgeResourceManager::LoadScript(const std::string& name, RScriptParser* incl
   std::uint32_t size = 0;
   void* data = m_hge->Resource_Load(name.c_str(), &size);
   if (!data) {
+    // A script there that cannot be read is no missing one: the engine has
+    // logged its path and reason.
+    const std::string failure = m_hge->Resource_GetLoadFailure();
     if (includer)
-      ScriptPostError(m_hge, *includer, "Script ", " not found.");
-    else
+      ScriptPostError(m_hge, *includer, "Script ",
+                      failure.empty() ? " not found." : " can't be read (" + failure + ").");
+    else if (failure.empty())
       m_hge->System_Log("Script '%s' not found.", name.c_str());
     return;
   }

@@ -3,8 +3,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "file_read.h"
 #include "user_data_home.h"
 
 namespace {
@@ -48,7 +49,9 @@ std::string ExpandHome(const std::string& value, const std::string& home) {
 std::string UserDirsDocuments(const std::string& home) {
   std::string config = Env("XDG_CONFIG_HOME");
   if (config.empty()) config = home + "/.config";
-  std::ifstream file(config + "/user-dirs.dirs");
+  std::string text, failure;
+  ReadFileOfKind(config + "/user-dirs.dirs", FileKind::kSettings, &text, &failure);
+  std::istringstream file(text);
   std::string line;
   const std::string key = "XDG_DOCUMENTS_DIR=";
   while (std::getline(file, line)) {

@@ -1,38 +1,54 @@
 #include "move_aside.h"
 
-#include "folder_sync.h"
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
+
+#include "file_open.h"
+#include "folder_sync.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// As much as one read gives, after interruptions; -1 on a failure.
+ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = read(fd, buffer, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
 
 bool Fail(std::string* reason, const std::string& file, const std::error_code& ec) {
   if (reason) *reason = file + ": " + ec.message();
   return false;
 }
 
-// Compared only when the sizes agree, so a big file is read only against a
-// copy of itself.
+// Compared only when both are regular files of one size, so a big file is
+// read only against a copy of itself; opened as every file is, so that
+// nothing in either place holds the move.
 bool SameBytes(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(a, ec);
-  if (ec || !fs::is_regular_file(b, ec) || fs::file_size(b, ec) != size || ec) return false;
-  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  FileOpen opened = FileOpen::kFailed;
+  std::string why;
+  std::uint64_t sizeA = 0, sizeB = 0;
+  const int first = OpenFileToRead(a, &opened, &why, &sizeA);
+  if (first < 0) return false;
+  const int second = OpenFileToRead(b, &opened, &why, &sizeB);
+  bool same = second >= 0 && sizeA == sizeB;
   std::vector<char> x(1 << 16), y(1 << 16);
-  while (first && second) {
-    first.read(x.data(), static_cast<std::streamsize>(x.size()));
-    second.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (first.gcount() != second.gcount() ||
-        !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
-      return false;
+  while (same) {
+    const ssize_t gotA = ReadSome(first, x.data(), x.size());
+    const ssize_t gotB = ReadSome(second, y.data(), static_cast<std::size_t>(gotA > 0 ? gotA : 1));
+    same = gotA >= 0 && gotA == gotB && std::equal(x.begin(), x.begin() + gotA, y.begin());
+    if (gotA == 0) break;
   }
-  return first.eof() && second.eof();
+  close(first);
+  if (second >= 0) close(second);
+  return same;
 }
 
 }  // namespace

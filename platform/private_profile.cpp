@@ -1,7 +1,8 @@
 #include "private_profile.h"
 
-#include <fstream>
+#include <sstream>
 
+#include "file_read.h"
 #include "ini_line.h"
 
 namespace {
@@ -13,9 +14,8 @@ const IniLineRules kProfileRules = {" \t\r\n", "\"'", true};
 // Calls onLine(section, entry) for every entry inside a section and
 // onSection(name) for every section header. Stops when a callback returns true.
 template <class OnSection, class OnLine>
-void ScanProfile(const std::string& path, OnSection onSection, OnLine onLine) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
+void ScanProfileText(const std::string& text, OnSection onSection, OnLine onLine) {
+  std::istringstream file(text);
   std::string raw;
   std::string section;
   bool inSection = false;
@@ -33,12 +33,28 @@ void ScanProfile(const std::string& path, OnSection onSection, OnLine onLine) {
   }
 }
 
+// The file's text, read as every settings file is; "" when it cannot be read.
+std::string ProfileText(const std::string& path) {
+  std::string text, failure;
+  ReadFileOfKind(path, FileKind::kSettings, &text, &failure);
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path) {
+  return ProfileSectionNames(ProfileText(path));
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& def, const std::string& path) {
+  return ProfileString(section, key, def, ProfileText(path));
+}
+
+std::vector<std::string> ProfileSectionNames(const std::string& text) {
   std::vector<std::string> names;
-  ScanProfile(
-      path,
+  ScanProfileText(
+      text,
       [&](const std::string& section) {
         for (const std::string& known : names)
           if (SameIniName(known, section)) return false;
@@ -49,11 +65,11 @@ std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path) 
   return names;
 }
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& def, const std::string& path) {
+std::string ProfileString(const std::string& section, const std::string& key,
+                          const std::string& def, const std::string& text) {
   std::string value = def;
-  ScanProfile(
-      path, [](const std::string&) { return false; },
+  ScanProfileText(
+      text, [](const std::string&) { return false; },
       [&](const std::string& current, const IniLine& entry) {
         if (!SameIniName(current, section) || !SameIniName(entry.name, key)) return false;
         value = entry.value;

@@ -24,9 +24,11 @@ namespace {
 // pack is attached) and logged once this start is known to run.
 std::string AttachPack(HGE* hge, const char* name, const char* password) {
   if (hge->Resource_AttachPack(name, password)) return "";
-  if (!hge->Resource_EnumFiles(name))
+  // Only no file at all is no pack: a pipe or a folder in its place is told.
+  const std::string why = hge->System_GetErrorMessage();
+  if (why == std::string(name) + ": not found")
     return std::string("pack ") + name + " not found: the game's files are read from its folders";
-  return std::string("can't load file ") + name + " (" + hge->System_GetErrorMessage() + ")";
+  return std::string("can't load file ") + name + " (" + why + ")";
 }
 
 void RunGame(HGE* hge) {

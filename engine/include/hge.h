@@ -198,9 +198,15 @@ class HGE {
   virtual bool Resource_AttachPack(const char* filename, const char* password = nullptr) = 0;
   virtual void Resource_RemovePack(const char* filename) = 0;
   virtual void Resource_RemoveAllPacks() = 0;
-  // Whole file in a malloc'd buffer (free with Resource_Free); null when missing.
+  // Whole file in a malloc'd buffer (free with Resource_Free); null when missing
+  // or when it cannot be read.
   virtual void* Resource_Load(const char* filename, std::uint32_t* size = nullptr) = 0;
   virtual void Resource_Free(void* res) = 0;
+  // Extra of this engine core: why the last Resource_Load that gave null gave
+  // it. "" when no pack and no file has the name; else the file and the
+  // reason ("<path>: can't be read: Permission denied", "<path>: larger than
+  // N bytes"), which the engine has logged (once for each file and reason).
+  virtual std::string Resource_GetLoadFailure() { return ""; }
   // A wildcard starts an enumeration, null continues it; null at the end.
   virtual const char* Resource_EnumFiles(const char* wildcard = nullptr) = 0;
   virtual const char* Resource_EnumFolders(const char* wildcard = nullptr) = 0;
@@ -209,7 +215,9 @@ class HGE {
   // again only when another program replaced it with a file that gives
   // settings: an empty, unreadable or too large one leaves the kept ones in
   // force, logged); every set writes the whole kept file, and what was set
-  // stays in force even when the disk takes no write (logged).
+  // stays in force even when the disk takes no write (logged). At the
+  // shutdown, what a read would refuse in the file's place, or no regular
+  // file there, gets the settings in force back.
   virtual void Ini_SetInt(const char* section, const char* name, int value) = 0;
   virtual int Ini_GetInt(const char* section, const char* name, int def_val) = 0;
   virtual void Ini_SetFloat(const char* section, const char* name, float value) = 0;
@@ -233,10 +241,16 @@ class HGE {
   // finds: set for the file HGE_INIFILE names, it calls a file put in its
   // place during the run damaged as a start would, so that the settings in
   // force stay (and are written back at the shutdown); settings in force
-  // that it calls damaged give way to any file put in their place.
+  // that it calls damaged give way to any file put in their place. The one
+  // form of these functions the engine core knows too.
   using IniFind = std::function<bool(const char* section, const char* name, std::string* value)>;
   using IniCheck = std::function<std::string(const IniFind& find)>;
   virtual void Ini_SetCheck(IniCheck check) { (void)check; }
+  // Why the file HGE_INIFILE names gives no settings, as the reads take it
+  // (the one read that gives them): "can't be read: <reason>", "larger than
+  // N bytes", or what its check calls damaged; "" when it gives settings or
+  // no file is there.
+  virtual std::string Ini_GetDamage() { return ""; }
 
   virtual void Random_Seed(int seed = 0) = 0;
   // Both ends included.

@@ -1,7 +1,11 @@
 #include "sdl/engine_log.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+
+#include "file_open.h"
 
 namespace engine {
 namespace {
@@ -29,12 +33,18 @@ void EngineLog::SetFile(const std::string& path) {
   if (path.empty()) return;
   m_named = true;
   // A fresh log each run, then appended to: the program's standard output
-  // is redirected into the same file and must not be overwritten.
-  if (std::FILE* fresh = std::fopen(path.c_str(), "wb")) std::fclose(fresh);
-  errno = 0;
-  m_file = std::fopen(path.c_str(), "ab");
-  if (!m_file)
-    std::fprintf(stderr, "can't open log file %s: %s\n", path.c_str(), std::strerror(errno));
+  // is redirected into the same file and must not be overwritten. Opened as
+  // every file is: a pipe or a folder in its place holds nothing up.
+  std::string why;
+  const int fd = OpenFileToAppend(path, true, &why);
+  if (fd >= 0) {
+    m_file = fdopen(fd, "ab");
+    if (!m_file) {
+      why = std::strerror(errno);
+      close(fd);
+    }
+  }
+  if (!m_file) std::fprintf(stderr, "can't open log file %s: %s\n", path.c_str(), why.c_str());
   WriteWaiting(m_file ? m_file : stderr);
 }
 

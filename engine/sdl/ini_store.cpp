@@ -2,13 +2,19 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "file_read.h"
 #include "file_replace.h"
+#include "move_aside.h"
 
 namespace engine {
 namespace {
+
+// Folders found in an ini file's place, kept aside: the newest three.
+const int kFoldersKept = 3;
 
 bool Stat(const std::string& path, struct stat* info) {
   return stat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
@@ -43,6 +49,8 @@ IniStore::Identity IniStore::IdentityOf(const struct stat& info) {
   identity.size = info.st_size;
   identity.modifiedNs =
       static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  identity.changedNs =
+      static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
   return identity;
 }
 
@@ -69,22 +77,8 @@ IniStore::Kept* IniStore::Document(const std::string& path) {
   std::string why;
   const bool readable = ReadSettingsFile(path, &text, &why);
   IniDocument replacement(text);
-  // An empty file is what a cut or failed write leaves (a start calls such a
-  // config damaged too), and a file with none of the kept keys (random
-  // bytes, another program's ini) is no edit of the settings, nor is one its
-  // check calls damaged: none is taken, so that the settings are not lost.
-  // Kept settings that are damaged themselves keep nothing worth keeping.
-  std::string refusal;
-  if (kept && Damage(path, kept->document).empty()) {
-    if (!readable)
-      refusal = "a file that is not read (" + why + ")";
-    else if (text.empty())
-      refusal = "an empty file";
-    else if (replacement.HasNoneOfTheKeysOf(kept->document))
-      refusal = "a file with none of its keys";
-    else if (const std::string damage = Damage(path, replacement); !damage.empty())
-      refusal = "a damaged file (" + damage + ")";
-  }
+  const std::string unread = readable ? "" : why;
+  const std::string refusal = kept ? Refusal(path, *kept, unread, text, replacement) : "";
   if (!refusal.empty()) {
     kept->refused = true;
     kept->refusedIdentity = identity;
@@ -96,9 +90,27 @@ IniStore::Kept* IniStore::Document(const std::string& path) {
   fresh.fromDisk = true;
   fresh.identity = identity;
   fresh.refused = false;
+  fresh.unread = unread;
   if (!readable) m_log("Ini file " + path + " not read: " + why);
   fresh.document = std::move(replacement);
   return &fresh;
+}
+
+// An empty file is what a cut or failed write leaves (a start calls such a
+// config damaged too), and a file with none of the kept keys (random bytes,
+// another program's ini) is no edit of the settings, nor is one its check
+// calls damaged: none is taken, so that the settings are not lost. Kept
+// settings that are damaged themselves keep nothing worth keeping.
+std::string IniStore::Refusal(const std::string& path, const Kept& kept,
+                              const std::string& unread, const std::string& text,
+                              const IniDocument& replacement) const {
+  if (!CheckDamage(path, kept.document).empty()) return "";
+  if (!unread.empty()) return "a file that is not read (" + unread + ")";
+  if (text.empty()) return "an empty file";
+  if (replacement.HasNoneOfTheKeysOf(kept.document)) return "a file with none of its keys";
+  if (const std::string damage = CheckDamage(path, replacement); !damage.empty())
+    return "a damaged file (" + damage + ")";
+  return "";
 }
 
 bool IniStore::Find(const std::string& path, const std::string& section, const std::string& key,
@@ -144,17 +156,18 @@ bool IniStore::Replace(const std::string& path, const std::string& text, std::st
   kept.document = IniDocument(text);
   kept.fromDisk = false;
   kept.refused = false;
+  kept.unread.clear();
   return WriteKept(path, kept, text, why);
 }
 
-void IniStore::SetCheck(const std::string& path, Check check) {
+void IniStore::SetCheck(const std::string& path, HGE::IniCheck check) {
   if (check)
     m_checks[path] = std::move(check);
   else
     m_checks.erase(path);
 }
 
-std::string IniStore::Damage(const std::string& path, const IniDocument& document) const {
+std::string IniStore::CheckDamage(const std::string& path, const IniDocument& document) const {
   const auto check = m_checks.find(path);
   if (check == m_checks.end()) return "";
   return check->second([&](const char* section, const char* key, std::string* value) {
@@ -162,16 +175,67 @@ std::string IniStore::Damage(const std::string& path, const IniDocument& documen
   });
 }
 
-void IniStore::WriteBackRefused() {
+std::string IniStore::Damage(const std::string& path) {
+  // Nothing a read takes: what stands there is no file of settings.
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return std::string("can't be read: ") +
+           (S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+  const Kept* kept = Document(path);
+  if (!kept) return "";
+  if (kept->unread.compare(0, 12, "larger than ") == 0) return kept->unread;
+  if (!kept->unread.empty()) return "can't be read: " + kept->unread;
+  return CheckDamage(path, kept->document);
+}
+
+void IniStore::WriteBackReplaced() {
   for (auto& [path, kept] : m_files) {
+    // Never the disk's (a pack's, or a file no write reached), or damaged
+    // itself: nothing to give back.
+    if (!kept.fromDisk || !CheckDamage(path, kept.document).empty()) continue;
     struct stat info;
-    if (kept.refused && Stat(path, &info) && IdentityOf(info) == kept.refusedIdentity)
-      WriteKept(path, kept, kept.document.Text());
+    std::string refusal;
+    if (stat(path.c_str(), &info) != 0) {
+      m_log("Ini file " + path + " is gone: the settings in force are written back at the close");
+    } else if (S_ISDIR(info.st_mode)) {
+      refusal = "a folder";
+    } else if (!S_ISREG(info.st_mode)) {
+      refusal = "a file that is not read (not a regular file)";
+    } else {
+      const Identity identity = IdentityOf(info);
+      if (identity == kept.identity) continue;
+      // Refused and logged already: only written back.
+      if (!(kept.refused && identity == kept.refusedIdentity)) {
+        std::string text;
+        std::string why;
+        const bool readable = ReadSettingsFile(path, &text, &why);
+        refusal = Refusal(path, kept, readable ? "" : why, text, IniDocument(text));
+        // The player's own edit: a read would take it.
+        if (refusal.empty()) continue;
+      }
+    }
+    if (!refusal.empty())
+      m_log("Ini file " + path + " replaced by " + refusal +
+            ": the settings in force are written back at the close");
+    WriteKept(path, kept, kept.document.Text());
   }
+}
+
+void IniStore::MoveFolderAside(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+  std::string reason;
+  const std::string aside = MoveFileAside(path, ".damaged", kFoldersKept, &reason);
+  if (aside.empty())
+    m_log("Ini file " + path + " is a folder that can't be kept aside: " + reason);
+  else
+    m_log("Ini file " + path + " is a folder: kept as " + aside);
 }
 
 bool IniStore::WriteKept(const std::string& path, Kept& kept, const std::string& text,
                          std::string* why) {
+  // A file can take the place of anything but a folder.
+  MoveFolderAside(path);
   std::string reason;
   if (!ReplaceFileContents(path, text.data(), text.size(), &reason)) {
     m_log("Can't write ini file " + path + " (" + reason + ")");
@@ -184,6 +248,7 @@ bool IniStore::WriteKept(const std::string& path, Kept& kept, const std::string&
     kept.fromDisk = true;
     kept.identity = IdentityOf(info);
     kept.refused = false;
+    kept.unread.clear();
   }
   return true;
 }

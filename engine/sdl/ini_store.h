@@ -7,9 +7,12 @@
 // A replacement that gives no settings (one that cannot be read, is too
 // large, is empty, as a cut or failed write leaves it, or has none of the
 // kept keys, or that the file's check calls damaged) is logged once and
-// changes nothing: what is kept stays in force, and the next write, or the
-// write-back at the engine's shutdown, puts it back whole. A kept document
-// that its check calls damaged protects nothing: any replacement is read.
+// changes nothing: what is kept stays in force, and the next write puts it
+// back whole. At the engine's shutdown each kept file is looked at as a read
+// would look at it, read or not since it changed: what a read would refuse,
+// and a file gone or not regular (a folder in its place is moved aside as
+// "<name>.damaged"), gets the settings in force back. A kept document that
+// its check calls damaged protects nothing: any replacement is read.
 #pragma once
 
 #include <sys/stat.h>
@@ -18,6 +21,8 @@
 #include <functional>
 #include <map>
 #include <string>
+
+#include <hge.h>
 
 #include "sdl/ini_text.h"
 
@@ -28,10 +33,6 @@ class IniStore {
   // A file that is not on the disk may lie in a pack.
   using PackReader = std::function<bool(const std::string& path, std::string* text)>;
   using Log = std::function<void(const std::string& line)>;
-  // Why a document gives no settings ("" when it does); it looks keys up
-  // through the function it is given.
-  using Lookup = std::function<bool(const char* section, const char* key, std::string* value)>;
-  using Check = std::function<std::string(const Lookup& find)>;
 
   IniStore(PackReader readPack, Log log);
 
@@ -50,21 +51,29 @@ class IniStore {
   // Keeps text as the file at path (the settings in force from now on) and
   // writes it; false (logged, and why in *why) when the disk took no write.
   bool Replace(const std::string& path, const std::string& text, std::string* why = nullptr);
-  // The check of the file at path (an empty one: none).
-  void SetCheck(const std::string& path, Check check);
-  // Writes back each kept file whose place holds a refused replacement.
-  void WriteBackRefused();
+  // The check of the file at path (an empty one: none): why a document
+  // gives no settings ("" when it does), from the keys it finds.
+  void SetCheck(const std::string& path, HGE::IniCheck check);
+  // Why the file at path gives no settings: "can't be read: <reason>",
+  // "larger than N bytes", or what its check calls damaged; "" when it gives
+  // them or is not there. Read as Find reads it (once, kept).
+  std::string Damage(const std::string& path);
+  // At the shutdown: writes back each kept file whose place holds what a
+  // read would refuse, or no regular file.
+  void WriteBackReplaced();
 
  private:
-  // Which file on the disk a document was read from.
+  // Which file on the disk a document was read from. The change time tells
+  // a file whose mode changed (one made unreadable) from the one read.
   struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     long long modifiedNs = 0;
+    long long changedNs = 0;
     bool operator==(const Identity& other) const {
       return device == other.device && inode == other.inode && size == other.size &&
-             modifiedNs == other.modifiedNs;
+             modifiedNs == other.modifiedNs && changedNs == other.changedNs;
     }
   };
   static Identity IdentityOf(const struct stat& info);
@@ -75,6 +84,8 @@ class IniStore {
     // The replacement last refused, so that it is logged once.
     bool refused = false;
     Identity refusedIdentity;
+    // Why the file could not be read when it was taken ("" when it was).
+    std::string unread;
   };
 
   // The document of the file at path, null when neither the disk nor a pack
@@ -84,12 +95,18 @@ class IniStore {
   bool WriteKept(const std::string& path, Kept& kept, const std::string& text,
                  std::string* why = nullptr);
   // Why the file at path's check calls the document damaged; "" when it does not.
-  std::string Damage(const std::string& path, const IniDocument& document) const;
+  std::string CheckDamage(const std::string& path, const IniDocument& document) const;
+  // Why the file read at path gives no settings in place of the kept ones
+  // ("" when it is taken): unread says why it could not be read.
+  std::string Refusal(const std::string& path, const Kept& kept, const std::string& unread,
+                      const std::string& text, const IniDocument& replacement) const;
+  // Keeps a folder in the file's place aside, so that the file can be written.
+  void MoveFolderAside(const std::string& path);
 
   PackReader m_readPack;
   Log m_log;
   std::map<std::string, Kept> m_files;
-  std::map<std::string, Check> m_checks;
+  std::map<std::string, HGE::IniCheck> m_checks;
 };
 
 }  // namespace engine

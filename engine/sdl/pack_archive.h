@@ -26,14 +26,15 @@ class PackArchive {
 
   const std::string& Path() const { return m_path; }
   bool Contains(const std::string& key) const { return m_index.count(key) != 0; }
-  // Whole entry in a malloc'd buffer, or null.
-  void* Read(const std::string& key, std::uint32_t* size);
+  // Whole entry in a malloc'd buffer, or null and why: an entry larger than
+  // maxBytes is not read.
+  void* Read(const std::string& key, std::size_t maxBytes, std::uint32_t* size, std::string* why);
   // The normalised names of all file entries, as stored.
   const std::vector<std::string>& Names() const { return m_names; }
 
  private:
   PackArchive() = default;
-  void* ReadIndex(std::int64_t index, std::uint32_t* size);
+  void* ReadIndex(std::int64_t index, std::size_t maxBytes, std::uint32_t* size, std::string* why);
 
   std::mutex m_mutex;  // a zip handle is not safe across threads
   std::string m_path;

@@ -1,12 +1,14 @@
 #include "sdl/resource_files.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
+#include "file_read.h"
 #include "sdl/resource_paths.h"
 
 namespace fs = std::filesystem;
@@ -14,24 +16,24 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-void* ReadDiskFile(const std::string& path, std::uint32_t* size) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return nullptr;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
-  void* data = nullptr;
-  long length = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-  if (length >= 0 && length <= 0x7FFFFFFFL && std::fseek(f, 0, SEEK_SET) == 0) {
-    data = std::malloc(static_cast<std::size_t>(length) + 1);
-    if (data && std::fread(data, 1, static_cast<std::size_t>(length), f) !=
-                    static_cast<std::size_t>(length)) {
-      std::free(data);
-      data = nullptr;
-    }
+// The file's bytes in a malloc'd buffer (one spare zero byte: callers may
+// take a text for a C string), or null with the failure in *failure ("" for
+// no file there).
+void* ReadDiskFile(const std::string& path, std::uint32_t* size, std::string* failure) {
+  std::string bytes;
+  const FileRead result = ReadFileOfKind(path, FileKindOfName(path), &bytes, failure);
+  if (result != FileRead::kRead) {
+    if (result == FileRead::kMissing) failure->clear();
+    return nullptr;
   }
-  std::fclose(f);
-  if (data && size) *size = static_cast<std::uint32_t>(length);
+  char* data = static_cast<char*>(std::malloc(bytes.size() + 1));
+  if (!data) {
+    *failure = path + ": can't be read: " + std::strerror(ENOMEM);
+    return nullptr;
+  }
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+  data[bytes.size()] = '\0';
+  if (size) *size = static_cast<std::uint32_t>(bytes.size());
   return data;
 }
 
@@ -72,19 +74,33 @@ void ResourceFiles::RemovePack(const char* filename) {
 void ResourceFiles::RemoveAllPacks() { m_packs.clear(); }
 
 void* ResourceFiles::Load(const char* filename, std::uint32_t* size) {
+  m_failure.clear();
   if (!filename || !*filename) return nullptr;
   const std::string name = NormaliseResourceName(filename);
+  const std::size_t bound = MaxFileBytes(FileKindOfName(name));
+  void* data = nullptr;
   if (name[0] != '/') {
     const std::string key = ToLowerAscii(name);
     for (const auto& pack : m_packs) {
       if (!pack->Contains(key)) continue;
-      if (void* data = pack->Read(key, size)) return data;
-      m_log("Can't read " + name + " from pack " + pack->Path());
-      return nullptr;
+      std::string why;
+      data = pack->Read(key, bound, size, &why);
+      if (!data) Failed("Can't read " + name + " from pack " + pack->Path() + " (" + why + ")");
+      return data;
     }
   }
   const std::optional<std::string> disk = ResolveDiskPath(name);
-  return disk ? ReadDiskFile(*disk, size) : nullptr;
+  if (!disk) return nullptr;
+  std::string failure;
+  data = ReadDiskFile(*disk, size, &failure);
+  if (!data && !failure.empty()) Failed(failure);
+  return data;
+}
+
+void ResourceFiles::Failed(const std::string& failure) {
+  m_failure = failure;
+  // A file asked for again and again (a font of several screens) is told once.
+  if (m_failuresLogged.insert(failure).second) m_log(failure);
 }
 
 bool ResourceFiles::LoadBytes(const char* filename, std::vector<std::uint8_t>& bytes) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,14 @@ class ResourceFiles {
   void RemovePack(const char* filename);
   void RemoveAllPacks();
 
-  // Whole file in a malloc'd buffer (free with std::free), null when missing.
+  // Whole file in a malloc'd buffer (free with std::free), null when it is
+  // missing or cannot be read: a file there that cannot be read (a pipe, a
+  // folder, its mode, a failing disk, larger than the bound of its kind) is
+  // logged with its path and reason, once, and LastFailure tells it.
   void* Load(const char* filename, std::uint32_t* size);
+  // Why the last Load gave null: "" when no pack and no disk file has the
+  // name, else "<path>: can't be read: <reason>" or "<path>: larger than N bytes".
+  const std::string& LastFailure() const { return m_failure; }
   bool LoadBytes(const char* filename, std::vector<std::uint8_t>& bytes);
 
   // A wildcard starts a listing of disk files and pack entries together
@@ -40,7 +47,11 @@ class ResourceFiles {
   std::vector<std::string> List(const char* wildcard, bool folders) const;
   static const char* Advance(Listing& listing);
 
+  void Failed(const std::string& failure);
+
   LogSink m_log;
+  std::string m_failure;
+  std::set<std::string> m_failuresLogged;
   std::vector<std::unique_ptr<PackArchive>> m_packs;
   Listing m_files;
   Listing m_folders;

@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "file_read.h"
 
 namespace engine {
 namespace {
@@ -250,14 +251,12 @@ bool ParseScriptedInput(const std::string& text, const std::string& name,
 
 bool LoadScriptedInput(const std::string& path, std::vector<ScriptedInputStep>* steps,
                        std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, failure;
+  if (ReadFileOfKind(path, FileKind::kData, &text, &failure) != FileRead::kRead) {
     *error = path + ": can't read the input file";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScriptedInput(text.str(), path, steps, error);
+  return ParseScriptedInput(text, path, steps, error);
 }
 
 }  // namespace engine

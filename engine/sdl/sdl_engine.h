@@ -94,6 +94,7 @@ class SdlEngine : public HGE {
   void Resource_RemoveAllPacks() override;
   void* Resource_Load(const char* filename, std::uint32_t* size = nullptr) override;
   void Resource_Free(void* res) override;
+  std::string Resource_GetLoadFailure() override;
   const char* Resource_EnumFiles(const char* wildcard = nullptr) override;
   const char* Resource_EnumFolders(const char* wildcard = nullptr) override;
 
@@ -105,6 +106,7 @@ class SdlEngine : public HGE {
   bool Ini_WriteFile() override;
   bool Ini_ReplaceFile(const char* text, std::size_t size) override;
   void Ini_SetCheck(IniCheck check) override;
+  std::string Ini_GetDamage() override;
   std::string Ini_GetString(const char* section, const char* name,
                             const char* def_val) override;
 

@@ -27,6 +27,7 @@ void* SdlEngine::Resource_Load(const char* filename, std::uint32_t* size) {
   return m_files.Load(filename, size);
 }
 void SdlEngine::Resource_Free(void* res) { std::free(res); }
+std::string SdlEngine::Resource_GetLoadFailure() { return m_files.LastFailure(); }
 const char* SdlEngine::Resource_EnumFiles(const char* wildcard) {
   return m_files.EnumFiles(wildcard);
 }
@@ -89,16 +90,12 @@ bool SdlEngine::Ini_ReplaceFile(const char* text, std::size_t size) {
 
 void SdlEngine::Ini_SetCheck(IniCheck check) {
   const std::string path = IniPath();
-  if (path.empty()) return;
-  if (!check) {
-    m_ini.SetCheck(path, nullptr);
-    return;
-  }
-  m_ini.SetCheck(path, [check = std::move(check)](const IniStore::Lookup& find) {
-    return check([&](const char* section, const char* key, std::string* value) {
-      return find(section, key, value);
-    });
-  });
+  if (!path.empty()) m_ini.SetCheck(path, std::move(check));
+}
+
+std::string SdlEngine::Ini_GetDamage() {
+  const std::string path = IniPath();
+  return path.empty() ? "" : m_ini.Damage(path);
 }
 
 void SdlEngine::Ini_SetInt(const char* section, const char* name, int value) {

@@ -164,9 +164,9 @@ void SdlEngine::DestroyWindowAndContext() {
 void SdlEngine::System_Shutdown() {
   // A run that ended before it named its log still shows what it logged.
   m_log.FlushWaiting();
-  // Settings that another program's file stands in place of go back whole,
-  // even when the run set nothing after it came.
-  m_ini.WriteBackRefused();
+  // Settings that another program's file (or nothing) stands in place of go
+  // back whole, even when the run read and set nothing after it came.
+  m_ini.WriteBackReplaced();
   if (!m_initiated) return;
   if (m_snapshotAsked)
     System_LogText("Snapshot not taken: no frame was drawn after it was asked for");

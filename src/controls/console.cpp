@@ -4,17 +4,15 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "core/common.h"
 #include "core/debug.h"
 #include "core/program_services.h"
 #include "core/utf16_text.h"
 #include "core/debug_font.h"
+#include "core/game_files.h"
 #include "hgefont.h"
 #include "hgefont_utf8.h"
 #include "hgesprite.h"
@@ -87,13 +85,7 @@ void Console::Init() {
   // output stays where it was.
   const std::string log = LogFileName();
   if (log.empty()) return;
-  // Tried first on its own: a failed reopen would close standard output.
-  std::FILE* probe = std::fopen(log.c_str(), "a");
-  if (!probe) return;
-  std::fclose(probe);
-  // Should the reopen fail after all, standard output is closed: the
-  // console's own lines go to stderr then.
-  if (!std::freopen(log.c_str(), "a", stdout)) m_out = stderr;
+  AppendStandardOutputTo(log);
 }
 
 void Console::InitLayout(float screenWidth, float screenHeight, float lineHeight) {
@@ -189,12 +181,9 @@ void Console::SetText(const std::string& shown) {
 }
 
 std::string Console::ReadLogTail(int n, float scroll, const std::string& logFile) {
-  errno = 0;
-  std::ifstream in(logFile, std::ios::binary);
-  if (!in) throw crush_exception(kConsoleFile, 413, "no file! " + logFile + ": " + std::strerror(errno));
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string text = content.str();
+  std::string text, failure;
+  if (!ReadGameFile(logFile, &text, &failure))
+    throw crush_exception(kConsoleFile, 413, "no file! " + failure);
   const int lines = CountLineFeeds(text);
   // A log that fits is shown whole (SetText puts it at the bottom).
   if (lines <= n) {

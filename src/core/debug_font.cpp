@@ -4,6 +4,8 @@
 #include <utility>
 #include <string>
 
+#include <hge.h>
+
 #include "core/debug.h"
 #include "hgefont.h"
 
@@ -19,9 +21,15 @@ std::shared_ptr<hgeFont> g_system_font;
 void InitDebug() {
   if (++g_init_calls > 1) throw crush_exception("src\\debug.cpp", 20, "Second time init debug.");
   auto font = std::make_unique<hgeFont>(kSystemFontPath, false);
-  // A missing, malformed or bitmap-less file gives a font without glyphs.
+  // A missing, malformed or bitmap-less file gives a font without glyphs; a
+  // file there that could not be read (the font's or its bitmap's) says why.
   if (font->GetHeight() <= 0.0f) {
-    throw crush_exception("src\\debug.cpp", 27, std::string("not found system font file: ") + kSystemFontPath);
+    HGE* hge = hgeCreate(HGE_VERSION);
+    const std::string failure = hge ? hge->Resource_GetLoadFailure() : "";
+    if (hge) hge->Release();
+    throw crush_exception("src\\debug.cpp", 27,
+                          std::string("not found system font file: ") + kSystemFontPath +
+                              (failure.empty() ? "" : " (" + failure + ")"));
   }
   font->SetColor(0xFF000000);
   g_system_font = std::move(font);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game_files.h"
+
 namespace {
 
 char ToUpperC(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -37,7 +39,9 @@ std::vector<std::string> SplitString(const std::string& text, const std::string&
 }
 
 bool FileExists(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::string why;
+  bool missing = false;
+  std::FILE* file = OpenGameFile(path, &why, &missing);
   if (!file) return false;
   std::fclose(file);
   return true;

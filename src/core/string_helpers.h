@@ -13,7 +13,8 @@ std::string IntToStaticString(long value);
 // The pieces between separators; every character of `separators` separates,
 // empty pieces are dropped.
 std::vector<std::string> SplitString(const std::string& text, const std::string& separators);
-// True when the file can be opened for reading.
+// True when the file can be opened for reading (as every file is: a
+// regular file only, the open never waiting).
 bool FileExists(const std::string& path);
 // A number as bad-number messages show it: std::to_string's form, and "nan"
 // for every NaN whatever its sign.

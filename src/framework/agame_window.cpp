@@ -1,9 +1,11 @@
 #include "framework/agame_window.h"
 
 #include <hge.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -14,10 +16,12 @@
 #include "core/program_services.h"
 #include "framework/fade_overlay.h"
 #include "framework/window_console.h"
-#include "file_read.h"
-#include "ini_line.h"
+#include "core/ini_file_scope.h"
+#include "executable_path.h"
+#include "lua/lua_state.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
+#include "move_aside.h"
 #include "single_instance.h"
 
 const char* const AGameWindow::kInitialConfig = "assets/system/all_user_initial_data/config.ini";
@@ -25,6 +29,8 @@ const char* const AGameWindow::kInitialConfig = "assets/system/all_user_initial_
 namespace {
 
 const char* const kAGameWindowFile = "src\\agame_window.cpp";
+// Damaged configs kept aside: the newest and two before it.
+const int kDamagedConfigsKept = 3;
 
 // The first engine pointer is the constructor's; Run copies it into the
 // second, which the rest of the program uses.
@@ -59,18 +65,34 @@ struct ConfigNeeds {
   std::string version;
   // The required keys the initial one gives.
   std::vector<std::pair<std::string, std::string>> keys;
+  // The first script the initial one names.
+  std::string firstScript;
 };
 
+// The initial configuration's text, read once: what a working copy is made of.
+std::optional<std::string> g_initial_config;
+
+// Read once, at the start, for the judgement of the working copy at the
+// start and of every file put in its place during the run.
+ConfigNeeds g_config_needs;
+
 ConfigNeeds ReadConfigNeeds(HGE* hge) {
-  const std::string current = hge->System_GetState(HGE_INIFILE);
-  hge->System_SetState(HGE_INIFILE, AGameWindow::kInitialConfig);
+  const IniFileScope initial(hge, AGameWindow::kInitialConfig);
   ConfigNeeds needs;
   needs.version = hge->Ini_GetString("game", "version", "");
   for (const auto& required : AGameWindow::kRequiredSettings)
     if (!hge->Ini_GetString(required[0], required[1], "").empty())
       needs.keys.emplace_back(required[0], required[1]);
-  hge->System_SetState(HGE_INIFILE, current.c_str());
+  needs.firstScript =
+      hge->Ini_GetString("lua", "path_to_first_lua_file", lua_default_first_script());
   return needs;
+}
+
+// A script is there when a regular file is, as the game folder names it.
+bool ScriptThere(const std::string& path) {
+  const std::string full = !path.empty() && path[0] == '/' ? path : ExecutableDirectory() + path;
+  struct stat info;
+  return !path.empty() && stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Why a config that gives these keys is damaged; "" when it is not, or when
@@ -88,6 +110,12 @@ std::string WhyDamagedSettings(const HGE::IniFind& find, const ConfigNeeds& need
     if (!find(section.c_str(), key.c_str(), &value) || value.empty())
       return "no key \"" + key + "\" in section [" + section + "]";
   }
+  // A first script of its own that is not there would end every start; the
+  // initial one's is the game's own, for better or worse.
+  std::string script = lua_default_first_script();
+  find("lua", "path_to_first_lua_file", &script);
+  if (script != needs.firstScript && !ScriptThere(script))
+    return "no script \"" + script + "\" for key \"path_to_first_lua_file\" in section [lua]";
   return "";
 }
 
@@ -97,53 +125,64 @@ bool SaveKeptAside(const std::string& folder) {
   return PathExists(folder + "save.tbl.damaged");
 }
 
+// A damaged config is the player's still: kept aside, as a damaged save is,
+// before the initial one takes its place. Where it cannot be moved (a folder
+// that takes no change), the initial one cannot be written there either.
+void KeepDamagedConfigAside(HGE* hge, const std::string& config) {
+  std::string reason;
+  const std::string aside = MoveFileAside(config, ".damaged", kDamagedConfigsKept, &reason);
+  if (aside.empty())
+    hge->System_Log("the damaged config can't be kept aside: %s", reason.c_str());
+  else
+    hge->System_Log("the damaged config is kept as %s", aside.c_str());
+}
+
 }  // namespace
 
 const char* const AGameWindow::kRequiredSettings[2][2] = {
     {"splash_screens", "lua_table_name"},
     {"splash_screens", "first_screen_id_after_splash_screen"}};
 
-std::string AGameWindow::WhyDamagedConfig(HGE* hge, const std::string& userConfig) {
-  const ConfigNeeds needs = ReadConfigNeeds(hge);
-  if (needs.version.empty()) return "";
-  std::string bytes, why;
-  switch (ReadBoundedFile(userConfig, kMaxIniFileBytes, &bytes, &why)) {
-    case FileRead::kRead:
-    case FileRead::kMissing:
-      break;
-    case FileRead::kTooLarge:
-      return why;
-    case FileRead::kFailed:
-      return "can't be read: " + why;
+std::string AGameWindow::JudgeConfig(HGE* hge, const std::string& userConfig) {
+  // The engine's one read of it, the one its settings come from.
+  const IniFileScope user(hge, userConfig);
+  return hge->Ini_GetDamage();
+}
+
+const std::string& AGameWindow::InitialConfigVersion() { return g_config_needs.version; }
+
+void AGameWindow::ReadInitialConfig(HGE* hge, bool needed) {
+  if (g_initial_config) return;
+  std::uint32_t size = 0;
+  void* data = hge->Resource_Load(kInitialConfig, &size);
+  if (data) {
+    g_initial_config = std::string(static_cast<const char*>(data), size);
+    hge->Resource_Free(data);
+    return;
   }
-  const std::string current = hge->System_GetState(HGE_INIFILE);
-  hge->System_SetState(HGE_INIFILE, userConfig.c_str());
-  const std::string damage = WhyDamagedSettings(
-      [hge](const char* section, const char* key, std::string* value) {
-        *value = hge->Ini_GetString(section, key, "");
-        return true;
-      },
-      needs);
-  hge->System_SetState(HGE_INIFILE, current.c_str());
-  return damage;
+  // One there that cannot be read ends the start before it names a user
+  // folder by a title it could not read; a missing one only when a copy
+  // must be made.
+  const std::string failure = hge->Resource_GetLoadFailure();
+  if (needed || !failure.empty())
+    throw crush_exception(kAGameWindowFile, __LINE__,
+                          std::string("Can't find config.ini file. (") +
+                              (failure.empty() ? kInitialConfig + std::string(": not found")
+                                               : failure) +
+                              ")");
 }
 
 bool AGameWindow::WriteWorkingConfig(const std::string& folder, std::string* why) {
   HGE* hge = g_engine_first;
-  std::uint32_t size = 0;
-  void* data = hge->Resource_Load(kInitialConfig, &size);
-  if (!data) throw crush_exception(kAGameWindowFile, __LINE__, "Can't find config.ini file.");
-  const std::string text(static_cast<const char*>(data), size);
-  hge->Resource_Free(data);
+  ReadInitialConfig(hge, true);
+  const std::string& text = *g_initial_config;
   // Through the engine, which keeps it as the settings in force: also when
   // the disk takes no write (a read-only or full one), the game plays on
   // with them.
   const std::string config = folder + "config.ini";
-  const std::string current = hge->System_GetState(HGE_INIFILE);
-  hge->System_SetState(HGE_INIFILE, config.c_str());
+  const IniFileScope user(hge, config);
   const bool written = hge->Ini_ReplaceFile(text.data(), text.size());
   if (!written && why) *why = config + ": " + hge->System_GetErrorMessage();
-  hge->System_SetState(HGE_INIFILE, current.c_str());
   return written;
 }
 
@@ -189,6 +228,8 @@ void AGameWindow::Run(const std::string& title) {
   HGE* hge = g_engine_first;
   ms_hge = hge;
   hge->System_SetState(HGE_SHOWSPLASH, false);
+  g_initial_config.reset();
+  ReadInitialConfig(hge, false);
   const std::string caption = ReadInitialSettings(hge, title);
   OpenUserFolder(hge, title);
   InstallCallbacks(hge);
@@ -246,18 +287,20 @@ void AGameWindow::OpenUserFolder(HGE* hge, const std::string& title) {
 
   // A config another program puts in place of this one during the run is
   // judged as this start judges it.
-  const ConfigNeeds needs = ReadConfigNeeds(hge);
-  hge->Ini_SetCheck([needs](const HGE::IniFind& find) { return WhyDamagedSettings(find, needs); });
+  g_config_needs = ReadConfigNeeds(hge);
+  hge->Ini_SetCheck(
+      [needs = g_config_needs](const HGE::IniFind& find) { return WhyDamagedSettings(find, needs); });
 
   // A missing save table resets the configuration too, unless the save was
-  // set aside. A damaged one is replaced before anything reads it, and the
-  // saves stay: it says nothing about their version.
+  // set aside. A damaged one is kept aside and replaced before anything
+  // reads it, and the saves stay: it says nothing about their version.
   bool replace = !PathExists(config) ||
                  (!PathExists(g_user_folder + "save.tbl") && !SaveKeptAside(g_user_folder));
   if (!replace) {
-    if (const std::string why = WhyDamagedConfig(hge, config); !why.empty()) {
+    if (const std::string why = JudgeConfig(hge, config); !why.empty()) {
       hge->System_Log("%s is damaged (%s): replaced by the initial one, the saves are kept",
                       config.c_str(), why.c_str());
+      KeepDamagedConfigAside(hge, config);
       replace = true;
     }
   }

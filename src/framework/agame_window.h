@@ -179,16 +179,24 @@ class AGameWindow : public Object {
   static void ClearScreenState();
 
  protected:
+  // Reads the initial configuration's text, once; throws "Can't find
+  // config.ini file." with the path and the reason when one there cannot be
+  // read, or, when needed, when there is none.
+  static void ReadInitialConfig(HGE* hge, bool needed);
   // Makes the initial configuration the user's copy in folder: the settings
   // in force from now on, written over the file whole or not at all (a
   // failed write is logged, and *why says why when given). Throws "Can't
   // find config.ini file." when the initial one cannot be read.
   static bool WriteWorkingConfig(const std::string& folder, std::string* why = nullptr);
-  // Why the user's configuration is damaged, as start-up judges it: it
-  // cannot be read, is larger than an ini file may be, has no version or one
-  // that is no plain text, or lacks a key that start-up needs and the
-  // initial one gives. "" when it is not.
-  static std::string WhyDamagedConfig(HGE* hge, const std::string& userConfig);
+  // Why the user's configuration is damaged, as start-up judges it (once,
+  // in the engine's one read of it): it cannot be read (also a folder or a
+  // pipe in its place), is larger than an ini file may be, has no version or
+  // one that is no plain text, lacks a key that start-up needs and the
+  // initial one gives, or names a first script of its own that is not
+  // there. "" when it is not, or is not there.
+  static std::string JudgeConfig(HGE* hge, const std::string& userConfig);
+  // The version of the initial configuration, as start-up read it.
+  static const std::string& InitialConfigVersion();
 
   hgeGUI m_consoleGui;
   IWindowConsole* m_console = nullptr;

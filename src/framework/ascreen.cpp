@@ -9,6 +9,7 @@
 #include "core/debug.h"
 #include "core/player.h"
 #include "core/screen_services.h"
+#include "lua/lua_script_file.h"
 #include "lua/lua_stack_guard.h"
 
 namespace {
@@ -32,7 +33,7 @@ AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& 
   lua_State* L = GetProgramServices().lua;
   if (!L) throw crush_exception("src\\common.cpp", __LINE__, "Lua is not initialized.");
   LuaStackTopGuard guard(L);
-  if (luaL_loadfile(L, scriptFile.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+  if (LoadScriptFile(L, scriptFile) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
     const char* text = lua_tostring(L, -1);
     if (!text) throw crush_exception("AScreen::AScreen", __LINE__, "Nil value occure");
     throw crush_exception("src\\common.cpp", __LINE__, text);

@@ -164,22 +164,11 @@ std::string Game::RequiredSetting(const char* section, const char* key) {
 }
 
 void Game::ResetConfigOnVersionChange() {
+  // Start-up judged the config before: a damaged one (no version, or none
+  // that can be read) is the initial one by now, so a version that differs
+  // here is another version's.
   const std::string userVersion = m_hge->Ini_GetString("game", "version", "");
-  const std::string userIni = m_hge->System_GetState(HGE_INIFILE);
-  m_hge->System_SetState(HGE_INIFILE, kInitialConfig);
-  const std::string version = m_hge->Ini_GetString("game", "version", "");
-  m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
-  // A config that cannot be read, or that the engine refused, names no
-  // version: it says nothing of the saves', which stay.
-  if (userVersion != version) {
-    if (const std::string why = WhyDamagedConfig(m_hge, userIni); !why.empty()) {
-      m_hge->System_Log("%s is damaged (%s): replaced by the initial one, the saves are kept",
-                        userIni.c_str(), why.c_str());
-      WriteWorkingConfig(GetUserDataFolder());
-      m_hge->System_Log("Config version: %s", version.c_str());
-      return;
-    }
-  }
+  const std::string version = InitialConfigVersion();
   if (userVersion != version) {
     // The folder start-up built, whatever the window caption says. The old
     // tables go aside, not away, numbered as damaged saves are (the newest
@@ -214,7 +203,6 @@ void Game::ResetConfigOnVersionChange() {
     if (!written)
       throw crush_exception(kHarrowmereGameFile, __LINE__,
                             "can't copy config.ini to user folder. " + why);
-    m_hge->System_SetState(HGE_INIFILE, userIni.c_str());
   }
   m_hge->System_Log("Config version: %s", version.c_str());
 }

@@ -7,6 +7,7 @@
 #include "core/debug.h"
 #include "executable_path.h"
 #include "lua/lua_exception_bridge.h"
+#include "lua/lua_script_file.h"
 #include "lua/lua_support_file.h"
 #include "lua/user_data_file.h"
 
@@ -28,6 +29,8 @@ std::string FirstScriptPath() {
 }
 
 }  // namespace
+
+const char* lua_default_first_script() { return kDefaultFirstScript; }
 
 void LuaStateCloser::operator()(lua_State* L) const {
   lua_close(L);
@@ -56,7 +59,7 @@ void lua_run_first_script(lua_State* L) {
   const std::string folder = ExecutableDirectory();
   const bool entered = !folder.empty() && chdir(folder.c_str()) == 0;
   static_cast<void>(entered);
-  if (luaL_loadfile(L, path.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+  if (LoadScriptFile(L, path) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
     std::string error;
     const std::string message =
         lua_error_text(L, -1, &error)

@@ -19,6 +19,8 @@ using LuaStatePtr = std::unique_ptr<lua_State, LuaStateCloser>;
 // One state at a time: a second while one is open throws "second initialize
 // of Lua.".
 LuaStatePtr lua_open_state(const luaL_Reg* hgeFunctions);
+// The first script when the ini names none, from the game folder.
+const char* lua_default_first_script();
 // Runs the first script (ini [lua] path_to_first_lua_file) from the game
 // folder. What it returns stays on the stack: the baseline the stack checks
 // compare with.

@@ -88,7 +88,7 @@ class AudioManager : public Object {
   // PlayEffect without the mute; none when the sound is missing.
   HCHANNEL StartEffect(const std::string& name, bool loop);
   HCHANNEL PlayAmbientSound(AmbientSound& sound);
-  void LoadAmbientSound(const std::string& section, const std::string& iniPath);
+  void LoadAmbientSound(const std::string& section, const std::string& iniText);
   void ReleaseAmbientSound(AmbientSound& sound);
 
   hgeEngineRef m_hge;

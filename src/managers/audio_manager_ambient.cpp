@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_files.h"
 #include "managers/audio_manager.h"
 #include "private_profile.h"
 #include "core/string_helpers.h"
@@ -23,15 +24,19 @@ void AudioManager::LoadAmbient(const std::string& setName, const std::string& fo
   m_ambientFolder = folder.empty() ? m_defaultAmbientFolder : folder;
   const std::string iniPath =
       FileExists(setName) ? setName : m_environmentalFolder + setName + ".ini";
-  if (!FileExists(iniPath)) {
-    m_hge->System_Log("%s", ("can't find ini file: " + iniPath + "\".").c_str());
+  // Read once, as every file is: one that is there but cannot be read says why.
+  std::string text, failure;
+  bool missing = false;
+  if (!ReadGameFile(iniPath, &text, &failure, &missing)) {
+    m_hge->System_Log("%s", ("can't find ini file: " + iniPath + "\"." +
+                             (missing ? std::string() : " (" + failure + ")"))
+                                .c_str());
     return;
   }
-  for (const std::string& section : GetPrivateProfileSectionNames(iniPath))
-    LoadAmbientSound(section, iniPath);
+  for (const std::string& section : ProfileSectionNames(text)) LoadAmbientSound(section, text);
 }
 
-void AudioManager::LoadAmbientSound(const std::string& section, const std::string& iniPath) {
+void AudioManager::LoadAmbientSound(const std::string& section, const std::string& iniText) {
   const std::string wav = m_ambientFolder + section + ".wav";
   const char* found = m_hge->Resource_EnumFiles(wav.c_str());
   const std::string file = found ? wav : m_ambientFolder + section + ".ogg";
@@ -45,8 +50,7 @@ void AudioManager::LoadAmbientSound(const std::string& section, const std::strin
   for (int i = 0; i < kAmbientParamCount; ++i) {
     const AmbientParam which = static_cast<AmbientParam>(i);
     const std::string key = AmbientParamKey(which);
-    SoundParam param(key, GetPrivateProfileString(section, key, AmbientParamDefault(which),
-                                                  iniPath));
+    SoundParam param(key, ProfileString(section, key, AmbientParamDefault(which), iniText));
     // A key written without a value reads as if it were absent.
     if (param.Alternatives() == 0) param = SoundParam(key, AmbientParamDefault(which));
     sound.params.push_back(param);

@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "hge_engine_ref.h"
 #include "hgeanim.h"
+#include "lua/lua_script_file.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor.h"
 #include "managers/cursor_manager_file.h"
@@ -24,7 +25,7 @@ struct CursorTable {
 // left as it was found.
 CursorTable ReadCursorTable(lua_State* L) {
   const int top = lua_gettop(L);
-  if (luaL_loadfile(L, kScript) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+  if (LoadScriptFile(L, kScript) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
     const char* error = lua_tostring(L, -1);
     const std::string message = error ? error : "Nil value occure";
     lua_settop(L, top);

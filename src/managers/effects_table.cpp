@@ -1,9 +1,10 @@
 #include "managers/effects_table.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "core/common.h"
 #include "core/debug.h"
+#include "core/game_files.h"
 
 namespace {
 
@@ -19,8 +20,11 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 EffectsTable LoadEffectsTable(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw crush_exception(kAudioManagerFile, __LINE__, "can't open '" + path + "'.");
+  std::string text, failure;
+  if (!ReadGameFile(path, &text, &failure))
+    throw crush_exception(kAudioManagerFile, __LINE__,
+                          "can't open '" + path + "'. (" + failure + ")");
+  std::istringstream file(text);
   EffectsTable table;
   std::string line;
   int number = 0;

@@ -8,6 +8,7 @@
 #include "core/program_services.h"
 #include "framework/agame_window.h"
 #include "core/debug.h"
+#include "core/game_files.h"
 #include "hgefont.h"
 #include "hgesprite.h"
 #include "lua/lua_support.h"
@@ -25,14 +26,19 @@ std::uint32_t SplashWhiteWithAlpha(float alpha) {
   return (a << 24) | 0x00FFFFFFu;
 }
 
-// On disk, or else in a pack or under another spelling, as the engine finds files.
-bool FileExists(HGE* engine, const std::string& path) {
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+// On disk, or else in a pack or under another spelling, as the engine finds
+// files; false with why not when a file there cannot be read.
+bool SplashFileReadable(HGE* engine, const std::string& path, std::string* failure) {
+  std::string why;
+  bool missing = false;
+  if (std::FILE* file = OpenGameFile(path, &why, &missing)) {
     std::fclose(file);
     return true;
   }
   void* file = engine->Resource_Load(path.c_str(), nullptr);
   if (file) engine->Resource_Free(file);
+  *failure = engine->Resource_GetLoadFailure();
+  if (failure->empty() && !missing) *failure = path + ": can't be read: " + why;
   return file != nullptr;
 }
 
@@ -55,7 +61,8 @@ SplashItemVideo::SplashItemVideo(HGE* engine, const std::string& videoPath,
   m_video->SetFlipY(invertY);
   // A missing file still stops the start before anything shows; the rest of
   // the opening waits for the step.
-  if (!FileExists(engine, videoPath)) m_video->Play(videoPath, nullptr, -1);
+  std::string failure;
+  if (!SplashFileReadable(engine, videoPath, &failure)) m_video->Play(videoPath, nullptr, -1);
 }
 
 void SplashItemVideo::Prepare() {
@@ -103,7 +110,11 @@ SplashItemPicture::SplashItemPicture(HGE* engine, const std::string& back, float
       m_fadeOut(fadeOut),
       m_skip(skip) {
   // A missing file still stops the start before anything shows.
-  if (!FileExists(engine, back)) throw crush_exception(kSplashScreenFile, 48, "can't load texture: " + back);
+  std::string failure;
+  if (!SplashFileReadable(engine, back, &failure))
+    throw crush_exception(kSplashScreenFile, 48,
+                          "can't load texture: " + back +
+                              (failure.empty() ? std::string() : " (" + failure + ")"));
 }
 
 void SplashItemPicture::Prepare() {

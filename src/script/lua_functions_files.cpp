@@ -110,7 +110,11 @@ int lua_crypt_file(lua_State* L) {
   HGE& engine = ScriptEngine();
   std::uint32_t size = 0;
   void* loaded = engine.Resource_Load(path.c_str(), &size);
-  if (!loaded) Fail(__LINE__, "can't open file:" + path + ".");
+  if (!loaded) {
+    const std::string failure = engine.Resource_GetLoadFailure();
+    Fail(__LINE__, "can't open file:" + path + "." +
+                       (failure.empty() ? std::string() : " (" + failure + ")"));
+  }
   const auto* begin = static_cast<const std::uint8_t*>(loaded);
   std::vector<std::uint8_t> bytes(begin, begin + size);
   engine.Resource_Free(loaded);

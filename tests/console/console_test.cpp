@@ -133,7 +133,7 @@ TEST_F(ConsoleTest, ReadLogTailWindowsAndAShortLog) {
   }
   EXPECT_EQ(CrushWholeText([&] { console->ReadLogTail(3, 1.0f, folder.Path("none.log")); }),
             "src\\console(413):no file! " + folder.Path("none.log") +
-                ": No such file or directory\n");
+                ": can't be read: No such file or directory\n");
 }
 
 // Standard output cannot go into the log (a user folder that cannot be
@@ -142,9 +142,12 @@ TEST_F(ConsoleTest, ReadLogTailWindowsAndAShortLog) {
 TEST_F(ConsoleTest, InitLeavesStandardOutputWhereItWasWhenTheLogCannotBeOpened) {
   const std::string folderLog = folder.Path("as_folder.log");
   std::filesystem::create_directories(folderLog);
+  // A pipe with no reader would hold an ordinary open for good.
+  const std::string pipeLog = folder.Path("as_pipe.log");
+  ASSERT_EQ(mkfifo(pipeLog.c_str(), 0600), 0);
   struct stat before;
   ASSERT_EQ(fstat(fileno(stdout), &before), 0);
-  for (const std::string& log : {folderLog, std::string()}) {
+  for (const std::string& log : {folderLog, pipeLog, std::string()}) {
     SCOPED_TRACE(log);
     engine.System_SetState(HGE_LOGFILE, log.c_str());
     EXPECT_EQ(CrushWholeText([&] { console->Init(); }), "<none>");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "sdl/ini_text.h"
@@ -461,4 +463,118 @@ TEST(EngineIni, AReplacementTheCheckCallsDamagedIsWrittenBackAtTheShutdown) {
   EXPECT_EQ(file.hge.Ini_GetInt("settings", "volume", 75), 60);
   file.hge.System_Shutdown();
   EXPECT_EQ(file.IniText(), "[settings]\nvolume=60\n");
+}
+
+// Whatever took the file's place during the run, with no read after it:
+// the shutdown looks at it as a read would, and what a read would refuse,
+// or nothing there, or no regular file, gets the settings in force back (a
+// folder moved aside first). The player's own edit stays.
+TEST(EngineIni, WhatTookTheFilesPlaceWithNoReadAfterIsWrittenBackAtTheShutdown) {
+  const std::string text =
+      "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\neffect_volume=37\n";
+  std::mt19937 random(11);
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>(random() & 0xFF);
+  const std::string edit = "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\neffect_volume=5\n";
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> replace;
+    std::string logged;  // after "Ini file <path> "
+    std::string after;   // the file's text after the shutdown
+  } cases[] = {
+      {"another program's ini",
+       [](const std::string& path) {
+         std::ofstream(path + ".other") << "[Desktop Entry]\nName=Other\n";
+         std::filesystem::rename(path + ".other", path);
+       },
+       "replaced by a file with none of its keys", text},
+      {"emptied", [](const std::string& path) { std::ofstream(path, std::ios::trunc); },
+       "replaced by an empty file", text},
+      {"random bytes",
+       [&](const std::string& path) { std::ofstream(path, std::ios::binary) << noise; },
+       "replaced by a file with none of its keys", text},
+      {"one kept key, the version dropped",
+       [](const std::string& path) { std::ofstream(path) << "[settings]\neffect_volume=60\n"; },
+       "replaced by a damaged file (no version)", text},
+      {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, "is gone",
+       text},
+      {"a folder",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directories(path + "/inside");
+       },
+       "replaced by a folder", text},
+      {"a pipe",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       "replaced by a file that is not read (not a regular file)", text},
+      {"the player's edit", [&](const std::string& path) { std::ofstream(path) << edit; }, "",
+       edit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFileEngine file(text);
+    file.hge.Ini_SetCheck(NeedsVersionAndScreen);
+    ASSERT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), 37);
+    c.replace(file.IniPath());
+    file.hge.System_Shutdown();
+    EXPECT_EQ(file.IniText(), c.after);
+    std::string log;
+    if (c.name == std::string("a folder")) {
+      log = "Ini file " + file.IniPath() + " is a folder: kept as " + file.IniPath() +
+            ".damaged\n";
+      EXPECT_TRUE(std::filesystem::is_directory(file.IniPath() + ".damaged/inside"));
+    }
+    if (!c.logged.empty())
+      log = "Ini file " + file.IniPath() + " " + c.logged +
+            ": the settings in force are written back at the close\n" + log;
+    EXPECT_EQ(file.LogText(), log);
+  }
+}
+
+// Start-up's one look at the file, in the read its settings come from.
+TEST(EngineIni, TheDamageOfTheFileIsToldFromTheOneRead) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::string damage;
+  } cases[] = {
+      {"the settings", [](const std::string&) {}, ""},
+      {"not there", [](const std::string& path) { std::filesystem::remove(path); }, ""},
+      {"no version", [](const std::string& path) { std::ofstream(path) << "[splash]\nscreen=a\n"; },
+       "no version"},
+      {"larger than an ini file may be",
+       [](const std::string& path) {
+         std::ofstream(path) << "[game]\nversion=1\n" << std::string(1 << 20, ';') << "\n";
+       },
+       "larger than 1048576 bytes"},
+      {"a read that fails",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink("/proc/self/mem", path);
+       },
+       "can't be read: Input/output error"},
+      {"a folder",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directories(path);
+       },
+       "can't be read: Is a directory"},
+      {"a pipe",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       "can't be read: not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFileEngine file("[game]\nversion=1\n[splash]\nscreen=menu\n");
+    file.hge.Ini_SetCheck(NeedsVersionAndScreen);
+    c.make(file.IniPath());
+    EXPECT_EQ(file.hge.Ini_GetDamage(), c.damage);
+    std::filesystem::remove_all(file.IniPath());
+  }
 }

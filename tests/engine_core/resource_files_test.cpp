@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "pack_builder.h"
@@ -130,6 +134,44 @@ TEST_F(PackFixture, AttachFailsOnMissingFileWrongPasswordAndNonZip) {
   EXPECT_FALSE(files.AttachPack("assets.dat", nullptr));
   EXPECT_TRUE(files.AttachPack("ASSETS.DAT", "marigold", &error));
   EXPECT_EQ(log, "");
+}
+
+// A file there that cannot be read is no missing one: the load gives null,
+// the log tells its path and reason once however often it is asked for, and
+// the last failure says it; a missing file is told by no one here.
+TEST_F(PackFixture, AFileThereThatCannotBeReadIsToldOnceWithItsPathAndReason) {
+  std::filesystem::create_directories(folder.Path("res"));
+  ASSERT_EQ(mkfifo("res/static.res", 0600), 0);
+  std::filesystem::create_directories("fonts/main.fnt");
+  std::filesystem::create_directories("sound");
+  std::filesystem::create_symlink("/proc/self/mem", "sound/click.wav");
+  folder.Write("pictures/huge.png", "");
+  ASSERT_EQ(truncate("pictures/huge.png", 1610612736), 0);
+  ASSERT_TRUE(BuildPack("big.pak", {{"big.fnt", std::string(4194305, ' ')}}));
+  ASSERT_TRUE(files.AttachPack("big.pak", nullptr));
+  const struct {
+    const char* name;
+    std::string failure;
+  } cases[] = {
+      {"res/static.res", "res/static.res: can't be read: not a regular file"},
+      {"Fonts\\Main.fnt", "fonts/main.fnt: can't be read: Is a directory"},
+      {"sound/click.wav", "sound/click.wav: can't be read: Input/output error"},
+      {"pictures/huge.png", "pictures/huge.png: larger than 268435456 bytes"},
+      {"big.fnt", "Can't read big.fnt from pack big.pak (larger than 4194304 bytes)"},
+      {"none.txt", ""},
+  };
+  std::string told;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(LoadText(files, c.name), "<null>");
+      EXPECT_EQ(files.LastFailure(), c.failure);
+    }
+    if (!c.failure.empty()) told += c.failure + "\n";
+    EXPECT_EQ(LoadText(files, "disk_only.txt"), "disk");
+    EXPECT_EQ(files.LastFailure(), "");
+  }
+  EXPECT_EQ(log, told);
 }
 
 TEST_F(PackFixture, EnumerationJoinsDiskAndPacks) {

@@ -141,11 +141,11 @@ TEST(GameStartMessages, ASplashVideoThatCannotBeReadStopsWithItsPathAndReason) {
   EXPECT_EQ(game.Run(60), 1);
   const std::string err = game.Stderr();
   EXPECT_EQ(FatalLine(err, "Exception: ", true),
-            "Exception: src\\video(#):eof searched, terminate... assets/video/splash.ogg: Is a "
+            "Exception: src\\video(#):cannot open ogg-file assets/video/splash.ogg: Is a "
             "directory")
       << err;
-  EXPECT_EQ(Count(err, "eof searched"), 1u) << err;
+  EXPECT_EQ(Count(err, "cannot open ogg-file"), 1u) << err;
   const std::string log = ReadFile(game.UserFolder() + "game.log");
-  EXPECT_EQ(Count(log, "eof searched, terminate... assets/video/splash.ogg: Is a directory\n"), 1u)
+  EXPECT_EQ(Count(log, "cannot open ogg-file assets/video/splash.ogg: Is a directory\n"), 1u)
       << log;
 }

@@ -66,9 +66,11 @@ std::string RandomBytes(unsigned seed, std::size_t size) {
   return bytes;
 }
 
-// A config.ini that is no working copy of the game's, found at the start:
-// start-up replaces it (through the engine, which takes the new one whole)
-// and the saves stay; the returning player reaches the menu, the close saves
+// A config.ini that is no working copy of the game's, found at the start
+// (also a hand edit pointing the first script at none, which ended every
+// start with status 1): start-up keeps it aside as config.ini.damaged,
+// replaces it (through the engine, which takes the new one whole) and the
+// saves stay; the returning player reaches the menu, the close saves
 // the progress, and the next start is an ordinary one. Before, the settings
 // store refused start-up's own new config for the damaged one it had read:
 // the save was moved aside as another version's and the start ended with
@@ -89,6 +91,15 @@ TEST(UncooperativeFiles, AConfigThatIsNoWorkingCopyIsReplacedAndTheSaveStays) {
       {"only its version",
        [](const GameRun&) { return std::string("[game]\nversion = \"1\"\n"); },
        "no key \"lua_table_name\" in section [splash_screens]"},
+      {"a hand edit naming a first script that is not there",
+       [](const GameRun& game) {
+         std::string config = ReadFile(game.InitialConfig());
+         const std::string script = "assets/data/scripts/system/g_user_data.lua";
+         config.replace(config.find(script), script.size(), "assets/data/scripts/gone.lua");
+         return config;
+       },
+       "no script \"assets/data/scripts/gone.lua\" for key \"path_to_first_lua_file\" in "
+       "section [lua]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,13 +107,18 @@ TEST(UncooperativeFiles, AConfigThatIsNoWorkingCopyIsReplacedAndTheSaveStays) {
     AppendFile(game.FirstScript(), kScreenLog);
     const std::string folder = game.UserFolder();
     WriteFile(folder + "save.tbl", kProgress);
-    WriteFile(folder + "config.ini", c.config(game));
+    const std::string damaged = c.config(game);
+    WriteFile(folder + "config.ini", damaged);
     ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
     EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
     const std::string log = ReadFile(folder + "game.log");
     EXPECT_TRUE(HasLogLine(log, folder + "config.ini is damaged (" + c.why +
                                     "): replaced by the initial one, the saves are kept"))
         << log;
+    // Still the player's: kept aside with its bytes, as a damaged save is.
+    EXPECT_TRUE(HasLogLine(log, "the damaged config is kept as " + folder + "config.ini.damaged"))
+        << log;
+    EXPECT_EQ(ReadFile(folder + "config.ini.damaged"), damaged);
     EXPECT_EQ(Count(log, "Config version changed"), 0u) << log;
     EXPECT_FALSE(Exists(folder + "save.tbl.old"));
     EXPECT_NE(ReadFile(folder + "save.tbl").find(kProgressWritten), std::string::npos);
@@ -116,52 +132,78 @@ TEST(UncooperativeFiles, AConfigThatIsNoWorkingCopyIsReplacedAndTheSaveStays) {
   }
 }
 
-// Another program's file put in place of config.ini during the run, when no
-// setting is written after it: the settings in force go back at the close,
-// so that the next start has the player's volume. A one-key edit that drops
-// the version (which the next start would call damaged) fares the same.
-TEST(UncooperativeFiles, AConfigReplacedDuringTheRunIsWrittenBackAtTheClose) {
+// Whatever another program puts in place of config.ini during the run, with
+// no read of the settings after it (the demo reads none between its menu and
+// the close): the close looks at the file as a read would, and gives back
+// the settings in force to what a read would refuse, to nothing there and to
+// a folder (kept aside), so that the next start has the player's volumes.
+// Before, only a replacement that a read had refused was written back: the
+// next start called the file damaged and the volumes went back to 75.
+TEST(UncooperativeFiles, WhatTookTheConfigsPlaceWithNoReadAfterGivesTheSettingsBackAtTheClose) {
   const struct {
     const char* name;
-    const char* text;  // Lua string literal
-    const char* why;
+    const char* replace;  // Lua, with `path` the config's path
+    const char* logged;   // after "Ini file <path> "
+    bool ordinaryUser;
   } cases[] = {
-      {"another program's ini", "'[Desktop Entry]\\nName=Other\\nExec=other %U\\n'",
-       "a file with none of its keys"},
-      {"one key kept, the version dropped", "'[settings]\\neffect_volume = 60\\n'",
-       "a damaged file (no version in section [game])"},
+      {"another program's ini",
+       "local file = io.open(path .. '.other', 'wb') "
+       "file:write('[Desktop Entry]\\nName=Other\\nExec=other %U\\n') file:close() "
+       "os.rename(path .. '.other', path)",
+       "replaced by a file with none of its keys", false},
+      {"one key kept, the version dropped",
+       "local file = io.open(path, 'wb') file:write('[settings]\\neffect_volume = 60\\n') "
+       "file:close()",
+       "replaced by a damaged file (no version in section [game])", false},
+      {"deleted", "os.remove(path)", "is gone", false},
+      {"a folder", "os.remove(path) os.execute('mkdir \"' .. path .. '\"')",
+       "replaced by a folder", false},
+      {"not the player's to read", "os.execute('chmod 000 \"' .. path .. '\"')",
+       "replaced by a file that is not read (Permission denied)", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameRun game;
     const std::string folder = game.UserFolder();
+    const std::string path = folder + "config.ini";
     std::string config = ReadFile(game.InitialConfig());
-    config.replace(config.find("effect_volume = 75"), 18, "effect_volume = 23");
-    WriteFile(folder + "config.ini", config);
+    config.replace(config.find("effect_volume = 75"), 18, "effect_volume = 37");
+    config.replace(config.find("stream_volume = 75"), 18, "stream_volume = 41");
+    WriteFile(path, config);
     AppendFile(game.FirstScript(), std::string(kTestNote) + R"(
-Test_Note("volume " .. hge.get_sound_volume())
+Test_Note("volumes " .. hge.get_sound_volume() .. " " .. hge.get_stream_volume())
 function Test_ReplaceConfig()
   local path = hge.get_path_to_user_data() .. "config.ini"
-  local file = io.open(path .. ".other", "wb")
-  file:write()" + c.text + R"()
-  file:close()
-  os.rename(path .. ".other", path)
-  hge.ini_get_string("settings", "effect_volume")
+  )" + c.replace + R"(
 end
 )");
     AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
                CallOnTheMenu("Test_ReplaceConfig"));
-    ASSERT_EQ(RunToTheClose(game), 0) << game.Stderr();
+    const std::string input = game.Home() + "/close.txt";
+    WriteFile(input, kCloseAtTheMenu);
+    const std::map<std::string, std::string> env = {{"HARROWMERE_INPUT", input}};
+    pid_t pid = -1;
+    std::string why;
+    if (c.ordinaryUser) {
+      GameRun::GiveToOrdinaryUser(game.Home());
+      pid = game.StartAsOrdinaryUser(200, env, &why);
+      if (pid < 0) GTEST_SKIP() << "no ordinary user on this system: " << why;
+    } else {
+      pid = game.Start(200, env);
+    }
+    ASSERT_EQ(game.Wait(pid), 0) << game.Stderr();
     const std::string log = ReadFile(folder + "game.log");
-    EXPECT_EQ(Count(log, "Ini file " + folder + "config.ini replaced by " + c.why +
-                             ": the settings in force stay, and are written back at the next "
-                             "set or the close\n"),
+    EXPECT_EQ(Count(log, "Ini file " + path + " " + c.logged +
+                             ": the settings in force are written back at the close\n"),
               1u)
         << log;
-    EXPECT_NE(ReadFile(folder + "config.ini").find("effect_volume = 23"), std::string::npos);
+    EXPECT_EQ(ModeOf(path) & 0600, 0600u);
+    EXPECT_EQ(WithoutScreenAfterSplash(ReadFile(path)), WithoutScreenAfterSplash(config));
+    EXPECT_EQ(Exists(path + ".damaged"), c.name == std::string("a folder"));
 
-    ASSERT_EQ(game.Run(40), 0) << game.Stderr();
-    EXPECT_EQ(ReadFile(folder + "notes"), "volume 23\nvolume 23\n");
+    pid = c.ordinaryUser ? game.StartAsOrdinaryUser(40, {}, &why) : game.Start(40);
+    ASSERT_EQ(game.Wait(pid), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(folder + "notes"), "volumes 37 41\nvolumes 37 41\n");
     EXPECT_EQ(Count(ReadFile(folder + "game.log"), "is damaged"), 0u);
   }
 }
@@ -293,6 +335,10 @@ TEST(UncooperativeFiles, AConfigThatCannotBeReadIsReplacedByOneThatCanAndTheSave
                                        "denied): replaced by the initial one, the saves are kept"))
       << log;
   EXPECT_EQ(ModeOf(folder + "config.ini") & 0600, 0600u);
+  // Kept aside as it was, its mode too.
+  EXPECT_EQ(ModeOf(folder + "config.ini.damaged"), 0u);
+  chmod((folder + "config.ini.damaged").c_str(), 0600);
+  EXPECT_EQ(ReadFile(folder + "config.ini.damaged"), ReadFile(game.InitialConfig()));
   EXPECT_FALSE(Exists(folder + "save.tbl.old"));
   EXPECT_FALSE(Exists(folder + "save.tbl.damaged"));
   EXPECT_NE(ReadFile(folder + "save.tbl").find(kProgressWritten), std::string::npos);

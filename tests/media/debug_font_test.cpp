@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -57,6 +58,30 @@ TEST(DebugFontDeathTest, MissingSystemFontStopsStartUp) {
               !GetDebugFont()) {
             code = 0;
           }
+        }
+        std::_Exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A system font file there that cannot be read: the Part's words, then why.
+TEST(DebugFontDeathTest, ASystemFontThatCannotBeReadSaysWhy) {
+  EXPECT_EXIT(
+      {
+        FakeEngine engine;
+        FakeEngine::Scope scope(engine);
+        engine.SetUnreadable("assets/system/font/font.fnt",
+                             "assets/system/font/font.fnt: can't be read: not a regular file");
+        int code = 1;
+        try {
+          InitDebug();
+        } catch (const crush_exception& e) {
+          if (std::string(e.what()) ==
+              "src\\debug.cpp(27):not found system font file: assets/system/font/font.fnt "
+              "(assets/system/font/font.fnt: can't be read: not a regular file)\n")
+            code = 0;
+          else
+            std::fprintf(stderr, "%s", e.what());
         }
         std::_Exit(code);
       },

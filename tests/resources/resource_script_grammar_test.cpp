@@ -87,6 +87,18 @@ TEST_F(ResourceScriptGrammar, MissingTopLevelScriptIsLogged) {
   EXPECT_EQ(engine.log, std::vector<std::string>{"Script 'none.res' not found."});
 }
 
+// A script there that cannot be read is not called missing: an include says
+// why at its line; the engine has logged a top-level one with its reason.
+TEST_F(ResourceScriptGrammar, AScriptThatCannotBeReadIsNotCalledMissing) {
+  engine.SetUnreadable("locked.res", "locked.res: can't be read: Permission denied");
+  hgeResourceManager top("locked.res");
+  EXPECT_EQ(engine.log, std::vector<std::string>{});
+  auto rm = Load("Include locked.res\nSprite a { }\n");
+  EXPECT_EQ(engine.log, std::vector<std::string>{"t.res, line 1: Script 'locked.res' can't be read "
+                                                 "(locked.res: can't be read: Permission denied)."});
+  EXPECT_NE(rm->GetDescription(RES_SPRITE, "a"), nullptr);
+}
+
 TEST_F(ResourceScriptGrammar, IncludesAreReadOnceAndReportedAtTheirLine) {
   engine.AddFile("parts\\inner.res", "Texture inner { filename = in.png }\nInclude t.res\n");
   auto rm = Load("Include parts/inner.res\nSprite s { }\nInclude parts/inner.res\n");

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "file_read.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -304,11 +306,15 @@ bool FakeEngine::ReadFile(const std::string& name, std::vector<std::uint8_t>* by
     if (m_diskRoot.empty()) return false;
     path = fs::path(m_diskRoot) / norm;
   }
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return static_cast<bool>(in) || in.eof();
+  // Read as the engine reads: a pipe in a file's place must not hold a test.
+  std::string text, failure;
+  const FileRead read = ReadFileOfKind(path.string(), FileKindOfName(norm), &text, &failure);
+  if (read != FileRead::kRead) {
+    if (read != FileRead::kMissing) m_loadFailure = failure;
+    return false;
+  }
+  bytes->assign(text.begin(), text.end());
+  return true;
 }
 
 bool FakeEngine::Resource_AttachPack(const char* filename, const char* password) {
@@ -317,7 +323,16 @@ bool FakeEngine::Resource_AttachPack(const char* filename, const char* password)
 }
 
 void* FakeEngine::Resource_Load(const char* filename, std::uint32_t* size) {
+  m_loadFailure.clear();
   std::vector<std::uint8_t> bytes;
+  if (filename) {
+    const auto scripted = m_unreadable.find(Normalize(filename));
+    if (scripted != m_unreadable.end()) {
+      m_loadFailure = scripted->second;
+      if (size) *size = 0;
+      return nullptr;
+    }
+  }
   if (!filename || !ReadFile(filename, &bytes)) {
     if (size) *size = 0;
     return nullptr;
@@ -330,6 +345,12 @@ void* FakeEngine::Resource_Load(const char* filename, std::uint32_t* size) {
   if (size) *size = static_cast<std::uint32_t>(bytes.size());
   return data;
 }
+
+void FakeEngine::SetUnreadable(const std::string& name, const std::string& failure) {
+  m_unreadable[Normalize(name)] = failure;
+}
+
+std::string FakeEngine::Resource_GetLoadFailure() { return m_loadFailure; }
 
 void FakeEngine::Resource_Free(void* res) {
   if (m_loaded.erase(res)) std::free(res);

@@ -186,6 +186,9 @@ class FakeEngine : public NullEngine {
   void AddFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
   void RemoveFile(const std::string& name);
   bool HasFile(const std::string& name) const;
+  // Resource_Load of the name gives null, and Resource_GetLoadFailure the
+  // failure, as for a file there that cannot be read.
+  void SetUnreadable(const std::string& name, const std::string& failure);
   void SetDiskRoot(const std::string& dir) { m_diskRoot = dir; }
   // Buffers handed out by Resource_Load and not yet freed.
   int OpenResources() const { return static_cast<int>(m_loaded.size()); }
@@ -242,6 +245,7 @@ class FakeEngine : public NullEngine {
   bool Resource_AttachPack(const char* filename, const char* password) override;
   void* Resource_Load(const char* filename, std::uint32_t* size) override;
   void Resource_Free(void* res) override;
+  std::string Resource_GetLoadFailure() override;
   const char* Resource_EnumFiles(const char* wildcard) override;
   const char* Resource_EnumFolders(const char* wildcard) override;
 
@@ -381,6 +385,8 @@ class FakeEngine : public NullEngine {
   std::map<std::string, std::vector<std::uint8_t>> m_files;  // normalised name -> bytes
   std::string m_diskRoot;
   std::set<void*> m_loaded;
+  std::map<std::string, std::string> m_unreadable;
+  mutable std::string m_loadFailure;
   std::vector<std::string> m_enumFiles, m_enumFolders;
   std::size_t m_enumFileIndex = 0, m_enumFolderIndex = 0;
   std::string m_enumFile, m_enumFolder;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <ogg/ogg.h>
 
 #include <algorithm>
@@ -143,11 +144,20 @@ TEST_F(OggTheoraReaderTest, ErrorsWithTheirTextsTheFileAndTheReason) {
   const std::string empty = folder.Write("empty.ogg", "");
   EXPECT_EQ(ErrorText([&] { reader.Open(empty); }),
             "src\\video(#):eof searched, terminate... " + empty + "\n");
-  // A file that cannot be read.
-  const std::string unreadable = folder.Path("folder.ogg");
-  std::filesystem::create_directories(unreadable);
+  // No file to stream: refused at the open, a pipe without waiting for a writer.
+  const std::string inFolder = folder.Path("folder.ogg");
+  std::filesystem::create_directories(inFolder);
+  EXPECT_EQ(ErrorText([&] { reader.Open(inFolder); }),
+            "src\\video(#):cannot open ogg-file " + inFolder + ": Is a directory\n");
+  const std::string pipe = folder.Path("pipe.ogg");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(ErrorText([&] { reader.Open(pipe); }),
+            "src\\video(#):cannot open ogg-file " + pipe + ": not a regular file\n");
+  // A file whose read fails (the process's own memory at address 0).
+  const std::string unreadable = folder.Path("unreadable.ogg");
+  std::filesystem::create_symlink("/proc/self/mem", unreadable);
   EXPECT_EQ(ErrorText([&] { reader.Open(unreadable); }),
-            "src\\video(#):eof searched, terminate... " + unreadable + ": Is a directory\n");
+            "src\\video(#):eof searched, terminate... " + unreadable + ": Input/output error\n");
   const std::string audio = WriteBytes(folder, "audio.ogg", EncodeOggWithoutTheora(5));
   EXPECT_EQ(ErrorText([&] { reader.Open(audio); }),
             "src\\video(#):eof searched. terminate... " + audio + "\n");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/debug.h"
+#include "core/game_files.h"
 #include "hge_engine_ref.h"
 
 namespace {
@@ -97,16 +98,24 @@ void OggTheoraReader::Open(const std::string& path) {
 }
 
 void OggTheoraReader::OpenFile() {
-  errno = 0;
-  m_file = std::fopen(m_path.c_str(), "rb");
+  // Streamed from the disk, but opened as every file is: a pipe in its
+  // place would hold the game for good.
+  std::string why;
+  bool missing = false;
+  m_file = OpenGameFile(m_path, &why, &missing);
   if (!m_file) {
-    const int openError = errno;
     // Names from the scripts may use backslashes, another letter case or
     // lie in a pack: the engine's file lookup knows all three.
     hgeEngineRef hge;
     std::uint32_t size = 0;
     void* data = hge ? hge->Resource_Load(m_path.c_str(), &size) : nullptr;
-    if (!data) Fail(__LINE__, "cannot open ogg-file", openError);
+    if (!data) {
+      // What the engine found and could not read says more than no file here.
+      const std::string failure = hge && missing ? hge->Resource_GetLoadFailure() : "";
+      throw crush_exception(kVideoFile, __LINE__,
+                            "cannot open ogg-file " +
+                                (failure.empty() ? m_path + ": " + why : failure));
+    }
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     m_memory.assign(bytes, bytes + size);
     hge->Resource_Free(data);

@@ -1,7 +1,6 @@
 // The flat Magic_ functions over the parser, the emitter simulation and the
 // atlas packer: handle tables, files, folders, atlases and the current type.
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
@@ -9,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "file_read.h"
 #include "particles/magic/runtime/atlas_packer.h"
 #include "particles/magic/runtime/magic.h"
 #include "particles/magic/runtime/particle_emitter.h"
@@ -158,10 +158,8 @@ bool ReadWholeFile(const char* path, std::string* out) {
   for (char& c : p) {
     if (c == '\\') c = '/';
   }
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  std::string failure;
+  return ReadFileOfKind(p, FileKind::kParticles, out, &failure) == FileRead::kRead;
 }
 
 OpenedFile* File(HM_FILE file) {

@@ -1,0 +1,72 @@
+#include "file_open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const char kNotRegular[] = "not a regular file";
+
+// The descriptor when it is a regular file's, else closed, with the reason.
+bool KeepRegular(int fd, std::string* why, std::uint64_t* size) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    *why = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    *why = std::strerror(EISDIR);
+  } else if (!S_ISREG(info.st_mode)) {
+    *why = kNotRegular;
+  } else {
+    // Reads of a regular file never wait: blocking or not is the same to
+    // them, and the flag goes so that no later reader meets EAGAIN.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (size) *size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+  }
+  close(fd);
+  return false;
+}
+
+}  // namespace
+
+int OpenFileToRead(const std::string& path, FileOpen* result, std::string* why,
+                   std::uint64_t* size) {
+  why->clear();
+  if (size) *size = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    // A folder that is a file holds no file either.
+    *result = errno == ENOENT || errno == ENOTDIR ? FileOpen::kMissing : FileOpen::kFailed;
+    *why = std::strerror(errno);
+    return -1;
+  }
+  if (!KeepRegular(fd, why, size)) {
+    *result = FileOpen::kFailed;
+    return -1;
+  }
+  *result = FileOpen::kOpened;
+  return fd;
+}
+
+int OpenFileToAppend(const std::string& path, bool fresh, std::string* why) {
+  why->clear();
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    // A pipe with no reader refuses a writer that does not wait so.
+    *why = errno == ENXIO ? kNotRegular : std::strerror(errno);
+    return -1;
+  }
+  if (!KeepRegular(fd, why, nullptr)) return -1;
+  if (fresh && ftruncate(fd, 0) != 0) {
+    *why = std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
