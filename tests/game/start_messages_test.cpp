@@ -59,19 +59,22 @@ TEST(GameStartMessages, AMissingTextureAndABadFontAreNamedOnce) {
   EXPECT_EQ(Count(log, "Font assets/fonts/main.fnt has incorrect format.\n"), 1u) << log;
 }
 
-// Lua cuts a long file name to its tail in its messages; the log has it whole.
+// The reader names a long file name whole (the script log ends its lines in a blank).
 TEST(GameStartMessages, ADamagedSaveIsLoggedWithItsWholePath) {
   GameRun game;
   WriteFile(game.UserFolder() + "save.tbl", "g_user_data = { intro_seen = tr");
   ASSERT_EQ(game.Run(5), 0) << game.Stderr();
   const std::string log = ReadFile(game.UserFolder() + "game.log");
-  EXPECT_EQ(Count(log, "can't load user data: " + game.UserFolder() + "save.tbl:1: "), 1u) << log;
+  EXPECT_EQ(Count(log, "can't load user data: " + game.UserFolder() +
+                           "save.tbl: not save data: `tr` at line 1 \n"),
+            1u)
+      << log;
 
   WriteFile(game.UserFolder() + "save.tbl", "\nlocal x = nil + 1\ng_user_data = {}\n");
   ASSERT_EQ(game.Run(5), 0) << game.Stderr();
   EXPECT_EQ(Count(ReadFile(game.UserFolder() + "game.log"),
                   "can't load user data: " + game.UserFolder() +
-                      "save.tbl:2: attempt to perform arithmetic on a nil value"),
+                      "save.tbl: not save data: `local` at line 2 \n"),
             1u);
 }
 
