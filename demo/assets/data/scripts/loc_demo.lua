@@ -69,7 +69,8 @@ loc_demo = {
   using_interactive_items = true,
   -- Names, unless the player chose pictures (IsImageMode).
   location_mode = "names",
-  hint_particles = { particles_magic = "spark_found", time_emission = 2.0 },
+  -- Hint: a glow, swelling rings and stars on the item for two seconds.
+  hint_particles = { particles_magic = "hint_glow", time_emission = 2.0 },
 
   -- Marks and coins fly to their counters in the bar (the slot pictures are
   -- centred on these points); a click counts them in the save data
