@@ -12,6 +12,7 @@
 #include "framework/fade_overlay.h"
 #include "framework/scene_works.h"
 #include "framework/screen_state.h"
+#include "framework/typed_while_changing.h"
 #include "lua/lua_support.h"
 
 namespace window_screens {
@@ -265,7 +266,13 @@ bool AGameWindow::RunSceneWork(float dt) {
   if (!work) return false;
   std::shared_ptr<IScreen> screen = state.current;  // alive for the whole frame
   const bool load = work == state.changeLoad;
-  if (work == state.changeLeave) state.leaveStarted = true;
+  if (work == state.changeLeave) {
+    if (!state.leaveStarted) typed_while_changing::Forget();
+    state.leaveStarted = true;
+  }
+  // Until the next screen fades in, no screen takes what is typed: it waits.
+  if (IsChanging() && work != state.changeFadeIn && work != state.changeEnd)
+    typed_while_changing::Keep();
   bool done = false;
   {
     const LoadingScope loading(load);
