@@ -409,6 +409,8 @@ end
 function f1_button_push()
   local current = hge.get_current_screen_id()
   if current ~= credits_id and current ~= "g_main_screen" then return end
+  -- While the menu asks something ("Leave the game?"), the answer comes first.
+  if current == "g_main_screen" and hge.is_any_dialog_on_screen() then return end
   if not key_may_change_screen() then return end
   if current == credits_id then return Credits_Leave() end
   if not hge.is_loaded_screen(credits_id) then
