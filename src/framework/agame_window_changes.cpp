@@ -42,6 +42,8 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   state.leaving = current;
   state.from = current;
   state.leaveStarted = false;
+  // What an earlier change kept and no screen took is not this change's.
+  typed_while_changing::Forget();
   state.target = target;
   state.targetId = id;
   state.mode = mode;
@@ -266,10 +268,7 @@ bool AGameWindow::RunSceneWork(float dt) {
   if (!work) return false;
   std::shared_ptr<IScreen> screen = state.current;  // alive for the whole frame
   const bool load = work == state.changeLoad;
-  if (work == state.changeLeave) {
-    if (!state.leaveStarted) typed_while_changing::Forget();
-    state.leaveStarted = true;
-  }
+  if (work == state.changeLeave) state.leaveStarted = true;
   // Until the next screen fades in, no screen takes what is typed: it waits.
   if (IsChanging() && work != state.changeFadeIn && work != state.changeEnd)
     typed_while_changing::Keep();
