@@ -164,11 +164,17 @@ class hgeGUI {
 
   // The id of a control that acted, 0 when none, -1 once a leave has finished.
   int Update(float dt);
-  // The frame's typed characters to the focused control, and no other input
-  // (none while blocked): for a screen still coming in, whose GUI is not
-  // updated yet, so that what the player types as it shows is kept.
-  void GiveTypedCharacters() {
-    if (hge && !blocked) GiveCharacters();
+  // The frame's typed characters to the focused control, after those typed
+  // `earlier`, and no other input (none while blocked): for a screen still
+  // coming in, whose GUI is not updated yet, so that what the player types
+  // as it shows is kept.
+  void GiveTypedCharacters(const std::vector<int>& earlier = {}) {
+    if (!hge || blocked) return;
+    for (int chr : earlier) {
+      if (!ctrlFocus) break;
+      ctrlFocus->CharInput(chr);
+    }
+    GiveCharacters();
   }
   void Render();
 

@@ -55,12 +55,25 @@ def star(size):
     return pixel
 
 
+def ring(size, width):
+    c = (size - 1) / 2.0
+    middle = size / 2.0 - width
+
+    def pixel(x, y):
+        d = abs(math.hypot(x - c, y - c) - middle) / width
+        a = max(0.0, 1.0 - d) ** 1.5
+        return (255, 255, 255, int(round(a * 255)))
+
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "spark.png"), 16, 16, radial(16, 1.5))
     png(os.path.join(OUT, "glow.png"), 64, 64, radial(64, 2.0))
     png(os.path.join(OUT, "star.png"), 32, 32, star(32))
     png(os.path.join(OUT, "puff.png"), 32, 32, radial(32, 0.8))
+    png(os.path.join(OUT, "ring.png"), 64, 64, ring(64, 5.0))
 
 
 if __name__ == "__main__":

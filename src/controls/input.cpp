@@ -74,10 +74,15 @@ void Input::CharInput(int chr) {
   } else if (chr == 9 || chr == 13 || chr == 27) {
     // Tab, Enter and Escape change nothing; their hook still runs.
   } else {
-    if (chr < 0 || !m_font || !m_font->HasGlyph(static_cast<std::uint32_t>(chr))) return;
+    // Other control characters are no typing.
+    if (chr < 0x20 || chr == 0x7F) return;
+    // A letter the font cannot draw is not taken, and the hook hears of it
+    // (as of one a full field does not take), so that the page can tell the
+    // player that the name lacks it.
+    const bool drawable = m_font && m_font->HasGlyph(static_cast<std::uint32_t>(chr));
     std::u16string units = Utf8ToUtf16(m_value);
     const bool ctrlHeld = hge && hge->Input_GetKeyState(HGEK_CTRL);
-    if (static_cast<int>(units.size()) < m_sizeMax && chr != 0 && !ctrlHeld) {
+    if (drawable && static_cast<int>(units.size()) < m_sizeMax && !ctrlHeld) {
       units += static_cast<char16_t>(chr);
       m_value = Utf16ToUtf8(units);
       PlayKeySound();

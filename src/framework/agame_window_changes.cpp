@@ -12,6 +12,7 @@
 #include "framework/fade_overlay.h"
 #include "framework/scene_works.h"
 #include "framework/screen_state.h"
+#include "framework/typed_while_changing.h"
 #include "lua/lua_support.h"
 
 namespace window_screens {
@@ -41,6 +42,8 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   state.leaving = current;
   state.from = current;
   state.leaveStarted = false;
+  // What an earlier change kept and no screen took is not this change's.
+  typed_while_changing::Forget();
   state.target = target;
   state.targetId = id;
   state.mode = mode;
@@ -266,6 +269,9 @@ bool AGameWindow::RunSceneWork(float dt) {
   std::shared_ptr<IScreen> screen = state.current;  // alive for the whole frame
   const bool load = work == state.changeLoad;
   if (work == state.changeLeave) state.leaveStarted = true;
+  // Until the next screen fades in, no screen takes what is typed: it waits.
+  if (IsChanging() && work != state.changeFadeIn && work != state.changeEnd)
+    typed_while_changing::Keep();
   bool done = false;
   {
     const LoadingScope loading(load);

@@ -3,6 +3,7 @@
 
 #include "framework/ascreen.h"
 #include "framework/fade_overlay.h"
+#include "framework/typed_while_changing.h"
 #include "core/program_services.h"
 #include "lua/user_data_file.h"
 
@@ -62,8 +63,9 @@ bool AScreen::UpdateFadeIn(float dt) {
   const float progress = FadeOverlay::Advance(dt);
   FadeOverlay::SetColor(FadeOverlay::BlackWithAlpha(1.0f - std::min(progress, 1.0f)));
   if (m_background) m_background->Update(dt);
-  // A field focused as the screen loads keeps what is typed while it shows.
-  m_gui.GiveTypedCharacters();
+  // A field focused as the screen loads keeps what is typed while it shows,
+  // and what was typed since the change began.
+  m_gui.GiveTypedCharacters(typed_while_changing::Take());
   const bool done = progress > 1.0f;
   if (done) FadeOverlay::SetOn(false);
   return done;

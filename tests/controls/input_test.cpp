@@ -55,13 +55,16 @@ TEST_F(InputTest, CharacterTable) {
       {"abc", 3, 'd', false, "abc", "name|abc|100", 0},       // full field
       {"", 64, 8, false, "", "name||8", 0},                   // Backspace on empty
       {"ab", 64, 8, false, "a", "name|a|8", 1},
-      {"ab", 64, '~', false, "ab", "", 0},                    // no glyph: no hook
-      {"ab", 64, 0xD83D, false, "ab", "", 0},                 // half a pair has no glyph
+      // No glyph: not taken, and the hook hears of it (the page tells).
+      {"ab", 64, '~', false, "ab", "name|ab|126", 0},
+      {"ab", 64, 0xD83D, false, "ab", "name|ab|55357", 0},    // half a pair has no glyph
+      {"abc", 3, '~', false, "abc", "name|abc|126", 0},
       {"ab", 64, 'v', true, "ab", "name|ab|118", 0},          // Ctrl held
       {"ab", 64, 13, false, "ab", "name|ab|13", 0},           // Enter
       {"ab", 64, 27, false, "ab", "name|ab|27", 0},           // Escape
       {"ab", 64, 9, false, "ab", "name|ab|9", 0},             // Tab
-      {"ab", 64, 10, false, "ab", "", 0},                     // a line feed is no Enter: no glyph
+      {"ab", 64, 10, false, "ab", "", 0},                     // a line feed is no Enter: no typing
+      {"ab", 64, 0x7F, false, "ab", "", 0},                   // nor is Delete's character
       {"\xD0\x90", 2, 0x411, false, "\xD0\x90\xD0\x91", "name|\xD0\x90\xD0\x91|1041", 1},
       {"\xD0\x90\xD0\x91", 2, 'a', false, "\xD0\x90\xD0\x91", "name|\xD0\x90\xD0\x91|97", 0},
       {"a\xF0\x9F\x98\x80", 64, 8, false, "a", "name|a|8", 1},  // a whole pair goes

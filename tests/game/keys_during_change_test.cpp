@@ -69,3 +69,18 @@ TEST(GameKeysDuringAChange, AKeyRightAfterAClickActsNotOnThePageBeingLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// F1 while the menu asks "Leave the game?": the
+// answer comes first; no Credits open over the question, which stays.
+TEST(GameKeysDuringAChange, F1DoesNothingWhileTheMenuAsksToLeave) {
+  GameRun game;
+  AppendFile(game.FirstScript(), kScreenLogAfterTheDemos);
+  const PlayedRun played = PlayToSnapshot(game, 130, "90 key Escape\n100 key F1\n");
+  EXPECT_EQ(played.status, 0) << played.stderrText;
+  EXPECT_EQ(played.screens, "g_splash_screens -> g_main_screen\n");
+  EXPECT_TRUE(QuitDialogShown(played.picture));
+}
+
+}  // namespace

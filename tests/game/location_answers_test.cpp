@@ -1,11 +1,14 @@
 // The demo location answers what a player does there, run as the real
 // program from scripted input: the vase found is told and counted on the
-// plate, the open door of a won mini-game says where it led, Hint with
-// nothing to show says why, the well-done dialog keeps its question on one
+// plate, the open door of a won mini-game says where it led, a way out asked
+// right after a click on the door is the one taken, Hint with nothing to
+// show says why, the well-done dialog keeps its question on one
 // line, and the Pictures button stands clear of the scene's gold frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,12 +30,10 @@ function Loc_ShowTemperature()
 end
 )";
 
-// A save whose location is complete (the three listed items found, the box
-// opened with the key) and whose mini-game is won; `extra` adds fields.
-std::string WonSave(const std::string& extra = "") {
-  return "g_user_data = { intro_seen = true, loc_demo_done = true, minigame_done = true, " +
-         extra +
-         R"(
+// The three listed items found (the box opened with the key) and the
+// well-done dialog answered; the door not used yet, the mini-game not won.
+std::string FoundSave(const std::string& extra = "") {
+  return "g_user_data = { intro_seen = true, loc_demo_done = true, " + extra + R"(
   [""] = { evidence_items = { note = "founded" }, interactive_items = { key = "deleted" },
            key_used_on = { key = "loc_demo/ui_box" } },
   loc_demo = { evidence_items_on_location = { ev_note_loc = "" },
@@ -41,6 +42,12 @@ std::string WonSave(const std::string& extra = "") {
                founded_search_items = { si_cup = "", si_gem = "", si_key = "" },
                founded_usable_items = { ui_box = "" } } }
 )";
+}
+
+// A save whose location is complete (the three listed items found, the box
+// opened with the key) and whose mini-game is won; `extra` adds fields.
+std::string WonSave(const std::string& extra = "") {
+  return FoundSave("minigame_done = true, " + extra);
 }
 
 // The mini-game won with the gem still locked in the box: the cup and the
@@ -57,6 +64,19 @@ const char kLockedGemSave[] = R"(g_user_data = { intro_seen = true, minigame_don
 // is in by about 125 and takes clicks from about 138. Its Hint button is at
 // (55, 730), the open door at (940, 320), the vase at (795, 362).
 const char kIntoTheDemoLocation[] = "90 click left 512 440\n120 click left 512 400\n";
+
+// Pixels within `radius` of the point that are nearly white (every channel
+// at least 200): the hint's glow, where the scene has few.
+int GlowPixelsAround(const Picture& picture, int x, int y, int radius) {
+  int count = 0;
+  for (int py = y - radius; py <= y + radius; ++py)
+    for (int px = x - radius; px <= x + radius; ++px) {
+      if ((px - x) * (px - x) + (py - y) * (py - y) > radius * radius) continue;
+      const std::uint32_t p = picture.At(px, py);
+      count += ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200;
+    }
+  return count;
+}
 
 class LocationAnswers : public ::testing::Test {
  protected:
@@ -127,6 +147,70 @@ TEST_F(LocationAnswers, TheWonDoorAndHintWithNothingLeftAnswer) {
             "g_splash_screens -> g_main_screen\n"
             "g_main_screen -> g_selector_screen\n"
             "g_selector_screen -> loc_demo\n");
+}
+
+// A click on the door (940, 330), then another way out 0.3 s later, while
+// the door still opens: Back (162, 730), Escape, or Names (949, 35; the list
+// shows pictures). The way asked first is taken; the door's own change,
+// asked as its opening ends, does nothing on this visit. The door stands open
+// and leads on at the next visit, from a click on it, not at once.
+TEST_F(LocationAnswers, BackEscapeOrNamesRightAfterTheDoorLeaveAndTheDoorDoesNot) {
+  const std::string into = "g_splash_screens -> g_main_screen\n"
+                           "g_main_screen -> g_selector_screen\n"
+                           "g_selector_screen -> loc_demo\n";
+  const struct {
+    const char* way;
+    std::string save;
+    std::string steps;
+    int frames;
+    std::string screens;
+  } cases[] = {
+      {"Back", FoundSave(),
+       "140 click left 940 330\n143 click left 162 730\n"
+       "170 click left 512 400\n200 click left 940 330\n",
+       215,
+       into + "loc_demo -> g_selector_screen\n"
+              "g_selector_screen -> loc_demo\n"
+              "loc_demo -> g_minigame_screen\n"},
+      {"Escape", FoundSave(), "140 click left 940 330\n143 key Escape\n", 175,
+       into + "loc_demo -> g_selector_screen\n"},
+      // Built again, the location keeps the door open, leading on.
+      {"Names", FoundSave("list_pictures = true,"),
+       "140 click left 940 330\n143 click left 949 35\n170 click left 940 330\n", 185,
+       into + "loc_demo -> g_build_again_screen\n"
+              "g_build_again_screen -> loc_demo\n"
+              "loc_demo -> g_minigame_screen\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    std::remove((game.UserFolder() + "screens").c_str());
+    Play(c.save, c.frames, c.steps, game.Home() + "/left.png");
+    EXPECT_EQ(ReadFile(game.UserFolder() + "screens"), c.screens);
+  }
+}
+
+// Hint (clicked at 14.5 s) shows where to look at once: 0.3 s later a glow
+// lies on the item it picks, whatever that is: one of the pieces that can be
+// found now (the cup's at (580, 280), the key's at (732, 532); the gem's
+// waits for the box), or, with the three listed items found and the
+// mini-game not yet won, the door (940, 322), which leads on. Without the
+// hint the scene has some 800 such pixels there (the white cup), or none.
+TEST_F(LocationAnswers, HintShowsAGlowOnTheItemItPicks) {
+  const std::string shot = game.Home() + "/hint.png";
+  Play(GameRun::kReturningSave, 149, "145 click left 55 730\n", shot);
+  const Picture pieces = LoadPicture(shot);
+  ASSERT_EQ(pieces.width, 1024);
+  EXPECT_GT(std::max(GlowPixelsAround(pieces, 580, 280, 60),
+                     GlowPixelsAround(pieces, 732, 532, 60)),
+            2000);
+
+  std::remove((game.UserFolder() + "plate").c_str());
+  Play(FoundSave(), 149, "145 click left 55 730\n", shot);
+  const Picture door = LoadPicture(shot);
+  ASSERT_EQ(door.width, 1024);
+  EXPECT_GT(GlowPixelsAround(door, 940, 322, 60), 2000);
+  // Hint had something to show: the plate keeps its line.
+  EXPECT_EQ(Plate(), std::vector<std::string>{"All found! The door leads on."});
 }
 
 // Hint while the only item left is the gem locked in the box: the plate says

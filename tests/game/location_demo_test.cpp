@@ -197,7 +197,7 @@ TEST_F(DemoLocationGame, TheHintButtonMarksAFindablePiece) {
   WriteFile(input, "90 click left 512 440\n120 click left 512 400\n145 click left 55 745\n");
   Play(150, game.Home() + "/hint.png");
   const std::string records = ReadFile(game.UserFolder() + "location");
-  EXPECT_TRUE(records == "hint spark_found 580 280\n" || records == "hint spark_found 732 532\n")
+  EXPECT_TRUE(records == "hint hint_glow 580 280\n" || records == "hint hint_glow 732 532\n")
       << records;
 }
 

@@ -84,10 +84,14 @@ TEST_F(PlayerPageAnswers, LettersTypedAsThePageFadesInAreKeptAndTheRowUnderThePo
 // Seventeen of the font's widest letter (Cyrillic Shcha): the field takes
 // sixteen, draws them and the caret inside its gold frame, and the page says
 // that the field is full (and, the letters not being A to Z, what the hall
-// of fame makes of them).
+// of fame makes of them). The list of names, which holds such a name saved
+// before, shows it whole.
 TEST_F(PlayerPageAnswers, TheWidestNameStaysInsideTheFrameAndAFullFieldIsTold) {
   std::string shcha;
   for (int i = 0; i < 17; ++i) shcha += "\xD0\xA9";
+  WriteFile(game.UserFolder() + "save.tbl",
+            "g_user_data = { intro_seen = true, player_names = { \"Davor\", \"Mila\", \"" +
+                shcha.substr(0, 32) + "\" } }\n");
   const std::string shot = game.Home() + "/wide.png";
   const std::string notes = Play(150, std::string(kOpenThePage) + "120 type " + shcha + "\n", shot);
   const std::string sixteen = shcha.substr(0, 32);
@@ -116,6 +120,14 @@ TEST_F(PlayerPageAnswers, TheWidestNameStaysInsideTheFrameAndAFullFieldIsTold) {
     if (CountNear(picture, x, 224, x + 1, 246, 0xFFFFFF, 40) > 0) last = x;
   EXPECT_GT(last, 700);
   EXPECT_LT(last, 734);
+  // The list's third row (y 354 to 376, names in 0xE0D0B0 on 0x281E14): the
+  // name's last letter ends near x 718, the list's back goes on to x 740.
+  int lastInList = 0;
+  for (int x = 394; x < 800; ++x)
+    if (CountNear(picture, x, 356, x + 1, 374, 0xE0D0B0, 40) > 0) lastInList = x;
+  EXPECT_GT(lastInList, 700);
+  EXPECT_LT(lastInList, 740);
+  EXPECT_GT(CountNear(picture, 722, 356, 739, 374, 0x281E14, 8), 200);
 }
 
 // A name typed and left with Back is the player's: saved, in the list of

@@ -123,14 +123,14 @@ function PlayerScreen_OnSelect(old_index, new_index, old_name, new_name)
   test_on_select(old_index, new_index, old_name, new_name)
 end
 )");
-  // The Player button; the list is x 392 to 632, y 310 to 420, rows 22 high.
+  // The Player button; the list is x 392 to 740, y 310 to 420, rows 22 high.
   const std::string input = game.Home() + "/input.txt";
   WriteFile(input,
             "90 click left 512 380\n"
             "112 move 500 320\n114 press left 500 320\n116 move 500 430\n"
             "118 release left 500 430\n"  // Anna, let go 10 px below the list
-            "121 move 500 342\n123 press left 500 342\n125 move 700 386\n"
-            "127 release left 700 386\n"  // Bert, let go beside the list
+            "121 move 500 342\n123 press left 500 342\n125 move 760 386\n"
+            "127 release left 760 386\n"  // Bert, let go beside the list
             "130 click left 500 364\n");  // Cora
   ASSERT_EQ(game.Run(140, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(game.UserFolder() + "picked"), "Cora\n");
@@ -194,7 +194,7 @@ end
 
   const Picture picture = LoadPicture(shot);
   ASSERT_EQ(picture.width, 1024);
-  // The list's box is x 392 to 632, y 310 to 420, rows 22 high; the bar's
+  // The list's box is x 392 to 740, y 310 to 420, rows 22 high; the bar's
   // gold frame starts at y 436. Names are drawn in 0xE0D0B0, the selected
   // one in 0xE6B428.
   const auto names = [&](int x1, int y1, int x2, int y2) {
@@ -221,4 +221,18 @@ end
   int of = 0;
   for (int x = 673; x < 690 && of == 0; ++x) of = lit(x) > 0 ? x : 0;
   EXPECT_GE(of, 673);
+}
+
+// A name typed and not saved is the player's when the window is closed on
+// the page, as when Back or Escape leaves it: kept in the save, and in the
+// list of names.
+TEST(DemoPlayer, ANameTypedIsKeptWhenTheWindowIsClosedOnThePage) {
+  GameRun game;
+  const std::string input = game.Home() + "/input.txt";
+  // The Player button; the page is in by 110.
+  WriteFile(input, "90 click left 512 380\n112 type Ann\n120 window close\n");
+  ASSERT_EQ(game.Run(200, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+  const std::string save = ReadFile(game.UserFolder() + "save.tbl");
+  EXPECT_NE(save.find("[\"player_name\"] = \"Ann\""), std::string::npos) << save;
+  EXPECT_NE(save.find("\"Oskar\",\n    \"Ann\",\n  },"), std::string::npos) << save;
 }

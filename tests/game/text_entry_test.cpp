@@ -71,3 +71,59 @@ TEST(GameTextEntry, TheConsoleTakesAWholeFrameOfText) {
             std::string::npos)
       << log;
 }
+
+namespace {
+
+// What the Player page holds a moment after it has come in (at about 11.5 s):
+// the field, the line right under it and the note at the bottom.
+const char kFieldAndNote[] = R"(
+function Test_FieldAndNote()
+  local file = io.open(hge.get_path_to_user_data() .. "field", "wb")
+  file:write(hge.input_get_string("player_name"), "|",
+             hge.label_get_string("player_name_left_out"), "|",
+             hge.label_get_string("player_name_note"))
+  file:close()
+end
+local player_fade_in = PlayerScreen_OnFadeIn
+function PlayerScreen_OnFadeIn()
+  player_fade_in()
+  hge.schedule(1500, "Test_FieldAndNote")
+end
+)";
+
+const char kHallOfFameNote[] =
+    "The hall of fame takes names in plain letters (A to Z) only:\n"
+    "it cannot take scores under this name.";
+
+}  // namespace
+
+// The Player button at 8 s (its release at 8.1 s starts the change; the page
+// comes in at about 9.1 s). What the player types from the next frame on,
+// while the menu goes and the page comes, reaches the page's field whole;
+// letters the font has no picture for are left out, and the page says so.
+TEST(GameTextEntry, WhatIsTypedFromTheClickOnPlayerReachesItsField) {
+  const struct {
+    const char* form;
+    std::string input;
+    std::string field;
+    std::string leftOut;
+    std::string note;
+  } cases[] = {
+      {"one a frame, from the frame after the click", "8.2s type Ann\n", "Ann", "", ""},
+      {"all in one frame, as the menu goes", "8.2s text Ann\n", "Ann", "", ""},
+      {"all through the change, up to a full field", "8.2s type Annika Lindqvist\n",
+       "Annika Lindqvist", "", "The field is full: a name takes 16 letters at most."},
+      // "Łucja Zoë": the font has Ë, not Ł.
+      {"a letter the font lacks", "10s type \xC5\x81ucja Zo\xC3\xAB\n", "ucja Zo\xC3\xAB",
+       "A letter the font cannot show was left out.", kHallOfFameNote},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    GameRun game;
+    AppendFile(game.GameFolder() + "assets/data/scripts/screen_player.lua", kFieldAndNote);
+    const std::string input = game.Home() + "/input.txt";
+    WriteFile(input, "8s click left 512 380\n" + c.input);
+    ASSERT_EQ(game.Run(125, {{"HARROWMERE_INPUT", input}}), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(game.UserFolder() + "field"), c.field + "|" + c.leftOut + "|" + c.note);
+  }
+}

@@ -437,6 +437,23 @@ TEST_F(GuiTest, TypedCharactersAloneGoToTheFocusWhileTheScreenComesIn) {
   EXPECT_TRUE(Take().empty());
 }
 
+// Characters typed earlier (while a change had no screen to take them) come
+// first, in their order, then the frame's own; a blocked GUI takes neither.
+TEST_F(GuiTest, CharactersTypedEarlierComeBeforeTheFramesOwn) {
+  Add(1, 0, 0, 100, 20);
+  gui.SetFocus(1);
+  Take();
+  engine.QueueChar('c');
+  gui.GiveTypedCharacters({'a', 'b'});
+  EXPECT_EQ(Take(), (Log{"1 char 97", "1 char 98", "1 char 99"}));
+  engine.AdvanceFrame(0.1f);
+
+  gui.SetBlocked(true);
+  engine.QueueChar('e');
+  gui.GiveTypedCharacters({'d'});
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(GuiTest, ABlockedGuiTakesNoInputButAnimates) {
   Probe* button = Add(1, 0, 0, 100, 100);
   button->actOnClick = true;

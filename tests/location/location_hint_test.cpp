@@ -59,15 +59,15 @@ TEST_F(LocationHintTest, WithoutASystemTheMagicEffectStarts) {
   EXPECT_TRUE(screen->Hints().ShowHintOnUsableItem(screen->Items().UsableItems()[0].get()));
   EXPECT_EQ(magic->GetRunningEffects().size(), 1u);
 
-  // A door shows its effect only while closed and waiting for an item, yet
-  // counts as hinted either way.
+  // A door shows its effect in every state the hint picks it in: open (its
+  // way on), and closed, waiting for an item or for an empty hand.
   DoorItem& door = *screen->Items().DoorItems()[0];
   door.SetItemState(DoorItem::kOpen);
   EXPECT_TRUE(screen->Hints().ShowHintOnDoorItem(&door));
-  EXPECT_EQ(magic->GetRunningEffects().size(), 1u);
+  EXPECT_EQ(magic->GetRunningEffects().size(), 2u);
   door.SetItemState(DoorItem::kClosed);
   EXPECT_TRUE(screen->Hints().ShowHintOnDoorItem(&door));
-  EXPECT_EQ(magic->GetRunningEffects().size(), 2u);
+  EXPECT_EQ(magic->GetRunningEffects().size(), 3u);
 }
 
 TEST_F(LocationHintTest, NoHintWithoutSystemOrName) {

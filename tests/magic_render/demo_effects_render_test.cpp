@@ -45,8 +45,11 @@ class DemoEffectsRender : public OffscreenEngineTest {
 
 TEST_F(DemoEffectsRender, EffectsShowWhereTheyAreStartedAndNowhereElse) {
   MagicParticlesManager manager(s_engine, "assets/particles/");
-  ASSERT_EQ(manager.GetLoadedEmitterCount(), 5);
+  // Sparks, the coin burst and the price; the glow and the smoke puff; the
+  // location's hint.
+  ASSERT_EQ(manager.GetLoadedEmitterCount(), 6);
   manager.StartEffect("spark_found", 300, 300, "");
+  manager.StartEffect("hint_glow", 200, 150, "");
   MagicParticles glow = manager.CreateEffect("glow_loop", 700, 400, false, "");
   for (int frame = 0; frame < 6; ++frame) {
     manager.UpdateEffects(1.0f / 60.0f);
@@ -59,10 +62,13 @@ TEST_F(DemoEffectsRender, EffectsShowWhereTheyAreStartedAndNowhereElse) {
   EXPECT_GT(manager.GetRunningEffects().at(0).GetState(), 0);
   const int sparks = LitPixels(300, 300, 60);
   const int glowing = LitPixels(700, 400, 40);
+  // The hint, a tenth of a second in: a glow wide enough to be seen at once.
+  const int hint = LitPixels(200, 150, 60);
   const int elsewhere = LitPixels(500, 650, 60);
   s_engine->Gfx_EndScene();
   EXPECT_GT(sparks, 20);
   EXPECT_GT(glowing, 20);
+  EXPECT_GT(hint, 6000);
   EXPECT_EQ(elsewhere, 0);
 }
 

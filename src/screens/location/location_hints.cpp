@@ -100,8 +100,9 @@ bool LocationHints::ShowHintOnDoorItem(DoorItem* item) {
   if (m_particles) m_particles->info.nEmission = m_emission;
   if (FireParticles(at)) return true;
   if (m_magic.empty()) return false;
-  if (item->GetItemState() == DoorItem::kClosed && !item->GetLinkedId().empty())
-    StartMagicHint(m_magic, at);
+  // Every door the hint picks shows it (open, or closed for an empty hand or
+  // the item held): a hint that counts as given must be seen.
+  StartMagicHint(m_magic, at);
   return true;
 }
 

@@ -69,7 +69,8 @@ loc_demo = {
   using_interactive_items = true,
   -- Names, unless the player chose pictures (IsImageMode).
   location_mode = "names",
-  hint_particles = { particles_magic = "spark_found", time_emission = 2.0 },
+  -- Hint: a glow, swelling rings and stars on the item for two seconds.
+  hint_particles = { particles_magic = "hint_glow", time_emission = 2.0 },
 
   -- Marks and coins fly to their counters in the bar (the slot pictures are
   -- centred on these points); a click counts them in the save data
@@ -327,7 +328,7 @@ local function show_list_button()
 end
 
 function Loc_OnFadeIn()
-  loc_demo_leaving = false
+  loc_demo_leaving = nil
   -- A tick left from an earlier visit waits for this screen: one is enough.
   hge.cancel("Loc_ShowTemperature")
   hge.cancel("Loc_ShowWellDone")
@@ -411,48 +412,73 @@ local function well_done_answered()
   SaveUserData()
 end
 
+-- The player leaves the page by one way: Back (or Escape), Names, Go on or
+-- the door, which asks once its opening has ended. The first asked is the
+-- one taken; the others then do nothing on this visit (a door clicked just
+-- before Back opens, and stands open for the next visit). The way taken, or
+-- nil while the player stays; true when this way is taken.
+function Loc_Leave(way)
+  if loc_demo_leaving then return false end
+  loc_demo_leaving = way
+  return true
+end
+
+local function to_the_minigame(location)
+  if not hge.is_loaded_screen(location) then
+    hge.load_screen("assets/data/scripts/screen_minigame.lua", location, "minigame")
+  end
+  hge.fade(location)
+end
+
 -- Go on: through the door's way to the mini-game; Stay here: back to the
 -- scene, whose door still leads on.
 function Loc_OnWellDone(id, down)
   if down then return end
   well_done_answered()
-  if id == "well_done_go_on" then Door_FadeToLocation("g_minigame_screen") end
+  if id == "well_done_go_on" and Loc_Leave("go on") then to_the_minigame("g_minigame_screen") end
 end
 
+-- True when the button changes the page.
 function Loc_OnButton(id, down)
-  if down then return end
+  if down then return false end
   if id == "btn_hint" then
     hge.location_show_hint()
   elseif id == "btn_pictures" then
-    Loc_ToggleList()
-  else
+    return Loc_ToggleList()
+  elseif Loc_Leave("back") then
     hge.fade("g_selector_screen")
+    return true
   end
+  return false
 end
 
 -- Pictures: the list turns to pictures a moment later. Names: a list turns
 -- to names only as its location is built, so the location fades to black
--- and comes back built again, with names (Screen_BuildAgain).
+-- and comes back built again, with names (Screen_BuildAgain), unless the
+-- player is already leaving. True when the page changes.
 function Loc_ToggleList()
   if not g_user_data.list_pictures then
     g_user_data.list_pictures = true
     UserData_Changed()
     hge.location_to_image_mode(300)
     show_list_button()
-  else
-    g_user_data.list_pictures = false
-    UserData_Changed()
-    Screen_BuildAgain("loc_demo", "assets/data/scripts/loc_demo.lua", "location")
+    return false
   end
+  if not Loc_Leave("names") then return false end
+  g_user_data.list_pictures = false
+  UserData_Changed()
+  Screen_BuildAgain("loc_demo", "assets/data/scripts/loc_demo.lua", "location")
+  return true
 end
 
--- Escape: answers the dialog with Stay here, else leaves as Back does.
+-- Escape: answers the dialog with Stay here, else leaves as Back does (and,
+-- as Back, does nothing once the player is leaving by another way).
 g_escape_actions = g_escape_actions or {}
 g_escape_actions.loc_demo = function()
   local dialog = hge.dialog_get_state("well_done")
   if dialog == "visible" then well_done_answered() end
   if dialog ~= "hidden" then return false end
-  Loc_OnButton("btn_back", false)
+  return Loc_OnButton("btn_back", false)
 end
 
 -- The door leads on to the mini-game, on every visit, until the mini-game is
@@ -485,14 +511,10 @@ function Door_AnswerClick(x, y)
   return true
 end
 
--- Called on every update after the door has opened: leave once.
+-- Called on every update after the door has opened, and by a click on the
+-- open door: leave once, unless the player is leaving by another way.
 function Door_FadeToLocation(location)
-  if loc_demo_leaving then return end
-  loc_demo_leaving = true
-  if not hge.is_loaded_screen(location) then
-    hge.load_screen("assets/data/scripts/screen_minigame.lua", location, "minigame")
-  end
-  hge.fade(location)
+  if Loc_Leave("door") then to_the_minigame(location) end
 end
 
 -- The bonus star shows from the start; taking it is a find of its own.

@@ -2,8 +2,10 @@
 -- before in a list (a name picked there is the player's at once), and a bar
 -- and a counter that show how many of the field's letters the name takes.
 -- Scores go to the hall of fame under the name, which takes plain letters
--- only: a name with others is told so here, and so is a full field. A name
--- typed is the player's by Save, Enter or Back.
+-- only: a name with others is told so here, and so is a full field, and a
+-- letter the font has no picture for, which the field leaves out. A name
+-- typed is the player's by Save, Enter or Back, and when the window is
+-- closed on the page.
 local NAME_MAX = 16
 
 local function PageText(id, rect, text)
@@ -33,9 +35,12 @@ g_player_screen = {
     { id = "player_name", kind = "input", rect = {402, 223, 330, 24}, font = "main_font",
       size_max = NAME_MAX, shadow_font = "text_shadow", shadow_offset = {1, 1},
       on_key_click = "PlayerScreen_OnKey", on_key_click_snd = "click" },
+    -- Right under the field: a letter typed there that it left out.
+    PageText("player_name_left_out", {392, 254, 400, 24}, ""),
     PageText("player_names_label", {232, 310, 150, 28}, "Players"),
-    -- Its font sets the names in from the edge line and the scroll mark.
-    { id = "saved_names", kind = "list", rect = {392, 310, 240, 110}, font = "list_font",
+    -- Its font sets the names in from the edge line and the scroll mark; as
+    -- wide as the field's frame, it shows whole every name the field takes.
+    { id = "saved_names", kind = "list", rect = {392, 310, 348, 110}, font = "list_font",
       back_color = "FF281E14", text_color = "FFE0D0B0", selected_color = "FFE6B428",
       mouse_over_color = "FF5A4020", on_change_selection = "PlayerScreen_OnSelect" },
     PageText("name_fill_label", {232, 434, 150, 24}, "Letters"),
@@ -74,10 +79,18 @@ local function saved_names()
   return g_user_data.player_names
 end
 
+-- A letter the font has no picture for was typed and left out of the name
+-- in the field since the page came in or a name was picked.
+local letter_left_out = false
+-- The name the bar and the note show.
+local shown_name = ""
+
 -- The bar and the counter follow the name's length; the note tells when the
 -- field is full (a letter more is not taken) and when the hall of fame
--- cannot take the name.
+-- cannot take the name; the line under the field, when a letter was left
+-- out.
 local function show_fill(name)
+  shown_name = name
   local count = letters(name)
   hge.progress_set_value("name_fill", count / NAME_MAX, true)
   hge.number_set_value("name_letters", count, false)
@@ -90,6 +103,8 @@ local function show_fill(name)
                         "it cannot take scores under this name."
   end
   hge.label_set_string("player_name_note", table.concat(notes, "\n"))
+  hge.label_set_string("player_name_left_out",
+                       letter_left_out and "A letter the font cannot show was left out." or "")
 end
 
 function PlayerScreen_OnFadeIn()
@@ -98,6 +113,7 @@ function PlayerScreen_OnFadeIn()
     for _, name in ipairs(names) do hge.list_add_item("saved_names", name) end
   end
   local current = g_user_data.player_name or ""
+  letter_left_out = false
   hge.input_set_string("player_name", current)
   for i, name in ipairs(names) do
     if name == current then hge.list_set_sel_item("saved_names", i) end
@@ -106,11 +122,17 @@ function PlayerScreen_OnFadeIn()
   hge.control_set_focus("player_name")
 end
 
--- Every typed character: Enter saves, anything else updates the bar.
+-- Every typed character: Enter saves, anything else updates the bar. The
+-- field hands on a letter it did not take with the name unchanged: one the
+-- font has no picture for, or one past a full field.
 function PlayerScreen_OnKey(id, value, chr)
   if chr == 13 then
     PlayerScreen_Save()
   else
+    local typing = chr >= 32 and chr ~= 127
+    if typing and value == shown_name and letters(value) < NAME_MAX then
+      letter_left_out = true
+    end
     show_fill(value)
   end
   return value
@@ -118,6 +140,7 @@ end
 
 -- A name picked from the list is the player's at once (Back keeps it).
 function PlayerScreen_OnSelect(old_index, new_index, old_name, new_name)
+  letter_left_out = false
   hge.input_set_string("player_name", new_name)
   show_fill(new_name)
   hge.control_set_focus("player_name")
@@ -149,20 +172,28 @@ function PlayerScreen_Save()
   SaveUserData()
 end
 
+-- A name typed and not saved yet is kept, as Save does; an emptied field
+-- keeps the player's name.
+function PlayerScreen_KeepTyped()
+  if hge.input_get_string("player_name") ~= (g_user_data.player_name or "") then
+    PlayerScreen_Save()
+  end
+end
+
 function PlayerScreen_OnButton(id, down)
   if down then return end
   if id == "player_save" then
     hge.control_set_focus("player_name")
     return PlayerScreen_Save()
   end
-  -- Back (or Escape) keeps a name typed and not saved yet, as Save does; an
-  -- emptied field keeps the player's name.
-  if hge.input_get_string("player_name") ~= (g_user_data.player_name or "") then
-    PlayerScreen_Save()
-  end
+  -- Back (or Escape) keeps the name typed.
+  PlayerScreen_KeepTyped()
   local back = hge.pop_prev_screen_id()
   if back ~= "" then hge.fade(back) end
 end
 
 g_escape_actions = g_escape_actions or {}
 g_escape_actions.g_player_screen = function() PlayerScreen_OnButton("player_back", false) end
+-- So does closing the window on the page.
+g_close_actions = g_close_actions or {}
+g_close_actions.g_player_screen = PlayerScreen_KeepTyped

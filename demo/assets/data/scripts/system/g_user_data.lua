@@ -235,10 +235,25 @@ function UserData_IntroSeen()
   SaveUserData()
 end
 
+-- What a page keeps of its own as the window closes, as its Back would
+-- (the name typed on the Player page): each page's script names it.
+g_close_actions = g_close_actions or {}
+
+local function keep_page_at_close()
+  local shown, screen = pcall(hge.get_current_screen_id)
+  local keep = shown and g_close_actions[screen]
+  if not keep then return end
+  local kept, why = pcall(keep)
+  if not kept then
+    hge.log("can't keep what " .. screen .. " holds at the close: " .. tostring(why))
+  end
+end
+
 -- The window's close button (not on the splash screen). A save that fails
 -- here is told as during play (not again when it was told already), and the
 -- game closes all the same: nothing more can be done for the save.
 function CommonInterface_OnGameWindowClose()
+  keep_page_at_close()
   SaveUserData()
   hge.close_window(true)
 end
@@ -394,6 +409,8 @@ end
 function f1_button_push()
   local current = hge.get_current_screen_id()
   if current ~= credits_id and current ~= "g_main_screen" then return end
+  -- While the menu asks something ("Leave the game?"), the answer comes first.
+  if current == "g_main_screen" and hge.is_any_dialog_on_screen() then return end
   if not key_may_change_screen() then return end
   if current == credits_id then return Credits_Leave() end
   if not hge.is_loaded_screen(credits_id) then
