@@ -177,7 +177,9 @@ void CallGlobal(lua_State* L, const char* function, const char* signature, const
 
 }  // namespace lua_call_detail
 
-// Calls the global Lua function `function` in the program's Lua state.
+// Calls the global Lua function `function` in the program's Lua state. With
+// none (before it opens, after it closes) this, like every call below, throws
+// "no Lua state to call the function in: " + the function.
 template <class... Args>
 void call_va(const char* function, const char* signature, Args&&... args) {
   const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,
