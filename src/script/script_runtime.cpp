@@ -72,6 +72,7 @@ void ScriptRuntime::FinalizeGarbage() {
     std::string text;
     if (!lua_error_text(L, -1, &text)) text = "an error that is no text";
     lua_pop(L, 1);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
     LogFinalizerError(text);
   }
 }
