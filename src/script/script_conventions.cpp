@@ -87,6 +87,14 @@ HGE& ScriptEngine() {
 
 std::shared_ptr<IScreen> CurrentScreenOrNone() { return AGameWindow::GetCurrentScreen(); }
 
+std::string CurrentOrIncomingScreenId() {
+  if (const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen())
+    return screen->GetId();
+  std::string id;
+  std::shared_ptr<const void> incoming;
+  return IncomingScreen(&id, &incoming) ? id : std::string();
+}
+
 std::shared_ptr<IScreen> CurrentScreen(int line) {
   std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
   if (!screen) Fail(line, "no current screen");

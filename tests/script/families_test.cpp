@@ -183,7 +183,8 @@ TEST_F(EventFunctions, LuaShutdownUnregistersScriptListeners) {
 class ScreenFunctions : public ScriptTest {};
 
 TEST_F(ScreenFunctions, RegistryAndPreviousScreens) {
-  EXPECT_NE(run("hge.get_current_screen_id()").find("):no current screen"), std::string::npos);
+  // No screen current and no change to one: the empty id.
+  EXPECT_EQ(eval("hge.get_current_screen_id()"), "");
   const std::string file = ScreenData("tables.lua");
   EXPECT_EQ(run("hge.load_screen('" + file + "', 'menu', 'common_screen')"), "");
   EXPECT_EQ(run("hge.load_screen('x', 'y', 'user_screen')"), "");  // builds nothing
