@@ -356,8 +356,8 @@ void AControl::FinishTransforms() {
   RefreshFlags();
 }
 
-void AControl::OnTransformFinished(const std::string& name) {
-  if (!name.empty()) call_va(name.c_str(), "s", GetId());
+void AControl::OnTransformFinished(const ScriptCallback& name) {
+  if (!name.empty()) call_callback(name, "s", GetId());
 }
 
 void AControl::OnTransformStep() {

@@ -79,7 +79,7 @@ class AControl : public hgeGUIObject,
   // Replaces the alpha (0..1) of the colour, then children and entities follow.
   void SetAlpha(float alpha) override;
   // Calls the global Lua function `name` with the control id ("" calls nothing).
-  void OnTransformFinished(const std::string& name) override;
+  void OnTransformFinished(const ScriptCallback& name) override;
   // Calls on_transform with the id, then every child's step.
   void OnTransformStep() override;
 

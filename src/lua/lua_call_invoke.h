@@ -83,7 +83,8 @@ constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
                                                                   const Target& target) {
   switch (target.lookup) {
     case Target::kGlobal:
-      Fail(L, base, std::string("Can't find Lua function:'") + target.name + "'.");
+      Fail(L, base, std::string("Can't find Lua function:'") + target.name + "'." +
+                        (target.origin ? " (given to " + *target.origin + ")" : std::string()));
     case Target::kNamed:
       Fail(L, base, std::string("can't find global function by name:") + target.name);
     case Target::kReference:
