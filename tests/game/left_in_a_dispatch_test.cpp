@@ -11,7 +11,7 @@
 
 namespace {
 
-const char kScreensToTheLocation[] =
+const char kChangesUpToTheLocation[] =
     "g_splash_screens -> g_main_screen\n"
     "g_main_screen -> g_selector_screen\n"
     "g_selector_screen -> loc_demo\n";
@@ -73,7 +73,7 @@ end
     EXPECT_EQ(played.status, 0) << played.stderrText;
     EXPECT_EQ(LoggedError(played.log), "");
     EXPECT_EQ(played.notes, c.notes);
-    EXPECT_EQ(played.screens, std::string(kScreensToTheLocation) +
+    EXPECT_EQ(played.screens, std::string(kChangesUpToTheLocation) +
                                   "loc_demo -> g_selector_screen\n"
                                   "g_selector_screen -> loc_demo\n");
   }
@@ -100,6 +100,6 @@ end
   EXPECT_EQ(Count(played.log, "screen change to g_selector_screen: the screen was deleted; the "
                               "change is dropped\n"),
             1u);
-  EXPECT_EQ(played.screens, std::string(kScreensToTheLocation) + "loc_demo -> g_selector_screen\n");
+  EXPECT_EQ(played.screens, std::string(kChangesUpToTheLocation) + "loc_demo -> g_selector_screen\n");
   EXPECT_EQ(played.notes, "clicked coin_1\nlanded coin_1\n");
 }
