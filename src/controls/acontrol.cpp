@@ -90,6 +90,7 @@ void AControl::UnsubscribeEvents() {
 void AControl::LoadFromLuaTable(lua_State* L, const std::string& screenId, AScreen* screen) {
   LuaStackTopGuard guard(L);
   m_screenId = screenId;
+  m_screen = screen;
   if (!lua_istable(L, -1)) throw crush_exception(kAControlFile, __LINE__, "not table on top of stack.");
 
   std::string text;
@@ -355,8 +356,8 @@ void AControl::FinishTransforms() {
   RefreshFlags();
 }
 
-void AControl::OnTransformFinished(const std::string& name) {
-  if (!name.empty()) call_va(name.c_str(), "s", GetId());
+void AControl::OnTransformFinished(const ScriptCallback& name) {
+  if (!name.empty()) call_callback(name, "s", GetId());
 }
 
 void AControl::OnTransformStep() {
@@ -402,6 +403,8 @@ void AControl::ClearTransformations() {
 // ---- events ----
 
 void AControl::OnEvent(const Event&) {}
+
+bool AControl::IsListening() const { return !m_screen || !m_screen->IsReleased(); }
 
 bool AControl::HasEventName(const std::string& name) const {
   return std::find(m_eventNames.begin(), m_eventNames.end(), name) != m_eventNames.end();

@@ -70,6 +70,8 @@ class AControl : public hgeGUIObject,
 
   // ---- IEventListener: nothing here; kinds with an on_event hook replace it.
   void OnEvent(const Event& event) override;
+  // Not once the screen it was loaded for is deleted.
+  bool IsListening() const override;
 
   // ---- ITransformable ----
   // MoveBy(x - rect.x1, y - rect.y1).
@@ -77,7 +79,7 @@ class AControl : public hgeGUIObject,
   // Replaces the alpha (0..1) of the colour, then children and entities follow.
   void SetAlpha(float alpha) override;
   // Calls the global Lua function `name` with the control id ("" calls nothing).
-  void OnTransformFinished(const std::string& name) override;
+  void OnTransformFinished(const ScriptCallback& name) override;
   // Calls on_transform with the id, then every child's step.
   void OnTransformStep() override;
 
@@ -208,6 +210,7 @@ class AControl : public hgeGUIObject,
   void UpdateEffects(float dt);
 
   std::string m_screenId;
+  const AScreen* m_screen = nullptr;  // owns the control's GUI: outlives it
   EventDispatcher m_dispatcher;
   AControl* m_parent = nullptr;
   Children m_children;

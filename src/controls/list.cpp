@@ -84,7 +84,7 @@ void List::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   m_selected = index(lua_get_number_field(L, "selected_index", 0.0f));
   // A table that names no top index shows its selected item.
   const float top = lua_get_number_field(L, "top_index", std::numeric_limits<float>::quiet_NaN());
-  m_top = std::isnan(top) ? 0 : index(top);
+  m_top = std::isnan(top) ? 0 : std::min<std::size_t>(index(top), m_items.size());
   if (std::isnan(top)) ScrollToSelected();
 }
 
@@ -103,6 +103,7 @@ std::size_t List::AddItem(const std::string& text) {
 void List::DeleteItem(std::uint32_t index) {
   if (index == 0 || index > m_items.size()) return;
   m_items.erase(m_items.begin() + (index - 1));
+  if (m_top > m_items.size()) SetTop(static_cast<std::uint32_t>(m_items.size()));
 }
 
 const std::string& List::GetItem(std::uint32_t index) const {
@@ -123,7 +124,7 @@ void List::SetSelectedIndex(std::uint32_t index) {
 }
 
 void List::SetTop(std::uint32_t index) {
-  m_top = index;
+  m_top = static_cast<std::uint32_t>(std::min<std::size_t>(index, m_items.size()));
   // The pointer stays where it was; the item under it changed.
   if (m_pointerIn && m_font) HoverAt(m_pointerY);
 }

@@ -38,13 +38,16 @@ class List : public AControl {
   // The new item count.
   std::size_t AddItem(const std::string& text);
   // Erases item `index` (1-based); an index with no item changes nothing.
-  // The selected and top indexes stay.
+  // The selected index stays, and so does the top index while an item is
+  // there (else the last item is on top).
   void DeleteItem(std::uint32_t index);
   std::uint32_t GetSelectedIndex() const { return m_selected; }
   // Stored as given: no handler, no bound check. The row of an item there is
   // scrolled into view.
   void SetSelectedIndex(std::uint32_t index);
   std::uint32_t GetTopIndex() const { return m_top; }
+  // An index past the last item is the last item: on top of rows past it,
+  // nothing would show and no click pick anything.
   void SetTopIndex(std::uint32_t index) { SetTop(index); }
   // "" for 0 or an index past the end.
   const std::string& GetItem(std::uint32_t index) const;
@@ -62,7 +65,8 @@ class List : public AControl {
   std::uint32_t RowAt(float dy) const;
   // The hovered row for a pointer y pixels below the top edge.
   void HoverAt(float y);
-  // Every change of the top index: the hover follows the pointer.
+  // Every change of the top index, at most the item count: the hover
+  // follows the pointer.
   void SetTop(std::uint32_t index);
   // Rows that fit whole in the rectangle, at least one.
   std::uint32_t WholeRows() const;

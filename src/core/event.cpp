@@ -51,7 +51,8 @@ void EventDispatcher::Dispatch(const Event& event) {
   for (auto it = m_listeners.lower_bound(name); it != m_listeners.end() && it->first == name;
        ++it) {
     const Registration& registration = it->second;
-    if (registration.listener && registration.serial < before)
+    if (registration.listener && registration.serial < before &&
+        registration.listener->IsListening())
       registration.listener->OnEvent(event);
   }
 }

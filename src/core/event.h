@@ -28,6 +28,10 @@ class IEventListener {
  public:
   virtual ~IEventListener() = default;
   virtual void OnEvent(const Event& event) = 0;
+  // False once what the listener belongs to has gone (its screen deleted,
+  // kept alive until the content running now ends): a dispatch passes it by,
+  // the one under way included.
+  virtual bool IsListening() const { return true; }
 };
 
 class IEventDispatcher {
@@ -43,7 +47,7 @@ class IEventDispatcher {
 // Listeners may add and remove registrations (their own or others') from
 // inside OnEvent, also in nested dispatches: a listener added under the name
 // being dispatched receives events from the next dispatch on, a removed one
-// none from then on.
+// none from then on, nor one that has stopped listening (IsListening).
 class EventDispatcher : public IEventDispatcher {
  public:
   EventDispatcher();

@@ -6,7 +6,7 @@
 
 #include "core/debug.h"
 #include "core/program_services.h"
-#include "framework/iscreen.h"
+#include "framework/ascreen.h"
 #include "lua/lua_call.h"
 #include "lua/lua_table_order.h"
 #include "lua/lua_table_readers.h"
@@ -32,6 +32,7 @@ void ComplexAnimation::Unregister() {
 
 void ComplexAnimation::LoadFromLuaTable(lua_State* L, IScreen* screen) {
   m_screenId = screen ? screen->GetId() : std::string();
+  m_screen = dynamic_cast<const AScreen*>(screen);
   const int top = lua_gettop(L);
   try {
     Load(L);
@@ -165,6 +166,8 @@ void ComplexAnimation::Update(float dt) {
 }
 
 void ComplexAnimation::OnEvent(const Event& event) { Select(event.GetName()); }
+
+bool ComplexAnimation::IsListening() const { return !m_screen || !m_screen->IsReleased(); }
 
 std::string ComplexAnimation::GetCurrentAnimationName() const {
   if (!m_started) return std::string();

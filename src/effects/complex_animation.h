@@ -17,6 +17,7 @@
 #include "core/event.h"
 #include "core/screen_services.h"
 
+class AScreen;
 class IScreen;
 
 class ComplexAnimation : public IEventListener, public IScreenComplexAnimation {
@@ -41,6 +42,8 @@ class ComplexAnimation : public IEventListener, public IScreenComplexAnimation {
   void Update(float dt) override;
   bool IsPlaying() override { return m_state == kRunning; }
   void OnEvent(const Event& event) override;
+  // Not once its screen is deleted.
+  bool IsListening() const override;
 
   int GetState() const { return m_state; }
   const std::string& GetId() const { return m_id; }
@@ -72,6 +75,7 @@ class ComplexAnimation : public IEventListener, public IScreenComplexAnimation {
   std::vector<Animation> m_animations;
   int m_state = kIdle;
   std::string m_screenId;
+  const AScreen* m_screen = nullptr;  // its owner, when an AScreen
   bool m_started = false;
   // Grows with every selection and reset, so that a stage callback that
   // changed the time line is noticed.

@@ -53,11 +53,11 @@ void Entity::SetAlpha(float alpha) {
   m_strategy->SetColor(color.GetHWColor());
 }
 
-void Entity::OnTransformFinished(const std::string& onFinish) {
+void Entity::OnTransformFinished(const ScriptCallback& onFinish) {
   if (!onFinish.empty()) {
     // An entity outside any control names no holder.
     const std::string holderId = m_holder ? m_holder->GetId() : std::string();
-    call_va(onFinish.c_str(), "ss", holderId, GetId());
+    call_callback(onFinish, "ss", holderId, GetId());
   }
   m_transformFinished = true;
   NoteChange();

@@ -74,7 +74,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // The child follows (see AttachEntity).
   void SetPosition(float x, float y) override;
   void SetAlpha(float alpha) override;
-  void OnTransformFinished(const std::string& onFinish) override;
+  void OnTransformFinished(const ScriptCallback& onFinish) override;
   void OnTransformStep() override;
 
   // Fills this entity from the table on top of the Lua stack (stack kept).

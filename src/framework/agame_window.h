@@ -116,12 +116,14 @@ class AGameWindow : public Object {
   static void SetScreenById(const std::string& id);
   // Deleting the current screen leaves none current until a change makes
   // another one current (CheckCurrentScreen). A running change whose screen
-  // is deleted before the change has entered it settles before its next
-  // step (so a script may delete a screen and build it anew): it goes on to
-  // a screen registered under that id by then; else it is dropped where it
-  // has not yet begun to leave a screen shown, the screen it left fades in
-  // where it was passed through unseen, and otherwise the change goes back
-  // to the screen it left.
+  // is deleted before the change has entered it settles at its next step,
+  // the frame's scene work (so a script may delete a screen and build it
+  // anew): it goes on to a screen registered under that id by then; else it
+  // is dropped where it has not yet begun to leave a screen shown, the
+  // screen it left fades in where it was passed through unseen, and
+  // otherwise the change goes back to the screen it left. So does a change
+  // asked for the id of a screen deleted here, none registered under it
+  // since: it is not taken for a change to the next episode.
   static void DeleteScreenById(const std::string& id);
 
   // Drops the "selector" and "location" screens from the registry and the
@@ -171,6 +173,9 @@ class AGameWindow : public Object {
   static void CheckCurrentScreen();
   // The screen the running change goes to, or empty where none runs; its id
   // in `id` (a change to the next episode knows only the id until its load).
+  // Where the change's screen was deleted, what its settling will make of
+  // it: the screen built anew, or the one it goes back to, or the change
+  // waiting to start in place of one dropped. Changes nothing.
   static std::shared_ptr<IScreen> GetChangeTarget(std::string* id);
   static bool IsRegistered(const IScreen* screen);
 

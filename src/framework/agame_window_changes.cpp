@@ -66,11 +66,10 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   }
   const std::string oldId = current ? current->GetId() : std::string();
   call_va("OnChangeScreenCallback", "ss", oldId.c_str(), id.c_str());
-  // The hook may have deleted the screen (and built it anew).
-  SettleChange();
-  if (!IsChanging() || !state.changeLoad) return;
-  // After the callback, which may switch the resources the target uses.
-  if (auto* screen = dynamic_cast<AScreen*>(state.changeLoad->GetScreen().get()))
+  // After the callback, which may switch the resources the target uses, or
+  // delete the screen (and build it anew): the next step settles that.
+  std::string comingId;
+  if (auto* screen = dynamic_cast<AScreen*>(AGameWindow::GetChangeTarget(&comingId).get()))
     screen->LoadAhead();
 }
 
@@ -193,36 +192,63 @@ void LogSettled(const std::string& id, const std::string& what) {
 
 namespace window_screens {
 
-// A change whose screen is deleted before it has entered it: where a screen
-// is registered under that id by then (built anew), the change goes on to
-// it. Else a change that has not begun to leave a screen shown is dropped,
-// and that screen stays current; one from a page passed through unseen (no
-// other change waiting to lead on from it) fades that page in; one that has
-// begun to leave its screen goes back to it. With no such screen left
-// (deleted too) the change is dropped.
-void SettleChange() {
-  ScreenState& state = State();
-  if (!IsChanging() || !state.changeLoad) return;
-  const std::shared_ptr<IScreen> target = state.changeLoad->GetScreen();
-  if (!target || IsRegistered(target.get())) return;
-  const std::string id = state.changeLoad->GetId();
+// A change whose screen is deleted before it has entered it (or a change to
+// the id of a screen deleted, none registered under it since): where a
+// screen is registered under that id by then (built anew), the change goes
+// on to it. Else a change that has not begun to leave a screen shown is
+// dropped, and that screen stays current; one from a page passed through
+// unseen (no other change waiting to lead on from it) fades that page in;
+// one that has begun to leave its screen goes back to it. With no such
+// screen left (deleted too) the change is dropped.
+Settlement PlanSettlement() {
+  const ScreenState& state = State();
+  Settlement settlement;
+  if (!IsChanging() || !state.changeLoad) return settlement;
+  const std::shared_ptr<IScreen>& target = state.changeLoad->GetScreen();
+  const std::string& id = state.changeLoad->GetId();
+  const bool deleted = target ? !IsRegistered(target.get()) : state.deletedIds.count(id) > 0;
+  if (!deleted) return settlement;
   if (std::shared_ptr<IScreen> again = AGameWindow::GetScreenById(id)) {
-    LoadInstead(again);
-    return;
+    settlement.kind = Settlement::kRebuilt;
+    settlement.screen = std::move(again);
+    return settlement;
   }
-  const std::shared_ptr<IScreen> back = state.from.lock();
+  std::shared_ptr<IScreen> back = state.from.lock();
   const bool backThere = back && IsRegistered(back.get());
   const bool unseen = backThere && !state.leaveStarted && back == state.current &&
                       FadeOverlay::IsOn() && !state.waiting;
   if (unseen) {
-    LogSettled(id, "fading " + back->GetId() + " in");
-    FadeInUnseen(back);
+    settlement.kind = Settlement::kFadeInUnseen;
+    settlement.screen = std::move(back);
   } else if (state.leaveStarted && backThere) {
-    LogSettled(id, "back to " + back->GetId());
-    GoBack(back);
+    settlement.kind = Settlement::kBack;
+    settlement.screen = std::move(back);
   } else {
-    LogSettled(id, "the change is dropped");
-    DropChange();
+    settlement.kind = Settlement::kDropped;
+  }
+  return settlement;
+}
+
+void SettleChange() {
+  const Settlement settlement = PlanSettlement();
+  if (settlement.kind == Settlement::kStands) return;
+  const std::string id = State().changeLoad->GetId();
+  switch (settlement.kind) {
+    case Settlement::kRebuilt:
+      LoadInstead(settlement.screen);
+      return;
+    case Settlement::kFadeInUnseen:
+      LogSettled(id, "fading " + settlement.screen->GetId() + " in");
+      FadeInUnseen(settlement.screen);
+      return;
+    case Settlement::kBack:
+      LogSettled(id, "back to " + settlement.screen->GetId());
+      GoBack(settlement.screen);
+      return;
+    default:
+      LogSettled(id, "the change is dropped");
+      DropChange();
+      return;
   }
 }
 
@@ -235,7 +261,6 @@ void SettleChange() {
 // as it is loaded, never faded in: the player has not seen it.
 void AGameWindow::ChangeScreen(const std::string& id, bool remember, const std::string& mode) {
   ScreenState& state = State();
-  SettleChange();
   if (state.startingUp) {
     state.held = ChangeRequest{id, remember, mode};
     return;
@@ -261,8 +286,8 @@ void AGameWindow::EndStartUp() { State().startingUp = false; }
 bool AGameWindow::RunSceneWork(float dt) {
   ScreenState& state = State();
   const ContentScope scope;
-  // What content did since the last work (a focus handler, a hot key) may
-  // have deleted the running change's screen.
+  // What content did since the last work (a focus handler, a hot key, the
+  // change's hook) may have deleted the running change's screen.
   SettleChange();
   std::shared_ptr<ISceneWork> work = GetTopSceneWork();
   if (!work) return false;
@@ -296,7 +321,6 @@ bool AGameWindow::RunSceneWork(float dt) {
 }
 
 void AGameWindow::CheckCurrentScreen() {
-  SettleChange();
   const ScreenState& state = State();
   if (IsChanging()) return;
   if (!state.current)
@@ -311,16 +335,27 @@ void AGameWindow::CheckCurrentScreen() {
 }
 
 std::shared_ptr<IScreen> AGameWindow::GetChangeTarget(std::string* id) {
-  SettleChange();
   const ScreenState& state = State();
   id->clear();
   if (!IsChanging()) return nullptr;
-  if (!state.changeLoad) {
-    *id = state.targetId;
-    return state.target;
+  const Settlement settlement = PlanSettlement();
+  switch (settlement.kind) {
+    case Settlement::kStands:
+      if (!state.changeLoad) {
+        *id = state.targetId;
+        return state.target;
+      }
+      *id = state.changeLoad->GetId();
+      return state.changeLoad->GetScreen();
+    case Settlement::kDropped:
+      // A change waiting then starts in its place.
+      if (!state.waiting) return nullptr;
+      *id = state.waiting->id;
+      return GetScreenById(*id);
+    default:
+      *id = settlement.screen->GetId();
+      return settlement.screen;
   }
-  *id = state.changeLoad->GetId();
-  return state.changeLoad->GetScreen();
 }
 
 bool AGameWindow::IsStartingUp() { return State().startingUp; }

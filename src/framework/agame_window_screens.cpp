@@ -18,6 +18,11 @@ ScreenState& State() {
   return state;
 }
 
+void Release(const std::shared_ptr<IScreen>& screen) {
+  if (auto* base = dynamic_cast<AScreen*>(screen.get())) base->SetReleased();
+  Retire(screen);
+}
+
 void Retire(std::shared_ptr<IScreen> screen) {
   if (screen && State().contentDepth > 0) State().released.push_back(std::move(screen));
 }
@@ -45,7 +50,7 @@ void EraseEpisodeScreens(AGameWindow::Screens& screens) {
                                       [type](const std::shared_ptr<IScreen>& s) {
                                         return !IsEpisodeScreen(s, type);
                                       });
-    std::for_each(keep, screens.end(), [](std::shared_ptr<IScreen>& s) { Retire(s); });
+    std::for_each(keep, screens.end(), [](std::shared_ptr<IScreen>& s) { Release(s); });
     screens.erase(keep, screens.end());
   }
 }
@@ -119,8 +124,9 @@ std::shared_ptr<IScreen> AGameWindow::GetScreenById(const std::string& id) {
 void AGameWindow::AddScreen(std::shared_ptr<IScreen> screen) {
   if (!screen) return;
   Screens& registry = State().registry;
-  if (std::find(registry.begin(), registry.end(), screen) == registry.end())
-    registry.push_back(std::move(screen));
+  if (std::find(registry.begin(), registry.end(), screen) != registry.end()) return;
+  State().deletedIds.erase(screen->GetId());
+  registry.push_back(std::move(screen));
 }
 
 void AGameWindow::SetCurrentScreen(std::shared_ptr<IScreen> screen) {
@@ -152,8 +158,9 @@ void AGameWindow::DeleteScreenById(const std::string& id) {
   std::shared_ptr<IScreen> screen = GetScreenById(id);
   if (!screen) return;
   if (state.current == screen) LoseCurrent();
-  Retire(screen);
+  Release(screen);
   state.registry.erase(std::find(state.registry.begin(), state.registry.end(), screen));
+  if (!GetScreenById(id)) state.deletedIds.insert(id);
 }
 
 void AGameWindow::DeleteCurrentEpisodeScreens() {
@@ -237,6 +244,7 @@ void AGameWindow::ClearScreenState() {
   state.leaveStarted = false;
   state.rememberedFrom = false;
   state.lost.clear();
+  state.deletedIds.clear();
   state.waiting.reset();
   state.startingUp = false;
   state.startUpScreen.clear();

@@ -90,8 +90,35 @@ class AScreen : public Object, public IScreen {
   void LoadAhead();
   // Loaded and not left since: its resources fetched, its controls entered.
   bool IsLoaded() const { return m_loaded; }
+  // Deleted from the registry (kept alive until the content running now has
+  // ended): what listens to events for it (its controls, its complex
+  // animations, the screen itself) hears no more (IEventListener::IsListening).
+  bool IsReleased() const { return m_released; }
+  void SetReleased() { m_released = true; }
   // The control factory adds the screen's dialogs here.
   DialogSet& GetEmbeddedMember() { return m_dialogs; }
+
+  // Taken as an update of the screen begins: whether content has left the
+  // screen since (another screen made current, or this one deleted). The
+  // rest of that update is then not this screen's to run: each part of it
+  // that may run content, and each walk over items whose updates may, asks
+  // before it goes on. Never true of an update begun while the screen was
+  // not current.
+  class LeaveCheck {
+   public:
+    explicit LeaveCheck(const AScreen& screen) : m_screen(screen), m_current(screen.IsCurrent()) {}
+    bool Left() const { return m_current && !m_screen.IsCurrent(); }
+    // Runs the steps in order, each while the screen has not been left;
+    // true when one left it.
+    template <class... Steps>
+    bool Run(Steps&&... steps) const {
+      return ((steps(), Left()) || ...);
+    }
+
+   private:
+    const AScreen& m_screen;
+    bool m_current;
+  };
 
  protected:
   // With loadTable false nothing is run or read: a splash screen that the
@@ -100,8 +127,7 @@ class AScreen : public Object, public IScreen {
 
   void SetType(const std::string& type) { m_type = type; }
   HGE* GetEngine() const { return m_engine; }
-  // Whether this is the current screen: an update begun on it stops where
-  // content left it.
+  // Whether this is the current screen (LeaveCheck asks).
   bool IsCurrent() const;
   // What the background draws, fetched as the screen loads; a screen shown
   // without the load step (the first one) asks for it itself.
@@ -131,6 +157,7 @@ class AScreen : public Object, public IScreen {
   LuaHandler m_onFadeIn;
   bool m_freed = false;
   bool m_loaded = false;
+  bool m_released = false;
   ControlIdMap m_controlIds;
   DialogSet m_dialogs;
   DialogQueue m_dialogQueue;

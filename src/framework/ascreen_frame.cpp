@@ -22,33 +22,32 @@ bool AScreen::IsCurrent() const {
 // this one deleted): the rest of the update is then not this screen's to run.
 bool AScreen::Update(float dt) {
   ScreenServices& services = GetProgramServices().screens;
-  const bool current = IsCurrent();
-  const auto left = [this, current] { return current && !IsCurrent(); };
+  const LeaveCheck here(*this);
   if (GameClock::IsRunning()) m_screenTime += dt;
   if (services.sound) {
     services.sound->UpdateMusic(dt);
     services.sound->UpdateAmbient(dt);
     services.sound->UpdateLongEffects();
   }
-  if (ScheduleEventManager* schedule = GetProgramServices().schedule) schedule->Update(dt);
-  if (left()) return false;
-  for (std::size_t i = 0; i < m_complexAnimations.size() && !left(); ++i)
-    m_complexAnimations[i]->Update(dt);
-  if (left()) return false;
-  if (m_background) m_background->Update(dt);
-
-  const int id = m_gui.Update(dt);
-  if (left()) return false;
-  if (id != -1 && id != 0 && id < 1024 && !OnControlActivated(id)) {
-    if (left()) return false;
-    DispatchActivatedControl(id);
-  }
-  if (left()) return false;
-
-  UpdateEffects(dt);
-  if (left()) return false;
-  OnFrame(dt);
-  if (left()) return false;
+  int activated = -1;
+  const bool left = here.Run(
+      [dt] {
+        if (ScheduleEventManager* schedule = GetProgramServices().schedule) schedule->Update(dt);
+      },
+      [&] {
+        for (std::size_t i = 0; i < m_complexAnimations.size() && !here.Left(); ++i)
+          m_complexAnimations[i]->Update(dt);
+      },
+      [&] {
+        if (m_background) m_background->Update(dt);
+        activated = m_gui.Update(dt);
+      },
+      [&] {
+        if (activated == -1 || activated == 0 || activated >= 1024) return;
+        if (!OnControlActivated(activated) && !here.Left()) DispatchActivatedControl(activated);
+      },
+      [&] { UpdateEffects(dt); }, [&] { OnFrame(dt); });
+  if (left) return false;
   if (services.particles) services.particles->Update(dt);
   if (services.magicParticles) services.magicParticles->Update(dt);
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct ScreenState {
   // The current screen that a deletion took, for the error when nothing
   // takes its place.
   std::string lost;
+  // Ids whose screen DeleteScreenById took, none registered under them
+  // since: a change to one goes to a screen deleted, not to the next
+  // episode's.
+  std::set<std::string> deletedIds;
   // The latest change asked for while another ran; it starts when that one
   // has ended.
   std::optional<ChangeRequest> waiting;
@@ -68,15 +73,25 @@ struct ScreenState {
 ScreenState& State();
 // Keeps a screen alive until the content running now has ended.
 void Retire(std::shared_ptr<IScreen> screen);
+// The same for a screen deleted from the registry: it is released.
+void Release(const std::shared_ptr<IScreen>& screen);
 bool IsRegistered(const void* screen);
 // Tells the Lua bridge where the current screen is: once start-up begins
 // (the first script schedules nothing without it) or a screen is set.
 void InstallScreenLookup();
 // Whether a change runs: its last work is on the stack.
 bool IsChanging();
-// A running change whose screen was deleted goes on, is dropped or goes
-// back (the rules are at AGameWindow::DeleteScreenById); nothing otherwise.
-// Called before the change's next step and wherever its state is asked.
+// What becomes of a running change whose screen was deleted (the rules are
+// at AGameWindow::DeleteScreenById), decided from the state as it stands and
+// changing nothing: the screen it goes on to or back to, where one.
+struct Settlement {
+  enum Kind { kStands, kRebuilt, kFadeInUnseen, kBack, kDropped };
+  Kind kind = kStands;
+  std::shared_ptr<IScreen> screen;
+};
+Settlement PlanSettlement();
+// Carries out PlanSettlement and logs what it did. The one step that does:
+// the frame's scene work, before and after the work it runs.
 void SettleChange();
 
 }  // namespace window_screens

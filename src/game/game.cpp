@@ -62,12 +62,19 @@ Game::~Game() noexcept {
 }
 
 // Each service leaves the installed set before it goes, so nothing reaches one
-// half gone (the screens' views of it then do nothing). Cursors and sound
-// first: nothing after them uses them. The particle managers before the Lua
+// half gone (the screens' views of it then do nothing). First the finalizers
+// of the scripts' garbage run while every service stands (the screens they
+// release kept until they are done); from the script runtime's close on, a
+// finalizer's call refuses. Cursors and sound next: nothing after them uses
+// them. The particle managers before the Lua
 // state, so no ending effect calls into a closing script; the script
 // interface lets go of the state before it closes; the trophy sender before
 // the logger it writes to.
 void Game::ReleaseServices() {
+  {
+    const ContentScope scope;
+    m_script.FinalizeGarbage();
+  }
   ProgramServices& services = GetProgramServices();
   services.cursors = nullptr;
   m_cursors.reset();

@@ -36,10 +36,12 @@ PanelCommonData ReadPanelCommonData(lua_State* L, const PanelKindTexts& texts) {
   lua_pop(L, 1);
 
   data.verticalStep = lua_get_number_field(L, "position_vertical_step", 64.0f);
-  data.backSprite = lua_copy_sprite(L, "back_sprite");
-  data.hilightSprite = lua_copy_sprite(L, "hilight_sprite");
+  data.backSprite = lua_copy_named_sprite(L, "back_sprite");
+  data.hilightSprite = lua_copy_named_sprite(L, "hilight_sprite");
   if (!data.hilightSprite && !data.backSprite)
-    throw crush_exception(texts.sourceFile, __LINE__, "!ms_hilightSprite && !ms_backSprite");
+    throw crush_exception(texts.sourceFile, __LINE__,
+                          "!ms_hilightSprite && !ms_backSprite: neither back_sprite nor "
+                          "hilight_sprite names a sprite");
   data.speedMoveToPanel = lua_get_number_field(L, "speed_move_to_panel", kDefaultSpeedToPanel);
   // A speed of zero or less would never bring an entry back.
   if (!(data.speedMoveToPanel > 0.0f)) data.speedMoveToPanel = kDefaultSpeedToPanel;

@@ -13,9 +13,10 @@ std::string lua_call_error::Text(const std::string& function, int depth,
 namespace lua_call_detail {
 
 void CallGlobal(lua_State* L, const char* function, const char* signature, const Value* values,
-                std::size_t count) {
+                std::size_t count, const std::string* origin) {
   Target target;
   target.name = function;
+  target.origin = origin;
   Description describe;
   describe.name = function;
   Invoke(L, target, signature, values, count, false, describe);

@@ -18,6 +18,7 @@
 
 #include "core/debug.h"
 #include "core/program_services.h"
+#include "core/script_callback.h"
 
 // What a Lua function that failed while called through call_va, LuaFunction
 // or LuaHandler ends with: "error running function " + function + ": " +
@@ -169,21 +170,37 @@ struct Target {
   Lookup lookup = kGlobal;
   const char* name = nullptr;  // kGlobal, kNamed
   int ref = -1;                // kReference
+  // Where content gave the name (kGlobal): told when no function has it.
+  const std::string* origin = nullptr;
 };
 
-// Call on L with a global function named in messages by its name.
+// Call on L with a global function named in messages by its name; origin as
+// in Target.
 void CallGlobal(lua_State* L, const char* function, const char* signature, const Value* values,
-                std::size_t count);
+                std::size_t count, const std::string* origin = nullptr);
 
 }  // namespace lua_call_detail
 
-// Calls the global Lua function `function` in the program's Lua state.
+// Calls the global Lua function `function` in the program's Lua state. With
+// none (before it opens, after it closes) this, like every call below, throws
+// "no Lua state to call the function in: " + the function.
 template <class... Args>
 void call_va(const char* function, const char* signature, Args&&... args) {
   const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,
                                            lua_call_detail::Value()};
   lua_call_detail::CallGlobal(GetProgramServices().lua, function, signature, values,
                               sizeof...(Args));
+}
+
+// call_va of a function whose name content gave: where no function has the
+// name, the error says which call took it and from which script
+// ("Can't find Lua function:'<name>'. (given to <origin>)").
+template <class... Args>
+void call_callback(const ScriptCallback& function, const char* signature, Args&&... args) {
+  const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,
+                                           lua_call_detail::Value()};
+  lua_call_detail::CallGlobal(GetProgramServices().lua, function.name.c_str(), signature, values,
+                              sizeof...(Args), function.origin.empty() ? nullptr : &function.origin);
 }
 
 // The same in L: for a function that was called with L.

@@ -60,6 +60,12 @@ constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
        std::string("invalid option '") + letter + "' in cpp before call: " + describe.Text());
 }
 
+// No state to call in: before the program's state is open, or after it has
+// closed (a call the close reached).
+[[noreturn]] __attribute__((noinline, cold)) void FailNoState(const Description& describe) {
+  Fail(nullptr, 0, "no Lua state to call the function in: " + describe.Text());
+}
+
 [[noreturn]] __attribute__((noinline, cold)) void FailValues(
     const char* problem, const char* signature, const Description& describe) {
   Fail(nullptr, 0,
@@ -77,7 +83,8 @@ constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
                                                                   const Target& target) {
   switch (target.lookup) {
     case Target::kGlobal:
-      Fail(L, base, std::string("Can't find Lua function:'") + target.name + "'.");
+      Fail(L, base, std::string("Can't find Lua function:'") + target.name + "'." +
+                        (target.origin ? " (given to " + *target.origin + ")" : std::string()));
     case Target::kNamed:
       Fail(L, base, std::string("can't find global function by name:") + target.name);
     case Target::kReference:
@@ -157,15 +164,16 @@ inline Shape CheckValues(const char* signature, const Value* values, std::size_t
   return shape;
 }
 
-// Checks every value against its letter (before Lua is touched), fetches the
-// function, pushes the arguments, runs the call and checks the results. The
-// stack top is restored before any throw. allowFloat admits the letter 'f'.
+// Checks every value against its letter (before Lua is touched) and that
+// there is a state, fetches the function, pushes the arguments, runs the
+// call and checks the results. The stack top is restored before any throw. allowFloat admits the letter 'f'.
 // values[count] must be a default Value (kNone), as the front ends add.
 __attribute__((always_inline)) inline void Invoke(lua_State* L, const Target& target,
                                                   const char* signature, const Value* values,
                                                   std::size_t count, bool allowFloat,
                                                   const Description& describe) {
   const Shape shape = CheckValues(signature, values, count, allowFloat, describe);
+  if (__builtin_expect(!L, 0)) FailNoState(describe);
 
   const int base = lua_gettop(L);
   // One check for the function and every argument, before the first push:

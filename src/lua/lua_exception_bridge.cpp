@@ -1,8 +1,11 @@
 #include "lua/lua_exception_bridge.h"
 
+#include <hge.h>
+
 #include <cstdlib>
 
 #include "core/debug.h"
+#include "lua/lua_state.h"
 
 namespace {
 
@@ -15,6 +18,17 @@ void lua_raise_error(lua_State* L, const std::string& text) {
   lua_pushlstring(L, text.data(), text.size());
   lua_error(L);
   std::abort();  // lua_error never returns
+}
+
+void lua_refuse_closed(lua_State* L, lua_CFunction function) {
+  std::string name = lua_registered_name(function);
+  if (name.empty()) name = "a native function";
+  const std::string text = "the script interface is closed: " + name;
+  if (HGE* hge = hgeCreate(HGE_VERSION)) {
+    hge->System_Log("%s", text.c_str());
+    hge->Release();
+  }
+  lua_raise_error(L, text);
 }
 
 void lua_remember_native_error(std::exception_ptr error, const std::string& text) {

@@ -49,8 +49,20 @@ void lua_remember_native_error(std::exception_ptr error, const std::string& text
 [[noreturn]] void lua_throw_call_error(lua_State* L, const char* file, int line,
                                        const std::string& function);
 
+// Once the program closes its script interface (its listeners reset, its
+// services about to go, the state about to close and run its finalizers),
+// every guarded native function refuses before it does anything: it raises
+// "the script interface is closed: " + its name (lua_registered_name, e.g.
+// "hge.fade") on the state it was called with, and writes the same line to
+// the engine's log, as a finalizer that lua_close runs has nobody to tell.
+inline bool g_lua_interface_closed = false;
+inline void lua_set_interface_closed(bool closed) { g_lua_interface_closed = closed; }
+inline bool lua_interface_is_closed() { return g_lua_interface_closed; }
+[[noreturn]] void lua_refuse_closed(lua_State* L, lua_CFunction function);
+
 template <lua_CFunction F>
 int lua_guarded(lua_State* L) {
+  if (__builtin_expect(g_lua_interface_closed, 0)) lua_refuse_closed(L, &lua_guarded<F>);
   std::string text;
   try {
     return F(L);

@@ -33,7 +33,12 @@ std::string FirstScriptPath() {
 const char* lua_default_first_script() { return kDefaultFirstScript; }
 
 void LuaStateCloser::operator()(lua_State* L) const {
+  // The finalizers lua_close runs find the program's functions closed,
+  // however the state is closed.
+  const bool wasClosed = lua_interface_is_closed();
+  lua_set_interface_closed(true);
   lua_close(L);
+  lua_set_interface_closed(wasClosed);
   g_stack_baseline = 0;
   g_hge_functions = nullptr;
 }
@@ -87,6 +92,14 @@ std::vector<std::string> lua_get_registered_names(const std::string& text) {
     if (name.find(text) != std::string::npos) names.push_back(std::move(name));
   }
   return names;
+}
+
+std::string lua_registered_name(lua_CFunction function) {
+  for (const luaL_Reg* entry = g_hge_functions; entry && entry->name; ++entry)
+    if (entry->func == function) return std::string("hge.") + entry->name;
+  for (const luaL_Reg* entry = user_data_file_functions(); entry->name; ++entry)
+    if (entry->func == function) return std::string("user_data_file.") + entry->name;
+  return "";
 }
 
 bool lua_stack_at_baseline(lua_State* L) { return !L || lua_gettop(L) == g_stack_baseline; }

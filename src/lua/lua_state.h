@@ -32,6 +32,11 @@ int PanicFunction(lua_State* L);
 // no state is open.
 std::vector<std::string> lua_get_registered_names(const std::string& text);
 
+// The name content calls a native function of the program by: "hge." + its
+// name in the open state's table, or "user_data_file." + its name in that
+// module; "" for any other.
+std::string lua_registered_name(lua_CFunction function);
+
 // True when the stack top of L is where the first script left it.
 bool lua_stack_at_baseline(lua_State* L);
 // Once per frame, in every build: throws when the stack top of L is not back

@@ -236,11 +236,29 @@ std::shared_ptr<hgeSprite> lua_find_sprite(const std::string& id) {
 }
 
 std::shared_ptr<hgeSprite> lua_get_sprite(lua_State* L, const char* key) {
-  return lua_find_sprite(lua_get_sprite_id(L, key));
+  const std::string id = lua_get_sprite_id(L, key);
+  try {
+    return lua_find_sprite(id);
+  } catch (const crush_exception& e) {
+    throw e.WithAddedText(std::string(". key: ") + key);
+  }
 }
 
 std::unique_ptr<hgeSprite> lua_copy_sprite(lua_State* L, const char* key) {
   const std::shared_ptr<hgeSprite> sprite = lua_get_sprite(L, key);
+  return sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
+}
+
+std::unique_ptr<hgeSprite> lua_copy_named_sprite(lua_State* L, const char* key) {
+  const std::string id = lua_get_sprite_id(L, key);
+  std::shared_ptr<hgeSprite> sprite;
+  try {
+    sprite = lua_find_sprite(id);
+  } catch (const crush_exception&) {
+  }
+  if (!id.empty() && !sprite)
+    throw crush_exception("lua_get_sprite", __LINE__,
+                          "Can't load sprite with id " + id + ". key: " + key);
   return sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
 }
 

@@ -65,9 +65,15 @@ void lua_push_table_element(lua_State* L, int index, const char* file, int line,
 
 // Resources by the id text in field `key`, as shares: whatever keeps one
 // beyond the call keeps the share. A nil field or an empty id gives null.
+// A sprite that cannot be loaded: "Can't load sprite with id <id>. key:
+// <key>".
 std::shared_ptr<hgeSprite> lua_get_sprite(lua_State* L, const char* key);
 // The caller's own copy of the sprite (it keeps the sprite's texture).
 std::unique_ptr<hgeSprite> lua_copy_sprite(lua_State* L, const char* key);
+// The same where a name no sprite has can never be right (the sprite is
+// copied once, as the table is read): "Can't load sprite with id <name>.
+// key: <key>". A nil field or an empty id still gives null.
+std::unique_ptr<hgeSprite> lua_copy_named_sprite(lua_State* L, const char* key);
 // lua_get_sprite in two steps, for a reader that fetches the sprite later
 // than it reads the table: the id (empty for a nil field), then the sprite of
 // that id (null for an empty one), each failing as lua_get_sprite does.

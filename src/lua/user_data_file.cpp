@@ -98,14 +98,8 @@ int lua_report(lua_State* L) {
 }
 
 int luaopen_user_data_file(lua_State* L) {
-  static const luaL_Reg kFunctions[] = {{"read", lua_guarded<lua_read>},
-                                        {"write", lua_guarded<lua_write>},
-                                        {"keep_damaged", lua_guarded<lua_keep_damaged>},
-                                        {"kept_old_version", lua_guarded<lua_kept_old_version>},
-                                        {"report", lua_guarded<lua_report>},
-                                        {nullptr, nullptr}};
   lua_newtable(L);
-  luaL_register(L, nullptr, kFunctions);
+  luaL_register(L, nullptr, user_data_file_functions());
   return 1;
 }
 
@@ -240,6 +234,16 @@ bool SaveUserDataDuringPlay() {
     ReportUserDataFailure(e.message());
   }
   return false;
+}
+
+const luaL_Reg* user_data_file_functions() {
+  static const luaL_Reg kFunctions[] = {{"read", lua_guarded<lua_read>},
+                                        {"write", lua_guarded<lua_write>},
+                                        {"keep_damaged", lua_guarded<lua_keep_damaged>},
+                                        {"kept_old_version", lua_guarded<lua_kept_old_version>},
+                                        {"report", lua_guarded<lua_report>},
+                                        {nullptr, nullptr}};
+  return kFunctions;
 }
 
 void lua_preload_user_data_file(lua_State* L) {

@@ -81,5 +81,7 @@ void ReportUserDataFailure(const std::string& text);
 // when the save failed.
 bool SaveUserDataDuringPlay();
 
+// The module's functions, closed by a pair of nulls.
+const luaL_Reg* user_data_file_functions();
 // Makes require("user_data_file") return the module's table.
 void lua_preload_user_data_file(lua_State* L);

@@ -146,7 +146,9 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
   lua_getfield(L, LUA_GLOBALSINDEX, event.function.c_str());
   if (!lua_isfunction(L, -1)) {
     lua_settop(L, top);
-    throw crush_exception(kScheduleEventManagerFile, __LINE__, "can't find global function by name:" + event.function);
+    throw crush_exception(kScheduleEventManagerFile, __LINE__,
+                          "can't find global function by name:" + event.function +
+                              (event.origin.empty() ? "" : " (given to " + event.origin + ")"));
   }
   for (const std::any& param : event.params) {
     if (const int* i = std::any_cast<int>(&param)) {

@@ -113,11 +113,11 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeStep(lua_State* L, const std::str
 }
 
 bool SplashScreen::Update(float dt) {
-  const bool current = IsCurrent();
+  const LeaveCheck here(*this);
   AScreen::Update(dt);
   // Left during its own update (a script set another screen or deleted it):
   // its steps wait for its return.
-  if (current && !IsCurrent()) return false;
+  if (here.Left()) return false;
   if (m_stepDone && !m_steps.empty()) {
     m_steps.erase(m_steps.begin());
     // The step after the one starting now readies meanwhile.

@@ -90,7 +90,7 @@ int lua_control_move_to(lua_State* L) {
   const TableFields fields(L, "control_move_to");
   const std::string id = fields.String("control_id", "");
   const std::string motion = fields.String("type_of_motion", "line");
-  const std::string onFinish = fields.String("on_finish", "");
+  const ScriptCallback onFinish{fields.String("on_finish", ""), CallOrigin(L, "control_move_to")};
   std::vector<hgeVector> points;
   lua_read_points(L, "points", points);
   const float speed = lua_get_number_field(L, "speed", 1.0f);
@@ -109,7 +109,7 @@ int lua_control_alpha_to(lua_State* L) {
   const TableFields fields(L, "control_alpha_to");
   const std::string id = fields.String("control_id", "");
   fields.String("type_of_motion", "line");
-  const std::string onFinish = fields.String("on_finish", "");
+  const ScriptCallback onFinish{fields.String("on_finish", ""), CallOrigin(L, "control_alpha_to")};
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames);
   lua_pop(L, 1);

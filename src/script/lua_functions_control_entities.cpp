@@ -71,7 +71,7 @@ Address ReadAddress(lua_State* L, const char* name) {
 struct TableAddress {
   std::string control;
   std::string entity;
-  std::string onFinish;
+  ScriptCallback onFinish;
   const char* function = nullptr;
 };
 
@@ -273,7 +273,7 @@ int lua_control_ge_move_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_move_to");
   const TableFields fields(L, address.function);
   const std::string motion = fields.String("type_of_motion", "line");
-  address.onFinish = fields.String("on_finish", "");
+  address.onFinish = {fields.String("on_finish", ""), CallOrigin(L, address.function)};
   std::vector<hgeVector> points;
   lua_read_points(L, "points", points);
   const float speed = lua_get_number_field(L, "speed", 1.0f);
@@ -289,7 +289,8 @@ int lua_control_ge_move_to(lua_State* L) {
 
 int lua_control_ge_alpha_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_alpha_to");
-  address.onFinish = TableFields(L, address.function).String("on_finish", "");
+  address.onFinish = {TableFields(L, address.function).String("on_finish", ""),
+                      CallOrigin(L, address.function)};
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames);
   lua_pop(L, 1);
@@ -302,7 +303,8 @@ int lua_control_ge_alpha_to(lua_State* L) {
 
 int lua_control_ge_rotate_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_rotate_to");
-  address.onFinish = TableFields(L, address.function).String("on_finish", "");
+  address.onFinish = {TableFields(L, address.function).String("on_finish", ""),
+                      CallOrigin(L, address.function)};
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames, kDegToRad);
   lua_pop(L, 1);
@@ -317,7 +319,8 @@ int lua_control_ge_rotate_ex_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_rotate_ex_to");
   const hgeVector anchor = FiniteAnchor(L, address);
   const float radius = Finite(lua_get_number_field(L, "radius", 0.0f), "radius");
-  address.onFinish = TableFields(L, address.function).String("on_finish", "");
+  address.onFinish = {TableFields(L, address.function).String("on_finish", ""),
+                      CallOrigin(L, address.function)};
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames, kDegToRad);
   lua_pop(L, 1);
@@ -333,7 +336,8 @@ int lua_control_ge_rotate_ex_to(lua_State* L) {
 
 int lua_control_ge_scale_to(lua_State* L) {
   TableAddress address = ReadTableAddress(L, "control_ge_scale_to");
-  address.onFinish = TableFields(L, address.function).String("on_finish", "");
+  address.onFinish = {TableFields(L, address.function).String("on_finish", ""),
+                      CallOrigin(L, address.function)};
   FloatKeyFrames keyFrames;
   lua_read_time_line(L, "time_line", keyFrames);
   lua_pop(L, 1);
@@ -379,7 +383,8 @@ int lua_control_ge_attach_ge(lua_State* L) {
 int lua_control_ge_sync_with_sound(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_sync_with_sound");
   const std::string sound = ArgString(L, 3, "control_ge_sync_with_sound", __LINE__);
-  const std::string onFinish = ArgString(L, 4, "control_ge_sync_with_sound", __LINE__);
+  const ScriptCallback onFinish{ArgString(L, 4, "control_ge_sync_with_sound", __LINE__),
+                                CallOrigin(L, "control_ge_sync_with_sound")};
   Entity& entity = Find(address, Missing::kLower);
   // Checked before the sound starts, so a refused call leaves nothing playing.
   if (!dynamic_cast<SyncEntity*>(&entity))

@@ -46,11 +46,13 @@ int lua_dialog_get_state(lua_State* L) {
 }
 
 int lua_is_any_dialog_on_screen(lua_State* L) {
-  return PushResults(L, CurrentScreen(__LINE__)->IsAnyDialogOnScreen(""));
+  const std::shared_ptr<IScreen> screen = CurrentScreenOrNone();
+  return PushResults(L, screen && screen->IsAnyDialogOnScreen(""));
 }
 
 int lua_is_complex_animation_playing(lua_State* L) {
-  return PushResults(L, CurrentScreen(__LINE__)->IsComplexAnimationPlaying());
+  const std::shared_ptr<IScreen> screen = CurrentScreenOrNone();
+  return PushResults(L, screen && screen->IsComplexAnimationPlaying());
 }
 
 int lua_vibrate_dialog_on_screen(lua_State*) {

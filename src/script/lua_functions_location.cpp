@@ -229,7 +229,8 @@ int lua_location_is_over_ui(lua_State* L) {
 }
 
 int lua_location_get_on_screen_time(lua_State* L) {
-  return PushResults(L, CurrentScreen(__LINE__)->GetScreenTime());
+  const std::shared_ptr<IScreen> screen = CurrentScreenOrNone();
+  return PushResults(L, screen ? screen->GetScreenTime() : 0.0f);
 }
 
 int lua_location_open_waiting_door(lua_State* L) {

@@ -23,6 +23,7 @@ int lua_schedule(lua_State* L) {
   const float delay = Finite(static_cast<float>(lua_tonumber(L, 1)), "time") / 1000.0f;
   const std::string function = lua_arg_string(L, 2, "schedule", __LINE__);
   ScheduleEvent event(delay, function);
+  event.origin = CallOrigin(L, "schedule");
   // With no screen current the call waits for the screen a running change
   // goes to; with no change either, nothing would ever fire it.
   if (!CurrentScreenObject()) {

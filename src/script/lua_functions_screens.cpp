@@ -43,9 +43,7 @@ int lua_push_prev_screen_id(lua_State* L) {
   return 0;
 }
 
-int lua_get_current_screen_id(lua_State* L) {
-  return PushResults(L, CurrentScreen(__LINE__)->GetId());
-}
+int lua_get_current_screen_id(lua_State* L) { return PushResults(L, CurrentOrIncomingScreenId()); }
 
 int lua_get_screen_data_by_id(lua_State* L) {
   const std::string id = ArgString(L, 1, "get_screen_data_by_id", __LINE__);
@@ -180,7 +178,8 @@ int lua_switch_to_next_episode_screens(lua_State* L) {
 }
 
 int lua_debug_print_visible_dialogs(lua_State* L) {
-  return PushResults(L, CurrentScreen(__LINE__)->DumpVisibleDialogs());
+  const std::shared_ptr<IScreen> screen = CurrentScreenOrNone();
+  return PushResults(L, screen ? screen->DumpVisibleDialogs() : std::string());
 }
 
 int lua_dialog_queue_add_filter(lua_State* L) {

@@ -71,6 +71,16 @@ void ArgTable(lua_State* L, int position, int line, const std::string& message) 
   if (lua_type(L, position) != LUA_TTABLE) Fail(line, message);
 }
 
+std::string CallOrigin(lua_State* L, const char* function) {
+  std::string origin = std::string("hge.") + function;
+  luaL_where(L, 1);
+  std::string where = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+  lua_pop(L, 1);
+  while (!where.empty() && (where.back() == ' ' || where.back() == ':')) where.pop_back();
+  if (!where.empty()) origin += " at " + where;
+  return origin;
+}
+
 std::string NotTableMessage(const std::string& functionName) {
   return "param not table. " + functionName + ".";
 }
@@ -86,6 +96,14 @@ HGE& ScriptEngine() {
 }
 
 std::shared_ptr<IScreen> CurrentScreenOrNone() { return AGameWindow::GetCurrentScreen(); }
+
+std::string CurrentOrIncomingScreenId() {
+  if (const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen())
+    return screen->GetId();
+  std::string id;
+  std::shared_ptr<const void> incoming;
+  return IncomingScreen(&id, &incoming) ? id : std::string();
+}
 
 std::shared_ptr<IScreen> CurrentScreen(int line) {
   std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();

@@ -110,6 +110,11 @@ inline bool ArgCountIsExactly(lua_State* L, int n) { return lua_gettop(L) == n; 
 inline bool ArgCountAtLeast(lua_State* L, int n) { return lua_gettop(L) >= n; }
 inline bool ArgCountMoreThan(lua_State* L, int n) { return lua_gettop(L) > n; }
 
+// Where the script calls hge.<function> from: "hge.<function> at
+// <script>:<line>" (the line of the Lua function that called it), for names
+// the function takes to call later.
+std::string CallOrigin(lua_State* L, const char* function);
+
 // --- results, pushed in the order given; returns their number ---
 
 inline void PushResult(lua_State* L, const std::string& v) {
@@ -133,8 +138,16 @@ int PushResults([[maybe_unused]] lua_State* L, const T&... values) {
 HGE& ScriptEngine();
 // The current screen; throws "no current screen" when there is none.
 std::shared_ptr<IScreen> CurrentScreen(int line);
-// The current screen when there is one, else empty.
+// The current screen when there is one, else empty. The questions content
+// asks of the current screen (is a dialog shown, an animation playing, how
+// long has it shown) answer, while none is current, as for a screen with
+// nothing: a handler may run on after content deleted its screen, in the
+// same dispatch, before the change from it has made another one current.
 std::shared_ptr<IScreen> CurrentScreenOrNone();
+// The current screen's id; while none is current, the id of the screen the
+// running change goes to (the screen a call scheduled then belongs to), ""
+// where there is none.
+std::string CurrentOrIncomingScreenId();
 // The first registered screen with the id, or empty.
 std::shared_ptr<IScreen> ScreenById(const std::string& id);
 

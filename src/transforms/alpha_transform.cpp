@@ -7,7 +7,7 @@ const char* const kAlphaTransformFile = "src\\transforms\\alpha_transform.cpp";
 }
 
 AlphaTransform::AlphaTransform(ITransformable* target, int /*typeOfMotion*/,
-                               const FloatKeyFrames& keyFrames, const std::string& onFinish)
+                               const FloatKeyFrames& keyFrames, const ScriptCallback& onFinish)
     : KeyFrameTransform(kAlphaTransformFile, keyFrames, onFinish), m_target(target) {
   if (!m_target) throw crush_exception(kAlphaTransformFile, __LINE__, "Assert error: NULL ptr. m_target");
   for (const KeyFrame<float>& keyFrame : m_keyFrames) {

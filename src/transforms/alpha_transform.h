@@ -10,7 +10,7 @@ class AlphaTransform : public KeyFrameTransform<float> {
  public:
   // target is borrowed; typeOfMotion is taken for the scripts' sake only: a fade has no path.
   AlphaTransform(ITransformable* target, int typeOfMotion, const FloatKeyFrames& keyFrames,
-                 const std::string& onFinish);
+                 const ScriptCallback& onFinish);
 
   void OnFinish() override;
 

@@ -4,15 +4,15 @@
 #include "entities/entity.h"
 #include "lua/lua_call.h"
 
-void CallEntityFinishHandler(const Entity& entity, const std::string& onFinish) {
+void CallEntityFinishHandler(const Entity& entity, const ScriptCallback& onFinish) {
   if (onFinish.empty()) return;
   const IObject* holder = entity.GetHolder();
-  call_va(onFinish.c_str(), "ss", holder ? holder->GetId() : std::string(), entity.GetId());
+  call_callback(onFinish, "ss", holder ? holder->GetId() : std::string(), entity.GetId());
 }
 
 EntityKeyFrameTransform::EntityKeyFrameTransform(const char* file, Entity* entity,
                                                  const FloatKeyFrames& keyFrames,
-                                                 const std::string& onFinish)
+                                                 const ScriptCallback& onFinish)
     : KeyFrameTransform(file, keyFrames, onFinish), m_entity(entity) {
   CRUSH_ASSERT(file, m_entity, "NULL ptr.");
 }

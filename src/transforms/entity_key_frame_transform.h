@@ -10,7 +10,7 @@
 
 class Entity;
 
-void CallEntityFinishHandler(const Entity& entity, const std::string& onFinish);
+void CallEntityFinishHandler(const Entity& entity, const ScriptCallback& onFinish);
 
 class EntityKeyFrameTransform : public KeyFrameTransform<float> {
  public:
@@ -19,7 +19,7 @@ class EntityKeyFrameTransform : public KeyFrameTransform<float> {
  protected:
   // entity is borrowed.
   EntityKeyFrameTransform(const char* file, Entity* entity, const FloatKeyFrames& keyFrames,
-                          const std::string& onFinish);
+                          const ScriptCallback& onFinish);
 
   Entity* m_entity;
 };

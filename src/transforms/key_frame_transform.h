@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/itransform.h"
+#include "core/script_callback.h"
 #include "transforms/key_frames.h"
 
 template <class T>
@@ -34,7 +35,7 @@ class KeyFrameTransform : public ITransform {
 
  protected:
   // file names the derived class's source in the refusal of a bad time line.
-  KeyFrameTransform(const char* file, std::vector<KeyFrame<T>> keyFrames, std::string onFinish)
+  KeyFrameTransform(const char* file, std::vector<KeyFrame<T>> keyFrames, ScriptCallback onFinish)
       : m_keyFrames(std::move(keyFrames)), m_onFinish(std::move(onFinish)) {
     CheckKeyFrames(file, m_keyFrames);
   }
@@ -51,7 +52,7 @@ class KeyFrameTransform : public ITransform {
   }
 
   std::vector<KeyFrame<T>> m_keyFrames;
-  std::string m_onFinish;
+  ScriptCallback m_onFinish;
   float m_elapsed = 0.0f;
   bool m_finished = false;
 };

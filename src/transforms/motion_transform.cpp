@@ -33,7 +33,7 @@ std::vector<KeyFrame<hgeVector>> BuildKeyFrames(const std::vector<hgeVector>& po
 
 MotionTransform::MotionTransform(ITransformable* target, int typeOfMotion,
                                  const std::vector<hgeVector>& points, float speed,
-                                 const std::string& onFinish)
+                                 const ScriptCallback& onFinish)
     : KeyFrameTransform(kMotionTransformFile, BuildKeyFrames(points, CheckedSpeed(speed)), onFinish),
       m_target(target),
       m_typeOfMotion(typeOfMotion),

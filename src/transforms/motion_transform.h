@@ -17,7 +17,7 @@ class MotionTransform : public KeyFrameTransform<hgeVector> {
   // target is borrowed. Refuses no points and a speed that is not a positive
   // number.
   MotionTransform(ITransformable* target, int typeOfMotion, const std::vector<hgeVector>& points,
-                  float speed, const std::string& onFinish);
+                  float speed, const ScriptCallback& onFinish);
 
   void Reset() override;
   void OnFinish() override;

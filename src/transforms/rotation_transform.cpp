@@ -4,7 +4,7 @@
 #include "core/math_2d.h"
 
 RotationTransform::RotationTransform(Entity* entity, const FloatKeyFrames& keyFrames,
-                                     const std::string& onFinish)
+                                     const ScriptCallback& onFinish)
     : EntityKeyFrameTransform("src\\transforms\\rotation_transform.cpp", entity, keyFrames,
                               onFinish) {}
 
@@ -12,7 +12,7 @@ void RotationTransform::Apply(const float& angle) { m_entity->SetRotation(angle)
 
 RotationTransformEx::RotationTransformEx(Entity* entity, const FloatKeyFrames& keyFrames,
                                          float anchorX, float anchorY, float radius,
-                                         const std::string& onFinish)
+                                         const ScriptCallback& onFinish)
     : RotationTransform(entity, keyFrames, onFinish),
       m_anchorX(anchorX),
       m_anchorY(anchorY),

@@ -9,7 +9,7 @@
 
 class RotationTransform : public EntityKeyFrameTransform {
  public:
-  RotationTransform(Entity* entity, const FloatKeyFrames& keyFrames, const std::string& onFinish);
+  RotationTransform(Entity* entity, const FloatKeyFrames& keyFrames, const ScriptCallback& onFinish);
 
  protected:
   void Apply(const float& angle) override;
@@ -20,7 +20,7 @@ class RotationTransformEx : public RotationTransform {
   // Angle 0 is straight above the anchor; growing angles turn clockwise on
   // the screen.
   RotationTransformEx(Entity* entity, const FloatKeyFrames& keyFrames, float anchorX,
-                      float anchorY, float radius, const std::string& onFinish);
+                      float anchorY, float radius, const ScriptCallback& onFinish);
 
   static hgeVector OrbitPoint(float anchorX, float anchorY, float radius, float angle);
 

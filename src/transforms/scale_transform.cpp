@@ -3,7 +3,7 @@
 #include "entities/entity.h"
 
 ScaleTransform::ScaleTransform(Entity* entity, const FloatKeyFrames& keyFrames,
-                               const std::string& onFinish)
+                               const ScriptCallback& onFinish)
     : EntityKeyFrameTransform("src\\transforms\\scale_transform.cpp", entity, keyFrames,
                               onFinish) {}
 

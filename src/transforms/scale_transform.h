@@ -7,7 +7,7 @@
 
 class ScaleTransform : public EntityKeyFrameTransform {
  public:
-  ScaleTransform(Entity* entity, const FloatKeyFrames& keyFrames, const std::string& onFinish);
+  ScaleTransform(Entity* entity, const FloatKeyFrames& keyFrames, const ScriptCallback& onFinish);
 
  private:
   void Apply(const float& scale) override;

@@ -8,7 +8,7 @@ namespace {
 const char* const kSyncTransformFile = "src\\transforms\\sync_transform.cpp";
 }
 
-SyncTransform::SyncTransform(Entity* entity, HCHANNEL channel, const std::string& onFinish)
+SyncTransform::SyncTransform(Entity* entity, HCHANNEL channel, const ScriptCallback& onFinish)
     : m_entity(entity), m_hChannel(channel), m_onFinish(onFinish) {
   CRUSH_ASSERT(kSyncTransformFile, m_entity, "NULL ptr.");
   if (!ChannelPlaying())

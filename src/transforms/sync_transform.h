@@ -9,13 +9,14 @@
 
 #include "hge_engine_ref.h"
 #include "core/itransform.h"
+#include "core/script_callback.h"
 
 class Entity;
 
 class SyncTransform : public ITransform {
  public:
   // entity is borrowed; the channel must be playing.
-  SyncTransform(Entity* entity, HCHANNEL channel, const std::string& onFinish);
+  SyncTransform(Entity* entity, HCHANNEL channel, const ScriptCallback& onFinish);
   SyncTransform(const SyncTransform&) = delete;
   SyncTransform& operator=(const SyncTransform&) = delete;
   // Stops the channel if it still plays.
@@ -37,6 +38,6 @@ class SyncTransform : public ITransform {
   Entity* m_entity;
   HCHANNEL m_hChannel;
   float m_lastPosition = 0.0f;
-  std::string m_onFinish;
+  ScriptCallback m_onFinish;
   bool m_finished = false;
 };

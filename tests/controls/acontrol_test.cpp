@@ -145,6 +145,38 @@ TEST_F(AControlTest, TheEventHook) {
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// A handler deletes its own screen in the middle of a dispatch (the screen
+// lives on until the content running has ended): the rest of that dispatch
+// reaches none of the screen's controls, nested ones included, while the
+// controls of another screen still hear it.
+TEST_F(AControlTest, TheControlsOfAScreenDeletedDuringADispatchHearNoMoreOfIt) {
+  Run(R"(
+    heard = ""
+    function note(name, sender) heard = heard .. sender .. ";" return "pic" end
+    function note_and_delete(name, sender)
+      note(name, sender)
+      hge.delete_screen_by_id("screen_a")
+      return "pic"
+    end)");
+  auto other = std::make_shared<ControlScreen>(&engine, "screen_b");
+  AGameWindow::AddScreen(other);
+  Build(R"({ { id = "first", kind = "image", on_event = { event_names = { "PING" }, handler = "note_and_delete" } },
+             { id = "second", kind = "image", on_event = { event_names = { "PING" }, handler = "note" },
+               controls = { { id = "kid", kind = "image",
+                              on_event = { event_names = { "PING" }, handler = "note" } } } } })");
+  Build(R"({ { id = "elsewhere", kind = "image", on_event = { event_names = { "PING" }, handler = "note" } } })",
+        other.get());
+  {
+    const AGameWindow::ContentScope scope;
+    DispatchProgramEvent("PING", "first");
+    EXPECT_EQ(Global("heard"), "first;first;") << "screen_a's first control, then screen_b's";
+    Run("heard = ''");
+    DispatchProgramEvent("PING", "again");
+    EXPECT_EQ(Global("heard"), "again;");
+  }
+  EXPECT_FALSE(AGameWindow::GetScreenById("screen_a"));
+}
+
 TEST_F(AControlTest, ADestroyedControlLeavesTheEventBus) {
   Run("count = 0 function pick() count = count + 1 return 'pic' end");
   {

@@ -327,6 +327,36 @@ TEST_F(ControlEntityFunctionsTest, RemovingATransformFinishedJumpsToItsEnd) {
   EXPECT_EQ(Global("ends"), "2");
 }
 
+// A finish handler is taken by name, as the function may be defined later;
+// where none has the name when the transform ends, the error says which
+// call took it and from which line of which script.
+TEST_F(ControlEntityFunctionsTest, AFinishHandlerNoFunctionHasNamesTheCallThatTookIt) {
+  const struct {
+    const char* function;
+    const char* table;  // after on_finish = 0
+  } cases[] = {
+      {"control_move_to", R"(control_id = "panel", points = {{0, 0}, {1, 0}})"},
+      {"control_alpha_to", R"(control_id = "panel", time_line = {{0, 0}, {1, 1}})"},
+      {"control_ge_move_to", R"(control_id = "panel", entity_id = "e", points = {{0, 0}, {1, 0}})"},
+      {"control_ge_alpha_to", R"(control_id = "panel", entity_id = "e", time_line = {{0, 0}, {1, 1}})"},
+      {"control_ge_rotate_to", R"(control_id = "panel", entity_id = "e", time_line = {{0, 0}, {1, 1}})"},
+      {"control_ge_rotate_ex_to",
+       R"(control_id = "panel", entity_id = "e", anchor = {0, 0}, radius = 1, time_line = {{0, 0}, {1, 1}})"},
+      {"control_ge_scale_to", R"(control_id = "panel", entity_id = "e", time_line = {{0, 0}, {1, 1}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    const std::string chunk = std::string("\nfunction Test_Start()\n  hge.") + c.function +
+                              "{ on_finish = 0, " + c.table + " }\nend\nTest_Start()\n";
+    ASSERT_EQ(luaL_loadbuffer(L, chunk.data(), chunk.size(), "@assets/data/scripts/test_panel.lua"), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0) << lua_tostring(L, -1);
+    EXPECT_EQ(CrushText([&] { panel->Update(2.0f); }),
+              std::string("Can't find Lua function:'0'. (given to hge.") + c.function +
+                  " at assets/data/scripts/test_panel.lua:3)");
+    Run(R"(hge.control_ge_remove_transform("panel", "e") hge.control_clear_transformations("panel"))");
+  }
+}
+
 TEST_F(ControlEntityFunctionsTest, SpriteAndCursor) {
   Run(R"(hge.control_ge_set_sprite("panel", "e", "pic2"))");
   ASSERT_NE(e->GetSprite(), nullptr);

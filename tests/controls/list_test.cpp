@@ -3,7 +3,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,52 @@ class ListTest : public WidgetInputTest {
     return text;
   }
 };
+
+// A top index past the last item, from a table, the program, a script or
+// items deleted beneath it, is the last item, as one below 1 is the first:
+// kept, the list drew nothing and a click picked nothing.
+TEST_F(ListTest, ATopIndexPastTheLastItemIsTheLastItem) {
+  const struct {
+    const char* form;
+    std::function<void(List*, const std::string&)> then;
+    unsigned top;
+  } cases[] = {
+      {"the table's", [](List*, const std::string&) {}, 6},
+      {"set", [](List* list, const std::string&) { list->SetTopIndex(1000); }, 6},
+      {"set by a script",
+       [this](List*, const std::string& id) { Run("hge.list_set_top('" + id + "', 4e9)"); }, 6},
+      {"items deleted",
+       [](List* list, const std::string&) {
+         list->SetTopIndex(5);
+         for (int i = 0; i < 3; ++i) list->DeleteItem(1);
+       },
+       3},
+      {"a deletion with items left from the top",
+       [](List* list, const std::string&) {
+         list->SetTopIndex(4);
+         list->DeleteItem(1);
+       },
+       4},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string id = "past" + std::to_string(n++);
+    List* list = Make(6, "top_index = 9", id);
+    c.then(list, id);
+    EXPECT_EQ(list->GetTopIndex(), c.top);
+    // The rows drawn, from the top index on: their glyphs' distinct heights.
+    engine.ClearRecords();
+    list->Render();
+    std::set<float> rows;
+    for (std::size_t i = 1; i < engine.quads.size(); ++i) rows.insert(engine.quads[i].v[0].y);
+    const std::size_t left = list->GetItemCount() - c.top + 1;
+    EXPECT_EQ(rows.size(), std::min<std::size_t>(left, 4));
+    Run("sel_log = ''");
+    Click(list, 105.0f);
+    EXPECT_EQ(list->GetSelectedIndex(), c.top);
+  }
+}
 
 TEST_F(ListTest, ClicksSelectOnReleaseCountingFromTheTopIndex) {
   List* list = Make(10, "top_index = 3");
@@ -149,8 +197,9 @@ TEST_F(ListTest, WheelTable) {
       // Notches at the ends of the int range (a negated INT_MIN has no int).
       {10, 3, INT_MIN, 10, 0}, {10, 5, INT_MAX, 1, 0},
       // Items deleted under a list scrolled down: up reaches the first item,
-      // however few are left; down stays where it is.
-      {6, 3, 1, 2, 2}, {6, 3, 5, 1, 2}, {6, 5, 1, 4, 4}, {6, 3, -1, 3, 2}, {3, 3, 1, 2, 0},
+      // however few are left; down stays where it is. Deleted past the top,
+      // the last item left is on top.
+      {6, 3, 1, 2, 2}, {6, 3, 5, 1, 2}, {6, 5, 1, 1, 4}, {6, 3, -1, 3, 2}, {3, 3, 1, 2, 0},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -306,7 +355,8 @@ TEST_F(ListTest, TheScrollMarkStaysInsideTheList) {
       {10, 10, 136.0f, 140.0f},                        // the last item alone
       {3, 0, 100.0f, 140.0f},                          // fewer items than rows
       {1, 0, 100.0f, 140.0f},
-      {3, 5, 0.0f, 0.0f},  // a top index past the items: nothing in view
+      {3, 5, 100.0f + 40.0f * 2.0f / 3.0f, 140.0f},  // a top past the items: the last item
+      {0, 5, 0.0f, 0.0f},                           // no items: nothing in view
   };
   int n = 0;
   for (const Case& c : cases) {

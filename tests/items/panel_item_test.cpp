@@ -144,7 +144,14 @@ TEST_F(PanelTest, ColumnsMustBeGivenAndNotEmpty) {
       {"{ position_columns_pairs = {}, back_sprite = 'pic' }", missing},
       {"{ position_columns_pairs = { 5 }, back_sprite = 'pic' }",
        "Not table in \"position_columns_pairs\""},
-      {"{ position_columns_pairs = { {1, 2} } }", "!ms_hilightSprite && !ms_backSprite"},
+      {"{ position_columns_pairs = { {1, 2} } }",
+       "!ms_hilightSprite && !ms_backSprite: neither back_sprite nor hilight_sprite names a "
+       "sprite"},
+      // A misspelt name is told with its key, not taken for no sprite.
+      {"{ position_columns_pairs = { {1, 2} }, back_sprite = 'pci', hilight_sprite = 'pic' }",
+       "Can't load sprite with id pci. key: back_sprite"},
+      {"{ position_columns_pairs = { {1, 2} }, hilight_sprite = 'pci' }",
+       "Can't load sprite with id pci. key: hilight_sprite"},
   };
   for (const Case& c : cases) {
     PushTable(c.table);

@@ -205,6 +205,37 @@ TEST_F(LocationFunctionsTest, PostEffectsJoinTheCurrentLocationsQueue) {
   // A photo table without its keys is refused before it joins the queue.
   EXPECT_NE(Error("hge.location_photo_effect({})"), "");
   EXPECT_EQ(room->PostEffects().size(), 2u);
+  // So is one with a value of another kind than the effect reads, which can
+  // never be right (its first frame ended the game).
+  Run(R"(
+    function photo_params(extra)
+      local t = { magic_particles = 'spark', time_to_fade = 1, color = 'FF102030',
+        part_x = 10, part_y = 20, show_search_item_count = 5, sound = '',
+        photo_sprite = 'photo', photo_hotspot_x = 16, photo_hotspot_y = 16,
+        scale_min = 1, scale_max = 1, rotation_min = 0, rotation_max = 0,
+        time_to_fade_photos_delay = 2, full_screen_flash_spr = 'flash',
+        full_screen_flash_spr_x = 0, full_screen_flash_spr_y = 0 }
+      for k, v in pairs(extra) do t[k] = v end
+      return t
+    end)");
+  const struct {
+    const char* extra;
+    const char* error;
+  } kinds[] = {
+      {"{ color = 5 }", "can't cast to type string from type float param with key = color"},
+      {"{ time_to_fade = 'long' }",
+       "can't cast to type float from type string param with key = time_to_fade"},
+      {"{ part_x = '10' }", "can't cast to type float from type string param with key = part_x"},
+      {"{ sound = true }", "can't cast to type string from type bool param with key = sound"},
+  };
+  for (const auto& c : kinds) {
+    SCOPED_TRACE(c.extra);
+    EXPECT_EQ(Error(std::string("hge.location_photo_effect(photo_params(") + c.extra + "))"),
+              std::string("src\\effects\\alocation_effect(41):") + c.error + "\n");
+    EXPECT_EQ(room->PostEffects().size(), 2u);
+  }
+  EXPECT_EQ(Error("hge.location_photo_effect(photo_params({}))"), "");
+  EXPECT_EQ(room->PostEffects().size(), 3u);
 }
 
 TEST_F(LocationFunctionsTest, TheClassWideInventoryList) {

@@ -211,10 +211,6 @@ TEST_F(LocationPostEffectsTest, PhotoErrors) {
   const std::vector<Case> cases = {
       {"{ full_screen_flash_spr = 'none' }", "full_screen_flash_spr not set for photo effect."},
       {"{ photo_sprite = 'none' }", "photo_sprite not set for photo effect."},
-      {"{ color = 5 }", "can't cast to type string from type float param with key = color"},
-      {"{ time_to_fade = 'long' }",
-       "can't cast to type float from type string param with key = time_to_fade"},
-      {"{ sound = true }", "can't cast to type string from type bool param with key = sound"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra);

@@ -19,7 +19,7 @@ class ReaderTest : public LuaTest {
          "  hex = 'ff102030', hex0x = '0xff102030', dec = '-1', big = 4278190080,"
          "  vec = { 1.5, -2 }, short = { 1 }, rect = { 10, 20, 30, 40 }, badrect = { 1, 2, 'x', 4 },"
          "  points = { { 5, 6 }, 7 }, numstr = '5', five = 5, tbl = {}, sprite = 'spr', font = 'fnt',"
-         "  particle = 'ps', blank = '' }");
+         "  particle = 'ps', blank = '', misspelt = 'spr_bakc' }");
   }
   void TearDown() override {
     EXPECT_EQ(lua_gettop(L), 1) << "a reader left the stack unbalanced";
@@ -127,6 +127,7 @@ struct FakeLookup : ILuaResourceLookup {
   int anim = 0, font = 0, particle = 0;
   std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override {
     if (id == "spr") return Borrowed(&sprite);
+    if (id == "spr_bakc") return nullptr;  // as the resource sets answer a name they lack
     throw std::runtime_error("unknown");
   }
   std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) override {
@@ -148,7 +149,7 @@ std::shared_ptr<hgeFont> ShareOfDebugFont() { return Borrowed(DebugFont()); }
 
 TEST_F(ReaderTest, ResourcesWithoutResourceSets) {
   EXPECT_EQ(CrushWhole([this] { lua_get_sprite(L, "sprite"); }),
-            "lua_get_sprite(N):Can't load sprite with id spr\n");
+            "lua_get_sprite(N):Can't load sprite with id spr. key: sprite\n");
   EXPECT_EQ(lua_get_sprite(L, "missing"), nullptr);
   EXPECT_EQ(lua_get_anim(L, "sprite"), nullptr);
   EXPECT_EQ(lua_get_font(L, "font", true), nullptr);
@@ -166,8 +167,21 @@ TEST_F(ReaderTest, ResourcesThroughTheLookup) {
   EXPECT_NE(copy.get(), &lookup.sprite);
   EXPECT_FLOAT_EQ(copy->GetWidth(), 30);
   EXPECT_EQ(lua_copy_sprite(L, "blank"), nullptr);
-  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "text"); }), "Can't load sprite with id abc");
-  EXPECT_EQ(CrushText([this] { lua_copy_sprite(L, "text"); }), "Can't load sprite with id abc");
+  EXPECT_EQ(CrushText([this] { lua_get_sprite(L, "text"); }),
+            "Can't load sprite with id abc. key: text");
+  EXPECT_EQ(CrushText([this] { lua_copy_sprite(L, "text"); }),
+            "Can't load sprite with id abc. key: text");
+  // A name no sprite has, where one is copied once and for good: the key
+  // and the name, however the lookup tells it has none.
+  EXPECT_EQ(lua_copy_sprite(L, "misspelt"), nullptr);
+  for (const char* key : {"misspelt", "text"}) {
+    EXPECT_EQ(CrushWhole([this, key] { lua_copy_named_sprite(L, key); }),
+              std::string("lua_get_sprite(N):Can't load sprite with id ") +
+                  (key == std::string("text") ? "abc" : "spr_bakc") + ". key: " + key + "\n");
+  }
+  EXPECT_EQ(lua_copy_named_sprite(L, "blank"), nullptr);
+  EXPECT_EQ(lua_copy_named_sprite(L, "missing"), nullptr);
+  EXPECT_NE(lua_copy_named_sprite(L, "sprite"), nullptr);
   EXPECT_EQ(CrushWhole([this] { lua_get_sprite(L, "f"); }),
             "lua_get_sprite(N):Nil value occure key: 'f'\n");
 

@@ -1,6 +1,7 @@
 // Save data read from disk is read as data, never run, within limits;
 // whatever a save holds, the read ends with the save's globals or a reason
 // that names the file, and the state is as it was before.
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -590,6 +591,39 @@ TEST_F(UserDataFileTest, TheModuleAnswersTheScripts) {
   EXPECT_EQ(std::string(lua_tostring(L, -1)), written + ": g_user_data.f is a function");
   lua_pop(L, 1);
   EXPECT_EQ(ReadFile(written), "g_user_data = {\n  [\"n\"] = 4,\n  [\"s\"] = \"x\",\n}\n");
+}
+
+// read's third result is true only where no file is at the path (a file in
+// the place of a folder on the way counts as none): the demo makes a new
+// player then, and sets aside any other save it cannot read (a folder at the
+// path, a pipe, a save that is no data).
+TEST_F(UserDataFileTest, TheReadsThirdResultTellsOnlyAMissingFile) {
+  const std::string pipe = m_folder.Path("pipe.tbl");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = m_folder.Path("folder.tbl");
+  std::filesystem::create_directory(folder);
+  const std::string file = m_folder.Write("file", "x");
+  const struct {
+    const char* form;
+    std::string path;
+    std::string result;  // "<data> <reason> <missing>"
+  } cases[] = {
+      {"none", m_folder.Path("none.tbl"),
+       "nil " + m_folder.Path("none.tbl") + ": No such file or directory true"},
+      {"a folder", folder, "nil " + folder + ": can't be read: Is a directory false"},
+      {"a pipe", pipe, "nil " + pipe + ": can't be read: not a regular file false"},
+      {"damaged", m_folder.Write("bad.tbl", "g_user_data = {"),
+       "nil " + m_folder.Path("bad.tbl") + ":1: unexpected symbol near '<eof>' false"},
+      {"under a file", file + "/save.tbl", "nil " + file + "/save.tbl: Not a directory true"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    Run("local data, reason, missing = require('user_data_file').read('" + c.path + "')\n"
+        "result = tostring(data) .. ' ' .. tostring(reason) .. ' ' .. tostring(missing)");
+    Push("result");
+    EXPECT_EQ(std::string(lua_tostring(L, -1)), c.result);
+    lua_pop(L, 1);
+  }
 }
 
 // Where start-up moved a save of another config version is told for that

@@ -24,7 +24,7 @@ class RecordingTarget : public ITransformable {
  public:
   void SetPosition(float x, float y) override { position = hgeVector(x, y); }
   void SetAlpha(float a) override { alpha = a; }
-  void OnTransformFinished(const std::string& name) override { finished.push_back(name); }
+  void OnTransformFinished(const ScriptCallback& name) override { finished.push_back(name.name); }
   void OnTransformStep() override { ++steps; }
 
   hgeVector position{-1.0f, -1.0f};

@@ -638,6 +638,55 @@ TEST_F(EpisodeTest, WithoutSyncNothingIsRestoredAndARegisteredTargetSwitchesNoth
   EXPECT_EQ(static_cast<TestScreen*>(AGameWindow::GetScreens()[0].get())->restores, 0);
 }
 
+// A change asked for the id of a screen the script deleted (none built
+// under it since) is a change to a screen deleted, not to the next episode
+// (whose load would drop this episode's screens, the one shown among them,
+// and find nothing): it is dropped, and the log says so. Built anew by then,
+// it is the new one's; deleted with its episode, the next episode's load
+// runs as ever.
+TEST_F(EpisodeTest, AChangeToTheIdOfAScreenDeletedIsNoChangeToTheNextEpisode) {
+  const struct {
+    const char* form;
+    std::function<void()> before;  // the change is asked for after it
+    Steps calls;                   // from the change's start on
+    const char* current;           // at the end
+  } cases[] = {
+      {"deleted", [] { AGameWindow::DeleteScreenById("sel"); }, {"change loc1>sel"}, "loc1"},
+      {"deleted and built anew",
+       [this] {
+         AGameWindow::DeleteScreenById("sel");
+         Register("sel", "selector");
+       },
+       {"change loc1>sel", "save"}, "sel"},
+      {"deleted with its episode", [] { AGameWindow::DeleteCurrentEpisodeScreens(); },
+       {"change >sel", "load sel"}, "sel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    AGameWindow::ClearScreenState();
+    engine.log.clear();
+    Register("menu");
+    Register("sel", "selector");
+    Register("loc1", "location");
+    AGameWindow::SetScreenById("loc1");
+    AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
+    luaL_dostring(L, "next_episode = { {'sel', 'selector'} }");
+    FadeOverlay::SetFadeTime(0.0f);
+    c.before();
+    LuaCalls();
+    AGameWindow::ChangeScreen("sel", false, "");
+    for (int i = 0; i < 8; ++i) {
+      Frame(0.5f);
+      AGameWindow::CheckCurrentScreen();
+    }
+    EXPECT_EQ(LuaCalls(), c.calls);
+    ASSERT_TRUE(AGameWindow::GetCurrentScreen());
+    EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), c.current);
+    EXPECT_EQ(engine.LogContains("screen change to sel: the screen was deleted; the change is dropped"),
+              std::string(c.form) == "deleted");
+  }
+}
+
 TEST_F(EpisodeTest, ATargetTheNextEpisodeLacksToo) {
   Register("menu");
   AGameWindow::SetScreenById("menu");

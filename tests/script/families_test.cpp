@@ -183,7 +183,8 @@ TEST_F(EventFunctions, LuaShutdownUnregistersScriptListeners) {
 class ScreenFunctions : public ScriptTest {};
 
 TEST_F(ScreenFunctions, RegistryAndPreviousScreens) {
-  EXPECT_NE(run("hge.get_current_screen_id()").find("):no current screen"), std::string::npos);
+  // No screen current and no change to one: the empty id.
+  EXPECT_EQ(eval("hge.get_current_screen_id()"), "");
   const std::string file = ScreenData("tables.lua");
   EXPECT_EQ(run("hge.load_screen('" + file + "', 'menu', 'common_screen')"), "");
   EXPECT_EQ(run("hge.load_screen('x', 'y', 'user_screen')"), "");  // builds nothing
@@ -230,6 +231,42 @@ TEST_F(ScreenFunctions, RequestsForScreensThatCannotBeAreRefused) {
   AGameWindow::EndStartUp();
   EXPECT_EQ(run("hge.load_screen('" + file + "', 'menu', 'common_screen')"), "");
   EXPECT_EQ(eval("hge.is_loaded_screen('menu')"), "true");
+}
+
+// set_screen_by_id of a registered screen not loaded (left earlier, or built
+// and never shown) loads it as a change would, with no fade: its on_fade_in
+// runs and its controls come in. One loaded already is only made current.
+TEST_F(ScreenFunctions, AScreenNotLoadedThatIsSetAtOnceIsLoaded) {
+  const struct {
+    const char* form;
+    bool shown;  // loaded once, before another screen came
+    bool left;   // its resources freed as it was left
+    std::vector<std::string> steps;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"left earlier", true, true, {"handlers Load"}, {"fade in handler"}},
+      {"never shown", false, false, {"handlers Load"}, {"fade in handler"}},
+      {"loaded and not left", true, false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    AGameWindow::ClearScreenState();
+    auto handlers = Register("handlers");
+    if (c.shown) {
+      AGameWindow::SetCurrentScreen(handlers);
+      handlers->Load(0.0f);
+    }
+    MakeCurrent("plain");
+    if (c.left) handlers->FreeResources(0.0f);
+    ASSERT_EQ(handlers->IsLoaded(), c.shown && !c.left);
+    TakeSteps();
+    LuaCalls();
+    EXPECT_EQ(run("hge.set_screen_by_id('handlers')"), "");
+    EXPECT_EQ(AGameWindow::GetCurrentScreen(), handlers);
+    EXPECT_EQ(TakeSteps(), c.steps);
+    EXPECT_EQ(LuaCalls(), c.calls);
+    EXPECT_TRUE(handlers->IsLoaded());
+  }
 }
 
 TEST_F(ScreenFunctions, CurrentScreenOperations) {

@@ -12,10 +12,19 @@ const char* const kALocationEffectFile = "src\\effects\\alocation_effect";
 // Where the cast error has always been reported from.
 const int kCastErrorLine = 41;
 
-std::vector<std::string> SplitKeys(const std::string& keys) {
-  std::vector<std::string> result;
+// Blank-separated keys; a key ending in ":text" holds a text.
+std::vector<ALocationPostEffect::Param> SplitKeys(const std::string& keys) {
+  static const std::string kText = ":text";
+  std::vector<ALocationPostEffect::Param> result;
   std::istringstream stream(keys);
-  for (std::string key; stream >> key;) result.push_back(key);
+  for (std::string key; stream >> key;) {
+    ALocationPostEffect::Param param;
+    param.text = key.size() > kText.size() &&
+                 key.compare(key.size() - kText.size(), kText.size(), kText) == 0;
+    if (param.text) key.resize(key.size() - kText.size());
+    param.key = key;
+    result.push_back(param);
+  }
   return result;
 }
 
@@ -42,29 +51,35 @@ const T& Cast(const std::unordered_map<std::string, std::any>& params, const std
 
 }  // namespace
 
-ALocationPostEffect::ALocationPostEffect(const std::vector<std::string>& allowedKeys)
+ALocationPostEffect::ALocationPostEffect(const std::vector<Param>& allowedKeys)
     : m_allowedKeys(allowedKeys), m_params(11) {}
 
 void ALocationPostEffect::LoadParams(lua_State* L) {
-  for (const std::string& key : m_allowedKeys) m_params[key] = lua_get_any(L, key.c_str());
+  for (const Param& param : m_allowedKeys) {
+    m_params[param.key] = lua_get_any(L, param.key.c_str());
+    if (param.text)
+      GetStringParam(param.key);
+    else
+      GetFloatParam(param.key);
+  }
 }
 
-const std::vector<std::string>& ALocationPostEffect::PhotoEffectKeys() {
-  static const std::vector<std::string> keys = SplitKeys(
-      "magic_particles time_to_fade color part_x part_y show_search_item_count sound "
-      "photo_sprite photo_hotspot_x photo_hotspot_y scale_min scale_max rotation_min "
-      "rotation_max time_to_fade_photos_delay full_screen_flash_spr full_screen_flash_spr_x "
-      "full_screen_flash_spr_y");
+const std::vector<ALocationPostEffect::Param>& ALocationPostEffect::PhotoEffectKeys() {
+  static const std::vector<Param> keys = SplitKeys(
+      "magic_particles:text time_to_fade color:text part_x part_y show_search_item_count "
+      "sound:text photo_sprite:text photo_hotspot_x photo_hotspot_y scale_min scale_max "
+      "rotation_min rotation_max time_to_fade_photos_delay full_screen_flash_spr:text "
+      "full_screen_flash_spr_x full_screen_flash_spr_y");
   return keys;
 }
 
-const std::vector<std::string>& ALocationPostEffect::FunBoxEffectKeys() {
-  static const std::vector<std::string> keys = SplitKeys("animation");
+const std::vector<ALocationPostEffect::Param>& ALocationPostEffect::FunBoxEffectKeys() {
+  static const std::vector<Param> keys = SplitKeys("animation:text");
   return keys;
 }
 
-const std::vector<std::string>& ALocationPostEffect::ToImageEffectKeys() {
-  static const std::vector<std::string> keys;
+const std::vector<ALocationPostEffect::Param>& ALocationPostEffect::ToImageEffectKeys() {
+  static const std::vector<Param> keys;
   return keys;
 }
 

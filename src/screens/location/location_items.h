@@ -173,14 +173,16 @@ class LocationItems {
 };
 
 // Updates the items that are not idle, last to first: an update may reach a
-// script that changes the list. True when there were any.
-template <class List>
-bool UpdateBusyBackwards(const List& list, float dt) {
+// script that changes the list, or leaves the location (the walk stops after
+// the item whose update made `stop` true). True when there were any.
+template <class List, class Stop>
+bool UpdateBusyBackwards(const List& list, float dt, const Stop& stop) {
   bool busy = false;
   WalkBackwards(list, [&](const auto& item) {
-    if (item->IsIdle()) return;
+    if (item->IsIdle()) return false;
     busy = true;
     item->Update(dt);
+    return stop();
   });
   return busy;
 }

@@ -55,7 +55,10 @@ class LocationScreen : public AScreen,
   void RenderLayer(const std::string& layer) override;
   // "UPDATE_BONUS_ITEMS_EVENT" goes to every bonus item.
   void OnEvent(const Event& event) override;
-  void UpdateBandits(float dt);
+  bool IsListening() const override { return !IsReleased(); }
+  // The walk over the bandits stops once one's update has left the location.
+  void UpdateBandits(float dt, const LeaveCheck& here);
+  void UpdateBandits(float dt) { UpdateBandits(dt, LeaveCheck(*this)); }
   // Runs every flight and effect to its end so that each item records itself.
   void FinishPendingAnimations(float dt);
   void AddPostEffect(const std::shared_ptr<ILocationPostEffect>& effect);

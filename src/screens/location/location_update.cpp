@@ -42,22 +42,34 @@ bool IsHiddenFromLocation(const InteractiveItem& item, const std::string& locati
          IsForeign(item, locationId);
 }
 
-// An update may reach a script that changes the list.
+// An update may reach a script that changes the list, or leaves the
+// location: the walk stops once it has, and says so.
 template <class List>
-void UpdateBackwards(const List& list, float dt) {
-  WalkBackwards(list, [dt](const auto& item) { item->Update(dt); });
+bool UpdateBackwards(const List& list, float dt, const AScreen::LeaveCheck& here) {
+  return WalkBackwards(list, [dt, &here](const auto& item) {
+    item->Update(dt);
+    return here.Left();
+  });
 }
 
-
-// The same, passing the list by while it rests.
+// The same, passing the list by while it rests (a walk the location's
+// leaving cut short does not tell whether it does).
 template <class List>
-void UpdateBusyBackwards(const List& list, float dt, RestMark& rest) {
-  if (!rest.Holds()) rest.Record(!UpdateBusyBackwards(list, dt));
+bool UpdateUnlessResting(const List& list, float dt, RestMark& rest,
+                         const AScreen::LeaveCheck& here) {
+  if (rest.Holds()) return false;
+  const bool busy = UpdateBusyBackwards(list, dt, [&here] { return here.Left(); });
+  if (here.Left()) return true;
+  rest.Record(!busy);
+  return false;
 }
 
 template <class List>
-void UpdateForwards(const List& list, float dt) {
-  WalkForwards(list, [dt](const auto& item) { item->Update(dt); });
+bool UpdateForwards(const List& list, float dt, const AScreen::LeaveCheck& here) {
+  return WalkForwards(list, [dt, &here](const auto& item) {
+    item->Update(dt);
+    return here.Left();
+  });
 }
 
 }  // namespace
@@ -107,47 +119,46 @@ void LocationScreen::OnFrame(float dt) {
   const LocationItems::Walk walk(m_items);
   const std::string& id = GetId();
   // Items call the script as they go: once it has left this location (or
-  // deleted it), the rest of the location's frame is skipped.
-  const bool current = IsCurrent();
-  const auto step = [this, current](const auto& run) {
-    if (!current || IsCurrent()) run();
-  };
-  step([&] { UpdateBackwards(m_items.InteractiveItems(), dt); });
-  step([&] {
-    WalkBackwards(InteractiveItem::ListInPlace(), [dt, &id](const auto& entry) {
-      if (!IsForeign(*entry, id)) entry->Update(dt);
-    });
-  });
-  step([&] { UpdateBackwards(m_items.EvidenceItems(), dt); });
-  step([&] { UpdateBackwards(EvidenceItem::ListInPlace(), dt); });
-  step([&] { UpdateBusyBackwards(m_items.Coins(), dt, m_coinsRest); });
-  step([&] { UpdateBusyBackwards(m_items.Marks(), dt, m_marksRest); });
-  step([&] { m_panel.Update(dt, false); });
-  step([&] { UpdateBackwards(m_items.UsableItems(), dt); });
-  step([&] { UpdateBackwards(m_items.DoorItems(), dt); });
-  step([&] { m_hints.Update(dt); });
-  step([&] { UpdateForwards(m_items.BonusItems(), dt); });
-  step([&] { UpdateBandits(dt); });
-  step([&] { UpdateForwards(m_items.CasualItems(), dt); });
-  step([&] {
-    if (m_postEffects.empty()) return;
-    const std::shared_ptr<ILocationPostEffect> front = m_postEffects.front();
-    if (front->Update(dt) && !m_postEffects.empty() && m_postEffects.front() == front)
-      m_postEffects.pop_front();
-  });
-  step([&] {
-    UpdateForwards(m_errorClicks, dt);
-    if (!m_errorClicks.empty() && m_errorClicks.front()->IsFinished())
-      m_errorClicks.erase(m_errorClicks.begin());
-  });
+  // deleted it), the rest of the location's frame is skipped, from the next
+  // item of the group on.
+  const LeaveCheck here(*this);
+  here.Run(
+      [&] { UpdateBackwards(m_items.InteractiveItems(), dt, here); },
+      [&] {
+        WalkBackwards(InteractiveItem::ListInPlace(), [dt, &id, &here](const auto& entry) {
+          if (!IsForeign(*entry, id)) entry->Update(dt);
+          return here.Left();
+        });
+      },
+      [&] { UpdateBackwards(m_items.EvidenceItems(), dt, here); },
+      [&] { UpdateBackwards(EvidenceItem::ListInPlace(), dt, here); },
+      [&] { UpdateUnlessResting(m_items.Coins(), dt, m_coinsRest, here); },
+      [&] { UpdateUnlessResting(m_items.Marks(), dt, m_marksRest, here); },
+      [&] { m_panel.Update(dt, false, &here); },
+      [&] { UpdateBackwards(m_items.UsableItems(), dt, here); },
+      [&] { UpdateBackwards(m_items.DoorItems(), dt, here); }, [&] { m_hints.Update(dt); },
+      [&] { UpdateForwards(m_items.BonusItems(), dt, here); }, [&] { UpdateBandits(dt, here); },
+      [&] { UpdateForwards(m_items.CasualItems(), dt, here); },
+      [&] {
+        if (m_postEffects.empty()) return;
+        const std::shared_ptr<ILocationPostEffect> front = m_postEffects.front();
+        if (front->Update(dt) && !m_postEffects.empty() && m_postEffects.front() == front)
+          m_postEffects.pop_front();
+      },
+      [&] {
+        if (UpdateForwards(m_errorClicks, dt, here)) return;
+        if (!m_errorClicks.empty() && m_errorClicks.front()->IsFinished())
+          m_errorClicks.erase(m_errorClicks.begin());
+      });
 }
 
-void LocationScreen::UpdateBandits(float dt) {
+void LocationScreen::UpdateBandits(float dt, const LeaveCheck& here) {
   const LocationItems::Walk walk(m_items);
   const auto& bandits = m_items.Bandits();
   if (!m_banditsEnabled) {
-    WalkForwards(bandits, [dt](const std::shared_ptr<Bandit>& bandit) {
+    WalkForwards(bandits, [dt, &here](const std::shared_ptr<Bandit>& bandit) {
       if (bandit->GetItemState() != Bandit::kIdle) bandit->Update(dt);
+      return here.Left();
     });
     return;
   }

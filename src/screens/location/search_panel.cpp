@@ -72,26 +72,31 @@ bool SearchPanel::TryGetSearchItemIndex(const std::string& id, int* index) {
   return false;
 }
 
-void SearchPanel::Update(float dt, bool finishing) {
+void SearchPanel::Update(float dt, bool finishing, const AScreen::LeaveCheck* here) {
   if (m_rest.Holds()) return;
   const LocationItems::Walk walk(m_items);
-  bool busy = UpdateBusyBackwards(m_items.SearchItems(), dt);
+  const auto left = [here] { return here && here->Left(); };
+  bool busy = UpdateBusyBackwards(m_items.SearchItems(), dt, left);
+  if (left()) return;
   if (m_listMode == kImagesMode && Slide(dt, finishing)) busy = true;
-  if (m_listMode == kNamesMode && CountDownFoundNames(dt)) busy = true;
+  if (m_listMode == kNamesMode && CountDownFoundNames(dt, left)) busy = true;
+  if (left()) return;
   // At rest while no entry had work and none slides out of the panel.
   m_rest.Record(!busy);
 }
 
-bool SearchPanel::CountDownFoundNames(float dt) {
+bool SearchPanel::CountDownFoundNames(float dt, const std::function<bool()>& left) {
   bool counting = false;
-  // An entry's end may reach a script that changes the list.
+  // An entry's end may reach a script that changes the list, or leaves the
+  // location.
   WalkForwards(m_items.SearchItems(), [&](const std::shared_ptr<SearchItem>& item) {
     // A strike-out burst ends its entry itself.
     if (item->GetItemState() != SearchItem::kComplete ||
         item->GetStrikeParticles().IsInitialized())
-      return;
+      return false;
     item->UpdateShiftTimer(-dt);
     if (item->GetItemState() == SearchItem::kComplete) counting = true;
+    return left();
   });
   return counting;
 }

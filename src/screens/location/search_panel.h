@@ -6,10 +6,12 @@
 
 #include <lua.hpp>
 
+#include <functional>
 #include <string>
 
 #include "controls/item_panel_owner.h"
 #include "entities/rest_mark.h"
+#include "framework/ascreen.h"
 #include "items/search_item_common_data.h"
 #include "lua/lua_function.h"
 
@@ -33,8 +35,9 @@ class SearchPanel {
   void SetListMode(int mode);
 
   // A frame of the search entries; finishing while the location is left
-  // (the handler of an entry brought to the panel learns so).
-  void Update(float dt, bool finishing);
+  // (the handler of an entry brought to the panel learns so). An entry's
+  // update may leave the location: with `here`, the entries after it wait.
+  void Update(float dt, bool finishing, const AScreen::LeaveCheck* here = nullptr);
 
   // Names mode: the next caption slot, in turn, whatever the id. Images
   // mode: the entry's place in the list, false when it has none.
@@ -56,7 +59,7 @@ class SearchPanel {
   bool Slide(float dt, bool finishing);
   // A found name without a strike-out burst is done once its shift time has
   // run out. True while one counts down.
-  bool CountDownFoundNames(float dt);
+  bool CountDownFoundNames(float dt, const std::function<bool()>& left);
 
   LocationItems& m_items;
   std::string m_screenId;

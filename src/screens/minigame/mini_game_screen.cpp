@@ -178,18 +178,17 @@ void MiniGameScreen::UpdateSubGames(float dt) {
   SubGame* game = GetCurrentSubGame();
   if (!game) return;
   // A handler that leaves this screen (or deletes it) ends its frame.
-  const bool current = IsCurrent();
-  const auto left = [this, current] { return current && !IsCurrent(); };
+  const LeaveCheck here(*this);
   const bool paused = IsAnyDialogOnScreen("");
   game->Update(dt, paused);
-  if (left()) return;
+  if (here.Left()) return;
   // Handlers may pick another sub-game or start this one (a nested frame):
   // the current one is read again after each.
   if (!paused) {
     if (!m_appearedReported && game->IsAppeared()) {
       m_appearedReported = true;
       CallHandler(m_onAppeared, game->GetNumber(), game->GetName());
-      if (left()) return;
+      if (here.Left()) return;
       game = GetCurrentSubGame();
     }
     if (game->IsAppeared()) {
@@ -202,7 +201,7 @@ void MiniGameScreen::UpdateSubGames(float dt) {
         m_timeEndReported = true;
         CallHandler(m_onTimeEnd, game->GetNumber(), game->GetName());
       }
-      if (left()) return;
+      if (here.Left()) return;
       game = GetCurrentSubGame();
     }
   }
