@@ -613,7 +613,7 @@ TEST_F(UserDataFileTest, TheReadsThirdResultTellsOnlyAMissingFile) {
       {"a folder", folder, "nil " + folder + ": can't be read: Is a directory false"},
       {"a pipe", pipe, "nil " + pipe + ": can't be read: not a regular file false"},
       {"damaged", m_folder.Write("bad.tbl", "g_user_data = {"),
-       "nil " + m_folder.Path("bad.tbl") + ":1: unexpected symbol near '<eof>' false"},
+       "nil " + m_folder.Path("bad.tbl") + ": not save data: the end of the text at line 1 false"},
       {"under a file", file + "/save.tbl", "nil " + file + "/save.tbl: Not a directory true"},
   };
   for (const auto& c : cases) {
