@@ -129,8 +129,8 @@ TEST_F(LocationTest, ATableWithEveryKindFillsEveryListAndASortedDrawList) {
   EXPECT_EQ(screen->Hints().Events().sublocation, "SUBLOCATION_REST");
   EXPECT_EQ(screen->Hints().Events().noItem, "NO_ITEM_REST");
   EXPECT_EQ(screen->GetSettings().onAllFound, "FoundAllItemsOnCurrentLocation");
-  EXPECT_EQ(screen->GetSettings().onFieldClick, "field");
-  EXPECT_EQ(screen->GetSettings().onInteractiveItemClick, "");
+  EXPECT_EQ(screen->GetSettings().onFieldClick.name, "field");
+  EXPECT_EQ(screen->GetSettings().onInteractiveItemClick.name, "");
   EXPECT_TRUE(screen->GetSettings().usingInteractiveItems);
   EXPECT_TRUE(screen->Panel().GetOnSearchAddedOnPanel().GetFunction().IsValid());
   EXPECT_EQ(screen->GetListMode(), LocationScreen::kImagesMode);
