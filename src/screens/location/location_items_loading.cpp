@@ -233,6 +233,12 @@ void LocationItems::Load(lua_State* L, const std::string& screenId, HGE* engine)
   m_common = ItemCommonData::InForce();
 }
 
+void LocationItems::SetReleaseMark(const std::shared_ptr<const ReleaseMark>& mark) {
+  // Every item is drawn but the bandits.
+  for (const std::shared_ptr<Entity>& entity : m_drawList) entity->SetReleaseMark(mark);
+  for (const std::shared_ptr<Bandit>& bandit : m_bandits) bandit->SetReleaseMark(mark);
+}
+
 template <class Slot>
 static void LoadSlotItems(lua_State* L, const char* screenId, const char* commonKey,
                           const char* arrayKey, const char* kindName, bool readsEnabled,

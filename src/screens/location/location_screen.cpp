@@ -74,6 +74,7 @@ void LocationScreen::LoadCommonSettings() {
   }
 
   m_items.Load(L, id, GetEngine());
+  m_items.SetReleaseMark(GetReleaseMark());
 
   SetType("location");
   m_panel.LayOut(mode);

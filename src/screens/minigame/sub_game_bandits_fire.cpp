@@ -109,6 +109,7 @@ void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& s
                                screenId);
     auto bandit = std::make_shared<Bandit>(false, false);
     bandit->LoadFromLuaTable(L, screenId);
+    bandit->SetReleaseMark(GetOwner()->GetReleaseMark());
     lua_pop(L, 1);
     const hgeVector at = bandit->GetPosition() + m_common->fieldOffset;
     bandit->SetPosition(at.x, at.y);
