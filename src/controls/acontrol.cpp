@@ -111,7 +111,7 @@ void AControl::LoadFromLuaTable(lua_State* L, const std::string& screenId, AScre
   m_isContainer = lua_get_bool_field(L, "is_container", false);
   // Read as text: a packed colour must not pass through floats.
   if (TextField(L, "color", text)) SetOwnColor(StringToUInt(text));
-  m_onTransform.LoadFromLua(L, "on_transform", false);
+  m_onTransform.LoadFromLua(L, "on_transform", false, TableOwner());
 
   LoadGraphicsEntities(L, screenId, screen);
   LoadFromLuaTableSpecial(L, screenId);
@@ -143,7 +143,7 @@ void AControl::LoadGraphicsEntities(lua_State* L, const std::string& screenId, A
                                   " collide with control with this id.");
       const hgeVector position = entity->GetPosition();
       entity->SetPosition(position.x + rect.x1, position.y + rect.y1);
-      entity->SetHolder(this);
+      Hold(*entity);
       m_entities.push_back(entity);
       RefreshFlags();
       lua_pop(L, 1);
@@ -174,12 +174,20 @@ void AControl::LoadOnEvent(lua_State* L) {
     m_eventNames.push_back(name);
   }
   lua_pop(L, 1);
-  m_onEvent.LoadFromLua(L, "handler", false);
+  m_onEvent.LoadFromLua(L, "handler", false, "on_event of " + TableOwner());
   m_checkLocation = lua_get_bool_field(L, "check_location", false);
   lua_pop(L, 1);
 }
 
 void AControl::LoadFromLuaTableSpecial(lua_State*, const std::string&) {}
+
+std::string AControl::TableOwner() const {
+  return m_kind + " " + GetId() + (m_screenId.empty() ? "" : " on screen " + m_screenId);
+}
+
+std::string AControl::FieldOrigin(const std::string& key) const {
+  return TableFieldOrigin(key, TableOwner());
+}
 
 // ---- developer mode ----
 
@@ -375,9 +383,14 @@ std::shared_ptr<Entity> AControl::GetEntityById(const std::string& entityId) con
 
 void AControl::AddEntity(const std::shared_ptr<Entity>& entity) {
   if (!entity) return;
-  entity->SetHolder(this);
+  Hold(*entity);
   m_entities.push_back(entity);
   RefreshFlags();
+}
+
+void AControl::Hold(Entity& entity) {
+  entity.SetHolder(this);
+  entity.SetReleaseMark(m_screen ? m_screen->GetReleaseMark() : nullptr);
 }
 
 void AControl::AttachMagicParticles(const std::shared_ptr<AControlEffect>& effect) {

@@ -127,6 +127,11 @@ class AControl : public hgeGUIObject,
   const std::string& GetParam() const { return m_param; }
   void SetParam(const std::string& param) { m_param = param; }
   const std::string& GetScreenId() const { return m_screenId; }
+  // The control as the origin of a name its table gave names it: "<kind>
+  // <id>", and " on screen <screen id>" when loaded for one.
+  std::string TableOwner() const;
+  // The same as ScriptCallback's origin for the name in field `key`.
+  std::string FieldOrigin(const std::string& key) const;
   const hgeRect& GetOffsetRect() const { return m_offset; }
   bool IsContainer() const { return m_isContainer; }
   void SetContainer(bool container) { m_isContainer = container; }
@@ -204,6 +209,9 @@ class AControl : public hgeGUIObject,
   void RenderAttachments();
   void UpdateAttachments(float dt);
   void LoadGraphicsEntities(lua_State* L, const std::string& screenId, AScreen* screen);
+  // The entity is held by this control, and its animation listens to events
+  // while this control's screen is not released.
+  void Hold(Entity& entity);
   void LoadOnEvent(lua_State* L);
   void UnsubscribeEvents();
   void RenderEntities();

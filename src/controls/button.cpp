@@ -156,11 +156,11 @@ void Button::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) 
     }
   }
   lua_pop(L, 1);
-  m_onMouseOver.LoadFromLua(L, "on_mouse_over", false);
-  m_onMouseMove.LoadFromLua(L, "on_mouse_move", false);
-  m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false);
-  m_onMouseRButton.LoadFromLua(L, "on_mouse_r_button", false);
-  m_onMouseWheel.LoadFromLua(L, "on_mouse_wheel", false);
+  m_onMouseOver.LoadFromLua(L, "on_mouse_over", false, TableOwner());
+  m_onMouseMove.LoadFromLua(L, "on_mouse_move", false, TableOwner());
+  m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false, TableOwner());
+  m_onMouseRButton.LoadFromLua(L, "on_mouse_r_button", false, TableOwner());
+  m_onMouseWheel.LoadFromLua(L, "on_mouse_wheel", false, TableOwner());
   m_overSound = lua_get_string(L, "on_mouse_over_snd", "");
   m_textOffset = lua_get_vector(L, "text_offset", hgeVector(0.0f, 0.0f));
   m_interactOnUp = lua_get_bool_field(L, "interact_on_up", false);

@@ -73,8 +73,8 @@ void Check::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   FreeSprites();
   m_back = lua_copy_sprite(L, "back_sprite");
   m_pin = lua_copy_sprite(L, "pin_sprite");
-  m_onClick.LoadFromLua(L, "on_click", false);
-  m_onMouseRButton.LoadFromLua(L, "on_mouse_r_button", false);
+  m_onClick.LoadFromLua(L, "on_click", false, TableOwner());
+  m_onMouseRButton.LoadFromLua(L, "on_mouse_r_button", false, TableOwner());
 }
 
 void Check::DumpSpecial(std::string& out) const {

@@ -44,9 +44,9 @@ void ComicsContainer::LoadFromLuaTable(lua_State* L, const std::string& screenId
   m_needClickForNextReplic = lua_get_bool_field(L, "need_click_for_next_replic", false);
   m_needClickForNextComics = lua_get_bool_field(L, "need_click_for_next_comics", false);
   m_useClickForTextSetting = lua_get_bool_field(L, "use_click_for_text_setting", false);
-  m_onStarted.LoadFromLua(L, "on_comics_started", false);
-  m_onComplete.LoadFromLua(L, "on_comics_complete", false);
-  m_onEntityShow.LoadFromLua(L, "on_graphics_entity_show", false);
+  m_onStarted.LoadFromLua(L, "on_comics_started", false, TableOwner());
+  m_onComplete.LoadFromLua(L, "on_comics_complete", false, TableOwner());
+  m_onEntityShow.LoadFromLua(L, "on_graphics_entity_show", false, TableOwner());
   const std::shared_ptr<hgeFont> font = lua_get_font(L, "font", false);
   ReadStartEvents(L);
   m_sprite = lua_copy_sprite(L, "sprite");

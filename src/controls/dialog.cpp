@@ -101,9 +101,9 @@ void Dialog::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) 
   m_onHideSnd = lua_get_string(L, "on_hide_snd", "");
   m_onShakingSnd = lua_get_string(L, "on_shaiking_snd", "");
   m_priority = lua_get_int_field(L, "priority", 0);
-  m_onFinishFadeout.LoadFromLua(L, "on_finish_fadeout", false);
-  m_onStartShow.LoadFromLua(L, "on_start_show", false);
-  m_onAppear.LoadFromLua(L, "on_appear", false);
+  m_onFinishFadeout.LoadFromLua(L, "on_finish_fadeout", false, TableOwner());
+  m_onStartShow.LoadFromLua(L, "on_start_show", false, TableOwner());
+  m_onAppear.LoadFromLua(L, "on_appear", false, TableOwner());
   m_updateMouseOver = lua_get_bool_field(L, "update_mouse_over", true);
   if (GetKind() == "dialog") {
     const std::string text = lua_get_string(L, "outside_color", "");

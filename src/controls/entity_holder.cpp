@@ -18,7 +18,7 @@ void EntityHolder::LoadFromLuaTable(lua_State* L, const std::string& screenId, A
   AControl::LoadFromLuaTable(L, screenId, screen);
   LuaStackTopGuard guard(L);
   bStatic = lua_get_bool_field(L, "static", false);
-  m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false);
+  m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false, TableOwner());
   for (const std::shared_ptr<Entity>& entity : GetEntities()) m_manager.AddEntity(entity);
 }
 
@@ -60,8 +60,8 @@ void ReachEntityHolder::LoadFromLuaTable(lua_State* L, const std::string& screen
                                          AScreen* screen) {
   EntityHolder::LoadFromLuaTable(L, screenId, screen);
   LuaStackTopGuard guard(L);
-  m_onMouseOver.LoadFromLua(L, "on_mouse_over", false);
-  m_onMouseGeOver.LoadFromLua(L, "on_mouse_ge_over", false);
+  m_onMouseOver.LoadFromLua(L, "on_mouse_over", false, TableOwner());
+  m_onMouseGeOver.LoadFromLua(L, "on_mouse_ge_over", false, TableOwner());
 }
 
 void ReachEntityHolder::Render() {

@@ -68,7 +68,7 @@ void Image::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   SetPicture(nullptr);
   m_spriteName.clear();
   SetSprite(lua_get_string(L, "sprite", ""));
-  m_onFinishAnim = lua_get_string(L, "on_finish_anim", "");
+  m_onFinishAnim = {lua_get_string(L, "on_finish_anim", ""), FieldOrigin("on_finish_anim")};
 }
 
 void Image::DumpSpecial(std::string& out) const {
@@ -124,7 +124,7 @@ void Image::Update(float dt) {
     if (animation->IsPlaying()) {
       animation->Update(dt);
       if (!animation->IsPlaying() && !m_onFinishAnim.empty())
-        call_va(m_onFinishAnim.c_str(), "ss", GetId(), m_spriteName);
+        call_callback(m_onFinishAnim, "ss", GetId(), m_spriteName);
     }
   }
   AControl::Update(dt);

@@ -60,7 +60,7 @@ class Image : public AControl {
   void SetBlink(float duration, float count, const std::string& mode);
   void StopBlink();
   bool IsBlinking() const { return m_blinkElapsed != -1.0f; }
-  void SetOnFinishAnim(const std::string& handler) { m_onFinishAnim = handler; }
+  void SetOnFinishAnim(const ScriptCallback& handler) { m_onFinishAnim = handler; }
 
  private:
   // Stretched over the rectangle moved by the offset, in the control's colour.
@@ -87,5 +87,5 @@ class Image : public AControl {
   float m_startAlpha = 0.0f;
   float m_blinkSpeed = 1.0f;
   std::string m_blinkMode;
-  std::string m_onFinishAnim;
+  ScriptCallback m_onFinishAnim;
 };

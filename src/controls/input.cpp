@@ -47,7 +47,7 @@ void Input::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   SetValue(lua_get_string(L, "value", ""));
   m_isPassword = lua_get_bool_field(L, "is_password", false);
   m_sizeMax = lua_get_int_field(L, "size_max", m_sizeMax);
-  m_onKeyClick.LoadFromLua(L, "on_key_click", false);
+  m_onKeyClick.LoadFromLua(L, "on_key_click", false, TableOwner());
   m_keySound = lua_get_string(L, "on_key_click_snd", "");
 }
 

@@ -32,11 +32,11 @@ void InteractiveArea::LoadFromLuaTableSpecial(lua_State* L, const std::string& s
     m_spriteName = lua_get_string(L, "sprite", "");
   }
   if (std::unique_ptr<hgeSprite> hit = SpriteCopy(L, "hit")) m_hitSprite = std::move(hit);
-  m_onMouseOver.LoadFromLua(L, "on_mouse_over", false);
-  m_onMouseMove.LoadFromLua(L, "on_mouse_move", false);
-  m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false);
-  m_onMouseRButton.LoadFromLua(L, "on_mouse_r_button", false);
-  m_onMouseWheel.LoadFromLua(L, "on_mouse_wheel", false);
+  m_onMouseOver.LoadFromLua(L, "on_mouse_over", false, TableOwner());
+  m_onMouseMove.LoadFromLua(L, "on_mouse_move", false, TableOwner());
+  m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false, TableOwner());
+  m_onMouseRButton.LoadFromLua(L, "on_mouse_r_button", false, TableOwner());
+  m_onMouseWheel.LoadFromLua(L, "on_mouse_wheel", false, TableOwner());
   m_state = lua_get_string(L, "state", "");
 }
 

@@ -75,7 +75,7 @@ void Label::SetText(const std::string& text) {
 }
 
 void Label::StartTyping(const std::string& text, float pauseMs, float speed,
-                        const std::string& finish) {
+                        const ScriptCallback& finish) {
   m_text = text;
   RebuildText();
   m_pause = pauseMs / 1000.0f;
@@ -108,7 +108,7 @@ void Label::UpdateTyping(float dt) {
   }
   m_shownCount = 0;
   m_state = kFinishTyping;
-  if (!m_finishFunction.empty()) call_va(m_finishFunction.c_str(), "s", GetId());
+  if (!m_finishFunction.empty()) call_callback(m_finishFunction, "s", GetId());
 }
 
 void Label::UpdateTypingSound(float dt) {

@@ -33,7 +33,7 @@ class Label : public AControlWithShadow {
   // Waits pauseMs milliseconds, then types `speed` characters a second and
   // calls the global Lua function `finish` (if named) with the label's id.
   void StartTyping(const std::string& text, float pauseMs, float speed,
-                   const std::string& finish);
+                   const ScriptCallback& finish);
 
   void SetFont(std::shared_ptr<hgeFont> font) { m_font = std::move(font); }
   hgeFont* GetFont() const { return m_font.get(); }
@@ -61,7 +61,7 @@ class Label : public AControlWithShadow {
   float m_speed = 0.0f;
   unsigned m_shownCount = 0;
   float m_elapsed = 0.0f;
-  std::string m_finishFunction;
+  ScriptCallback m_finishFunction;
   bool m_soundWaiting = false;
   std::vector<std::string> m_typingSounds;
   float m_soundTimer = 0.0f;

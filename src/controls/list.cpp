@@ -72,7 +72,7 @@ void List::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   m_textColor = lua_get_color_rgba(L, "text_color", 0xFFFFFFFFu);
   m_selectedColor = lua_get_color_rgba(L, "selected_color", 0xFFFF0000u);
   m_mouseOverColor = lua_get_color_rgba(L, "mouse_over_color", 0xFF00FF00u);
-  m_onChangeSelection.LoadFromLua(L, "on_change_selection", true);
+  m_onChangeSelection.LoadFromLua(L, "on_change_selection", true, TableOwner());
   m_back = lua_copy_sprite(L, "back_spr");
   m_font = lua_get_font(L, "font", true);
   // Below 1 is none (0), as the list functions take it: a negative index

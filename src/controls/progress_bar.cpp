@@ -45,7 +45,7 @@ void ProgressBar::LoadFromLuaTableSpecial(lua_State* L, const std::string& scree
   if (std::unique_ptr<hgeSprite> front = lua_copy_sprite(L, "front_sprite"))
     m_front = std::move(front);
   m_timeToFill = lua_get_int_field(L, "time_to_fill", 1000);
-  m_gotMax.LoadFromLua(L, "got_max_call_back", false);
+  m_gotMax.LoadFromLua(L, "got_max_call_back", false, TableOwner());
   m_changeSound = lua_get_string(L, "on_change_value_snd", "");
   m_fillType =
       lua_get_string(L, "fill_type", "left_to_right") == "left_to_right" ? kLeftToRight

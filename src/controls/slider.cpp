@@ -98,8 +98,8 @@ void Slider::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) 
   m_padding = lua_get_number_field(L, "padding", 0.0f);
   m_back = lua_copy_sprite(L, "back_sprite");
   m_current = lua_copy_sprite(L, "curret_sprite");
-  m_onMove.LoadFromLua(L, "on_move", false);
-  m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false);
+  m_onMove.LoadFromLua(L, "on_move", false, TableOwner());
+  m_onMouseLButton.LoadFromLua(L, "on_mouse_l_button", false, TableOwner());
   m_vertical = lua_get_bool_field(L, "is_vertical", false);
 }
 

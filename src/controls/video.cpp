@@ -12,7 +12,7 @@ Video::~Video() { Close(); }
 void Video::LoadFromLuaTableSpecial(lua_State* L, const std::string&) {
   m_flipX = lua_get_bool_field(L, "flip_x", false);
   m_flipY = lua_get_bool_field(L, "flip_y", false);
-  m_onFinish = lua_get_string(L, "on_finish", "");
+  m_onFinish = {lua_get_string(L, "on_finish", ""), FieldOrigin("on_finish")};
 }
 
 void Video::DumpSpecial(std::string& out) const {
@@ -20,7 +20,7 @@ void Video::DumpSpecial(std::string& out) const {
   out += m_flipX ? "1" : "0";
   out += "\nflip_y = ";
   out += m_flipY ? "1" : "0";
-  out += "\non_finish = " + m_onFinish;
+  out += "\non_finish = " + m_onFinish.name;
 }
 
 void Video::Play(const std::string& file, const char* sound, int volume) {
@@ -84,9 +84,9 @@ void Video::Update(float dt) {
       Close();
       // The script may delete this control: nothing touches it afterwards.
       if (!m_onFinish.empty()) {
-        const std::string function = m_onFinish;
+        const ScriptCallback function = m_onFinish;
         const std::string id = GetId();
-        call_va(function.c_str(), "ss", id.c_str(), "finish");
+        call_callback(function, "ss", id.c_str(), "finish");
       }
       return;
     }

@@ -56,7 +56,7 @@ class Video : public AControl {
   bool m_flipX = false;
   bool m_flipY = false;
   std::unique_ptr<hgeSprite> m_sprite;
-  std::string m_onFinish;
+  ScriptCallback m_onFinish;
   OggTheoraReader m_reader;
   VideoFrameClock m_clock;
   HEFFECT m_sound = 0;

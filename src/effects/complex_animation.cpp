@@ -57,6 +57,7 @@ void ComplexAnimation::LoadFromLuaTable(lua_State* L, IScreen* screen) {
 
 void ComplexAnimation::Load(lua_State* L) {
   m_id = lua_get_string(L, "id", "");
+  const std::string where = m_screenId.empty() ? std::string() : " on screen " + m_screenId;
   m_animations.clear();
   lua_getfield(L, -1, "animations");
   if (lua_istable(L, -1)) {
@@ -84,7 +85,9 @@ void ComplexAnimation::Load(lua_State* L) {
                                       "' is not a table.");
           Stage stage;
           stage.startTime = lua_get_number_field(L, "start_time", 0.0f);
-          stage.callback = lua_get_string(L, "callback", "");
+          const std::string owner = "stage " + std::to_string(j) + " of animation " +
+                                    animation.name + " in complex animation " + m_id + where;
+          stage.callback = {lua_get_string(L, "callback", ""), TableFieldOrigin("callback", owner)};
           animation.stages.push_back(stage);
         });
       }
@@ -155,9 +158,9 @@ void ComplexAnimation::Update(float dt) {
   // left the time line alone.
   const std::string name = animation.name;
   const std::string next = animation.nextAnimation;
-  const std::string callback = stage.callback;
+  const ScriptCallback callback = stage.callback;
   const unsigned generation = m_generation;
-  if (!callback.empty()) call_va(callback.c_str(), "s", name);
+  if (!callback.empty()) call_callback(callback, "s", name);
   if (generation != m_generation) return;
   if (last)
     Select(next);

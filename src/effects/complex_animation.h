@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/event.h"
+#include "core/script_callback.h"
 #include "core/screen_services.h"
 
 class AScreen;
@@ -53,7 +54,7 @@ class ComplexAnimation : public IEventListener, public IScreenComplexAnimation {
  private:
   struct Stage {
     float startTime = 0.0f;
-    std::string callback;
+    ScriptCallback callback;
     bool fired = false;
   };
   struct Animation {

@@ -39,7 +39,8 @@ void AnimationEx::Load(lua_State* L, const std::string& screenId) {
   const std::string name = lua_get_string(L, "name", "");
   if (name.empty()) throw crush_exception(kAnimationExFile, __LINE__, "anim_ex don't have 'name' tag");
   SetId(name);
-  m_onFinishSequence = lua_get_string(L, "on_finish_sequence", "");
+  m_onFinishSequence = {lua_get_string(L, "on_finish_sequence", ""),
+                        TableFieldOrigin("on_finish_sequence", TableOwner())};
   LoadEvents(L);
   LoadSequences(L);
 }
@@ -68,7 +69,8 @@ void AnimationEx::LoadEvents(lua_State* L) {
     if (Player* player = Player::Get()) player->AddListener(eventName, this);
   }
   lua_pop(L, 1);
-  m_handler = lua_get_string(L, "handler", "");
+  m_handler = {lua_get_string(L, "handler", ""),
+               TableFieldOrigin("handler", "on_event of " + TableOwner())};
   m_checkLocation = lua_get_bool_field(L, "check_location", false);
   lua_pop(L, 1);
 }
@@ -118,15 +120,21 @@ void AnimationEx::OnEvent(const Event& event) {
   ActOnReply(AskLua(m_handler, event.GetName(), event.GetSender(), false));
 }
 
-std::string AnimationEx::AskLua(const std::string& function, const std::string& first,
+std::string AnimationEx::TableOwner() const {
+  return "animation_ex " + GetId() + (m_screenId.empty() ? "" : " on screen " + m_screenId);
+}
+
+std::string AnimationEx::AskLua(const ScriptCallback& callback, const std::string& first,
                                 const std::string& second, bool fromUpdate) {
+  const std::string& function = callback.name;
   lua_State* L = GetProgramServices().lua;
   if (!L) throw crush_exception(kAnimationExFile, __LINE__, "can't find global function by name: " + function);
   const int top = lua_gettop(L);
   lua_getglobal(L, function.c_str());
   if (!lua_isfunction(L, -1)) {
     lua_settop(L, top);
-    throw crush_exception(kAnimationExFile, __LINE__, "can't find global function by name: " + function);
+    throw crush_exception(kAnimationExFile, __LINE__,
+                          "can't find global function by name: " + function + callback.GivenNote());
   }
   lua_pushstring(L, first.c_str());
   lua_pushstring(L, second.c_str());
@@ -142,7 +150,7 @@ std::string AnimationEx::AskLua(const std::string& function, const std::string& 
     if (fromUpdate)
       throw crush_exception(kAnimationExFile, __LINE__,
                             "can't switch animation_ex: id = " + GetId() + " handler = " +
-                                m_onFinishSequence + " finish sequence name = " + Current().name);
+                                m_onFinishSequence.name + " finish sequence name = " + Current().name);
     throw crush_exception("AnimationEx::OnEvent", __LINE__, "Nil value occure");
   }
   const std::string reply = lua_tostring(L, -1);

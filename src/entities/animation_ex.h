@@ -15,6 +15,8 @@
 #include "hgerect.h"
 #include "hgevector.h"
 #include "core/object.h"
+#include "core/release_mark.h"
+#include "core/script_callback.h"
 
 class hgeAnimation;
 
@@ -33,6 +35,9 @@ class AnimationEx : public Object, public IEventListener {
   // Only while playing.
   void Update(float dt);
   void OnEvent(const Event& event) override;
+  // Not once the mark of the screen it was loaded for is set.
+  bool IsListening() const override { return !m_releaseMark || !m_releaseMark->IsSet(); }
+  void SetReleaseMark(std::shared_ptr<const ReleaseMark> mark) { m_releaseMark = std::move(mark); }
 
   // The current sequence from its first frame.
   void Play();
@@ -65,17 +70,21 @@ class AnimationEx : public Object, public IEventListener {
   void LoadEvents(lua_State* L);
   void LoadSequences(lua_State* L);
   // Calls the global function with two strings and returns its reply.
-  std::string AskLua(const std::string& function, const std::string& first,
+  std::string AskLua(const ScriptCallback& function, const std::string& first,
                      const std::string& second, bool fromUpdate);
+  // As the origin of a name its table gave names it: "animation_ex <name>",
+  // and " on screen <id>" when loaded for one.
+  std::string TableOwner() const;
   void ActOnReply(const std::string& reply);
   const Sequence& Current() const { return m_sequences.at(static_cast<std::size_t>(m_current)); }
 
   int m_state = kIdle;
   std::vector<Sequence> m_sequences;
-  std::string m_onFinishSequence;
-  std::string m_handler;
+  ScriptCallback m_onFinishSequence;
+  ScriptCallback m_handler;
   std::vector<std::string> m_eventNames;
   int m_current = 0;
   bool m_checkLocation = false;
   std::string m_screenId;
+  std::shared_ptr<const ReleaseMark> m_releaseMark;
 };

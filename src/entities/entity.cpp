@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/debug.h"
+#include "entities/animation_ex.h"
 #include "entities/entity_strategies.h"
 #include "hgecolor.h"
 #include "lua/lua_call.h"
@@ -108,7 +109,7 @@ AnimationEx* Entity::GetAnimationEx() const { return m_strategy->GetAnimationEx(
 hgeParticleSystem* Entity::GetParticles() const { return m_strategy->GetParticles(); }
 MagicParticles Entity::GetMagicParticles() const { return m_strategy->GetMagicParticles(); }
 
-bool Entity::RestartMagicParticles(const std::string* onFinish) {
+bool Entity::RestartMagicParticles(const ScriptCallback* onFinish) {
   auto* strategy = dynamic_cast<MagicParticlesStrategy*>(m_strategy.get());
   if (!strategy) return false;
   MagicParticles& effect = strategy->GetEffect();
@@ -159,7 +160,14 @@ void Entity::SetAnimation(const hgeAnimation* animation) {
 }
 
 void Entity::SetAnimationEx(const std::shared_ptr<AnimationEx>& animation) {
+  if (animation && m_releaseMark) animation->SetReleaseMark(m_releaseMark);
   SwitchStrategy(std::make_unique<AnimationExStrategy>(animation), kAnimationEx, false);
+}
+
+void Entity::SetReleaseMark(std::shared_ptr<const ReleaseMark> mark) {
+  m_releaseMark = std::move(mark);
+  if (m_strategyType == kAnimationEx)
+    if (AnimationEx* animation = GetAnimationEx()) animation->SetReleaseMark(m_releaseMark);
 }
 
 void Entity::SetParticles(const hgeParticleSystem* particles) {

@@ -16,6 +16,7 @@
 #include "core/itransform.h"
 #include "core/itransformable.h"
 #include "core/object.h"
+#include "core/release_mark.h"
 #include "hgerect.h"
 #include "hgevector.h"
 #include "kept_quad.h"
@@ -127,7 +128,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
   // Stops the Magic Particles effect and plays it once from its start; a
   // given onFinish becomes the effect's own finish handler. False for an
   // entity that draws something else.
-  bool RestartMagicParticles(const std::string* onFinish);
+  bool RestartMagicParticles(const ScriptCallback* onFinish);
   int GetStrategyType() const { return m_strategyType; }
   AEntityStategy& GetStrategy() const { return *m_strategy; }
 
@@ -164,6 +165,9 @@ class Entity : public Object, public IEventListener, public ITransformable {
   }
   // The control that held the entity is gone.
   bool IsHolderGone() const { return m_holderGone; }
+  // The mark of the screen the entity is held for: its extended animation,
+  // this one or one installed later, hears no event once it is set.
+  void SetReleaseMark(std::shared_ptr<const ReleaseMark> mark);
 
   // Runs from the next Update (also when added during one).
   void AddTransform(const std::shared_ptr<ITransform>& transform);
@@ -244,6 +248,7 @@ class Entity : public Object, public IEventListener, public ITransformable {
   std::uint32_t m_transformRemovals = 0;
   IObject* m_holder = nullptr;
   bool m_holderGone = false;
+  std::shared_ptr<const ReleaseMark> m_releaseMark;
   std::shared_ptr<Entity> m_attached;
   int m_attachMode = kAttachSamePoint;
   std::map<std::string, std::string> m_properties;

@@ -56,8 +56,8 @@ AScreen::AScreen(HGE* engine, const std::string& scriptFile, const std::string& 
 
 void AScreen::LoadScreenTable(lua_State* L) {
   ScreenServices& services = GetProgramServices().screens;
-  m_onFadeOut.LoadFromLua(L, "on_fade_out", false);
-  m_onFadeIn.LoadFromLua(L, "on_fade_in", false);
+  m_onFadeOut.LoadFromLua(L, "on_fade_out", false, "screen " + GetId());
+  m_onFadeIn.LoadFromLua(L, "on_fade_in", false, "screen " + GetId());
   m_needDarkOnFocusLost = lua_get_bool_field(L, "need_dark_on_focus_lost", true);
 
   lua_getfield(L, -1, "background");

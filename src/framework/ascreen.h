@@ -19,6 +19,7 @@
 #include "framework/iscreen.h"
 #include "lua/lua_support.h"
 #include "core/object.h"
+#include "core/release_mark.h"
 
 class IScreenBackground;
 class IScreenComplexAnimation;
@@ -93,8 +94,10 @@ class AScreen : public Object, public IScreen {
   // Deleted from the registry (kept alive until the content running now has
   // ended): what listens to events for it (its controls, its complex
   // animations, the screen itself) hears no more (IEventListener::IsListening).
-  bool IsReleased() const { return m_released; }
-  void SetReleased() { m_released = true; }
+  bool IsReleased() const { return m_released->IsSet(); }
+  void SetReleased() { m_released->Set(); }
+  // The same for what may outlive the screen (its entities' animations).
+  std::shared_ptr<const ReleaseMark> GetReleaseMark() const { return m_released; }
   // The control factory adds the screen's dialogs here.
   DialogSet& GetEmbeddedMember() { return m_dialogs; }
 
@@ -157,7 +160,7 @@ class AScreen : public Object, public IScreen {
   LuaHandler m_onFadeIn;
   bool m_freed = false;
   bool m_loaded = false;
-  bool m_released = false;
+  std::shared_ptr<ReleaseMark> m_released = std::make_shared<ReleaseMark>();
   ControlIdMap m_controlIds;
   DialogSet m_dialogs;
   DialogQueue m_dialogQueue;

@@ -28,9 +28,10 @@ void BonusItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   m_screenId = screenId;
   Entity::LoadFromLuaTable(L, screenId);
   m_state = kLoaded;
-  m_onEvent = lua_get_string(L, "on_event", "");
+  const std::string owner = "bonus item " + GetId() + " on screen " + screenId;
+  m_onEvent = {lua_get_string(L, "on_event", ""), TableFieldOrigin("on_event", owner)};
   if (m_onEvent.empty()) throw crush_exception(kBonusItemFile, 85, "no on_event for BonusItem: " + GetId());
-  m_handler = lua_get_string(L, "handler", "");
+  m_handler = {lua_get_string(L, "handler", ""), TableFieldOrigin("handler", owner)};
   if (m_handler.empty()) throw crush_exception(kBonusItemFile, 92, "no handler for BonusItem: " + GetId());
   m_cutSprite = lua_get_sprite(L, "cut_sprite");
   if (m_cutSprite) SetSprite(m_cutSprite.get());
@@ -44,9 +45,9 @@ void BonusItem::UpdateStateFromHandler(const Event& event) {
   int result = 0;
   try {
     const LuaStackTopGuard guard(GetProgramServices().lua);
-    call_va(m_onEvent.c_str(), "sss>i", event.GetName(), event.GetSender(), m_screenId, &result);
+    call_callback(m_onEvent, "sss>i", event.GetName(), event.GetSender(), m_screenId, &result);
   } catch (const crush_exception& error) {
-    LogFailure("BonusItem on_event", m_onEvent, error);
+    LogFailure("BonusItem on_event", m_onEvent.name, error);
     result = 0;
   }
   m_state = result;
@@ -67,10 +68,10 @@ bool BonusItem::OnClick(float x, float y, int key) {
   int result = 0;
   try {
     const LuaStackTopGuard guard(GetProgramServices().lua);
-    call_va(m_handler.c_str(), "ssddis>i", CurrentItemScreenId(), GetId(), static_cast<double>(x),
-            static_cast<double>(y), key ? 1 : 0, m_param, &result);
+    call_callback(m_handler, "ssddis>i", CurrentItemScreenId(), GetId(), static_cast<double>(x),
+                  static_cast<double>(y), key ? 1 : 0, m_param, &result);
   } catch (const crush_exception& error) {
-    LogFailure("BonusItem handler", m_handler, error);
+    LogFailure("BonusItem handler", m_handler.name, error);
     result = 0;
   }
   if (result != 1) return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/event.h"
+#include "core/script_callback.h"
 #include "hgesprite.h"
 #include "items/item.h"
 
@@ -25,8 +26,8 @@ class BonusItem : public ItemEntity {
   // script gives state 0.
   void UpdateStateFromHandler(const Event& event);
   int GetState() const { return m_state; }
-  const std::string& GetHandler() const { return m_handler; }
-  const std::string& GetOnEvent() const { return m_onEvent; }
+  const std::string& GetHandler() const { return m_handler.name; }
+  const std::string& GetOnEvent() const { return m_onEvent.name; }
   const std::string& GetParam() const { return m_param; }
 
   bool Update(float dt) override;
@@ -34,8 +35,8 @@ class BonusItem : public ItemEntity {
   bool OnClick(float x, float y, int key) override;
 
  private:
-  std::string m_handler;
-  std::string m_onEvent;
+  ScriptCallback m_handler;
+  ScriptCallback m_onEvent;
   std::shared_ptr<hgeSprite> m_cutSprite;
   std::shared_ptr<hgeSprite> m_sprite;
   std::string m_param;

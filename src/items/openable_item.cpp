@@ -9,6 +9,8 @@
 #include "core/debug.h"
 #include "core/pixel_hit_test.h"
 #include "core/program_services.h"
+#include "core/script_callback.h"
+#include "core/string_helpers.h"
 #include "entities/animation_ex.h"
 #include "framework/iscreen.h"
 #include "hge_engine_ref.h"
@@ -57,11 +59,17 @@ OpenableItem::CommonData OpenableItem::ReadCommonData(lua_State* L, bool door, C
       lua_get_string(L, door ? "door_item_clicked_event_name" : "usable_item_clicked_event_name", "");
   if (door) {
     data.isLocationComplete = std::make_shared<LuaHandler>();
-    data.isLocationComplete->LoadFromLua(L, "is_location_complete", false);
+    data.isLocationComplete->LoadFromLua(L, "is_location_complete", false, "door_items_common_data");
     data.fadeToLocation = std::make_shared<LuaHandler>();
-    data.fadeToLocation->LoadFromLua(L, "fade_to_location", false);
+    data.fadeToLocation->LoadFromLua(L, "fade_to_location", false, "door_items_common_data");
   }
   return data;
+}
+
+std::string OpenableItem::TableOwner() const {
+  std::string kind = KindName();
+  StringToLower(kind);
+  return kind + " " + GetId() + " on screen " + m_screenId;
 }
 
 void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
@@ -74,7 +82,7 @@ void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   SetLayer(layer);
 
   m_interactOnId = lua_get_string(L, "interact_on_id", "");
-  m_onClickHandler.LoadFromLua(L, "on_click_handler", false);
+  m_onClickHandler.LoadFromLua(L, "on_click_handler", false, TableOwner());
   LoadStateKeys(L);
   LoadFrontPicture(L, screenId);
 
@@ -339,7 +347,8 @@ void OpenableItem::OnAnimationFinished() {
   lua_getglobal(L, m_luaCallBackHandler.c_str());
   if (!lua_isfunction(L, -1))
     throw crush_exception(SourceFile(), __LINE__,
-                          "can't find global function by name:" + m_luaCallBackHandler);
+                          "can't find global function by name:" + m_luaCallBackHandler +
+                              GivenNote(TableFieldOrigin("lua_call_back_handler", TableOwner())));
   lua_pushstring(L, GetId().c_str());
   // Protected: a script error must come back as our own exception, not
   // unwind through Lua's frames.

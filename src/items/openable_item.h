@@ -96,6 +96,9 @@ class OpenableItem : public ItemEntity {
   static CommonData ReadCommonData(lua_State* L, bool door, CommonData start);
   // "Door Item" or "Usable Item", as the load errors name the kind.
   virtual const char* KindName() const = 0;
+  // The item as the origin of a name its table gave names it: "door item
+  // <id> on screen <location id>".
+  std::string TableOwner() const;
   // The source file the kind's errors name, and the loader that names itself
   // in the errors of its string lists.
   virtual const char* SourceFile() const = 0;

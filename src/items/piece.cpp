@@ -24,10 +24,10 @@ const float kArrivalDistance = 2.0f;
 
 // Calls a Lua function that answers with one int; the stack is kept.
 template <class... Args>
-int CallForInt(const std::string& function, const char* signature, Args&&... args) {
+int CallForInt(const ScriptCallback& function, const char* signature, Args&&... args) {
   const LuaStackTopGuard guard(GetProgramServices().lua);
   int result = 0;
-  call_va(function.c_str(), signature, std::forward<Args>(args)..., &result);
+  call_callback(function, signature, std::forward<Args>(args)..., &result);
   return result;
 }
 }  // namespace
@@ -163,8 +163,9 @@ bool Piece::OnClick(float x, float y, int) {
     hgeVector point(0.0f, 0.0f);
     PriceParticles(&name, &point, true);
     const hgeRect box = GetBoundingBox();
-    call_va(m_handler.c_str(), "ssddddi", GetId(), name, point.x, point.y, (box.x1 + box.x2) * 0.5f,
-            (box.y1 + box.y2) * 0.5f, owner ? owner->GetPrice() : 0);
+    call_callback(m_handler, "ssddddi", GetId(), name, point.x, point.y,
+                  (box.x1 + box.x2) * 0.5f, (box.y1 + box.y2) * 0.5f,
+                  owner ? owner->GetPrice() : 0);
   } else {
     std::string name;
     hgeVector point(0.0f, 0.0f);

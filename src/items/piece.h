@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/script_callback.h"
 #include "hge_engine_ref.h"
 #include "hgesprite.h"
 #include "hgevector.h"
@@ -54,9 +55,9 @@ class Piece final : public ItemEntity {
 
   void SetUsableItemId(const std::string& id) { m_usableItemId = id; }
   const std::string& GetUsableItemId() const { return m_usableItemId; }
-  void SetHandler(const std::string& handler) { m_handler = handler; }
-  void SetClickHandler(const std::string& handler) { m_clickHandler = handler; }
-  void SetRouteSegmentHandler(const std::string& handler) { m_segmentHandler = handler; }
+  void SetHandler(const ScriptCallback& handler) { m_handler = handler; }
+  void SetClickHandler(const ScriptCallback& handler) { m_clickHandler = handler; }
+  void SetRouteSegmentHandler(const ScriptCallback& handler) { m_segmentHandler = handler; }
   // The piece keeps a copy; null removes it.
   void SetStrokeSprite(const hgeSprite* sprite);
   hgeSprite* GetStrokeSprite() const { return m_strokeSprite.get(); }
@@ -113,12 +114,12 @@ class Piece final : public ItemEntity {
   float m_rotation;
   float m_scale;
   std::string m_usableItemId;
-  std::string m_handler;
-  std::string m_clickHandler;
+  ScriptCallback m_handler;
+  ScriptCallback m_clickHandler;
   float m_speed = kBaseSpeed;
   hgeVector m_scenePosition;
   std::vector<hgeVector> m_route;
-  std::string m_segmentHandler;
+  ScriptCallback m_segmentHandler;
   int m_routeIndex = 0;
   hgeVector m_hintOffset{0.0f, 0.0f};
   hgeEngineRef m_engine;

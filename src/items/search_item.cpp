@@ -103,7 +103,8 @@ void SearchItem::LoadCommonData(lua_State* L) {
                                                     start.strikeParticleAlignment);
   // An absent callback must not leave the previous location's in place.
   items.onFoundCallback = std::make_shared<LuaHandler>();
-  items.onFoundCallback->LoadFromLua(L, "search_item_on_found_callback", false);
+  items.onFoundCallback->LoadFromLua(L, "search_item_on_found_callback", false,
+                                     "search_items_common_data");
   if (!InitCommonData(items))
     throw crush_exception(kSearchItemFile, __LINE__, "can't init search item common data.");
 }

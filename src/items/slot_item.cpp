@@ -85,7 +85,7 @@ bool SlotItem::OnClick(float x, float y, int) {
                                    UserDataLuaTableWrapper::GetInt(m_kind.counter) + 1, 1);
     FireItemEvent(m_data->clickedEvent, GetId(), this);
   }
-  if (!m_clickHandler.empty()) call_va(m_clickHandler.c_str(), "sdd", GetId(), x, y);
+  if (!m_clickHandler.empty()) call_callback(m_clickHandler, "sdd", GetId(), x, y);
   SaveFound();
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/script_callback.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
 #include "hgevector.h"
@@ -64,8 +65,8 @@ class SlotItem : public ItemEntity {
     NoteChange();
   }
   int GetIndex() const { return m_index; }
-  void SetClickHandler(const std::string& handler) { m_clickHandler = handler; }
-  const std::string& GetClickHandler() const { return m_clickHandler; }
+  void SetClickHandler(const ScriptCallback& handler) { m_clickHandler = handler; }
+  const std::string& GetClickHandler() const { return m_clickHandler.name; }
 
   // The class-wide settings the item was built with.
   const SlotItemCommonData& Common() const { return *m_data; }
@@ -108,7 +109,7 @@ class SlotItem : public ItemEntity {
   float m_elapsed = 0.0f;
   // Asked every frame: near the state.
   MagicParticles m_particles;
-  std::string m_clickHandler;
+  ScriptCallback m_clickHandler;
   hgeVector m_start{0.0f, 0.0f};
   KeptQuad m_keptPanel;
 

@@ -170,7 +170,8 @@ struct Target {
   Lookup lookup = kGlobal;
   const char* name = nullptr;  // kGlobal, kNamed
   int ref = -1;                // kReference
-  // Where content gave the name (kGlobal): told when no function has it.
+  // How content gave the name (kGlobal, kNamed; ScriptCallback::origin):
+  // told when no function has it.
   const std::string* origin = nullptr;
 };
 
@@ -193,8 +194,8 @@ void call_va(const char* function, const char* signature, Args&&... args) {
 }
 
 // call_va of a function whose name content gave: where no function has the
-// name, the error says which call took it and from which script
-// ("Can't find Lua function:'<name>'. (given to <origin>)").
+// name, the error says how it was given ("Can't find Lua function:'<name>'.
+// (given to hge.<function> at <script>:<line>)").
 template <class... Args>
 void call_callback(const ScriptCallback& function, const char* signature, Args&&... args) {
   const lua_call_detail::Value values[] = {lua_call_detail::Make(std::forward<Args>(args))...,

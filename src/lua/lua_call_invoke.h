@@ -84,9 +84,10 @@ constexpr LetterKinds kLetterKindsWithFloat = MakeLetterKinds(true);
   switch (target.lookup) {
     case Target::kGlobal:
       Fail(L, base, std::string("Can't find Lua function:'") + target.name + "'." +
-                        (target.origin ? " (given to " + *target.origin + ")" : std::string()));
+                        (target.origin ? GivenNote(*target.origin) : std::string()));
     case Target::kNamed:
-      Fail(L, base, std::string("can't find global function by name:") + target.name);
+      Fail(L, base, std::string("can't find global function by name:") + target.name +
+                        (target.origin ? GivenNote(*target.origin) : std::string()));
     case Target::kReference:
       break;
   }

@@ -6,18 +6,20 @@
 
 #include "core/event.h"
 #include "core/object.h"
+#include "core/script_callback.h"
 
 class LuaEventListener : public Object, public IEventListener {
  public:
-  LuaEventListener(const std::string& function, const std::string& eventName);
+  // function's origin: how content gave the name (ScriptCallback).
+  LuaEventListener(const ScriptCallback& function, const std::string& eventName);
 
   // call_va(function, "ss", name, text); its failure propagates.
   void OnEvent(const Event& event) override;
 
-  const std::string& GetFunctionName() const { return m_function; }
+  const std::string& GetFunctionName() const { return m_function.name; }
   const std::string& GetEventName() const { return m_eventName; }
 
  private:
-  std::string m_function;
+  ScriptCallback m_function;
   std::string m_eventName;
 };

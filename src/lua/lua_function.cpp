@@ -14,16 +14,17 @@ std::string DescribeFunction(const void* function) {
 
 LuaFunction::LuaFunction() : m_state(nullptr), m_ref(-1) {}
 
-LuaFunction::LuaFunction(lua_State* L, const std::string& name)
-    : m_state(L), m_name(name), m_ref(-1) {}
+LuaFunction::LuaFunction(lua_State* L, const std::string& name, const std::string& origin)
+    : m_state(L), m_name(name), m_origin(origin), m_ref(-1) {}
 
 LuaFunction::~LuaFunction() { m_ref = -1; }
 
-void LuaFunction::LoadFromLua(lua_State* L) {
+void LuaFunction::LoadFromLua(lua_State* L, const std::string& origin) {
   m_state = L;
   switch (lua_type(L, -1)) {
     case LUA_TSTRING:
       m_name = lua_tostring(L, -1);
+      m_origin = origin;
       lua_pop(L, 1);
       break;
     case LUA_TFUNCTION:
@@ -40,6 +41,7 @@ bool LuaFunction::Call_va(const char* signature, const lua_call_detail::Value* v
   if (!m_name.empty()) {
     target.lookup = lua_call_detail::Target::kNamed;
     target.name = m_name.c_str();
+    if (!m_origin.empty()) target.origin = &m_origin;
   } else if (m_ref >= 0) {
     target.lookup = lua_call_detail::Target::kReference;
     target.ref = m_ref;
@@ -61,12 +63,13 @@ std::string LuaFunction::ToString() const {
 
 LuaHandler::LuaHandler() : m_state(nullptr) {}
 
-LuaHandler::LuaHandler(lua_State* L, const std::string& function)
-    : m_state(L), m_name("unknown"), m_function(L, function) {}
+LuaHandler::LuaHandler(lua_State* L, const std::string& function, const std::string& origin)
+    : m_state(L), m_name("unknown"), m_function(L, function, origin) {}
 
 LuaHandler::~LuaHandler() = default;
 
-void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required) {
+void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required,
+                             const std::string& owner) {
   m_name = std::move(key);
   m_state = L;
   const int top = lua_gettop(L);
@@ -80,7 +83,7 @@ void LuaHandler::LoadFromLua(lua_State* L, std::string key, bool required) {
     return;
   }
   try {
-    m_function.LoadFromLua(L);
+    m_function.LoadFromLua(L, TableFieldOrigin(m_name, owner));
   } catch (const std::exception&) {  // a Lua error keeps its message on top
     lua_settop(L, top);
     throw;

@@ -11,14 +11,17 @@
 class LuaFunction {
  public:
   LuaFunction();
-  LuaFunction(lua_State* L, const std::string& name);
+  // origin: how content gave the name (ScriptCallback::origin), told when no
+  // function has it as the call comes.
+  LuaFunction(lua_State* L, const std::string& name, const std::string& origin = {});
   // The registry slot stays taken while the state lives: destructors may run
   // after lua_close.
   virtual ~LuaFunction();
 
   // Takes the value on top of the stack: a string names a global function (and
-  // is popped), a function is kept by reference (and popped).
-  void LoadFromLua(lua_State* L);
+  // is popped), a function is kept by reference (and popped). origin as in
+  // the constructor.
+  void LoadFromLua(lua_State* L, const std::string& origin = {});
 
   // False when the function is not valid (nothing is called), true after a
   // successful call. Accepts the letters b, d, f, i, s.
@@ -37,18 +40,22 @@ class LuaFunction {
  private:
   lua_State* m_state;
   std::string m_name;
+  std::string m_origin;
   int m_ref;
 };
 
 class LuaHandler {
  public:
   LuaHandler();
-  LuaHandler(lua_State* L, const std::string& function);
+  // origin as LuaFunction's.
+  LuaHandler(lua_State* L, const std::string& function, const std::string& origin = {});
   virtual ~LuaHandler();
 
   // Reads field `key` of the table on top of the stack. An absent field is an
-  // error only when required; otherwise the handler stays as it was.
-  void LoadFromLua(lua_State* L, std::string key, bool required);
+  // error only when required; otherwise the handler stays as it was. owner
+  // names what the table describes ("button play on screen g_main_screen"):
+  // a name no function has as the call comes is told as given as `key` of it.
+  void LoadFromLua(lua_State* L, std::string key, bool required, const std::string& owner);
 
   // Any failure becomes "error in call lua function: ... cause: ...".
   template <class... Args>

@@ -5,6 +5,7 @@
 #include "lua/current_screen_lookup.h"
 #include "core/debug.h"
 #include "core/program_services.h"
+#include "core/script_callback.h"
 #include "lua/lua_exception_bridge.h"
 #include "lua/lua_state.h"
 #include "core/string_helpers.h"
@@ -148,7 +149,7 @@ void ScheduleEventManager::Fire(ScheduleEvent& event) {
     lua_settop(L, top);
     throw crush_exception(kScheduleEventManagerFile, __LINE__,
                           "can't find global function by name:" + event.function +
-                              (event.origin.empty() ? "" : " (given to " + event.origin + ")"));
+                              GivenNote(event.origin));
   }
   for (const std::any& param : event.params) {
     if (const int* i = std::any_cast<int>(&param)) {

@@ -22,7 +22,7 @@ struct ScheduleEvent {
   int id = 0;
   float timeLeft = 0.0f;
   std::string function;
-  // Where the script scheduled it ("hge.schedule at <script>:<line>"), told
+  // Where the script scheduled it ("to hge.schedule at <script>:<line>"), told
   // when no function has the name as it fires; may be empty.
   std::string origin;
   std::vector<std::any> params;  // int, std::string, bool or float

@@ -65,8 +65,10 @@ int lua_control_attach_magic_particles(lua_State* L) {
   const std::string effectName = ArgString(L, 2, "control_attach_magic_particles", __LINE__);
   const float x = ArgFiniteFloat(L, 3, "position");
   const float y = ArgFiniteFloat(L, 4, "position");
-  std::string callback;
-  if (ArgCountMoreThan(L, 4)) callback = ArgString(L, 5, "control_attach_magic_particles", __LINE__);
+  ScriptCallback callback;
+  if (ArgCountMoreThan(L, 4))
+    callback = {ArgString(L, 5, "control_attach_magic_particles", __LINE__),
+                CallOrigin(L, "control_attach_magic_particles")};
   AControl* control = find_control<AControl>(id, "control_attach_magic_particles");
   const MagicParticles effect = MagicManager().CreateEffect(effectName, x, y, false, callback);
   control->AttachMagicParticles(std::make_shared<ControlEffect>(effect));

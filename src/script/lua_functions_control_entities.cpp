@@ -166,9 +166,10 @@ int lua_control_ge_get_hotspot(lua_State* L) {
 
 int lua_control_ge_restart(lua_State* L) {
   const Address address = ReadAddress(L, "control_ge_restart");
-  std::string onFinish;
+  ScriptCallback onFinish;
   const bool hasOnFinish = ArgCountMoreThan(L, 2);
-  if (hasOnFinish) onFinish = ArgString(L, 3, "control_ge_restart", __LINE__);
+  if (hasOnFinish)
+    onFinish = {ArgString(L, 3, "control_ge_restart", __LINE__), CallOrigin(L, "control_ge_restart")};
   Entity& entity = Find(address, Missing::kLower);
   switch (entity.GetStrategyType()) {
     case Entity::kAnimation:

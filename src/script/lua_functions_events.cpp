@@ -14,7 +14,8 @@ int lua_fire_event(lua_State* L) {
 int lua_add_event_listener(lua_State* L) {
   const std::string event = ArgString(L, 1, "add_event_listener", __LINE__);
   const std::string function = ArgString(L, 2, "add_event_listener", __LINE__);
-  ScriptInterfaceState::Get().AddListener(event, function, __LINE__);
+  ScriptInterfaceState::Get().AddListener(event, {function, CallOrigin(L, "add_event_listener")},
+                                          __LINE__);
   return 0;
 }
 

@@ -346,8 +346,9 @@ int lua_fire_particles_magic(lua_State* L) {
   const std::string name = ArgString(L, 1, "fire_particles_magic", __LINE__);
   const float x = ArgFiniteFloat(L, 2, "position");
   const float y = ArgFiniteFloat(L, 3, "position");
-  const std::string callback =
-      ArgCountMoreThan(L, 3) ? ArgString(L, 4, "fire_particles_magic", __LINE__) : std::string();
+  ScriptCallback callback;
+  if (ArgCountMoreThan(L, 3))
+    callback = {ArgString(L, 4, "fire_particles_magic", __LINE__), CallOrigin(L, "fire_particles_magic")};
   if (MagicParticlesManager* magic = GetProgramServices().magicParticles)
     magic->StartEffect(name, x, y, callback);
   return 0;

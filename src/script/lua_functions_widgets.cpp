@@ -96,8 +96,9 @@ int label_start_typing(lua_State* L) {
   const float speed = ArgFloat(L, 4);
   if (!(speed > 0.0f) || std::isinf(speed))
     Fail(__LINE__, "typing speed must be a positive number: " + NumberText(speed));
-  std::string finish;
-  if (ArgCountMoreThan(L, 4)) finish = ArgString(L, 5, "label_start_typing", __LINE__);
+  ScriptCallback finish;
+  if (ArgCountMoreThan(L, 4))
+    finish = {ArgString(L, 5, "label_start_typing", __LINE__), CallOrigin(L, "label_start_typing")};
   lua_settop(L, 0);
   find_control<Label>(id, "label_start_typing")->StartTyping(text, pause, speed, finish);
   return 0;

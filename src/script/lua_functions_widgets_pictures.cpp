@@ -73,7 +73,8 @@ int image_set_on_finish_anim(lua_State* L) {
   const std::string id = ArgString(L, 1, "image_set_on_finish_anim", __LINE__);
   const std::string handler = ArgString(L, 2, "image_set_on_finish_anim", __LINE__);
   lua_settop(L, 0);
-  find_control<Image>(id, "image_set_on_finish_anim")->SetOnFinishAnim(handler);
+  find_control<Image>(id, "image_set_on_finish_anim")
+      ->SetOnFinishAnim({handler, CallOrigin(L, "image_set_on_finish_anim")});
   return 0;
 }
 

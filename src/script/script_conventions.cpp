@@ -72,7 +72,7 @@ void ArgTable(lua_State* L, int position, int line, const std::string& message) 
 }
 
 std::string CallOrigin(lua_State* L, const char* function) {
-  std::string origin = std::string("hge.") + function;
+  std::string origin = std::string("to hge.") + function;
   luaL_where(L, 1);
   std::string where = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
   lua_pop(L, 1);

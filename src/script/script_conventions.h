@@ -110,9 +110,9 @@ inline bool ArgCountIsExactly(lua_State* L, int n) { return lua_gettop(L) == n; 
 inline bool ArgCountAtLeast(lua_State* L, int n) { return lua_gettop(L) >= n; }
 inline bool ArgCountMoreThan(lua_State* L, int n) { return lua_gettop(L) > n; }
 
-// Where the script calls hge.<function> from: "hge.<function> at
-// <script>:<line>" (the line of the Lua function that called it), for names
-// the function takes to call later.
+// Where the script calls hge.<function> from, as ScriptCallback's origin:
+// "to hge.<function> at <script>:<line>" (the line of the Lua function that
+// called it), for names the function takes to call later.
 std::string CallOrigin(lua_State* L, const char* function);
 
 // --- results, pushed in the order given; returns their number ---

@@ -48,11 +48,11 @@ bool ScriptInterfaceState::HasListener(const std::string& event,
   return const_cast<ScriptInterfaceState*>(this)->Find(event, function) != m_listeners.end();
 }
 
-void ScriptInterfaceState::AddListener(const std::string& event, const std::string& function,
+void ScriptInterfaceState::AddListener(const std::string& event, const ScriptCallback& function,
                                        int line) {
-  if (Find(event, function) != m_listeners.end())
+  if (Find(event, function.name) != m_listeners.end())
     Fail(line, "Second time add the same event handler. event name: " + event +
-                   " callback: " + function);
+                   " callback: " + function.name);
   IEventDispatcher* dispatcher = Dispatcher();
   // A listener nobody could ever call would fail silently.
   if (!dispatcher) Fail(line, "no player to listen to events");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/script_callback.h"
 #include "framework/developer_mode.h"
 #include "hall_of_fame_data.h"
 
@@ -20,8 +21,9 @@ class ScriptInterfaceState {
 
   // --- script event listeners: (event, function) pairs, unique ---
   // Registers with the program-wide dispatcher; throws "Second time add the
-  // same event handler. ..." for a pair already added.
-  void AddListener(const std::string& event, const std::string& function, int line);
+  // same event handler. ..." for a pair already added. The function's origin
+  // is told when no function has its name as an event comes.
+  void AddListener(const std::string& event, const ScriptCallback& function, int line);
   // Throws "Can't find event handler. ..." for a pair not added.
   void RemoveListener(const std::string& event, const std::string& function, int line);
   bool HasListener(const std::string& event, const std::string& function) const;

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 #include "controls/control_effect.h"
 #include "controls/control_fixture.h"
 #include "controls/ihint.h"
@@ -9,7 +12,25 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class AControlTest : public ControlTest {};
+class AControlTest : public ControlTest {
+ protected:
+  // Dispatches "PING" twice in one content scope, the first time from
+  // "first": what the script has in "heard" after each. A handler deletes
+  // screen_a meanwhile, and it is gone once the scope has ended.
+  std::vector<std::string> HeardInTwoDispatches() {
+    std::vector<std::string> heard;
+    {
+      const AGameWindow::ContentScope scope;
+      DispatchProgramEvent("PING", "first");
+      heard.push_back(Global("heard"));
+      Run("heard = ''");
+      DispatchProgramEvent("PING", "again");
+      heard.push_back(Global("heard"));
+    }
+    EXPECT_FALSE(AGameWindow::GetScreenById("screen_a"));
+    return heard;
+  }
+};
 
 TEST_F(AControlTest, HidingShiftsOnceAndContainerChildrenKeepTheirState) {
   Build(R"({ { id = "p", kind = "image", rect = {100, 10, 50, 50},
@@ -166,15 +187,44 @@ TEST_F(AControlTest, TheControlsOfAScreenDeletedDuringADispatchHearNoMoreOfIt) {
                               on_event = { event_names = { "PING" }, handler = "note" } } } } })");
   Build(R"({ { id = "elsewhere", kind = "image", on_event = { event_names = { "PING" }, handler = "note" } } })",
         other.get());
-  {
-    const AGameWindow::ContentScope scope;
-    DispatchProgramEvent("PING", "first");
-    EXPECT_EQ(Global("heard"), "first;first;") << "screen_a's first control, then screen_b's";
-    Run("heard = ''");
-    DispatchProgramEvent("PING", "again");
-    EXPECT_EQ(Global("heard"), "again;");
-  }
-  EXPECT_FALSE(AGameWindow::GetScreenById("screen_a"));
+  // screen_a's first control, then screen_b's.
+  EXPECT_EQ(HeardInTwoDispatches(), (std::vector<std::string>{"first;first;", "again;"}));
+}
+
+// The same for the extended animations of the screen's controls' entities
+// (loaded with their control, nested ones included, or added to one later):
+// they hold no link to their screen but its mark, and hear no more of the
+// dispatch once it is set, while another screen's still do.
+TEST_F(AControlTest, TheEntityAnimationsOfAScreenDeletedDuringADispatchHearNoMoreOfIt) {
+  Run(R"(
+    heard = ""
+    function note_and_delete(name, sender)
+      heard = heard .. "control;"
+      hge.delete_screen_by_id("screen_a")
+      return "pic"
+    end
+    function walker_heard(name, sender) heard = heard .. sender .. ";" return "pause" end)");
+  const auto walker = [](const std::string& name) {
+    return "{ id = '" + name + "', animation_ex = { name = '" + name +
+           "', on_event = { event_names = { 'PING' }, handler = 'walker_heard' }, "
+           "sequences = { { name = 'walk', hge_anim = 'anim' } } } }";
+  };
+  auto other = std::make_shared<ControlScreen>(&engine, "screen_b");
+  AGameWindow::AddScreen(other);
+  Build(R"({ { id = "first", kind = "image",
+               on_event = { event_names = { "PING" }, handler = "note_and_delete" } },
+             { id = "holder", kind = "image", graphics_entities = { )" + walker("loaded") + R"( },
+               controls = { { id = "kid", kind = "image",
+                              graphics_entities = { )" + walker("nested") + R"( } } } } })");
+  Build("{ { id = 'elsewhere', kind = 'image', graphics_entities = { " + walker("other") + " } } }",
+        other.get());
+  auto added = std::make_shared<Entity>();
+  Push(walker("added"));
+  added->LoadFromLuaTable(L, "screen_a");
+  lua_pop(L, 1);
+  Find("holder")->AddEntity(added);
+  // screen_a's first control, then screen_b's animation.
+  EXPECT_EQ(HeardInTwoDispatches(), (std::vector<std::string>{"control;first;", "again;"}));
 }
 
 TEST_F(AControlTest, ADestroyedControlLeavesTheEventBus) {

@@ -415,7 +415,8 @@ TEST_F(OpenableTest, AnimationFinishCallbackFailures) {
   LoadDoorCommon();
   auto missing = Door("d1", ", lua_call_back_handler = 'nope'");
   EXPECT_EQ(CrushText([&] { missing->OnAnimationFinished(); }),
-            "can't find global function by name:nope");
+            "can't find global function by name:nope (given as lua_call_back_handler of door item "
+            "d1 on screen loc_a)");
   auto broken = Door("d2", ", lua_call_back_handler = 'broken'");
   const std::string text = CrushText([&] { broken->OnAnimationFinished(); });
   EXPECT_NE(text.find("boom"), std::string::npos) << text;

@@ -9,6 +9,7 @@
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "screens/location/location_post_effect.h"
+#include "support/crush_text.h"
 #include "support/scratch_folder.h"
 
 using ::testing::Contains;
@@ -160,6 +161,44 @@ TEST_F(LocationClickTest, APieceTakesTheClickAndTheScriptLearnsItsKind) {
   EXPECT_THAT(events.events, IsEmpty());
   const auto& piece = screen->Items().SearchItems()[0]->GetPieces()[0];
   EXPECT_EQ(piece->GetItemState(), Piece::kFlying);
+}
+
+// A name the location's table gives for a click's call is taken as it is;
+// where no function has it as the click comes, the error says which field
+// of what gave it.
+TEST_F(LocationClickTest, AClickHandlerNoFunctionHasNamesTheFieldThatGaveIt) {
+  const struct {
+    const char* location;
+    float x, y;
+    const char* text;
+  } cases[] = {
+      {"location { on_field_click = 'Missing' }", 0.0f, 0.0f,
+       "src\\lua_support.cpp(N):Can't find Lua function:'Missing'. (given as on_field_click of "
+       "location loc_n)\n"},
+      {"location { coins = { { id = 'c', sprite = 'pic', enable = true, position = {100, 100}, "
+       "on_click = 'Missing' } } }",
+       105.0f, 105.0f,
+       "src\\lua_support.cpp(N):Can't find Lua function:'Missing'. (given as on_click of coin c on "
+       "screen loc_n)\n"},
+      {"location { search_items = { si('cup', { pieces = { { id = 'cup_piece', full_sprite = 'pic', "
+       "position = {10, 20}, on_click = 'Missing' } } }) } }",
+       10.9f, 20.2f,
+       "src\\lua_support.cpp(N):Can't find Lua function:'Missing'. (given as on_click of piece "
+       "cup_piece of search item cup on screen loc_n)\n"},
+      {"location { search_items = { si('cup', { pieces = { { id = 'cup_piece', full_sprite = 'pic', "
+       "position = {10, 20}, handler = 'Missing' } } }) } }",
+       10.9f, 20.2f,
+       "src\\lua_support.cpp(N):Can't find Lua function:'Missing'. (given as handler of piece "
+       "cup_piece of search item cup on screen loc_n)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    Run(std::string("loc_n = ") + c.location);
+    auto screen = Make("loc_n");
+    engine.SetMousePos(c.x, c.y);
+    EXPECT_EQ(WithoutLineNumbers(CrushWholeText([&] { screen->OnControlActivated(kField); })),
+              c.text);
+  }
 }
 
 TEST_F(LocationClickTest, OnlyTheTopmostHitIsAskedAndTheListIsResortedAfterARightClick) {

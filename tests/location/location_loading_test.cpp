@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/player.h"
 #include "location/location_fixture.h"
 #include "hgeparticle.h"
 
@@ -129,8 +130,8 @@ TEST_F(LocationTest, ATableWithEveryKindFillsEveryListAndASortedDrawList) {
   EXPECT_EQ(screen->Hints().Events().sublocation, "SUBLOCATION_REST");
   EXPECT_EQ(screen->Hints().Events().noItem, "NO_ITEM_REST");
   EXPECT_EQ(screen->GetSettings().onAllFound, "FoundAllItemsOnCurrentLocation");
-  EXPECT_EQ(screen->GetSettings().onFieldClick, "field");
-  EXPECT_EQ(screen->GetSettings().onInteractiveItemClick, "");
+  EXPECT_EQ(screen->GetSettings().onFieldClick.name, "field");
+  EXPECT_EQ(screen->GetSettings().onInteractiveItemClick.name, "");
   EXPECT_TRUE(screen->GetSettings().usingInteractiveItems);
   EXPECT_TRUE(screen->Panel().GetOnSearchAddedOnPanel().GetFunction().IsValid());
   EXPECT_EQ(screen->GetListMode(), LocationScreen::kImagesMode);
@@ -435,4 +436,28 @@ TEST_F(LocationTest, SearchItemsOfTheLastReadOutliveTheirListForTheirPieces) {
   screen->LoadCommonSettings();
   disabledPiece.reset();
   EXPECT_TRUE(old.expired());
+}
+
+// The extended animations of the location's items hold no link to the
+// location but its mark: once it is released (deleted, kept alive until the
+// content running has ended) they hear no more events.
+TEST_F(LocationTest, TheItemsExtendedAnimationsHearNoEventOnceTheLocationIsReleased) {
+  Run(R"(
+    function walker(name)
+      return { name = name, on_event = { event_names = { 'PING' }, handler = 'walker_heard' },
+               sequences = { { name = 'walk', hge_anim = 'anim' } } }
+    end
+    function walker_heard(name, sender) note('heard') return 'pause' end
+    loc_released = location {
+      usable_items = { { id = 'box', front_anim = 'anim', highlight = 'pic', position = {200, 200},
+                         front_anim_ex = walker('box') } },
+      casual_items = { { id = 'vase', animation_ex = walker('vase') } },
+      bandits = { { id = 'bandit', highlight = 'pic', animation_ex = walker('bandit') } } })");
+  auto screen = Make("loc_released");
+  DispatchProgramEvent("PING");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"heard", "heard", "heard"}));
+  Run("log = {}");
+  screen->SetReleased();
+  DispatchProgramEvent("PING");
+  EXPECT_EQ(Log(), std::vector<std::string>{});
 }

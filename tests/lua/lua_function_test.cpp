@@ -63,19 +63,20 @@ TEST_F(LuaTest, HandlerLoadsFromATableField) {
   lua_getglobal(L, "handlers");
 
   LuaHandler byName;
-  byName.LoadFromLua(L, "by_name", true);
+  byName.LoadFromLua(L, "by_name", true, "handlers");
   EXPECT_EQ(byName.ToString(), "by_name = Lua function (func)=add");
   LuaHandler inlined;
-  inlined.LoadFromLua(L, "inline", false);
+  inlined.LoadFromLua(L, "inline", false, "handlers");
   LuaHandler absent;
-  absent.LoadFromLua(L, "absent", false);
+  absent.LoadFromLua(L, "absent", false, "handlers");
   EXPECT_FALSE(absent.GetFunction().IsValid());
   EXPECT_EQ(absent.GetName(), "absent");
 
   LuaHandler required;
-  EXPECT_EQ(CrushText([&] { required.LoadFromLua(L, "absent", true); }), "handler : absent not found");
+  EXPECT_EQ(CrushText([&] { required.LoadFromLua(L, "absent", true, "handlers"); }),
+            "handler : absent not found");
   LuaHandler wrong;
-  EXPECT_EQ(CrushText([&] { wrong.LoadFromLua(L, "bad", false); }),
+  EXPECT_EQ(CrushText([&] { wrong.LoadFromLua(L, "bad", false, "handlers"); }),
             "Unknow type. Function can be string or function.");
   EXPECT_EQ(lua_gettop(L), 1);
   lua_pop(L, 1);

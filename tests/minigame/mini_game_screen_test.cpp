@@ -254,3 +254,29 @@ TEST_F(MiniGameScreenTest, ConstructionErrorsNameWhatIsMissing) {
 }
 
 }  // namespace
+
+// The extended animations of the sub-games' objects and bandits hold no link
+// to the screen but its mark: once it is released (deleted, kept alive until
+// the content running has ended) they hear no more events.
+TEST_F(MiniGameScreenTest, TheSubGamesExtendedAnimationsHearNoEventOnceTheScreenIsReleased) {
+  Run(R"(
+    function walker(name)
+      return { name = name, on_event = { event_names = { 'PING' }, handler = 'walker_heard' },
+               sequences = { { name = 'walk', hge_anim = 'anim' } } }
+    end
+    function walker_heard(name, sender) reports[#reports + 1] = 'heard' return 'pause' end)");
+  LoadEvidence("{ " + Entry("note") + " }");
+  BuildWith(
+      "{ game_type = 'search', round_time = 10, usable_items = { { id = 'safe', "
+      "  interact_on_id = 'note', position = {100, 100}, front_anim = 'anim', highlight = 'pic', "
+      "  front_anim_ex = walker('safe') } } }, "
+      "{ game_type = 'fire', round_time = 30, bandits = { "
+      "  { id = 'b1', position = {100, 100}, highlight = 'pic', animation_ex = walker('b1') } } }");
+  screen->Load(0.0f);
+  Reports();
+  DispatchProgramEvent("PING");
+  EXPECT_EQ(Reports(), (Lines{"heard", "heard"}));
+  screen->SetReleased();
+  DispatchProgramEvent("PING");
+  EXPECT_EQ(Reports(), Lines{});
+}

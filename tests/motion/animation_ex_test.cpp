@@ -157,7 +157,8 @@ TEST_F(AnimationExTest, ScriptFailuresAreReportedAndLeaveTheStackAlone) {
   animation->Play();
   // No such function yet.
   EXPECT_EQ(CrushText([&] { PlayOut(*animation); }),
-            "can't find global function by name: next_sequence");
+            "can't find global function by name: next_sequence (given as on_finish_sequence of "
+            "animation_ex walker on screen main)");
   animation->Play();
   Run("function next_sequence() error('broken', 0) end");
   EXPECT_EQ(CrushText([&] { PlayOut(*animation); }),

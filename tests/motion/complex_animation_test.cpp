@@ -5,6 +5,7 @@
 #include "core/program_services.h"
 #include "effects/complex_animation.h"
 #include "motion/motion_fixture.h"
+#include "support/crush_text.h"
 #include "screens/screen_doubles.h"
 
 namespace {
@@ -120,6 +121,19 @@ TEST_F(ComplexAnimationTest, EmptyStagesAndEmptyCallbacksMoveOn) {
   animation->Reset();
   animation->Update(0.0f);
   EXPECT_EQ(TakeCalls(), (Calls{"stage b", "set main cx no_next_animation_id"}));
+}
+
+// A stage's callback is taken by name; where no function has it as the
+// stage comes, the error says which stage of which table gave it.
+TEST_F(ComplexAnimationTest, AStageCallbackNoFunctionHasNamesTheStageThatGaveIt) {
+  auto animation = Load(R"({ id = "cx", animations = {
+      { id = "a", stages = { { start_time = 0, callback = "stage" },
+                             { start_time = 0, callback = "Missing" } } } } })");
+  animation->Reset();
+  EXPECT_EQ(WithoutLineNumbers(CrushWholeText([&] { animation->Update(0.0f); })),
+            "src\\lua_support.cpp(N):Can't find Lua function:'Missing'. (given as callback of stage 2 "
+            "of animation a in complex animation cx on screen main)\n");
+  EXPECT_EQ(lua_gettop(L), 0);
 }
 
 // Tables written with keys load every value: integer keys ascending, then

@@ -110,7 +110,7 @@ void MagicParticlesManager::NotFound(const std::string& name, int line) {
 }
 
 MagicParticles MagicParticlesManager::CreateEffect(const std::string& name, float x, float y, bool loop,
-                                                   const std::string& callback) {
+                                                   const ScriptCallback& callback) {
   MP_Emitter* source = GetEmitterByName(name.c_str());
   if (!source) NotFound(name, __LINE__);
   MP_Emitter* copy = DuplicateEmitter(source);
@@ -126,7 +126,7 @@ MagicParticles MagicParticlesManager::CreateEffect(const std::string& name, floa
 }
 
 void MagicParticlesManager::StartEffect(const std::string& name, float x, float y,
-                                        const std::string& callback) {
+                                        const ScriptCallback& callback) {
   MagicParticles effect = CreateEffect(name, x, y, false, callback);
   (m_updating ? m_started : m_running).push_back(effect);
   effect.Update(0.0001f);

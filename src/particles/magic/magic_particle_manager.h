@@ -23,9 +23,9 @@ class MagicParticlesManager : public MP_Manager, public IObject {
   // An independent effect of the named emitter at (x, y); names holding
   // "_loop" always loop.
   MagicParticles CreateEffect(const std::string& name, float x, float y, bool loop,
-                              const std::string& callback);
+                              const ScriptCallback& callback);
   // Creates the effect, runs it until it dies out and forgets it.
-  void StartEffect(const std::string& name, float x, float y, const std::string& callback);
+  void StartEffect(const std::string& name, float x, float y, const ScriptCallback& callback);
   void UpdateEffects(float dt);
   void RenderEffects();
   void StopEffects();

@@ -11,7 +11,7 @@ const char* const kMagicParticlesFile = "src\\particles\\magic\\magic_particles.
 
 MagicParticles::MagicParticles() = default;
 
-MagicParticles::MagicParticles(MP_Emitter* emitter, const std::string& callback)
+MagicParticles::MagicParticles(MP_Emitter* emitter, const ScriptCallback& callback)
     : m_state(1), m_name(""), m_sharedEmitter(emitter), m_callback(callback) {}
 
 MagicParticles::~MagicParticles() { Reset(); }
@@ -28,7 +28,7 @@ void MagicParticles::CheckInitialized(int line) const {
 }
 
 void MagicParticles::Create(const std::string& name, float x, float y, bool loop,
-                            const std::string& callback) {
+                            const ScriptCallback& callback) {
   MagicParticlesManager* manager = GetProgramServices().magicParticles;
   CRUSH_ASSERT(kMagicParticlesFile, manager, "no particles manager.");
   *this = manager->CreateEffect(name, x, y, loop, callback);
@@ -64,8 +64,8 @@ bool MagicParticles::Update(float dt) {
   if (!emitter->Update(dt * 1000.0)) {
     if (!m_callback.empty()) {
       const char* name = Magic_GetEmitterName(emitter->GetHandle());
-      const std::string callback = m_callback;
-      call_va(callback.c_str(), "ss", GetId(), std::string(name ? name : ""));
+      const ScriptCallback callback = m_callback;
+      call_callback(callback, "ss", GetId(), std::string(name ? name : ""));
     }
     return true;
   }

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "core/object.h"
+#include "core/script_callback.h"
 #include "particles/magic/mp_emitter.h"
 
 class MagicParticles : public IObject {
  public:
   MagicParticles();
   // Takes ownership of the emitter.
-  MagicParticles(MP_Emitter* emitter, const std::string& callback);
+  MagicParticles(MP_Emitter* emitter, const ScriptCallback& callback);
   MagicParticles(const MagicParticles& other) = default;
   MagicParticles& operator=(const MagicParticles& other) = default;
   ~MagicParticles() override;
@@ -21,7 +22,7 @@ class MagicParticles : public IObject {
   std::string Dump() const override;
 
   // Replaces this effect by a new one of the program-wide manager.
-  void Create(const std::string& name, float x, float y, bool loop, const std::string& callback);
+  void Create(const std::string& name, float x, float y, bool loop, const ScriptCallback& callback);
   // Drops the emitter; state 0.
   void Reset();
   bool IsInitialized() const { return static_cast<bool>(m_sharedEmitter); }
@@ -40,7 +41,7 @@ class MagicParticles : public IObject {
   void Start(bool loop);
   void SetPosition(float x, float y, bool move_particles = false);
   // The Lua function told of the end; empty for none.
-  void SetOnFinish(const std::string& callback) { m_callback = callback; }
+  void SetOnFinish(const ScriptCallback& callback) { m_callback = callback; }
 
   MP_Emitter* GetEmitter() const { return m_sharedEmitter.get(); }
   friend bool operator==(const MagicParticles& a, const MagicParticles& b) {
@@ -53,5 +54,5 @@ class MagicParticles : public IObject {
   int m_state = -1;
   mutable std::string m_name = "no id";
   std::shared_ptr<MP_Emitter> m_sharedEmitter;
-  std::string m_callback;
+  ScriptCallback m_callback;
 };

@@ -126,13 +126,13 @@ void LocationScreen::OnInventoryClick() {
 void LocationScreen::NotifyFieldClick(const hgeVector& mouse, bool found,
                                       const std::string& kind) {
   if (m_settings.onFieldClick.empty()) return;
-  call_va(m_settings.onFieldClick.c_str(), "sbiis", GetId(), found, TruncateToInt(mouse.x),
-          TruncateToInt(mouse.y), kind);
+  call_callback(m_settings.onFieldClick, "sbiis", GetId(), found, TruncateToInt(mouse.x),
+                TruncateToInt(mouse.y), kind);
 }
 
 void LocationScreen::NotifyInteractiveItemClick(const hgeVector& mouse, bool clicked,
                                                 const std::string& kind) {
   if (m_settings.onInteractiveItemClick.empty()) return;
-  call_va(m_settings.onInteractiveItemClick.c_str(), "sbiis", GetId(), clicked,
-          TruncateToInt(mouse.x), TruncateToInt(mouse.y), kind);
+  call_callback(m_settings.onInteractiveItemClick, "sbiis", GetId(), clicked,
+                TruncateToInt(mouse.x), TruncateToInt(mouse.y), kind);
 }

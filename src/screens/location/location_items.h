@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/list_walk.h"
+#include "core/release_mark.h"
 #include "entities/kept_entity_drawing.h"
 #include "hgevector.h"
 #include "items/item_common_data.h"
@@ -53,6 +54,9 @@ class LocationItems {
   // settings they read. The search items are laid out as pictures on the
   // panel; a marathon shuffles them with the engine's random numbers.
   void Load(lua_State* L, const std::string& screenId, HGE* engine);
+  // The location's mark, for the extended animations of the items loaded:
+  // they hear no event once it is set.
+  void SetReleaseMark(const std::shared_ptr<const ReleaseMark>& mark);
   // The class-wide settings of the last load (before one: those in force
   // when the location was built).
   const ItemCommonData& Common() const { return m_common; }

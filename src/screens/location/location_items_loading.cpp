@@ -8,6 +8,8 @@
 
 #include "core/debug.h"
 #include "core/common.h"
+#include "core/script_callback.h"
+#include "core/string_helpers.h"
 #include "hge.h"
 #include "hgesprite.h"
 #include "items/bandit.h"
@@ -113,7 +115,7 @@ void PushEntry(lua_State* L, int i, const char* list, const char* screenId) {
 
 // The piece table on top of the stack, for its search item.
 std::shared_ptr<Piece> ReadPiece(lua_State* L, const std::shared_ptr<SearchItem>& item,
-                                 const hgeVector& markOffset) {
+                                 const hgeVector& markOffset, const char* screenId) {
   const std::string pieceId = lua_get_string(L, "id", "");
   const std::shared_ptr<hgeSprite> full = lua_get_sprite(L, "full_sprite");
   if (!full) throw crush_exception(kLocationScreenFile, __LINE__, "no full_sprite in piece.");
@@ -134,9 +136,11 @@ std::shared_ptr<Piece> ReadPiece(lua_State* L, const std::shared_ptr<SearchItem>
   piece->SetUsableItemId(usableId);
   piece->LoadRoute(L);
   piece->LoadPropertiesFromLuaTable(L);
-  piece->SetHandler(handler);
-  piece->SetClickHandler(onClick);
-  piece->SetRouteSegmentHandler(onSegment);
+  const std::string owner =
+      "piece " + pieceId + " of search item " + item->GetId() + " on screen " + screenId;
+  piece->SetHandler({handler, TableFieldOrigin("handler", owner)});
+  piece->SetClickHandler({onClick, TableFieldOrigin("on_click", owner)});
+  piece->SetRouteSegmentHandler({onSegment, TableFieldOrigin("on_route_segment_finish", owner)});
   piece->SetStrokeSprite(stroke.get());
   piece->SetHintOffset(hintOffset);
   return piece;
@@ -181,7 +185,7 @@ void ReadPieces(lua_State* L, const std::shared_ptr<SearchItem>& item, const hge
     lua_push_table_element(
         L, k, kLocationScreenFile, __LINE__, "pieces",
         " of search item with id: " + item->GetId() + " on screen with id: " + screenId);
-    item->AddPiece(ReadPiece(L, item, markOffset));
+    item->AddPiece(ReadPiece(L, item, markOffset, screenId));
     lua_pop(L, 1);
   }
   lua_pop(L, 1);
@@ -229,6 +233,12 @@ void LocationItems::Load(lua_State* L, const std::string& screenId, HGE* engine)
   m_common = ItemCommonData::InForce();
 }
 
+void LocationItems::SetReleaseMark(const std::shared_ptr<const ReleaseMark>& mark) {
+  // Every item is drawn but the bandits.
+  for (const std::shared_ptr<Entity>& entity : m_drawList) entity->SetReleaseMark(mark);
+  for (const std::shared_ptr<Bandit>& bandit : m_bandits) bandit->SetReleaseMark(mark);
+}
+
 template <class Slot>
 static void LoadSlotItems(lua_State* L, const char* screenId, const char* commonKey,
                           const char* arrayKey, const char* kindName, bool readsEnabled,
@@ -249,7 +259,10 @@ static void LoadSlotItems(lua_State* L, const char* screenId, const char* common
           item->SetIndex(i);
           item->LoadFromLuaTable(L, screenId);
           item->SetPrice(price);
-          item->SetClickHandler(onClick);
+          std::string owner = kindName;
+          StringToLower(owner);
+          owner += " " + item->GetId() + " on screen " + screenId;
+          item->SetClickHandler({onClick, TableFieldOrigin("on_click", owner)});
           Shift(*item, offset);
           list->push_back(item);
         }

@@ -53,8 +53,11 @@ void LocationScreen::LoadCommonSettings() {
       if (lua_istable(L, -1)) m_hints.Read(L);
       lua_pop(L, 1);
       m_settings.onAllFound = lua_get_string(L, "on_all_found", "FoundAllItemsOnCurrentLocation");
-      m_settings.onFieldClick = lua_get_string(L, "on_field_click", "");
-      m_settings.onInteractiveItemClick = lua_get_string(L, "on_interactive_item_click", "");
+      const std::string owner = "location " + id;
+      m_settings.onFieldClick = {lua_get_string(L, "on_field_click", ""),
+                                 TableFieldOrigin("on_field_click", owner)};
+      m_settings.onInteractiveItemClick = {lua_get_string(L, "on_interactive_item_click", ""),
+                                           TableFieldOrigin("on_interactive_item_click", owner)};
       m_settings.usingInteractiveItems = lua_get_bool_field(L, "using_interactive_items", false);
       m_panel.Read(L);
 
@@ -71,6 +74,7 @@ void LocationScreen::LoadCommonSettings() {
   }
 
   m_items.Load(L, id, GetEngine());
+  m_items.SetReleaseMark(GetReleaseMark());
 
   SetType("location");
   m_panel.LayOut(mode);

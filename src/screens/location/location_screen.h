@@ -15,6 +15,7 @@
 
 #include "controls/item_panel_owner.h"
 #include "core/event.h"
+#include "core/script_callback.h"
 #include "entities/rest_mark.h"
 #include "framework/ascreen.h"
 #include "hgevector.h"
@@ -34,8 +35,8 @@ class LocationScreen : public AScreen,
   // What the location table names besides its items, hints and panel.
   struct Settings {
     std::string onAllFound;
-    std::string onFieldClick;
-    std::string onInteractiveItemClick;
+    ScriptCallback onFieldClick;
+    ScriptCallback onInteractiveItemClick;
     bool usingInteractiveItems = false;
     std::string place;
   };

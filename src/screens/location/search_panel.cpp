@@ -37,7 +37,8 @@ const SearchItemCommonData& SearchPanel::Settings() const {
 }
 
 void SearchPanel::Read(lua_State* L) {
-  m_onSearchAddedOnPanel.LoadFromLua(L, "on_search_added_on_panel", false);
+  m_onSearchAddedOnPanel.LoadFromLua(L, "on_search_added_on_panel", false,
+                                     "location " + m_screenId);
 }
 
 void SearchPanel::LayOut(int mode) {

@@ -62,9 +62,9 @@ void MiniGameScreen::SubGameBanditsFire::LoadCommonData(lua_State* L) {
   std::shared_ptr<hgeAnimation> load = CopyAnimation(L, "gun_load_anim");
   std::shared_ptr<hgeAnimation> shoot = CopyAnimation(L, "gun_shoot_anim");
   std::shared_ptr<hgeAnimation> recharge = CopyAnimation(L, "gun_recharge_anim");
-  data.onPistols.LoadFromLua(L, "on_gun_update_pistols_count", false);
-  data.onBanditKill.LoadFromLua(L, "on_bandit_kill", false);
-  data.onCitizenKill.LoadFromLua(L, "on_citizen_kill", false);
+  data.onPistols.LoadFromLua(L, "on_gun_update_pistols_count", false, "fire_common_data");
+  data.onBanditKill.LoadFromLua(L, "on_bandit_kill", false, "fire_common_data");
+  data.onCitizenKill.LoadFromLua(L, "on_citizen_kill", false, "fire_common_data");
   data.pistolsCount = lua_get_int_field(L, "gun_pistols_count", data.pistolsCount);
   data.loadAnim = std::move(load);
   data.shootAnim = std::move(shoot);
@@ -109,6 +109,7 @@ void MiniGameScreen::SubGameBanditsFire::Load(lua_State* L, const std::string& s
                                screenId);
     auto bandit = std::make_shared<Bandit>(false, false);
     bandit->LoadFromLuaTable(L, screenId);
+    bandit->SetReleaseMark(GetOwner()->GetReleaseMark());
     lua_pop(L, 1);
     const hgeVector at = bandit->GetPosition() + m_common->fieldOffset;
     bandit->SetPosition(at.x, at.y);

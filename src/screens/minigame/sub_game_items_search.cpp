@@ -49,6 +49,7 @@ void MiniGameScreen::SubGameItemsSearch::Load(lua_State* L, const std::string& s
                                  " on screen with id: " + screenId);
       auto object = std::make_shared<UsableItem>();
       object->LoadFromLuaTable(L, screenId);
+      object->SetReleaseMark(GetOwner()->GetReleaseMark());
       lua_pop(L, 1);
       // The objects blink one after another.
       object->SetBlinkDelay(object->GetBlinkDelay() +
