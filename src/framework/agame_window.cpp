@@ -286,7 +286,8 @@ void AGameWindow::OpenUserFolder(HGE* hge, const std::string& title) {
   hge->System_SetState(HGE_USERFOLDER, g_user_folder.c_str());
 
   // A config another program puts in place of this one during the run is
-  // judged as this start judges it.
+  // judged as this start judges it; the check makes it the player's, whose
+  // settings the close gives back (never the initial one's, only read).
   g_config_needs = ReadConfigNeeds(hge);
   hge->Ini_SetCheck(
       [needs = g_config_needs](const HGE::IniFind& find) { return WhyDamagedSettings(find, needs); });
