@@ -58,10 +58,10 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool overwr
   std::string reason;
   std::uint64_t size = 0;
   const int in = OpenFileToRead(from, &opened, &reason, &size);
-  if (in < 0)
-    return Refused(why, FileReadFailure(
-                            from, opened == FileOpen::kMissing ? FileRead::kMissing : FileRead::kFailed,
-                            reason));
+  if (in < 0) {
+    const FileRead result = opened == FileOpen::kMissing ? FileRead::kMissing : FileRead::kFailed;
+    return Refused(why, FileReadFailure(from, result, reason));
+  }
   struct stat source;
   if (fstat(in, &source) != 0) {
     const std::string failure = FileReadFailure(from, FileRead::kFailed, std::strerror(errno));

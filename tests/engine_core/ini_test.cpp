@@ -618,9 +618,11 @@ TEST(EngineIni, OnlyThePlayersSettingsAreWrittenBackAtTheShutdown) {
 // the player's is written back; the game's folder is left as it is.
 TEST(EngineIni, TheInitialConfigOnlyReadIsNotWrittenIntoTheGameFolderAtTheClose) {
   TempFolder folder;
-  const std::string initial = folder.Write("game/config.ini", "[game]\nversion=1\n[splash]\nscreen=menu\n");
-  const std::string players = folder.Write(
-      "user/config.ini", "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\neffect_volume=37\n");
+  const std::string initial =
+      folder.Write("game/config.ini", "[game]\nversion=1\n[splash]\nscreen=menu\n");
+  const std::string players =
+      folder.Write("user/config.ini",
+                   "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\neffect_volume=37\n");
   {
     engine::SdlEngine hge;
     hge.System_SetState(HGE_LOGFILE, folder.Path("game.log").c_str());
@@ -637,7 +639,8 @@ TEST(EngineIni, TheInitialConfigOnlyReadIsNotWrittenIntoTheGameFolderAtTheClose)
   EXPECT_EQ(TempFolder::Read(players),
             "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\neffect_volume=37\n");
   EXPECT_EQ(TempFolder::Read(folder.Path("game.log")),
-            "Ini file " + players + " is gone: the settings in force are written back at the close\n");
+            "Ini file " + players +
+                " is gone: the settings in force are written back at the close\n");
 }
 
 // Start-up's one look at the file, in the read its settings come from.

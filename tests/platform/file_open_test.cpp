@@ -190,14 +190,17 @@ TEST(FileOpen, AFileToWriteOrUpdateIsARegularFileOrToldWhyNot) {
     const char* name;
     std::function<int(const std::string& path, std::string* why)> open;
   } opens[] = {
-      {"to write", [](const std::string& p, std::string* why) { return OpenFileToWrite(p, false, why); }},
-      {"to write anew", [](const std::string& p, std::string* why) { return OpenFileToWrite(p, true, why); }},
-      {"to update", [](const std::string& p, std::string* why) { return OpenFileToUpdate(p, why); }},
+      {"to write",
+       [](const std::string& p, std::string* why) { return OpenFileToWrite(p, false, why); }},
+      {"to write anew",
+       [](const std::string& p, std::string* why) { return OpenFileToWrite(p, true, why); }},
+      {"to update",
+       [](const std::string& p, std::string* why) { return OpenFileToUpdate(p, why); }},
   };
   const struct {
     const char* name;
     std::string path;
-    bool reader;  // a reader holds the pipe open
+    bool reader;         // a reader holds the pipe open
     std::string why[3];  // for each open; "" when it opens
   } cases[] = {
       {"a file", kept, false, {"", "File exists", ""}},
@@ -206,7 +209,8 @@ TEST(FileOpen, AFileToWriteOrUpdateIsARegularFileOrToldWhyNot) {
       {"a pipe with a reader", pipe, true,
        {"not a regular file", "File exists", "not a regular file"}},
       {"a folder", inFolder, false, {"Is a directory", "File exists", "Is a directory"}},
-      {"below a file", kept + "/x", false, {"Not a directory", "Not a directory", "Not a directory"}},
+      {"below a file", kept + "/x", false,
+       {"Not a directory", "Not a directory", "Not a directory"}},
   };
   for (int o = 0; o < 3; ++o) {
     for (const auto& c : cases) {
