@@ -32,6 +32,19 @@ bool KeepRegular(int fd, std::string* why, std::uint64_t* size) {
   return false;
 }
 
+// Opened to write without waiting: emptied or written only once it is
+// known regular.
+int OpenRegularToWrite(const std::string& path, int flags, mode_t mode, std::string* why) {
+  why->clear();
+  const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+  if (fd < 0) {
+    // A pipe with no reader refuses a writer that does not wait so.
+    *why = errno == ENXIO ? kNotRegular : std::strerror(errno);
+    return -1;
+  }
+  return KeepRegular(fd, why, nullptr) ? fd : -1;
+}
+
 }  // namespace
 
 int OpenFileToRead(const std::string& path, FileOpen* result, std::string* why,
@@ -54,19 +67,20 @@ int OpenFileToRead(const std::string& path, FileOpen* result, std::string* why,
 }
 
 int OpenFileToAppend(const std::string& path, bool fresh, std::string* why) {
-  why->clear();
-  const int fd =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) {
-    // A pipe with no reader refuses a writer that does not wait so.
-    *why = errno == ENXIO ? kNotRegular : std::strerror(errno);
-    return -1;
-  }
-  if (!KeepRegular(fd, why, nullptr)) return -1;
+  const int fd = OpenRegularToWrite(path, O_WRONLY | O_CREAT | O_APPEND, 0666, why);
+  if (fd < 0) return -1;
   if (fresh && ftruncate(fd, 0) != 0) {
     *why = std::strerror(errno);
     close(fd);
     return -1;
   }
   return fd;
+}
+
+int OpenFileToWrite(const std::string& path, bool mustBeNew, std::string* why) {
+  return OpenRegularToWrite(path, O_WRONLY | O_CREAT | (mustBeNew ? O_EXCL : 0), 0600, why);
+}
+
+int OpenFileToUpdate(const std::string& path, std::string* why) {
+  return OpenRegularToWrite(path, O_RDWR | O_CREAT, 0600, why);
 }

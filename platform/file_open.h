@@ -22,3 +22,14 @@ int OpenFileToRead(const std::string& path, FileOpen* result, std::string* why,
 // A descriptor of the regular file at path opened for appending (made when
 // missing, emptied first when `fresh`), or -1 and the reason in *why.
 int OpenFileToAppend(const std::string& path, bool fresh, std::string* why);
+
+// A descriptor of the regular file at path opened for writing, as it stands
+// (made when missing, with the owner's read and write; when `mustBeNew`,
+// anything already there is refused: "File exists"), or -1 and the reason
+// in *why.
+int OpenFileToWrite(const std::string& path, bool mustBeNew, std::string* why);
+
+// A descriptor of the regular file at path opened for reading and writing
+// (made when missing, with the owner's read and write), or -1 and the
+// reason in *why.
+int OpenFileToUpdate(const std::string& path, std::string* why);

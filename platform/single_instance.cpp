@@ -1,7 +1,6 @@
 #include "single_instance.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "file_open.h"
 #include "user_data_home.h"
 
 namespace {
@@ -35,7 +35,10 @@ SingleInstance::SingleInstance(const std::string& windowName) {
   // Without a place for the lock the check cannot be made: run anyway.
   if (!MakeFolders(folder)) return;
   const std::string path = folder + "/" + LockFileName(windowName);
-  m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Opened the one way: what another program put in its place (a pipe, a
+  // device, a folder) is no lock, and the game runs without the check.
+  std::string why;
+  m_fd = OpenFileToUpdate(path, &why);
   if (m_fd < 0) return;
   if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
     struct sigaction action {};

@@ -216,8 +216,10 @@ class HGE {
   // settings: an empty, unreadable or too large one leaves the kept ones in
   // force, logged); every set writes the whole kept file, and what was set
   // stays in force even when the disk takes no write (logged). At the
-  // shutdown, what a read would refuse in the file's place, or no regular
-  // file there, gets the settings in force back.
+  // shutdown, a file of the player's settings (one with a check, or one set,
+  // written or replaced during the run) whose place holds what a read would
+  // refuse, or no regular file, gets the settings in force back; a file
+  // only read is left as it stands.
   virtual void Ini_SetInt(const char* section, const char* name, int value) = 0;
   virtual int Ini_GetInt(const char* section, const char* name, int def_val) = 0;
   virtual void Ini_SetFloat(const char* section, const char* name, float value) = 0;
@@ -238,9 +240,10 @@ class HGE {
     return false;
   }
   // Why an ini text gives no settings ("" when it does), from the keys it
-  // finds: set for the file HGE_INIFILE names, it calls a file put in its
-  // place during the run damaged as a start would, so that the settings in
-  // force stay (and are written back at the shutdown); settings in force
+  // finds: set for the file HGE_INIFILE names (the player's own config), it
+  // calls a file put in its place during the run damaged as a start would,
+  // so that the settings in force stay, and makes them the player's, written
+  // back at the shutdown whatever took the file's place; settings in force
   // that it calls damaged give way to any file put in their place. The one
   // form of these functions the engine core knows too.
   using IniFind = std::function<bool(const char* section, const char* name, std::string* value)>;

@@ -82,8 +82,11 @@ IniStore::Kept* IniStore::Document(const std::string& path) {
   if (!refusal.empty()) {
     kept->refused = true;
     kept->refusedIdentity = identity;
+    // Only the player's settings go back at the close; the game's own file
+    // only at a set.
     m_log("Ini file " + path + " replaced by " + refusal +
-          ": the settings in force stay, and are written back at the next set or the close");
+          ": the settings in force stay, and are written back at the next set" +
+          (HeldAsPlayers(path, *kept) ? " or the close" : ""));
     return kept;
   }
   Kept& fresh = m_files[path];
@@ -139,6 +142,7 @@ void IniStore::Set(const std::string& path, const std::string& section, const st
     return;
   }
   kept.document = std::move(changed);
+  kept.written = true;
   WriteKept(path, kept, text);
 }
 
@@ -148,6 +152,7 @@ bool IniStore::Write(const std::string& path) {
     m_log("Can't write ini file " + path + " (nothing read from it)");
     return false;
   }
+  kept->written = true;
   return WriteKept(path, *kept, kept->document.Text());
 }
 
@@ -157,6 +162,7 @@ bool IniStore::Replace(const std::string& path, const std::string& text, std::st
   kept.fromDisk = false;
   kept.refused = false;
   kept.unread.clear();
+  kept.written = true;
   return WriteKept(path, kept, text, why);
 }
 
@@ -188,11 +194,18 @@ std::string IniStore::Damage(const std::string& path) {
   return CheckDamage(path, kept->document);
 }
 
+bool IniStore::HeldAsPlayers(const std::string& path, const Kept& kept) const {
+  return kept.written || m_checks.count(path) != 0;
+}
+
 void IniStore::WriteBackReplaced() {
   for (auto& [path, kept] : m_files) {
-    // Never the disk's (a pack's, or a file no write reached), or damaged
-    // itself: nothing to give back.
-    if (!kept.fromDisk || !CheckDamage(path, kept.document).empty()) continue;
+    // Only read (the game's own files): what became of it is not the
+    // game's to undo. Never the disk's (a pack's, or a file no write
+    // reached), or damaged itself: nothing to give back.
+    if (!HeldAsPlayers(path, kept) || !kept.fromDisk ||
+        !CheckDamage(path, kept.document).empty())
+      continue;
     struct stat info;
     std::string refusal;
     if (stat(path.c_str(), &info) != 0) {

@@ -8,11 +8,15 @@
 // large, is empty, as a cut or failed write leaves it, or has none of the
 // kept keys, or that the file's check calls damaged) is logged once and
 // changes nothing: what is kept stays in force, and the next write puts it
-// back whole. At the engine's shutdown each kept file is looked at as a read
-// would look at it, read or not since it changed: what a read would refuse,
-// and a file gone or not regular (a folder in its place is moved aside as
-// "<name>.damaged"), gets the settings in force back. A kept document that
-// its check calls damaged protects nothing: any replacement is read.
+// back whole. At the engine's shutdown each file whose settings are the
+// player's (one with a check, which the game sets on the player's own
+// config, or one the game set, wrote or replaced during the run) is looked
+// at as a read would look at it, read or not since it changed: what a read
+// would refuse, and a file gone or not regular (a folder in its place is
+// moved aside as "<name>.damaged"), gets the settings in force back. A file
+// the game only read (the initial config in the game's folder) is never
+// written at the shutdown, whatever became of it. A kept document that its
+// check calls damaged protects nothing: any replacement is read.
 #pragma once
 
 #include <sys/stat.h>
@@ -52,14 +56,15 @@ class IniStore {
   // writes it; false (logged, and why in *why) when the disk took no write.
   bool Replace(const std::string& path, const std::string& text, std::string* why = nullptr);
   // The check of the file at path (an empty one: none): why a document
-  // gives no settings ("" when it does), from the keys it finds.
+  // gives no settings ("" when it does), from the keys it finds. A file
+  // with a check holds the player's settings: the shutdown gives them back.
   void SetCheck(const std::string& path, HGE::IniCheck check);
   // Why the file at path gives no settings: "can't be read: <reason>",
   // "larger than N bytes", or what its check calls damaged; "" when it gives
   // them or is not there. Read as Find reads it (once, kept).
   std::string Damage(const std::string& path);
-  // At the shutdown: writes back each kept file whose place holds what a
-  // read would refuse, or no regular file.
+  // At the shutdown: writes back each kept file of the player's settings
+  // whose place holds what a read would refuse, or no regular file.
   void WriteBackReplaced();
 
  private:
@@ -86,6 +91,9 @@ class IniStore {
     Identity refusedIdentity;
     // Why the file could not be read when it was taken ("" when it was).
     std::string unread;
+    // The game set, wrote or replaced it during the run: its settings are
+    // the game's to give back.
+    bool written = false;
   };
 
   // The document of the file at path, null when neither the disk nor a pack
@@ -100,6 +108,9 @@ class IniStore {
   // ("" when it is taken): unread says why it could not be read.
   std::string Refusal(const std::string& path, const Kept& kept, const std::string& unread,
                       const std::string& text, const IniDocument& replacement) const;
+  // Whether the shutdown gives the file's settings back: the player's own
+  // file (it has a check) or one the game wrote during the run.
+  bool HeldAsPlayers(const std::string& path, const Kept& kept) const;
   // Keeps a folder in the file's place aside, so that the file can be written.
   void MoveFolderAside(const std::string& path);
 

@@ -6,15 +6,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <locale>
 #include <memory>
 #include <sstream>
-#include <system_error>
 
 #include "clipboard.h"
 #include "core/debug.h"
 #include "executable_path.h"
+#include "file_copy.h"
 #include "file_replace.h"
 #include "user_data_home.h"
 
@@ -106,11 +105,7 @@ const std::string& GetPathPrefix() { return g_path_prefix; }
 const std::string& GetPathPostfix() { return g_path_postfix; }
 
 bool CopyFileUtf8(const char* from, const char* to, bool overwrite) {
-  if (!from || !to) return false;
-  std::error_code ec;
-  const auto options = overwrite ? std::filesystem::copy_options::overwrite_existing
-                                 : std::filesystem::copy_options::none;
-  return std::filesystem::copy_file(from, to, options, ec) && !ec;
+  return from && to && CopyRegularFile(from, to, overwrite);
 }
 
 bool SaveDataToFile(const void* data, std::size_t size, const char* path) {

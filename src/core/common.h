@@ -23,7 +23,9 @@ void SetPathPostfix(const std::string& postfix);
 const std::string& GetPathPrefix();
 const std::string& GetPathPostfix();
 
-// Copies a file; without overwrite an existing target is kept and the copy fails.
+// Copies a regular file, opened the one way (a pipe in its place never
+// holds the program); without overwrite an existing target is kept and the
+// copy fails.
 bool CopyFileUtf8(const char* from, const char* to, bool overwrite);
 // Writes the bytes to path (binary), replacing the file; throws crush_exception
 // "Can't save data to file " + path + "." on any failure.

@@ -286,7 +286,8 @@ void AGameWindow::OpenUserFolder(HGE* hge, const std::string& title) {
   hge->System_SetState(HGE_USERFOLDER, g_user_folder.c_str());
 
   // A config another program puts in place of this one during the run is
-  // judged as this start judges it.
+  // judged as this start judges it; the check makes it the player's, whose
+  // settings the close gives back (never the initial one's, only read).
   g_config_needs = ReadConfigNeeds(hge);
   hge->Ini_SetCheck(
       [needs = g_config_needs](const HGE::IniFind& find) { return WhyDamagedSettings(find, needs); });
@@ -350,8 +351,10 @@ void AGameWindow::CopyOldSaveFolder(const std::string& oldFolder, const std::str
   if (source == target) return;
   std::error_code ec;
   if (!std::filesystem::is_directory(source, ec)) return;
+  // Each entry is judged by the descriptor the copy opens, not by a look
+  // before it: only a regular file is copied, and a pipe put there at any
+  // moment never holds the start.
   for (const auto& entry : std::filesystem::directory_iterator(source, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
     const std::string name = entry.path().filename().string();
     CopyFileUtf8((source + name).c_str(), (target + name).c_str(), false);
   }

@@ -265,9 +265,11 @@ TEST(EngineIni, AReplacementThatGivesNoSettingsLeavesTheKeptOnesInForce) {
       EXPECT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), 23);
       EXPECT_EQ(file.hge.Ini_GetString("game", "version", ""), "1");
     }
+    // A file the game only read: a set gives its settings back, the close
+    // does not.
     EXPECT_EQ(file.LogText(), "Ini file " + file.IniPath() + " replaced by " + c.why +
                                   ": the settings in force stay, and are written back at the "
-                                  "next set or the close\n");
+                                  "next set\n");
     file.hge.Ini_SetInt("settings", "stream_volume", 40);
     EXPECT_EQ(file.IniText(),
               "[game]\nversion=1\n[settings]\neffect_volume=23\nstream_volume=40\n");
@@ -532,6 +534,113 @@ TEST(EngineIni, WhatTookTheFilesPlaceWithNoReadAfterIsWrittenBackAtTheShutdown) 
             ": the settings in force are written back at the close\n" + log;
     EXPECT_EQ(file.LogText(), log);
   }
+}
+
+// Only the player's settings go back at the close: the player's own file
+// (its check set) and a file the game set, wrote or replaced during the run.
+// A file the game only read stays whatever became of it, with nothing logged.
+TEST(EngineIni, OnlyThePlayersSettingsAreWrittenBackAtTheShutdown) {
+  const std::string text =
+      "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\neffect_volume=37\n";
+  const std::string other = "[Desktop Entry]\nName=Other\n";
+  const struct {
+    const char* name;
+    std::function<void(engine::SdlEngine& hge)> hold;
+    bool givenBack;
+  } holds[] = {
+      {"only read", [](engine::SdlEngine&) {}, false},
+      {"its check set", [](engine::SdlEngine& hge) { hge.Ini_SetCheck(NeedsVersionAndScreen); },
+       true},
+      {"a setting set",
+       [](engine::SdlEngine& hge) { hge.Ini_SetInt("settings", "stream_volume", 41); }, true},
+      {"written whole again", [](engine::SdlEngine& hge) { EXPECT_TRUE(hge.Ini_WriteFile()); },
+       true},
+      {"a new copy",
+       [&](engine::SdlEngine& hge) {
+         EXPECT_TRUE(hge.Ini_ReplaceFile(text.data(), text.size()));
+       },
+       true},
+  };
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> replace;
+    std::string left;    // what stands there when nothing is given back
+    std::string logged;  // after "Ini file <path> " when the settings are given back
+  } replacements[] = {
+      {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, "nothing",
+       "is gone"},
+      {"another program's ini",
+       [&](const std::string& path) {
+         std::ofstream(path + ".other") << other;
+         std::filesystem::rename(path + ".other", path);
+       },
+       "the file: " + other, "replaced by a file with none of its keys"},
+      {"a folder",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directories(path);
+       },
+       "a folder", "replaced by a folder"},
+  };
+  const auto standing = [](const std::string& path) -> std::string {
+    if (!std::filesystem::exists(path)) return "nothing";
+    if (std::filesystem::is_directory(path)) return "a folder";
+    return "the file: " + TempFolder::Read(path);
+  };
+  for (const auto& h : holds) {
+    for (const auto& r : replacements) {
+      SCOPED_TRACE(std::string(h.name) + ", then " + r.name);
+      IniFileEngine file(text);
+      h.hold(file.hge);
+      ASSERT_EQ(file.hge.Ini_GetInt("settings", "effect_volume", 75), 37);
+      const std::string held = file.IniText();
+      r.replace(file.IniPath());
+      file.hge.System_Shutdown();
+      if (!h.givenBack) {
+        EXPECT_EQ(standing(file.IniPath()), r.left);
+        EXPECT_FALSE(std::filesystem::exists(file.IniPath() + ".damaged"));
+        EXPECT_EQ(file.LogText(), "");
+        continue;
+      }
+      EXPECT_EQ(standing(file.IniPath()), "the file: " + held);
+      std::string log = "Ini file " + file.IniPath() + " " + r.logged +
+                        ": the settings in force are written back at the close\n";
+      if (r.left == "a folder")
+        log += "Ini file " + file.IniPath() + " is a folder: kept as " + file.IniPath() +
+               ".damaged\n";
+      EXPECT_EQ(file.LogText(), log);
+    }
+  }
+}
+
+// The close of a game that read its initial config in its own folder and
+// holds the player's in the user folder: both deleted during the run, only
+// the player's is written back; the game's folder is left as it is.
+TEST(EngineIni, TheInitialConfigOnlyReadIsNotWrittenIntoTheGameFolderAtTheClose) {
+  TempFolder folder;
+  const std::string initial =
+      folder.Write("game/config.ini", "[game]\nversion=1\n[splash]\nscreen=menu\n");
+  const std::string players =
+      folder.Write("user/config.ini",
+                   "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\neffect_volume=37\n");
+  {
+    engine::SdlEngine hge;
+    hge.System_SetState(HGE_LOGFILE, folder.Path("game.log").c_str());
+    hge.System_SetState(HGE_INIFILE, initial.c_str());
+    ASSERT_EQ(hge.Ini_GetString("splash", "screen", ""), "menu");
+    hge.System_SetState(HGE_INIFILE, players.c_str());
+    hge.Ini_SetCheck(NeedsVersionAndScreen);
+    ASSERT_EQ(hge.Ini_GetInt("settings", "effect_volume", 75), 37);
+    std::filesystem::remove(initial);
+    std::filesystem::remove(players);
+    hge.System_Shutdown();
+  }
+  EXPECT_FALSE(std::filesystem::exists(initial));
+  EXPECT_EQ(TempFolder::Read(players),
+            "[game]\nversion=1\n[splash]\nscreen=menu\n[settings]\neffect_volume=37\n");
+  EXPECT_EQ(TempFolder::Read(folder.Path("game.log")),
+            "Ini file " + players +
+                " is gone: the settings in force are written back at the close\n");
 }
 
 // Start-up's one look at the file, in the read its settings come from.

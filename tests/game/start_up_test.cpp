@@ -2,6 +2,7 @@
 // the splash picture, the main screen, closing and the single instance.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -215,11 +216,16 @@ TEST(GameConfig, OldSaveFolderIsCopiedWithoutOverwriting) {
   const std::string oldSave = "g_user_data = { intro_seen = true, money = 7 }\n";
   WriteFile(old + "save.tbl", oldSave);
   WriteFile(old + "config.ini", "[game]\nversion = \"1\"\n");
+  // What is no file there is left: a pipe with no writer holds no start.
+  ASSERT_EQ(mkfifo((old + "save.tbl.pipe").c_str(), 0600), 0);
+  std::filesystem::create_directories(old + "screens.folder");
   WriteFile(game.UserFolder() + "config.ini",
             ReadFile(game.InitialConfig()) + "\n[mine]\nkey = 1\n");
   ASSERT_EQ(game.Run(3), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(game.UserFolder() + "save.tbl"), oldSave);
   EXPECT_NE(ReadFile(game.UserFolder() + "config.ini").find("[mine]"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(game.UserFolder() + "save.tbl.pipe"));
+  EXPECT_FALSE(std::filesystem::exists(game.UserFolder() + "screens.folder"));
 }
 
 TEST(GameStartUp, WithoutSplashSettingsTheMainScreenComesAtOnce) {

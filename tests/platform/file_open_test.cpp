@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "file_open.h"
@@ -173,6 +174,80 @@ TEST(FileOpen, AFileToAppendToIsARegularFileOrToldWhyNot) {
     EXPECT_EQ(why, c.why);
     if (reader >= 0) close(reader);
   }
+}
+
+// The opens to write as it stands (a copy's target) and to read and write
+// (a lock): a regular file made when missing, private, or taken as it is;
+// anything else refused at once with its reason.
+TEST(FileOpen, AFileToWriteOrUpdateIsARegularFileOrToldWhyNot) {
+  ScratchFolder folder;
+  const std::string kept = folder.Write("kept", "kept");
+  const std::string pipe = folder.Path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string inFolder = folder.Path("folder");
+  std::filesystem::create_directories(inFolder);
+  const struct {
+    const char* name;
+    std::function<int(const std::string& path, std::string* why)> open;
+  } opens[] = {
+      {"to write",
+       [](const std::string& p, std::string* why) { return OpenFileToWrite(p, false, why); }},
+      {"to write anew",
+       [](const std::string& p, std::string* why) { return OpenFileToWrite(p, true, why); }},
+      {"to update",
+       [](const std::string& p, std::string* why) { return OpenFileToUpdate(p, why); }},
+  };
+  const struct {
+    const char* name;
+    std::string path;
+    bool reader;         // a reader holds the pipe open
+    std::string why[3];  // for each open; "" when it opens
+  } cases[] = {
+      {"a file", kept, false, {"", "File exists", ""}},
+      {"a pipe with no reader", pipe, false,
+       {"not a regular file", "File exists", "not a regular file"}},
+      {"a pipe with a reader", pipe, true,
+       {"not a regular file", "File exists", "not a regular file"}},
+      {"a folder", inFolder, false, {"Is a directory", "File exists", "Is a directory"}},
+      {"below a file", kept + "/x", false,
+       {"Not a directory", "Not a directory", "Not a directory"}},
+  };
+  for (int o = 0; o < 3; ++o) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(opens[o].name) + ": " + c.name);
+      const int reader = c.reader ? open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+      std::string why = "before";
+      const int fd = opens[o].open(c.path, &why);
+      EXPECT_EQ(why, c.why[o]);
+      EXPECT_EQ(fd >= 0, c.why[o].empty());
+      if (fd >= 0) close(fd);
+      if (reader >= 0) close(reader);
+    }
+    // Made when missing, the owner's alone, whatever the process's mask.
+    SCOPED_TRACE(opens[o].name);
+    const std::string made = folder.Path("made");
+    const mode_t mask = umask(0);
+    std::string why;
+    const int fd = opens[o].open(made, &why);
+    umask(mask);
+    ASSERT_GE(fd, 0) << why;
+    EXPECT_EQ(write(fd, "made", 4), 4);
+    close(fd);
+    struct stat info;
+    ASSERT_EQ(stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    FileRead result = FileRead::kRead;
+    EXPECT_EQ(Read(made, &result), "read: made");
+    std::filesystem::remove(made);
+  }
+  // Taken as it stands: nothing emptied, and the lock's open reads too.
+  std::string why;
+  const int update = OpenFileToUpdate(kept, &why);
+  ASSERT_GE(update, 0) << why;
+  char bytes[8] = {};
+  EXPECT_EQ(pread(update, bytes, sizeof bytes, 0), 4);
+  EXPECT_STREQ(bytes, "kept");
+  close(update);
 }
 
 }  // namespace file_open_cases

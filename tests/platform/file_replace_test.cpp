@@ -2,8 +2,6 @@
 // permissions, and a write that fails names the file that failed and leaves
 // the old file as it was, with no temporary file beside it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "file_replace.h"
+#include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "folder_sync_watch.h"
 #include "support/scratch_folder.h"
@@ -101,15 +100,12 @@ TEST(FileReplace, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
   // A disk that takes no more bytes: a file size limit fails the write the
   // way a full disk does (with "File too large" for "No space left").
   const std::string big(4096, 'x');
-  struct rlimit before;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  struct rlimit limited = before;
-  limited.rlim_cur = 1024;
-  void (*disposition)(int) = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool written = Replace(path, big, &reason);
-  setrlimit(RLIMIT_FSIZE, &before);
-  signal(SIGXFSZ, disposition);
+  bool written = true;
+  {
+    const FileSizeLimit full(1024);
+    ASSERT_TRUE(full.IsSet());
+    written = Replace(path, big, &reason);
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(reason, path + ".tmp: File too large");
   EXPECT_EQ(ReadWholeFile(path), "old");
