@@ -15,6 +15,7 @@
 #include "core/debug.h"
 #include "core/program_services.h"
 #include "framework/fade_overlay.h"
+#include "framework/typed_while_changing.h"
 #include "framework/window_console.h"
 #include "core/ini_file_scope.h"
 #include "executable_path.h"
@@ -385,7 +386,9 @@ bool AGameWindow::FrameFunc() {
     while (hge->Input_GetEvent(&event)) {
     }
   }
-  return window->Frame(dt);
+  const bool quit = window->Frame(dt);
+  typed_while_changing::EndFrame();
+  return quit;
 }
 
 // The engine calls these between frames too (its event pump): each runs

@@ -42,8 +42,10 @@ void StartChange(const std::string& id, bool remember, const std::string& mode) 
   state.leaving = current;
   state.from = current;
   state.leaveStarted = false;
-  // What an earlier change kept and no screen took is not this change's.
+  // What an earlier change kept and no screen took is not this change's;
+  // what was typed since the click that asked for this one is.
   typed_while_changing::Forget();
+  typed_while_changing::KeepAfterLastClick();
   state.target = target;
   state.targetId = id;
   state.mode = mode;
@@ -182,8 +184,19 @@ void FadeInUnseen(const std::shared_ptr<IScreen>& page) {
 }
 
 void LogSettled(const std::string& id, const std::string& what) {
+  // Content that asks again each frame for the screen it deleted would add
+  // the same line each frame, for as long as the game runs: told a few times
+  // in a row, then once more as repeated.
+  constexpr int kToldInARow = 3;
+  ScreenState& state = State();
+  std::string line = "screen change to " + id + ": the screen was deleted; " + what;
+  int& inARow = state.settledInARow;
+  inARow = line == state.lastSettled ? inARow + 1 : 1;
+  if (inARow > kToldInARow + 1) return;
+  state.lastSettled = line;
+  if (inARow == kToldInARow + 1) line += " (again and again: no more told in a row)";
   if (HGE* hge = hgeCreate(HGE_VERSION)) {
-    hge->System_Log("screen change to %s: the screen was deleted; %s", id.c_str(), what.c_str());
+    hge->System_Log("%s", line.c_str());
     hge->Release();
   }
 }

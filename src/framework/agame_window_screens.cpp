@@ -245,6 +245,8 @@ void AGameWindow::ClearScreenState() {
   state.rememberedFrom = false;
   state.lost.clear();
   state.deletedIds.clear();
+  state.lastSettled.clear();
+  state.settledInARow = 0;
   state.waiting.reset();
   state.startingUp = false;
   state.startUpScreen.clear();

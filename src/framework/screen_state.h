@@ -54,6 +54,10 @@ struct ScreenState {
   // since: a change to one goes to a screen deleted, not to the next
   // episode's.
   std::set<std::string> deletedIds;
+  // The last line told of a change to a screen deleted, and how many times
+  // in a row: content asking each frame must not fill the log.
+  std::string lastSettled;
+  int settledInARow = 0;
   // The latest change asked for while another ran; it starts when that one
   // has ended.
   std::optional<ChangeRequest> waiting;

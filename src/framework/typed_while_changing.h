@@ -9,8 +9,16 @@
 
 namespace typed_while_changing {
 
-// Adds the frame's typed characters (UTF-16 units) to those kept.
+// Adds the frame's typed characters (UTF-16 units) to those kept, each of
+// the frame's records once however often it is asked.
 void Keep();
+// As a change starts: keeps what was typed in this frame after its last
+// click (all of the frame's typing when it has none), which the page being
+// left had no field for: typed right after the click on a page's button, it
+// is the next page's.
+void KeepAfterLastClick();
+// The frame has ended: the next one's records are new.
+void EndFrame();
 // The characters kept, in order; none are kept after.
 std::vector<int> Take();
 // Drops what was kept (a new change starts from nothing).

@@ -73,11 +73,16 @@ void ArgTable(lua_State* L, int position, int line, const std::string& message) 
 
 std::string CallOrigin(lua_State* L, const char* function) {
   std::string origin = std::string("to hge.") + function;
-  luaL_where(L, 1);
-  std::string where = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-  lua_pop(L, 1);
-  while (!where.empty() && (where.back() == ' ' || where.back() == ':')) where.pop_back();
-  if (!where.empty()) origin += " at " + where;
+  // The nearest script line: the call may come through pcall or another C
+  // function, which has none. A bounded look: a place deeper than that is
+  // no help to the author anyway.
+  constexpr int kDeepestLooked = 32;
+  lua_Debug frame;
+  for (int level = 1; level <= kDeepestLooked && lua_getstack(L, level, &frame); ++level) {
+    if (!lua_getinfo(L, "Sl", &frame) || frame.currentline <= 0) continue;
+    origin += std::string(" at ") + frame.short_src + ":" + std::to_string(frame.currentline);
+    break;
+  }
   return origin;
 }
 

@@ -91,6 +91,9 @@ TEST_F(NamesGivenForLaterTest, AMissingFunctionIsToldWithHowItsNameWasGiven) {
        [&] { UpdateControl("glow", 10); }, callText + "control_ge_restart" + where},
       {"add_event_listener", R"(hge.add_event_listener("LATER", "Missing"))",
        [&] { DispatchProgramEvent("LATER"); }, callText + "add_event_listener" + where},
+      // Through pcall, a C function with no line: the script's line that called it.
+      {"add_event_listener through pcall", R"(pcall(hge.add_event_listener, "LATER_TOO", "Missing"))",
+       [&] { DispatchProgramEvent("LATER_TOO"); }, callText + "add_event_listener" + where},
       {"on_finish_anim of an image", "", [&] { UpdateControl("shown", 8); },
        "src\\lua_support.cpp(N):Can't find Lua function:'Missing_Anim'. (given as on_finish_anim of "
        "image shown on screen screen_a)\n"},

@@ -98,7 +98,7 @@ const char kHallOfFameNote[] =
 }  // namespace
 
 // The Player button at 8 s (its release at 8.1 s starts the change; the page
-// comes in at about 9.1 s). What the player types from the next frame on,
+// comes in at about 9.1 s). What the player types from the release on,
 // while the menu goes and the page comes, reaches the page's field whole;
 // letters the font has no picture for are left out, and the page says so.
 TEST(GameTextEntry, WhatIsTypedFromTheClickOnPlayerReachesItsField) {
@@ -111,6 +111,7 @@ TEST(GameTextEntry, WhatIsTypedFromTheClickOnPlayerReachesItsField) {
   } cases[] = {
       {"one a frame, from the frame after the click", "8.2s type Ann\n", "Ann", "", ""},
       {"all in one frame, as the menu goes", "8.2s text Ann\n", "Ann", "", ""},
+      {"in the frame of the release, after it", "8.1s text Ann\n", "Ann", "", ""},
       {"all through the change, up to a full field", "8.2s type Annika Lindqvist\n",
        "Annika Lindqvist", "", "The field is full: a name takes 16 letters at most."},
       // "Łucja Zoë": the font has Ë, not Ł.

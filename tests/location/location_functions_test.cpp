@@ -234,6 +234,21 @@ TEST_F(LocationFunctionsTest, PostEffectsJoinTheCurrentLocationsQueue) {
               std::string("src\\effects\\alocation_effect(41):") + c.error + "\n");
     EXPECT_EQ(room->PostEffects().size(), 2u);
   }
+  // Nor is a number that is no place, size, angle or time.
+  const struct {
+    const char* extra;
+    const char* error;
+  } numbers[] = {
+      {"{ part_y = 0/0 }", "part_y is not a number: nan"},
+      {"{ scale_max = 1/0 }", "scale_max is not a number: inf"},
+      {"{ time_to_fade = -1/0 }", "time_to_fade is not a number: -inf"},
+  };
+  for (const auto& c : numbers) {
+    SCOPED_TRACE(c.extra);
+    EXPECT_THAT(Error(std::string("hge.location_photo_effect(photo_params(") + c.extra + "))"),
+                EndsWith(std::string(c.error) + "\n"));
+    EXPECT_EQ(room->PostEffects().size(), 2u);
+  }
   EXPECT_EQ(Error("hge.location_photo_effect(photo_params({}))"), "");
   EXPECT_EQ(room->PostEffects().size(), 3u);
 }

@@ -12,6 +12,7 @@
 #include "location/location_fixture.h"
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 // A location whose pieces lie at (100, 100), (110, 100), ... (their 64 x 32
@@ -208,14 +209,19 @@ TEST_F(LocationPostEffectsTest, PhotoErrors) {
     const char* extra;
     const char* error;
   };
+  // Each names the key and the name the script gave.
   const std::vector<Case> cases = {
-      {"{ full_screen_flash_spr = 'none' }", "full_screen_flash_spr not set for photo effect."},
-      {"{ photo_sprite = 'none' }", "photo_sprite not set for photo effect."},
+      {"{ full_screen_flash_spr = 'none' }",
+       "src\\effects\\photo_location_post_effect(52):full_screen_flash_spr not set for photo "
+       "effect. No sprite 'none'.\n"},
+      {"{ photo_sprite = 'nope' }", "photo_sprite not set for photo effect. No sprite 'nope'.\n"},
+      {"{ magic_particles = 'no_ptc' }",
+       "can't find emitter by name: 'no_ptc' (magic_particles of the photo effect)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra);
     auto effect = Photo(screen, c.extra);
-    EXPECT_THAT(CrushText([&] { effect->Update(0.02f); }), HasSubstr(c.error));
+    EXPECT_THAT(CrushWholeText([&] { effect->Update(0.02f); }), EndsWith(c.error));
   }
   // Every key is needed.
   auto effect = std::make_shared<PhotoLocationPostEffect>(screen);

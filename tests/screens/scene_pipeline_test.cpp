@@ -687,6 +687,30 @@ TEST_F(EpisodeTest, AChangeToTheIdOfAScreenDeletedIsNoChangeToTheNextEpisode) {
   }
 }
 
+// Content that asks each frame for the screen it deleted fills no log: the
+// same line is told a few times in a row, once more as repeated, then no more.
+TEST_F(EpisodeTest, AChangeToADeletedScreenAskedEveryFrameIsToldAFewTimes) {
+  Register("loc1", "location");
+  Register("sel", "selector");
+  AGameWindow::SetScreenById("loc1");
+  AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
+  FadeOverlay::SetFadeTime(0.0f);
+  AGameWindow::DeleteScreenById("sel");
+  engine.log.clear();
+  for (int i = 0; i < 50; ++i) {
+    AGameWindow::ChangeScreen("sel", false, "");
+    Frame(0.5f);
+  }
+  const std::string line = "screen change to sel: the screen was deleted; the change is dropped";
+  std::vector<std::string> told;
+  for (const std::string& entry : engine.log)
+    if (entry.rfind("screen change to sel", 0) == 0) told.push_back(entry);
+  EXPECT_EQ(told, (std::vector<std::string>{line, line, line,
+                                            line + " (again and again: no more told in a row)"}));
+  ASSERT_TRUE(AGameWindow::GetCurrentScreen());
+  EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "loc1");
+}
+
 TEST_F(EpisodeTest, ATargetTheNextEpisodeLacksToo) {
   Register("menu");
   AGameWindow::SetScreenById("menu");

@@ -1,5 +1,6 @@
 #include "screens/location/alocation_effect.h"
 
+#include <cmath>
 #include <sstream>
 #include <typeinfo>
 
@@ -57,10 +58,16 @@ ALocationPostEffect::ALocationPostEffect(const std::vector<Param>& allowedKeys)
 void ALocationPostEffect::LoadParams(lua_State* L) {
   for (const Param& param : m_allowedKeys) {
     m_params[param.key] = lua_get_any(L, param.key.c_str());
-    if (param.text)
+    if (param.text) {
       GetStringParam(param.key);
-    else
-      GetFloatParam(param.key);
+      continue;
+    }
+    // Every number here is a place, a size, an angle, a time or a count:
+    // none means anything when it is not finite.
+    const float value = GetFloatParam(param.key);
+    if (!std::isfinite(value))
+      throw crush_exception(kALocationEffectFile, __LINE__,
+                            param.key + " is not a number: " + (std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf"));
   }
 }
 

@@ -34,6 +34,9 @@ std::shared_ptr<hgeSprite> ResourceSprite(const std::string& name) {
   }
 }
 
+// What a missing sprite's error adds: the name the script gave.
+std::string NoSprite(const std::string& name) { return " No sprite '" + name + "'."; }
+
 // left / total while anything is left.
 float FadeAlpha(float left, float total) { return left > 0.0f ? left / total : 0.0f; }
 
@@ -79,20 +82,28 @@ bool PhotoLocationPostEffect::Update(float dt) {
 }
 
 void PhotoLocationPostEffect::Start() {
-  m_particles.Create(GetStringParam("magic_particles"), GetFloatParam("part_x"),
-                     GetFloatParam("part_y"), false, "");
+  const std::string emitter = GetStringParam("magic_particles");
+  try {
+    m_particles.Create(emitter, GetFloatParam("part_x"), GetFloatParam("part_y"), false, "");
+  } catch (const crush_exception& error) {
+    throw error.WithAddedText(" (magic_particles of the photo effect)");
+  }
   m_flashColor = hgeColorRGB(StringToUInt(GetStringParam("color")));
   m_photoColor = m_flashColor;
 
-  m_flashSprite = ResourceSprite(GetStringParam("full_screen_flash_spr"));
+  const std::string flashName = GetStringParam("full_screen_flash_spr");
+  m_flashSprite = ResourceSprite(flashName);
   if (!m_flashSprite)
-    throw crush_exception(kPhotoLocationPostEffectFile, 52, "full_screen_flash_spr not set for photo effect.");
+    throw crush_exception(kPhotoLocationPostEffectFile, 52,
+                          "full_screen_flash_spr not set for photo effect." + NoSprite(flashName));
   m_flashPosition =
       hgeVector(GetFloatParam("full_screen_flash_spr_x"), GetFloatParam("full_screen_flash_spr_y"));
   // Checked before anything is heard: without it no photo could be drawn.
-  m_photoSprite = ResourceSprite(GetStringParam("photo_sprite"));
+  const std::string photoName = GetStringParam("photo_sprite");
+  m_photoSprite = ResourceSprite(photoName);
   if (!m_photoSprite)
-    throw crush_exception(kPhotoLocationPostEffectFile, __LINE__, "photo_sprite not set for photo effect.");
+    throw crush_exception(kPhotoLocationPostEffectFile, __LINE__,
+                          "photo_sprite not set for photo effect." + NoSprite(photoName));
 
   const float fadeTime = GetFloatParam("time_to_fade");
   m_flashFadeLeft = fadeTime;
