@@ -65,9 +65,10 @@ void ALocationPostEffect::LoadParams(lua_State* L) {
     // Every number here is a place, a size, an angle, a time or a count:
     // none means anything when it is not finite.
     const float value = GetFloatParam(param.key);
-    if (!std::isfinite(value))
-      throw crush_exception(kALocationEffectFile, __LINE__,
-                            param.key + " is not a number: " + (std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf"));
+    if (!std::isfinite(value)) {
+      const char* text = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
+      throw crush_exception(kALocationEffectFile, __LINE__, param.key + " is not a number: " + text);
+    }
   }
 }
 
