@@ -152,14 +152,25 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
 }
 
 // The files the game plays on without: the log (to stderr, saying why), a
-// pack, a font of the resource scripts, an ambient set's ini. Each is named with its
+// pack, a font of the resource scripts, an ambient set's ini, a script
+// content loads itself (dofile, loadfile, require). Each is named with its
 // reason; the game reaches its menu and the player's files stay as they were.
 TEST(FileFaults, AFileTheGamePlaysOnWithoutIsNamedWithItsReason) {
   GameRun game;
   const std::string folder = game.UserFolder();
   const std::string config = GivePlayersFiles(game);
   const std::string screens = game.Home() + "/screens";
-  AppendFile(game.FirstScript(), ScreenLogAt(screens));
+  const std::string loaded = game.Home() + "/loaded";
+  AppendFile(game.FirstScript(), ScreenLogAt(screens) + R"(
+local test_told = {}
+test_told[1] = select(2, pcall(dofile, "assets/data/scripts/own.lua"))
+test_told[2] = select(2, loadfile("assets/data/scripts/own.lua"))
+package.path = "assets/data/scripts/?.lua"
+test_told[3] = select(2, pcall(require, "own"))
+local test_file = io.open([[)" + loaded + R"(]], "wb")
+test_file:write(table.concat(test_told, "\n"), "\n")
+test_file:close()
+)");
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
              CallOnTheMenu("Test_LoadAmbient") +
                  "\nfunction Test_LoadAmbient() hge.ambient_load(\"demo_breeze\") end\n");
@@ -169,10 +180,15 @@ TEST(FileFaults, AFileTheGamePlaysOnWithoutIsNamedWithItsReason) {
   Plant(game, log, Fault::kPipe);
   Plant(game, fontFile, Fault::kFolder);
   Plant(game, ambient, Fault::kPipe);
+  const std::string own = "assets/data/scripts/own.lua";
+  Plant(game, own, Fault::kPipe);
   WriteFile(game.GameFolder() + "assets.pak", "");
   Plant(game, "assets.pak", Fault::kPipe);
   ASSERT_EQ(RunWithFault(game, Fault::kPipe, {}, 120), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(screens), "g_splash_screens -> g_main_screen\n");
+  const std::string refused = "cannot open " + own + ": not a regular file";
+  EXPECT_EQ(ReadFile(loaded), refused + "\n" + refused + "\nerror loading module 'own' from " +
+                                  "file '" + own + "':\n\t" + refused + "\n");
   const std::string err = game.Stderr();
   EXPECT_EQ(err.rfind("can't open log file " + log + ": not a regular file\n", 0), 0u) << err;
   EXPECT_EQ(Count(err, "can't open log file"), 1u) << err;
