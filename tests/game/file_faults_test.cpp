@@ -104,6 +104,10 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
   const std::string video = "assets/video/splash.ogg";
   const std::string font = "assets/system/font/font.fnt";
   const std::string initial = "assets/system/all_user_initial_data/config.ini";
+  const std::string resources = "assets/data/res/static.res";
+  // What the menu misses when the static resource script is not read.
+  const std::string coin = "can't find animation from lua entity: 'menu_coin' id: menu_coin on "
+                           "screen: g_main_screen. (" + resources;
   const struct {
     const char* name;
     std::string file;
@@ -125,6 +129,12 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
        "not found system font file: " + font + " (" + font + ": larger than 4194304 bytes)"},
       {"the initial config, not the player's to read", initial, Fault::kUnreadable,
        "Can't find config.ini file. (" + initial + ": can't be read: Permission denied)"},
+      {"the static resource script, not the player's to read", resources, Fault::kUnreadable,
+       coin + ": can't be read: Permission denied)\n"},
+      {"the static resource script, a pipe", resources, Fault::kPipe,
+       coin + ": can't be read: not a regular file)\n"},
+      {"the static resource script, far too large", resources, Fault::kHuge,
+       coin + ": larger than 16777216 bytes)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
