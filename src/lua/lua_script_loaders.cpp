@@ -34,7 +34,7 @@ int LoadFile(lua_State* L) {
 // As Lua's own search: a file that cannot be opened is passed over; one
 // that opens but is no regular file (a pipe, a folder) is the module's, so
 // that its load says why.
-bool Found(const std::string& path) {
+bool Findable(const std::string& path) {
   FileOpen opened = FileOpen::kFailed;
   std::string why;
   const int fd = OpenFileToRead(path, &opened, &why);
@@ -65,7 +65,7 @@ int LoadModule(lua_State* L) {
     if (end == std::string::npos) end = path.size();
     if (end > start) {
       const std::string candidate = ReplaceAll(path.substr(start, end - start), '?', file);
-      if (Found(candidate)) {
+      if (Findable(candidate)) {
         if (LoadScriptFile(L, candidate) != 0)
           throw lua_script_error("error loading module '" + name + "' from file '" + candidate +
                                  "':\n\t" + lua_tostring(L, -1));

@@ -228,7 +228,7 @@ namespace {
 
 // The sprite of that id, null for none; a lookup that fails throws "Can't
 // load sprite with id <id>" with `after` after it.
-std::shared_ptr<hgeSprite> FindSprite(const std::string& id, const std::string& after) {
+std::shared_ptr<hgeSprite> SpriteOrThrow(const std::string& id, const std::string& after) {
   if (id.empty()) return nullptr;
   try {
     ILuaResourceLookup* lookup = GetLuaResourceLookup();
@@ -242,10 +242,12 @@ std::shared_ptr<hgeSprite> FindSprite(const std::string& id, const std::string& 
 
 }  // namespace
 
-std::shared_ptr<hgeSprite> lua_find_sprite(const std::string& id) { return FindSprite(id, ""); }
+std::shared_ptr<hgeSprite> lua_find_sprite(const std::string& id) {
+  return SpriteOrThrow(id, "");
+}
 
 std::shared_ptr<hgeSprite> lua_get_sprite(lua_State* L, const char* key) {
-  return FindSprite(lua_get_sprite_id(L, key), std::string(". key: ") + key);
+  return SpriteOrThrow(lua_get_sprite_id(L, key), std::string(". key: ") + key);
 }
 
 std::unique_ptr<hgeSprite> lua_copy_sprite(lua_State* L, const char* key) {
