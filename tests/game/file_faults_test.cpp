@@ -125,6 +125,8 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
        "can't open '" + effects + "'. (" + effects + ": can't be read: Is a directory)"},
       {"the splash video, a pipe", video, Fault::kPipe,
        "cannot open ogg-file " + video + ": not a regular file"},
+      {"the splash video, far too large", video, Fault::kHuge,
+       "cannot open ogg-file " + video + ": larger than 1073741824 bytes\n"},
       {"the system font, far too large", font, Fault::kHuge,
        "not found system font file: " + font + " (" + font + ": larger than 4194304 bytes)"},
       {"the initial config, not the player's to read", initial, Fault::kUnreadable,
