@@ -24,6 +24,7 @@ void hgeResourceManager::RemoveAll() {
 
 void hgeResourceManager::ChangeScript(const char* scriptname) {
   RemoveAll();
+  m_loadFailure.clear();
   if (!scriptname) return;
   m_scriptsRead.clear();
   LoadScript(scriptname, nullptr);

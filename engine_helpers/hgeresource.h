@@ -83,6 +83,11 @@ class hgeResourceManager {
   // Every defined name, list by list in kind order, each list front to back.
   void ForEachResourceName(const std::function<void(const std::string&)>& visit) const;
 
+  // The first script of the current one (itself or an include) that could
+  // not be loaded, with the reason ("<name>: can't be read: Permission
+  // denied", "<name>: not found"); "" when all loaded.
+  const std::string& LoadFailure() const { return m_loadFailure; }
+
   // How often Precache lets the engine handle window events during a long walk.
   void SetPumpInterval(std::chrono::milliseconds interval) { m_pumpInterval = interval; }
 
@@ -113,5 +118,6 @@ class hgeResourceManager {
   ResourceList m_lists[RES_KIND_COUNT];
   // Scripts read during the current load, against reading one twice.
   std::set<std::string> m_scriptsRead;
+  std::string m_loadFailure;
   std::chrono::milliseconds m_pumpInterval{50};
 };

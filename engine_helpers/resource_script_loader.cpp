@@ -34,6 +34,7 @@ void hgeResourceManager::LoadScript(const std::string& name, RScriptParser* incl
     // A script there that cannot be read is no missing one: the engine has
     // logged its path and reason.
     const std::string failure = m_hge->Resource_GetLoadFailure();
+    if (m_loadFailure.empty()) m_loadFailure = failure.empty() ? name + ": not found" : failure;
     if (includer)
       ScriptPostError(m_hge, *includer, "Script ",
                       failure.empty() ? " not found." : " can't be read (" + failure + ").");

@@ -40,6 +40,12 @@ std::size_t MaxFileBytes(FileKind kind) {
     // Some twenty minutes of uncompressed stereo.
     case FileKind::kSound: return 256 * kMiB;
     case FileKind::kVideo: return 512 * kMiB;
+    // Streamed, it takes no memory, but a file this kind cannot be (a real
+    // video followed by gigabytes of anything) is refused before its pages
+    // are searched for: a game's videos run seconds to minutes, and 1 GiB is
+    // twenty minutes of the game's 1024 x 768 at 7 Mbit/s, well above what
+    // Theora needs for it.
+    case FileKind::kStreamedVideo: return 1024 * kMiB;
     case FileKind::kParticles: return 64 * kMiB;
     case FileKind::kLog: return 64 * kMiB;
     case FileKind::kData: return 256 * kMiB;

@@ -15,6 +15,7 @@ enum class FileKind {
   kPicture,         // textures
   kSound,           // effects, music and streams read whole
   kVideo,           // Ogg/Theora read whole (from a pack; on the disk it is streamed)
+  kStreamedVideo,   // Ogg/Theora streamed from the disk, a page at a time
   kParticles,       // particle files
   kLog,             // the game's own log, read back by the console
   kData,            // anything else read whole

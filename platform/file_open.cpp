@@ -11,10 +11,13 @@ namespace {
 
 const char kNotRegular[] = "not a regular file";
 
-// The descriptor when it is a regular file's, else closed, with the reason.
-bool KeepRegular(int fd, std::string* why, std::uint64_t* size) {
+// The descriptor when it is a regular file's, else closed, with the reason;
+// *notRegular (when asked) tells a file of another type from a failed look.
+bool KeepRegular(int fd, std::string* why, std::uint64_t* size, bool* notRegular = nullptr) {
   struct stat info;
-  if (fstat(fd, &info) != 0) {
+  const bool looked = fstat(fd, &info) == 0;
+  if (notRegular) *notRegular = looked && !S_ISREG(info.st_mode);
+  if (!looked) {
     *why = std::strerror(errno);
   } else if (S_ISDIR(info.st_mode)) {
     *why = std::strerror(EISDIR);
@@ -58,8 +61,9 @@ int OpenFileToRead(const std::string& path, FileOpen* result, std::string* why,
     *why = std::strerror(errno);
     return -1;
   }
-  if (!KeepRegular(fd, why, size)) {
-    *result = FileOpen::kFailed;
+  bool notRegular = false;
+  if (!KeepRegular(fd, why, size, &notRegular)) {
+    *result = notRegular ? FileOpen::kNotRegular : FileOpen::kFailed;
     return -1;
   }
   *result = FileOpen::kOpened;

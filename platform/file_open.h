@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <string>
 
-// What is at a path for an open.
-enum class FileOpen { kOpened, kMissing, kFailed };
+// What is at a path for an open. kNotRegular: something opened there (a
+// pipe, a device, a folder), as an ordinary open would have, but refused.
+enum class FileOpen { kOpened, kMissing, kFailed, kNotRegular };
 
 // A descriptor of the regular file at path opened for reading, or -1 with
-// kMissing (nothing there, or a file where a folder should be) or kFailed,
-// and the system's reason ("Permission denied", "Is a directory", "not a
-// regular file") in *why. *size is the file's size when it opened.
+// kMissing (nothing there, or a file where a folder should be), kNotRegular
+// or kFailed, and the system's reason ("Permission denied", "Is a
+// directory", "not a regular file") in *why. *size is the file's size when
+// it opened.
 int OpenFileToRead(const std::string& path, FileOpen* result, std::string* why,
                    std::uint64_t* size = nullptr);
 

@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "hgecolor.h"
 #include "hgesprite.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_table_readers.h"
 
 namespace {
@@ -30,8 +31,9 @@ void Hint::LoadFromLuaTableSpecial(lua_State* L, const std::string& screenId) {
   m_back = lua_copy_sprite(L, "back_sprite");
   if (!m_back)
     throw crush_exception(kHintFile, __LINE__,
-                          "can't load 'back_sprite' for hint with id: " + GetId() +
-                              " on screen: screenId" + screenId + "\n");
+                          lua_resource_missing_text("can't load 'back_sprite' for hint with id: " +
+                                                    GetId() + " on screen: screenId" + screenId +
+                                                    "\n"));
   m_onShowSnd = lua_get_string(L, "on_show_snd", "");
   m_onHideSnd = lua_get_string(L, "on_hide_snd", "");
 }

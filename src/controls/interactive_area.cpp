@@ -47,7 +47,8 @@ void InteractiveArea::SetSprite(const std::string& name) {
     const std::shared_ptr<hgeSprite> sprite = resources ? resources->GetSprite(name) : nullptr;
     if (!sprite)
       throw crush_exception(kInteractiveAreaFile, __LINE__,
-                            "can't set sprite: \"" + name + "\" to control: " + GetId());
+                            lua_resource_missing_text("can't set sprite: \"" + name +
+                                                      "\" to control: " + GetId()));
     m_sprite = std::make_unique<hgeSprite>(*sprite);
   }
   m_spriteName = name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/debug.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 
@@ -29,7 +30,9 @@ void LightRender::LoadFromLuaTable(lua_State* L, const std::string& screenId, AS
   m_circle = lua_copy_sprite(L, "sprite");
   if (!m_circle)
     throw crush_exception(kLightRenderFile, __LINE__,
-                          "can't find circle sprite in for control with id: '" + GetId() + "'.");
+                          lua_resource_missing_text(
+                              "can't find circle sprite in for control with id: '" + GetId() +
+                              "'."));
   m_radius = m_circle->GetWidth() / 2.0f;
 }
 

@@ -3,10 +3,35 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "file_open.h"
 #include "file_read.h"
+
+namespace {
+
+std::FILE* OpenBounded(const std::string& path, std::uint64_t maxBytes, std::string* why,
+                       bool* missing) {
+  FileOpen opened = FileOpen::kFailed;
+  std::uint64_t size = 0;
+  const int fd = OpenFileToRead(path, &opened, why, &size);
+  if (missing) *missing = opened == FileOpen::kMissing;
+  if (fd < 0) return nullptr;
+  if (size > maxBytes) {
+    *why = "larger than " + std::to_string(maxBytes) + " bytes";
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    *why = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+}  // namespace
 
 bool ReadGameFile(const std::string& path, std::string* bytes, std::string* failure,
                   bool* missing) {
@@ -16,16 +41,11 @@ bool ReadGameFile(const std::string& path, std::string* bytes, std::string* fail
 }
 
 std::FILE* OpenGameFile(const std::string& path, std::string* why, bool* missing) {
-  FileOpen opened = FileOpen::kFailed;
-  const int fd = OpenFileToRead(path, &opened, why);
-  if (missing) *missing = opened == FileOpen::kMissing;
-  if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "rb");
-  if (!file) {
-    *why = std::strerror(errno);
-    close(fd);
-  }
-  return file;
+  return OpenBounded(path, UINT64_MAX, why, missing);
+}
+
+std::FILE* OpenStreamedVideo(const std::string& path, std::string* why, bool* missing) {
+  return OpenBounded(path, MaxFileBytes(FileKind::kStreamedVideo), why, missing);
 }
 
 bool AppendStandardOutputTo(const std::string& path) {

@@ -14,9 +14,13 @@
 bool ReadGameFile(const std::string& path, std::string* bytes, std::string* failure,
                   bool* missing = nullptr);
 
-// The file opened for a streamed read (a video), or null with the system's
-// reason alone in *why ("Permission denied", "not a regular file").
+// The file opened for a streamed read, or null with the system's reason
+// alone in *why ("Permission denied", "not a regular file").
 std::FILE* OpenGameFile(const std::string& path, std::string* why, bool* missing = nullptr);
+
+// OpenGameFile for a video streamed from the disk: one larger than such a
+// video can sensibly be is refused with "larger than N bytes" in *why.
+std::FILE* OpenStreamedVideo(const std::string& path, std::string* why, bool* missing = nullptr);
 
 // Standard output appended to the file at path from now on; false (standard
 // output as it was) when the file cannot be opened so.

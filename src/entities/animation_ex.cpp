@@ -8,6 +8,7 @@
 #include "lua/current_screen_lookup.h"
 #include "core/debug.h"
 #include "hgeanim.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_table_readers.h"
 #include "core/player.h"
 
@@ -91,7 +92,8 @@ void AnimationEx::LoadSequences(lua_State* L) {
       const std::shared_ptr<hgeAnimation> animation = lua_get_anim(L, "hge_anim");
       if (!animation)
         throw crush_exception(kAnimationExFile, __LINE__,
-                              "anim_ex with name: '" + GetId() + "' don't have 'hge_anim'");
+                              lua_resource_missing_text("anim_ex with name: '" + GetId() +
+                                                        "' don't have 'hge_anim'"));
       m_sequences.push_back({sequenceName, std::make_shared<hgeAnimation>(*animation)});
       lua_pop(L, 1);
     }

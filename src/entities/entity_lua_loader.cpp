@@ -40,8 +40,9 @@ void LoadSprite(Entity& entity, lua_State* L, const std::string& name,
   const std::shared_ptr<hgeSprite> resource = FindSprite(name);
   if (!resource)
     throw crush_exception(kEntityFile, __LINE__,
-                          "can't find sprite from lua entity: '" + entity.GetId() +
-                              " sprite: " + name + " on screen: " + screenId);
+                          lua_resource_missing_text("can't find sprite from lua entity: '" +
+                                                    entity.GetId() + " sprite: " + name +
+                                                    " on screen: " + screenId));
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
   const float scale = lua_get_number_field(L, "scale", 1.0f);
   const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
@@ -62,8 +63,9 @@ void LoadAnimation(Entity& entity, lua_State* L, const std::string& name,
   const std::string& id = entity.GetId();
   if (!resource)
     throw crush_exception(kEntityFile, __LINE__,
-                          "can't find animation from lua entity: '" + id + "' id: " + id +
-                              " on screen: " + screenId + ".");
+                          lua_resource_missing_text("can't find animation from lua entity: '" +
+                                                    id + "' id: " + id + " on screen: " +
+                                                    screenId + "."));
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
   const float scale = lua_get_number_field(L, "scale", 1.0f);
   const float rotation = lua_get_number_field(L, "rotation", 0.0f) * kDegToRad;
@@ -81,8 +83,9 @@ void LoadParticles(Entity& entity, lua_State* L, const std::string& name,
   const std::string& id = entity.GetId();
   if (!resource)
     throw crush_exception(kEntityFile, __LINE__,
-                          "can't find particles from lua entity: '" + id + "' id: " + id +
-                              " on screen: " + screenId + ".");
+                          lua_resource_missing_text("can't find particles from lua entity: '" +
+                                                    id + "' id: " + id + " on screen: " +
+                                                    screenId + "."));
   const hgeVector position = lua_get_vector(L, "position", hgeVector(0.0f, 0.0f));
   entity.SetParticles(resource.get());
   entity.SetPosition(position.x, position.y);

@@ -1,7 +1,6 @@
 #include "framework/agame_window.h"
 
 #include <hge.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "framework/window_console.h"
 #include "core/ini_file_scope.h"
 #include "executable_path.h"
+#include "file_read.h"
 #include "lua/lua_state.h"
 #include "lua/lua_support.h"
 #include "managers/cursor_manager.h"
@@ -89,11 +89,21 @@ ConfigNeeds ReadConfigNeeds(HGE* hge) {
   return needs;
 }
 
-// A script is there when a regular file is, as the game folder names it.
-bool ScriptThere(const std::string& path) {
-  const std::string full = !path.empty() && path[0] == '/' ? path : ExecutableDirectory() + path;
-  struct stat info;
-  return !path.empty() && stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+// Whether the first script at path, as the game folder names it, loads:
+// read as its load reads it, so that what the load would refuse (not there,
+// unreadable, a pipe or a folder, far too large) is judged here rather than
+// ending every start. *failure names the file and the reason when one is
+// there.
+bool FirstScriptLoads(const std::string& path, std::string* failure) {
+  failure->clear();
+  if (path.empty()) return false;
+  const std::string full = path[0] == '/' ? path : ExecutableDirectory() + path;
+  std::string bytes;
+  std::string why;
+  const FileRead read = ReadBoundedFile(full, MaxFileBytes(FileKind::kScript), &bytes, &why);
+  if (read == FileRead::kRead) return true;
+  if (read != FileRead::kMissing) *failure = FileReadFailure(path, read, why);
+  return false;
 }
 
 // Why a config that gives these keys is damaged; "" when it is not, or when
@@ -111,13 +121,14 @@ std::string WhyDamagedSettings(const HGE::IniFind& find, const ConfigNeeds& need
     if (!find(section.c_str(), key.c_str(), &value) || value.empty())
       return "no key \"" + key + "\" in section [" + section + "]";
   }
-  // A first script of its own that is not there would end every start; the
+  // A first script of its own that does not load would end every start; the
   // initial one's is the game's own, for better or worse.
   std::string script = lua_default_first_script();
   find("lua", "path_to_first_lua_file", &script);
-  if (script != needs.firstScript && !ScriptThere(script))
-    return "no script \"" + script + "\" for key \"path_to_first_lua_file\" in section [lua]";
-  return "";
+  std::string failure;
+  if (script == needs.firstScript || FirstScriptLoads(script, &failure)) return "";
+  return "no script \"" + script + "\" for key \"path_to_first_lua_file\" in section [lua]" +
+         (failure.empty() ? "" : " (" + failure + ")");
 }
 
 // A save set aside (it could not be read) stands for the player's save: its

@@ -74,8 +74,9 @@ void BackGround::Load(lua_State* L, const std::string& screenId) {
   lua_pop(L, 1);
   if (m_sprites.size() < 2)
     throw crush_exception(kBackGroundFile, 71,
-                          "Minimum 2 sprites needed for sprites_liner_interpolation in screen: " +
-                              screenId);
+                          lua_resource_missing_text(
+                              "Minimum 2 sprites needed for sprites_liner_interpolation in "
+                              "screen: " + screenId));
   m_sprites.push_back(m_sprites.front());
   SetCurrentSpritesIndex(0.0f);
 }

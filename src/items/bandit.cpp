@@ -14,6 +14,7 @@
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "items/white_at_alpha.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
@@ -38,7 +39,7 @@ void HideCursor(bool hidden, bool resync) {
 
 std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key, const char* error) {
   const std::shared_ptr<hgeAnimation> shared = lua_get_anim(L, key);
-  if (!shared) throw crush_exception(kBanditFile, __LINE__, error);
+  if (!shared) throw crush_exception(kBanditFile, __LINE__, lua_resource_missing_text(error));
   return std::make_shared<hgeAnimation>(*shared);
 }
 }  // namespace
@@ -98,8 +99,9 @@ void Bandit::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   std::unique_ptr<hgeSprite> highlight = lua_copy_sprite(L, "highlight");
   if (!highlight)
     throw crush_exception(kBanditFile, __LINE__,
-                          "Can't load highlight sprite for Bandit with id '" + GetId() +
-                              "' on location :" + screenId + ".");
+                          lua_resource_missing_text("Can't load highlight sprite for Bandit with "
+                                                    "id '" + GetId() + "' on location :" +
+                                                    screenId + "."));
   m_highlight = std::move(highlight);
   m_keptHighlight.Forget();
   m_highlightPos = lua_get_vector(L, "highlight_pos", hgeVector(0.0f, 0.0f));

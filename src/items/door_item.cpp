@@ -8,6 +8,7 @@
 #include "items/item_records.h"
 #include "items/item_signals.h"
 #include "items/location_services.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 
@@ -47,8 +48,9 @@ void DoorItem::LoadOwnKeys(lua_State* L, const std::string& screenId) {
   std::unique_ptr<hgeSprite> opened = lua_copy_sprite(L, "highlight_opened");
   if (!opened)
     throw crush_exception(kDoorItemFile, __LINE__,
-                          "Can't load highlight_opened for Door Item with id '" + GetId() +
-                              "' on location :" + screenId + ".");
+                          lua_resource_missing_text("Can't load highlight_opened for Door Item "
+                                                    "with id '" + GetId() + "' on location :" +
+                                                    screenId + "."));
   m_highlightOpened = std::move(opened);
   m_highlightOpenedPos = lua_get_vector(L, "highlight_opened_pos", hgeVector(0.0f, 0.0f));
 }

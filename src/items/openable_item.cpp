@@ -21,6 +21,7 @@
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "items/white_at_alpha.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
@@ -97,8 +98,9 @@ void OpenableItem::LoadFromLuaTable(lua_State* L, const std::string& screenId) {
   std::unique_ptr<hgeSprite> highlight = lua_copy_sprite(L, "highlight");
   if (!highlight)
     throw crush_exception(SourceFile(), __LINE__,
-                          std::string("Can't load highlight for ") + KindName() + " with id '" +
-                              GetId() + "' on location :" + screenId + ".");
+                          lua_resource_missing_text(std::string("Can't load highlight for ") +
+                                                    KindName() + " with id '" + GetId() +
+                                                    "' on location :" + screenId + "."));
   m_highlight = std::move(highlight);
   m_keptHover.Forget();
   m_keptBlink.Forget();
@@ -124,8 +126,9 @@ void OpenableItem::LoadFrontPicture(lua_State* L, const std::string& screenId) {
   const std::shared_ptr<hgeAnimation> front = lua_get_anim(L, "front_anim");
   if (!front)
     throw crush_exception(SourceFile(), __LINE__,
-                          "Can't load front_anim for item with id '" + GetId() +
-                              "' on location :" + screenId + ".");
+                          lua_resource_missing_text("Can't load front_anim for item with id '" +
+                                                    GetId() + "' on location :" + screenId +
+                                                    "."));
   SetAnimation(front.get());
 }
 

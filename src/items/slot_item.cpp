@@ -7,6 +7,7 @@
 #include "items/item_signals.h"
 #include "items/location_services.h"
 #include "lua/lua_call.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 #include "lua/user_data_lua_table_wrapper.h"
@@ -46,7 +47,8 @@ SlotItemCommonData SlotItem::ReadCommonData(lua_State* L, const SlotItemKind& ki
     data.flyAnimation = std::make_shared<hgeAnimation>(*fly);
   if (!data.flyAnimation ||
       (kind.panelSpritesRequired && (!data.foundSprite || !data.notFoundSprite)))
-    throw crush_exception(kind.sourceFile, __LINE__, kind.animationError);
+    throw crush_exception(kind.sourceFile, __LINE__,
+                          lua_resource_missing_text(kind.animationError));
 
   data.fieldOffset = lua_get_vector(L, "field_offset", hgeVector(0.0f, 0.0f));
   data.movingSpeed = lua_get_number_field(L, "moving_speed", kDefaultSlotSpeed);

@@ -23,11 +23,20 @@ class ILuaResourceLookup {
   virtual std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) = 0;
   virtual std::shared_ptr<hgeFont> GetFont(const std::string& id) = 0;
   virtual std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string& id) = 0;
+  // The first resource script of the sets that could not be loaded in this
+  // run, with the reason ("" when none).
+  virtual std::string LoadFailure() const { return ""; }
 };
 
 // Borrowed; null removes it.
 void SetLuaResourceLookup(ILuaResourceLookup* lookup);
 ILuaResourceLookup* GetLuaResourceLookup();
+
+// The error text of a lookup that found nothing, and after it, when a
+// resource script of the sets could not be loaded in this run, that failure:
+// "... (assets/data/res/static.res: can't be read: Permission denied)". The
+// lookup names a consequence; the script it was in names the cause.
+std::string lua_resource_missing_text(const std::string& text);
 
 // Where the fallback font comes from; null (the default) is ShareDebugFont.
 using DebugFontSource = std::shared_ptr<hgeFont> (*)();

@@ -8,6 +8,7 @@
 #include "executable_path.h"
 #include "lua/lua_exception_bridge.h"
 #include "lua/lua_script_file.h"
+#include "lua/lua_script_loaders.h"
 #include "lua/lua_support_file.h"
 #include "lua/user_data_file.h"
 
@@ -49,6 +50,7 @@ LuaStatePtr lua_open_state(const luaL_Reg* hgeFunctions) {
   LuaStatePtr state(luaL_newstate());
   lua_State* L = state.get();
   luaL_openlibs(L);
+  lua_open_script_loaders(L);
   lua_atpanic(L, PanicFunction);
   g_hge_functions = hgeFunctions;
   luaL_register(L, "hge", hgeFunctions);

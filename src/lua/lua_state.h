@@ -14,10 +14,11 @@ struct LuaStateCloser {
 };
 using LuaStatePtr = std::unique_ptr<lua_State, LuaStateCloser>;
 
-// Opens a state with the standard libraries, the panic function, the user
-// data file module and hgeFunctions (kept, not copied) as the table "hge".
-// One state at a time: a second while one is open throws "second initialize
-// of Lua.".
+// Opens a state with the standard libraries (their script file loaders
+// opening files as the game does: lua_script_loaders.h), the panic
+// function, the user data file module and hgeFunctions (kept, not copied) as
+// the table "hge". One state at a time: a second while one is open throws
+// "second initialize of Lua.".
 LuaStatePtr lua_open_state(const luaL_Reg* hgeFunctions);
 // The first script when the ini names none, from the game folder.
 const char* lua_default_first_script();

@@ -224,24 +224,30 @@ std::string lua_get_sprite_id(lua_State* L, const char* key) {
   return id;
 }
 
-std::shared_ptr<hgeSprite> lua_find_sprite(const std::string& id) {
+namespace {
+
+// The sprite of that id, null for none; a lookup that fails throws "Can't
+// load sprite with id <id>" with `after` after it.
+std::shared_ptr<hgeSprite> SpriteOrThrow(const std::string& id, const std::string& after) {
   if (id.empty()) return nullptr;
   try {
     ILuaResourceLookup* lookup = GetLuaResourceLookup();
     if (!lookup) throw std::runtime_error("no resource sets");
     return lookup->GetSprite(id);
   } catch (...) {
-    throw crush_exception("lua_get_sprite", __LINE__, "Can't load sprite with id " + id);
+    throw crush_exception("lua_get_sprite", __LINE__,
+                          lua_resource_missing_text("Can't load sprite with id " + id + after));
   }
 }
 
+}  // namespace
+
+std::shared_ptr<hgeSprite> lua_find_sprite(const std::string& id) {
+  return SpriteOrThrow(id, "");
+}
+
 std::shared_ptr<hgeSprite> lua_get_sprite(lua_State* L, const char* key) {
-  const std::string id = lua_get_sprite_id(L, key);
-  try {
-    return lua_find_sprite(id);
-  } catch (const crush_exception& e) {
-    throw e.WithAddedText(std::string(". key: ") + key);
-  }
+  return SpriteOrThrow(lua_get_sprite_id(L, key), std::string(". key: ") + key);
 }
 
 std::unique_ptr<hgeSprite> lua_copy_sprite(lua_State* L, const char* key) {
@@ -258,7 +264,8 @@ std::unique_ptr<hgeSprite> lua_copy_named_sprite(lua_State* L, const char* key) 
   }
   if (!id.empty() && !sprite)
     throw crush_exception("lua_get_sprite", __LINE__,
-                          "Can't load sprite with id " + id + ". key: " + key);
+                          lua_resource_missing_text("Can't load sprite with id " + id +
+                                                    ". key: " + key));
   return sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
 }
 

@@ -28,3 +28,8 @@ std::shared_ptr<hgeParticleSystem> ResourceSetsLuaLookup::GetParticleSystem(cons
   ResourseManager* rm = ResourseManager::Instance();
   return rm ? rm->GetParticleSystem(id.c_str()) : nullptr;
 }
+
+std::string ResourceSetsLuaLookup::LoadFailure() const {
+  const ResourseManager* rm = ResourseManager::Instance();
+  return rm ? rm->LoadFailure() : "";
+}

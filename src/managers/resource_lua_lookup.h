@@ -11,4 +11,5 @@ class ResourceSetsLuaLookup : public ILuaResourceLookup {
   std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) override;
   std::shared_ptr<hgeFont> GetFont(const std::string& id) override;
   std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string& id) override;
+  std::string LoadFailure() const override;
 };

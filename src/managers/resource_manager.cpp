@@ -99,6 +99,10 @@ std::shared_ptr<hgeStringTable> ResourseManager::GetStringTable(const char* name
   return SetFor(name).GetStringTable(name, group);
 }
 
+std::string ResourseManager::LoadFailure() const {
+  return m_global->LoadFailure().empty() ? m_switchable->LoadFailure() : m_global->LoadFailure();
+}
+
 bool ResourseManager::PrecacheStatic(int group) { return m_global->Precache(group); }
 
 bool ResourseManager::PrecacheDynamic(int group) { return m_switchable->Precache(group); }

@@ -56,6 +56,12 @@ class ResourseManager : public Object {
   std::shared_ptr<hgeDistortionMesh> GetDistortionMesh(const char* name);
   std::shared_ptr<hgeStringTable> GetStringTable(const char* name, int group = 0);
 
+  // The first resource script of the sets (the static one, else the
+  // switchable one in force, or one they include) that could not be loaded
+  // in this run, with the reason; "" when all loaded. What a lookup that
+  // found nothing may be owed to.
+  std::string LoadFailure() const;
+
   bool PrecacheStatic(int group);
   bool PrecacheDynamic(int group);
   void PurgeDynamic(int group);

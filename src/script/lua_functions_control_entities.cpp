@@ -412,7 +412,7 @@ int lua_control_ge_set_sprite(lua_State* L) {
   Entity& entity = Find(address, Missing::kLower);
   ILuaResourceLookup* resources = GetLuaResourceLookup();
   const std::shared_ptr<hgeSprite> sprite = resources ? resources->GetSprite(name) : nullptr;
-  if (!sprite) Fail(__LINE__, "Can't find sprite by name: " + name);
+  if (!sprite) Fail(__LINE__, lua_resource_missing_text("Can't find sprite by name: " + name));
   entity.SetSprite(sprite.get());
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <hge.h>
 
 #include "hgesprite.h"
+#include "lua/lua_resource_lookup.h"
 #include "managers/resource_manager.h"
 #include "script/script_conventions.h"
 #include "script/script_services.h"
@@ -27,7 +28,7 @@ int lua_get_texture_name_for_sprite(lua_State* L) {
   const std::string name = ArgString(L, 1, "get_texture_name_for_sprite", __LINE__);
   ResourseManager& resources = ScriptResources();
   const std::shared_ptr<hgeSprite> sprite = resources.GetSprite(name.c_str());
-  if (!sprite) Fail(__LINE__, "Can't find sprite by name: " + name);
+  if (!sprite) Fail(__LINE__, lua_resource_missing_text("Can't find sprite by name: " + name));
   const HTEXTURE texture = sprite->GetTexture();
   std::string found;
   // The later name wins when two give the same texture. Only textures the

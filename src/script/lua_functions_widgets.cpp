@@ -18,7 +18,7 @@ namespace {
 std::shared_ptr<hgeFont> FontByName(const std::string& name, int line) {
   ILuaResourceLookup* resources = GetLuaResourceLookup();
   std::shared_ptr<hgeFont> font = resources ? resources->GetFont(name) : nullptr;
-  if (!font) Fail(line, "Can't find font by name: " + name);
+  if (!font) Fail(line, lua_resource_missing_text("Can't find font by name: " + name));
   return font;
 }
 

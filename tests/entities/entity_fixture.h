@@ -25,6 +25,7 @@ class FixtureLookup : public ILuaResourceLookup {
   std::map<std::string, hgeAnimation*> animations;
   std::map<std::string, hgeParticleSystem*> particles;
   std::map<std::string, hgeFont*> fonts;
+  std::string loadFailure;
 
   std::shared_ptr<hgeSprite> GetSprite(const std::string& id) override { return Borrowed(Find(sprites, id)); }
   std::shared_ptr<hgeAnimation> GetAnimation(const std::string& id) override {
@@ -34,6 +35,7 @@ class FixtureLookup : public ILuaResourceLookup {
   std::shared_ptr<hgeParticleSystem> GetParticleSystem(const std::string& id) override {
     return Borrowed(Find(particles, id));
   }
+  std::string LoadFailure() const override { return loadFailure; }
 
  private:
   template <class T>

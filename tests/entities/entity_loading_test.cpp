@@ -134,3 +134,26 @@ TEST_F(EntityLoadingTest, BadTablesAreRefusedWithTheirMessagesAndTheStackKept) {
                 "can't find emitter by name: 'nope'", 0),
             0u);
 }
+
+// Where a resource script of the sets could not be loaded, a lookup that
+// found nothing says so after its own words: the name it missed is a
+// consequence, the script the cause. Other errors stay as they are.
+TEST_F(EntityLoadingTest, ALookupThatFoundNothingNamesTheResourceScriptThatFailed) {
+  lookup.loadFailure = "assets/data/res/static.res: can't be read: Permission denied";
+  const std::string cause = " (assets/data/res/static.res: can't be read: Permission denied)";
+  const struct {
+    const char* table;
+    std::string error;
+  } cases[] = {
+      {"{id = 'e', sprite = 'nope'}",
+       "can't find sprite from lua entity: 'e sprite: nope on screen: screen_a" + cause},
+      {"{id = 'e', animation = 'nope'}",
+       "can't find animation from lua entity: 'e' id: e on screen: screen_a." + cause},
+      {"{id = 'e', particles = 'nope'}",
+       "can't find particles from lua entity: 'e' id: e on screen: screen_a." + cause},
+      {"{id = 'e', animation_ex = {name = 'x', sequences = {{name = 's', hge_anim = 'no'}}}}",
+       "anim_ex with name: 'x' don't have 'hge_anim'" + cause},
+      {"{sprite = 'pic'}", "no 'id' tag in lua entity table."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadError(c.table), c.error) << c.table;
+}

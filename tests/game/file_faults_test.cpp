@@ -104,6 +104,10 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
   const std::string video = "assets/video/splash.ogg";
   const std::string font = "assets/system/font/font.fnt";
   const std::string initial = "assets/system/all_user_initial_data/config.ini";
+  const std::string resources = "assets/data/res/static.res";
+  // What the menu misses when the static resource script is not read.
+  const std::string coin = "can't find animation from lua entity: 'menu_coin' id: menu_coin on "
+                           "screen: g_main_screen. (" + resources;
   const struct {
     const char* name;
     std::string file;
@@ -121,10 +125,18 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
        "can't open '" + effects + "'. (" + effects + ": can't be read: Is a directory)"},
       {"the splash video, a pipe", video, Fault::kPipe,
        "cannot open ogg-file " + video + ": not a regular file"},
+      {"the splash video, far too large", video, Fault::kHuge,
+       "cannot open ogg-file " + video + ": larger than 1073741824 bytes\n"},
       {"the system font, far too large", font, Fault::kHuge,
        "not found system font file: " + font + " (" + font + ": larger than 4194304 bytes)"},
       {"the initial config, not the player's to read", initial, Fault::kUnreadable,
        "Can't find config.ini file. (" + initial + ": can't be read: Permission denied)"},
+      {"the static resource script, not the player's to read", resources, Fault::kUnreadable,
+       coin + ": can't be read: Permission denied)\n"},
+      {"the static resource script, a pipe", resources, Fault::kPipe,
+       coin + ": can't be read: not a regular file)\n"},
+      {"the static resource script, far too large", resources, Fault::kHuge,
+       coin + ": larger than 16777216 bytes)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,14 +164,25 @@ TEST(FileFaults, AFileTheStartCannotDoWithoutEndsItWithThePathAndTheReason) {
 }
 
 // The files the game plays on without: the log (to stderr, saying why), a
-// pack, a font of the resource scripts, an ambient set's ini. Each is named with its
+// pack, a font of the resource scripts, an ambient set's ini, a script
+// content loads itself (dofile, loadfile, require). Each is named with its
 // reason; the game reaches its menu and the player's files stay as they were.
 TEST(FileFaults, AFileTheGamePlaysOnWithoutIsNamedWithItsReason) {
   GameRun game;
   const std::string folder = game.UserFolder();
   const std::string config = GivePlayersFiles(game);
   const std::string screens = game.Home() + "/screens";
-  AppendFile(game.FirstScript(), ScreenLogAt(screens));
+  const std::string loaded = game.Home() + "/loaded";
+  AppendFile(game.FirstScript(), ScreenLogAt(screens) + R"(
+local test_told = {}
+test_told[1] = select(2, pcall(dofile, "assets/data/scripts/own.lua"))
+test_told[2] = select(2, loadfile("assets/data/scripts/own.lua"))
+package.path = "assets/data/scripts/?.lua"
+test_told[3] = select(2, pcall(require, "own"))
+local test_file = io.open([[)" + loaded + R"(]], "wb")
+test_file:write(table.concat(test_told, "\n"), "\n")
+test_file:close()
+)");
   AppendFile(game.GameFolder() + "assets/data/scripts/screen_main.lua",
              CallOnTheMenu("Test_LoadAmbient") +
                  "\nfunction Test_LoadAmbient() hge.ambient_load(\"demo_breeze\") end\n");
@@ -169,10 +192,15 @@ TEST(FileFaults, AFileTheGamePlaysOnWithoutIsNamedWithItsReason) {
   Plant(game, log, Fault::kPipe);
   Plant(game, fontFile, Fault::kFolder);
   Plant(game, ambient, Fault::kPipe);
+  const std::string own = "assets/data/scripts/own.lua";
+  Plant(game, own, Fault::kPipe);
   WriteFile(game.GameFolder() + "assets.pak", "");
   Plant(game, "assets.pak", Fault::kPipe);
   ASSERT_EQ(RunWithFault(game, Fault::kPipe, {}, 120), 0) << game.Stderr();
   EXPECT_EQ(ReadFile(screens), "g_splash_screens -> g_main_screen\n");
+  const std::string refused = "cannot open " + own + ": not a regular file";
+  EXPECT_EQ(ReadFile(loaded), refused + "\n" + refused + "\nerror loading module 'own' from " +
+                                  "file '" + own + "':\n\t" + refused + "\n");
   const std::string err = game.Stderr();
   EXPECT_EQ(err.rfind("can't open log file " + log + ": not a regular file\n", 0), 0u) << err;
   EXPECT_EQ(Count(err, "can't open log file"), 1u) << err;

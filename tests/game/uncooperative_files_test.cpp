@@ -132,6 +132,82 @@ TEST(UncooperativeFiles, AConfigThatIsNoWorkingCopyIsReplacedAndTheSaveStays) {
   }
 }
 
+// A hand edit pointing the first script at one the game cannot load (not
+// the player's to read, a disk that fails to read it, far too large, a pipe,
+// a folder) is judged as one pointing at none: the config is kept aside with
+// the reason and replaced, and the start goes on. Before, an unreadable, a
+// failing or a huge script ended every start with status 1.
+TEST(UncooperativeFiles, AConfigNamingAFirstScriptThatDoesNotLoadIsReplacedWithTheReason) {
+  const std::string own = "assets/data/scripts/system/g_user_data_own.lua";
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> plant;
+    bool ordinaryUser;
+    bool readFails;
+    std::string why;
+  } cases[] = {
+      {"not the player's to read", [](const std::string& path) { chmod(path.c_str(), 0); }, true,
+       false, own + ": can't be read: Permission denied"},
+      {"a disk that fails to read it", [](const std::string&) {}, false, true,
+       own + ": can't be read: Input/output error"},
+      {"far too large",
+       [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 16777217), 0); }, false,
+       false, own + ": larger than 16777216 bytes"},
+      {"a pipe",
+       [](const std::string& path) {
+         std::remove(path.c_str());
+         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+       },
+       false, false, own + ": can't be read: not a regular file"},
+      {"a folder",
+       [](const std::string& path) {
+         std::remove(path.c_str());
+         std::filesystem::create_directories(path);
+       },
+       false, false, own + ": can't be read: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun game;
+    AppendFile(game.FirstScript(), kScreenLog);
+    const std::string folder = game.UserFolder();
+    WriteFile(folder + "save.tbl", kProgress);
+    const std::string script = game.GameFolder() + own;
+    WriteFile(script, ReadFile(game.FirstScript()));
+    std::string config = ReadFile(game.InitialConfig());
+    const std::string initialScript = "assets/data/scripts/system/g_user_data.lua";
+    config.replace(config.find(initialScript), initialScript.size(), own);
+    WriteFile(folder + "config.ini", config);
+    c.plant(script);
+    const std::string input = game.Home() + "/close.txt";
+    WriteFile(input, kCloseAtTheMenu);
+    std::map<std::string, std::string> env = {{"HARROWMERE_INPUT", input}};
+    pid_t pid = -1;
+    if (c.ordinaryUser) {
+      GameRun::GiveToOrdinaryUser(game.Home());
+      std::string why;
+      pid = game.StartAsOrdinaryUser(200, env, &why);
+      if (pid < 0) GTEST_SKIP() << "no ordinary user on this system: " << why;
+    } else {
+      if (c.readFails) {
+        env["LD_PRELOAD"] = HARROWMERE_READ_FAILURE_PRELOAD;
+        env["HARROWMERE_TEST_READ_FAILS"] = std::filesystem::canonical(script).string();
+        env["ASAN_OPTIONS"] = "detect_leaks=1:verify_asan_link_order=0";
+      }
+      pid = game.Start(200, env);
+    }
+    ASSERT_EQ(game.WaitAtMost(pid, 60.0), 0) << game.Stderr();
+    EXPECT_EQ(ReadFile(folder + "screens"), "g_splash_screens -> g_main_screen\n");
+    const std::string log = ReadFile(folder + "game.log");
+    EXPECT_TRUE(HasLogLine(log, folder + "config.ini is damaged (no script \"" + own +
+                                    "\" for key \"path_to_first_lua_file\" in section [lua] (" +
+                                    c.why + ")): replaced by the initial one, the saves are kept"))
+        << log;
+    EXPECT_EQ(ReadFile(folder + "config.ini.damaged"), config);
+    EXPECT_NE(ReadFile(folder + "save.tbl").find(kProgressWritten), std::string::npos);
+  }
+}
+
 // Whatever another program puts in place of config.ini during the run, with
 // no read of the settings after it (the demo reads none between its menu and
 // the close): the close looks at the file as a read would, and gives back

@@ -106,6 +106,41 @@ TEST(FileOpen, WhatStandsInAFilesPlaceIsToldWithItsPathAndReason) {
   }
 }
 
+// What the open itself tells: nothing there, an open the system refused, or
+// something opened that is no regular file (which an ordinary open would
+// have taken, and a pipe held), each apart.
+TEST(FileOpen, TheOpenTellsWhatStoodInTheFilesPlace) {
+  ScratchFolder folder;
+  const std::string pipe = folder.Path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directories(folder.Path("folder"));
+  std::filesystem::create_symlink(folder.Path("loop"), folder.Path("loop"));
+  const struct {
+    const char* name;
+    std::string path;
+    FileOpen result;
+    const char* why;
+  } cases[] = {
+      {"a file", folder.Write("file", "bytes"), FileOpen::kOpened, ""},
+      {"not there", folder.Path("none"), FileOpen::kMissing, "No such file or directory"},
+      {"below a file", folder.Path("file/none"), FileOpen::kMissing, "Not a directory"},
+      {"a link to itself", folder.Path("loop"), FileOpen::kFailed,
+       "Too many levels of symbolic links"},
+      {"a pipe", pipe, FileOpen::kNotRegular, "not a regular file"},
+      {"a folder", folder.Path("folder"), FileOpen::kNotRegular, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileOpen result = FileOpen::kFailed;
+    std::string why = "before";
+    const int fd = OpenFileToRead(c.path, &result, &why);
+    EXPECT_EQ(fd >= 0, c.result == FileOpen::kOpened);
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(why, c.why);
+  }
+}
+
 // A file the user may not read (mode 000), as an ordinary user meets it:
 // root reads it all the same.
 TEST(FileOpen, AFileTheUserMayNotReadIsToldSo) {

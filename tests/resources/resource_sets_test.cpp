@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "hgeanim.h"
 #include "hgesprite.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_table_readers.h"
 #include "managers/resource_manager.h"
 #include "support/fake_engine.h"
@@ -151,6 +152,43 @@ TEST_F(ResourceSets, LuaTableReadersResolveThroughTheSets) {
   ResourseManager::Shutdown();
   EXPECT_THROW(lua_get_sprite(L, "sprite"), crush_exception);
   lua_close(L);
+}
+
+// The first resource script of the sets that could not be loaded in this
+// run, as a lookup that found nothing tells it: the static one's while it
+// stands, else the switchable one's in force (an include of it too), and
+// nothing once the scripts in force all loaded.
+TEST_F(ResourceSets, ALookupThatFoundNothingIsToldTheScriptThatFailedToLoad) {
+  const std::string missed = "can't find animation 'coin'";
+  engine.AddFile("includes.res", "Include gone_include.res\nTexture fresh { filename = b.png }");
+  engine.SetUnreadable("dynamic_unread.res", "dynamic_unread.res: can't be read: Is a directory");
+  ResourseManager::Initialize("static.res", "dynamic.res");
+  ResourseManager& rm = *ResourseManager::Instance();
+  const struct {
+    const char* script;  // the switchable one put in force
+    std::string told;
+  } steps[] = {
+      {"dynamic.res", missed},
+      {"dynamic_unread.res", missed + " (dynamic_unread.res: can't be read: Is a directory)"},
+      {"gone.res", missed + " (gone.res: not found)"},
+      {"includes.res", missed + " (gone_include.res: not found)"},
+      {"other.res", missed},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.script);
+    rm.ChangeScript(step.script);
+    EXPECT_EQ(lua_resource_missing_text(missed), step.told);
+  }
+  ResourseManager::Shutdown();
+  EXPECT_EQ(lua_resource_missing_text(missed), missed);
+
+  engine.SetUnreadable("static_unread.res", "static_unread.res: can't be read: Permission denied");
+  ResourseManager::Initialize("static_unread.res", "gone.res");
+  EXPECT_EQ(lua_resource_missing_text(missed),
+            missed + " (static_unread.res: can't be read: Permission denied)");
+  ResourseManager::Instance()->ChangeScript("dynamic.res");
+  EXPECT_EQ(lua_resource_missing_text(missed),
+            missed + " (static_unread.res: can't be read: Permission denied)");
 }
 
 // How long what the switchable set hands out lives after the set lets go of

@@ -106,7 +106,7 @@ std::vector<std::uint8_t> EncodeTheoraTestVideo(const TheoraTestVideo& video) {
   while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
     ogg_stream_packetin(&stream, &packet);
     // The first header alone on the stream's first page.
-    if (firstHeader) FlushAll(stream, out);
+    if (firstHeader || video.headerPagesApart) FlushAll(stream, out);
     firstHeader = false;
   }
   FlushAll(stream, out);

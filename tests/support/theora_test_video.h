@@ -18,6 +18,7 @@ struct TheoraTestVideo {
   int frames = 10;
   int quality = 63;
   bool secondStream = false;  // a second logical stream, first in the file
+  bool headerPagesApart = false;  // each of the three headers on a page of its own
 
   // Planes of the whole padded frame; the picture lies at (offsetX, offsetY).
   struct Planes {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,79 @@ TEST_F(OggTheoraReaderTest, ErrorsWithTheirTextsTheFileAndTheReason) {
             "src\\video(#):eof searched, terminate... " + cut + "\n");
   reader.Close();
   EXPECT_FALSE(reader.IsOpen());
+}
+
+namespace {
+
+// Where the open stream of the file at path stands in it, as the system
+// tells it (-1 when the file is not open here).
+long long StreamPosition(const std::string& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path(), ec).string() != path) continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    std::string key;
+    long long position = -1;
+    while (info >> key)
+      if (key == "pos:" && info >> position) return position;
+  }
+  return -1;
+}
+
+// The end of the Ogg page that starts at `at`.
+std::size_t PageEnd(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  const std::size_t segments = bytes[at + 26];
+  std::size_t end = at + 27 + segments;
+  for (std::size_t i = 0; i < segments; ++i) end += bytes[at + 27 + i];
+  return end;
+}
+
+}  // namespace
+
+// A video's pages followed by what is no video (a file padded with zeros):
+// the search for the next page gives up within its bound, read no further,
+// and names the file; one larger than a streamed video can be is refused at
+// the open. Before, the search read on to the end of the file in one frame,
+// gigabytes of it, and ended the video with nothing logged.
+TEST_F(OggTheoraReaderTest, TheSearchForAPageEndsWithinItsBoundNamingTheFile) {
+  TheoraTestVideo apart;
+  apart.headerPagesApart = true;
+  const std::vector<std::uint8_t> video = EncodeTheoraTestVideo(apart);
+  const std::size_t secondPageEnd = PageEnd(video, PageEnd(video, 0));
+  const long long bound = 1073741824;
+  const auto padded = [&](const std::string& name, std::size_t kept, long long size) {
+    const std::string path =
+        WriteBytes(folder, name, std::vector<std::uint8_t>(video.begin(), video.begin() + kept));
+    EXPECT_EQ(truncate(path.c_str(), size), 0);
+    return path;
+  };
+  const std::string tooLarge = padded("too_large.ogg", video.size(), bound + 1);
+  OggTheoraReader reader;
+  EXPECT_EQ(ErrorText([&] { reader.Open(tooLarge); }),
+            "src\\video(#):cannot open ogg-file " + tooLarge + ": larger than 1073741824 "
+            "bytes\n");
+
+  const std::string zeros = padded("zeros.ogg", 0, 64 << 20);
+  EXPECT_EQ(ErrorText([&] { reader.Open(zeros); }),
+            "src\\video(#):no ogg page in 1048576 bytes, terminate... " + zeros + "\n");
+  EXPECT_LT(StreamPosition(zeros), 2 << 20);
+  // The comment header's page, then nothing more of the headers.
+  const std::string cutHeaders = padded("cut_headers.ogg", secondPageEnd, 64 << 20);
+  EXPECT_EQ(ErrorText([&] { reader.Open(cutHeaders); }),
+            "src\\video(#):no ogg page in 1048576 bytes. terminate... " + cutHeaders + "\n");
+  EXPECT_LT(StreamPosition(cutHeaders), 2 << 20);
+
+  // As large as a streamed video may be: its ten pictures, then the end.
+  const std::string atBound = padded("at_bound.ogg", video.size(), bound);
+  reader.Open(atBound);
+  int pictures = 0;
+  while (reader.DecodePicture()) ++pictures;
+  EXPECT_EQ(pictures, 10);
+  EXPECT_LT(StreamPosition(atBound), static_cast<long long>(video.size()) + (2 << 20));
+  EXPECT_EQ(engine.log, std::vector<std::string>{
+                             "video: no ogg page in 1048576 bytes, the video ends there: " +
+                             atBound});
+  reader.Close();
 }
 
 // A damaged header naming a frame of 65535 x 65535 macroblocks: refused

@@ -46,6 +46,7 @@ void OggTheoraReader::Close() {
   std::memset(&m_yuv, 0, sizeof m_yuv);
   m_decoderReady = false;
   m_readError = 0;
+  m_bytesWithoutPage = 0;
   if (m_file) std::fclose(m_file);
   m_file = nullptr;
   m_memory.clear();
@@ -69,16 +70,27 @@ int OggTheoraReader::ReadUnit() {
     if (count == 0 && std::ferror(m_file)) m_readError = errno;
   }
   ogg_sync_wrote(&m_sync, static_cast<long>(count));
+  m_bytesWithoutPage += count;
   return static_cast<int>(count);
+}
+
+bool OggTheoraReader::NextPage() {
+  if (ogg_sync_pageout(&m_sync, &m_page) <= 0) return false;
+  m_bytesWithoutPage = 0;
+  return true;
+}
+
+std::string OggTheoraReader::NoPageWords() {
+  return "no ogg page in " + std::to_string(kMaxBytesWithoutPage) + " bytes";
 }
 
 void OggTheoraReader::QueueReadyPages() {
   // Pages of other streams are refused here and so dropped.
-  while (ogg_sync_pageout(&m_sync, &m_page) > 0) ogg_stream_pagein(&m_stream, &m_page);
+  while (NextPage()) ogg_stream_pagein(&m_stream, &m_page);
 }
 
-void OggTheoraReader::Fail(int line, const char* words, int error) const {
-  std::string text = std::string(words) + " " + m_path;
+void OggTheoraReader::Fail(int line, const std::string& words, int error) const {
+  std::string text = words + " " + m_path;
   if (error) text += std::string(": ") + std::strerror(error);
   throw crush_exception(kVideoFile, line, text);
 }
@@ -102,7 +114,7 @@ void OggTheoraReader::OpenFile() {
   // place would hold the game for good.
   std::string why;
   bool missing = false;
-  m_file = OpenGameFile(m_path, &why, &missing);
+  m_file = OpenStreamedVideo(m_path, &why, &missing);
   if (!m_file) {
     // Names from the scripts may use backslashes, another letter case or
     // lie in a pack: the engine's file lookup knows all three.
@@ -128,8 +140,9 @@ int OggTheoraReader::FindTheoraStream() {
   // Beginning-of-stream pages until the first data page.
   bool headerPages = true;
   while (headerPages) {
+    if (PageSearchTooLong()) Fail(__LINE__, NoPageWords() + ", terminate...");
     if (ReadUnit() == 0) Fail(__LINE__, "eof searched, terminate...", m_readError);
-    while (ogg_sync_pageout(&m_sync, &m_page) > 0) {
+    while (NextPage()) {
       if (!ogg_page_bos(&m_page)) {
         if (headers) ogg_stream_pagein(&m_stream, &m_page);
         headerPages = false;
@@ -173,8 +186,10 @@ void OggTheoraReader::ReadOtherHeaders(int headers) {
       ++headers;
     }
     if (headers >= 3) break;
-    if (ogg_sync_pageout(&m_sync, &m_page) > 0) {
+    if (NextPage()) {
       if (headers) ogg_stream_pagein(&m_stream, &m_page);
+    } else if (PageSearchTooLong()) {
+      Fail(__LINE__, NoPageWords() + ". terminate...");
     } else if (ReadUnit() == 0) {
       Fail(__LINE__, "eof searched. terminate...", m_readError);
     }
@@ -213,9 +228,16 @@ bool OggTheoraReader::DecodePicture() {
   while (ogg_stream_packetout(&m_stream, &m_packet) <= 0) {
     // Pages the header stage left in the sync layer come first: a short
     // file may already be read whole.
-    if (ogg_sync_pageout(&m_sync, &m_page) > 0) {
+    if (NextPage()) {
       ogg_stream_pagein(&m_stream, &m_page);
       continue;
+    }
+    // Every byte read so far was searched for a page.
+    if (PageSearchTooLong()) {
+      const std::string told = "video: " + NoPageWords() + ", the video ends there: " + m_path;
+      hgeEngineRef hge;
+      if (hge) hge->System_Log("%s", told.c_str());
+      return false;
     }
     if (ReadUnit() == 0) return false;
     QueueReadyPages();

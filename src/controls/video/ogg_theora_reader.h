@@ -7,6 +7,7 @@
 #include <ogg/ogg.h>
 #include <theora/theora.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,11 @@ class OggTheoraReader {
  public:
   // Bytes handed to the Ogg sync layer per read.
   static constexpr int kReadUnit = 8192;
+  // Bytes read with no page found in them, after which the rest is taken for
+  // no video: more than sixteen of the largest pages Ogg has (65307 bytes),
+  // so that a damaged page or two is passed over, while gigabytes of
+  // anything after a video's pages are never searched through in a frame.
+  static constexpr std::size_t kMaxBytesWithoutPage = 1024 * 1024;
 
   OggTheoraReader();
   ~OggTheoraReader();
@@ -38,7 +44,8 @@ class OggTheoraReader {
   int GetPictureWidth() const { return m_pictureWidth; }
   int GetPictureHeight() const { return m_pictureHeight; }
 
-  // Decodes the next picture; false when the file has ended.
+  // Decodes the next picture; false when the file has ended, or when
+  // kMaxBytesWithoutPage bytes gave no page (logged with the file's path).
   bool DecodePicture();
   // The last decoded picture's planes.
   YuvPlanes GetPicture();
@@ -46,8 +53,14 @@ class OggTheoraReader {
  private:
   // One read unit into the sync layer; the number of bytes read.
   int ReadUnit();
+  // The next page of the sync layer in m_page, if one is complete.
+  bool NextPage();
+  // More than kMaxBytesWithoutPage bytes read since the last page.
+  bool PageSearchTooLong() const { return m_bytesWithoutPage > kMaxBytesWithoutPage; }
+  // The words of the page search given up on: "no ogg page in N bytes".
+  static std::string NoPageWords();
   // Throws the words with the file's path and, when given, the system's reason.
-  [[noreturn]] void Fail(int line, const char* words, int error = 0) const;
+  [[noreturn]] void Fail(int line, const std::string& words, int error = 0) const;
   void QueueReadyPages();
   // Open's steps, in their order. OpenFile opens m_path on the disk, else
   // takes it whole through the engine's file lookup.
@@ -70,6 +83,7 @@ class OggTheoraReader {
   std::string m_path;
   std::FILE* m_file = nullptr;
   int m_readError = 0;  // errno of a failed read
+  std::size_t m_bytesWithoutPage = 0;
   std::vector<std::uint8_t> m_memory;  // the file when it came through the engine
   std::size_t m_memoryPos = 0;
   bool m_fromMemory = false;

@@ -23,6 +23,7 @@
 #include "items/piece.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_support.h"
 #include "lua/user_data_lua_table_wrapper.h"
@@ -158,7 +159,8 @@ std::shared_ptr<SearchItem> ReadSearchItem(lua_State* L, const char* screenId,
   if (!*sprite)
     throw crush_exception(
         kLocationScreenFile, __LINE__,
-        "no sprite in searchItem. id of search item: " + id + " on screen with id: " + screenId);
+        lua_resource_missing_text("no sprite in searchItem. id of search item: " + id +
+                                  " on screen with id: " + screenId));
   const bool enabled = ReadEnabled(L);
   std::shared_ptr<hgeFont> font = lua_get_font(L, "custom_font", false);
   const std::string name = lua_get_string(L, "name", "");

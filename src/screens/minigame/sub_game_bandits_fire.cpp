@@ -10,6 +10,7 @@
 #include "hge_engine_ref.h"
 #include "items/class_settings.h"
 #include "items/item_signals.h"
+#include "lua/lua_resource_lookup.h"
 #include "lua/lua_stack_guard.h"
 #include "lua/lua_table_readers.h"
 #include "managers/cursor_manager.h"
@@ -29,8 +30,8 @@ std::shared_ptr<hgeAnimation> CopyAnimation(lua_State* L, const char* key) {
   const std::shared_ptr<hgeAnimation> shared = lua_get_anim(L, key);
   if (!shared)
     throw crush_exception(kMiniGameScreenFileSlashed, __LINE__,
-                          std::string("Can't load '") + key +
-                              "' for Bandits. Look at fire_common_data.");
+                          lua_resource_missing_text(std::string("Can't load '") + key +
+                                                    "' for Bandits. Look at fire_common_data."));
   return std::make_shared<hgeAnimation>(*shared);
 }
 
