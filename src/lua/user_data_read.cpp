@@ -57,7 +57,7 @@ class SaveData {
         if (fits && !InArray(entry.key, table.arraySize))
           fits = nodes.Add(KeyModel(WithId(entry.key)));
       });
-      if (!fits) return Costly(problem);
+      if (!fits || !nodes.CountCopy(m_copyCounts)) return Costly(problem);
       memory += kTableBytes + kValueBytes * table.arraySize +
                 kNodeBytes * LuaNodeCount(table.hashKeys);
     }
@@ -262,6 +262,7 @@ class SaveData {
   std::vector<std::uint32_t> m_distinct;  // a string number's first literal
   std::vector<BuiltTable> m_tables;
   std::vector<std::uint32_t> m_reached;
+  std::vector<std::uint32_t> m_copyCounts;  // LuaNodeModel::CountCopy's room
   int m_anchor = 0;
 };
 

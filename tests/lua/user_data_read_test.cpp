@@ -45,17 +45,32 @@ std::string SameHashString(int i) {
   return text;
 }
 
-// Numbers whose two 32-bit halves add up to sums that differ by multiples of
-// `modulus`: a table of (modulus + 1) places puts all of them in one.
-std::string SamePlaceNumeral(int i, std::uint32_t modulus) {
-  const std::uint32_t high = 0x3ff00000u + static_cast<std::uint32_t>(i);
-  const std::uint32_t low = 0x52345678u + static_cast<std::uint32_t>(i) * modulus - high;
-  const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | low;
+// A number between 1 and 2 whose two 32-bit halves, the first `high`, add
+// up to `sum`, as a numeral that reads back as it.
+std::string NumeralOfSum(std::uint32_t sum, std::uint32_t high = 0x3ff00000u) {
+  const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | (sum - high);
   double number = 0;
   std::memcpy(&number, &bits, sizeof number);
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", number);
   return text;
+}
+
+// Numbers whose two 32-bit halves add up to sums that differ by multiples of
+// `modulus`: a table of (modulus + 1) places puts all of them in one.
+std::string SamePlaceNumeral(int i, std::uint32_t modulus) {
+  return NumeralOfSum(0x52345678u + static_cast<std::uint32_t>(i) * modulus,
+                      0x3ff00000u + static_cast<std::uint32_t>(i));
+}
+
+// 16,383 numbers, each in a place of its own in a part of 16,384 places,
+// and so in that part's order; the first 8,192 of them share one place in a
+// part of 8,192 (their sums agree modulo 8,191), which a table they are
+// copied into passes through.
+std::string FirstHalfMeetsNumeral(int i) {
+  const std::uint32_t place = static_cast<std::uint32_t>(i);
+  if (place >= 8192) return NumeralOfSum(place);
+  return NumeralOfSum(place + 16383u * ((5u + 8191u - place % 8191u) % 8191u));
 }
 
 // A save of one table g_user_data.t, one entry a line.
@@ -156,7 +171,8 @@ TEST_F(UserDataReadTest, EachFormReadsAsLuaReadIt) {
 }
 
 // Shapes whose strings or keys fall together in Lua's hash tables (the
-// string table, a table's own hash part at its own size) are refused at once;
+// string table, a table's own hash part at its own size or at a size that a
+// copy of its keys into another table passes through) are refused at once;
 // the ordinary shapes of data, however large, are read.
 TEST_F(UserDataReadTest, KeysThatFallTogetherAreRefusedAndOrdinaryShapesRead) {
   const std::string strings = ": its strings fall together in Lua's hash table, no save data";
@@ -179,8 +195,14 @@ TEST_F(UserDataReadTest, KeysThatFallTogetherAreRefusedAndOrdinaryShapesRead) {
        numbers},
       {"30,000 numbers of one place in a part of 32,768",
        OneTable(30000, [](int i) { return "[" + SamePlaceNumeral(i, 32767) + "] = 1"; }), numbers},
-      {"the same numbers in a part of another size",
-       OneTable(15000, [](int i) { return "[" + SamePlaceNumeral(i, 32767) + "] = 1"; }), ""},
+      {"numbers apart in their part of 16,384, all in one at the next size, which a merge "
+       "into the game's data reaches",
+       OneTable(15000, [](int i) { return "[" + SamePlaceNumeral(i, 32767) + "] = 1"; }),
+       numbers},
+      {"numbers whose first half in their part's order meets in a copy's smaller part",
+       OneTable(16383, [](int i) { return "[" + FirstHalfMeetsNumeral(i) + "] = 1"; }), numbers},
+      {"numbers in one place only in a part four times theirs",
+       OneTable(15000, [](int i) { return "[" + SamePlaceNumeral(i, 65535) + "] = 1"; }), ""},
       {"50,000 zero-padded ids as keys",
        OneTable(50000, [](int i) { return "[\"" + Zeroed(i) + "\"] = true"; }), ""},
       {"20,000 zero-padded ids in a list",
