@@ -13,6 +13,7 @@
 #include "error_box.h"
 #include "file_replace.h"
 #include "lua/lua_call.h"
+#include "lua/lua_collector_hold.h"
 #include "lua/lua_exception_bridge.h"
 #include "file_read.h"
 #include "lua/user_data_check.h"
@@ -171,6 +172,7 @@ std::size_t UserDataReadTextLimit(const UserDataFileLimits& limits) {
 
 bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
                       std::string* reason, const UserDataFileLimits& limits) {
+  const LuaCollectorHold hold(L);
   if (!ReadSave(L, bytes, path, reason, limits)) return false;
   // A save the writer could not write back would fail every save of the
   // run: it is refused as the writer would refuse it, and so is one that
@@ -190,6 +192,9 @@ bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
 bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::string* reason,
                        const UserDataFileLimits& limits) {
   index = index < 0 ? lua_gettop(L) + index + 1 : index;
+  // A finalizer that ran between the text and its compare could change the
+  // data written.
+  const LuaCollectorHold hold(L);
   std::string problem;
   std::string text;
   if (!CheckUserData(L, index, limits.maxDepth, &problem) ||

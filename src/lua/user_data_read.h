@@ -2,8 +2,8 @@
 // grammar (user_data_parse.h), never run; what storing it costs Lua, and
 // what a copy of each table would, counted first (user_data_cost.h); then
 // the tables built by the program itself, each made for the keys it will
-// hold, with the collector held so that nothing of the scripts (a
-// finalizer) runs inside the read.
+// hold, with the collector held (LuaCollectorHold) so that nothing of the
+// scripts (a finalizer) runs inside the read.
 #pragma once
 
 #include <lua.hpp>

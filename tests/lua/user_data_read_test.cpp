@@ -269,34 +269,58 @@ TEST_F(UserDataReadTest, TheWriterRefusesKeysThatFallTogether) {
   EXPECT_EQ(FileBytes(path), "g_user_data = { kept = true }\n");
 }
 
-// Content's finalizers never run inside a read (before, a collection cycle
-// that ended there ran them with the string methods gone, and their failure
-// was blamed on the save): the collector is held while the data are built,
-// and runs again after.
-TEST_F(UserDataReadTest, NoFinalizerRunsInsideARead) {
+// Content's finalizers never run inside a read or a write (before, a
+// collection cycle that ended in a read ran them with the string methods
+// gone, and their failure was blamed on the save; one that ended in a write
+// between its text and the compare with the text read back changed the data
+// and failed the save): the collector is held over the whole of each, and
+// runs again after. Here it never rests, so that it works at each chance.
+TEST_F(UserDataReadTest, NoFinalizerRunsInsideAReadOrAWrite) {
   Run("collectgarbage()\n"
+      "collectgarbage('setpause', 0)\n"
       "finalized = { ran = 0, inside = 0 }\n"
-      "reading = false\n"
-      "for i = 1, 200 do\n"
-      "  local p = newproxy(true)\n"
-      "  getmetatable(p).__gc = function()\n"
-      "    finalized.ran = finalized.ran + 1\n"
-      "    if reading then finalized.inside = finalized.inside + 1 end\n"
-      "    local s = ('x'):upper()\n"
+      "inside = false\n"
+      "g_user_data = { ids = {} }\n"
+      "for i = 1, 20000 do g_user_data.ids[string.format('%031dx', i)] = true end\n"
+      "function Test_Leave(count)\n"
+      "  for i = 1, count do\n"
+      "    local p = newproxy(true)\n"
+      "    getmetatable(p).__gc = function()\n"
+      "      finalized.ran = finalized.ran + 1\n"
+      "      if inside then finalized.inside = finalized.inside + 1 end\n"
+      "      g_user_data['n' .. finalized.ran] = true\n"
+      "      local s = ('x'):upper()\n"
+      "    end\n"
       "  end\n"
       "end\n");
-  // Enough for collection cycles to end: 80,000 tables.
-  const std::string save = OneTable(80000, [](int i) { return "{ " + std::to_string(i) + " }"; });
-  Run("reading = true");
+  // Enough for collection cycles to end: 80,000 tables; the keys that the
+  // check after them meets one by one.
+  const std::string save =
+      OneTable(100000, [](int i) {
+        return i < 80000 ? "{ " + std::to_string(i) + " }" : "[\"" + Zeroed(i) + "\"] = 1";
+      });
+  Run("Test_Leave(200) inside = true");
   EXPECT_EQ(ReadText(save), "");
-  Run("reading = false");
+  Run("inside = false");
   Push("finalized.inside");
   EXPECT_EQ(lua_tointeger(L, -1), 0);
   lua_pop(L, 1);
+
+  const std::string path = m_folder.Path("written.tbl");
+  Run("Test_Leave(200) inside = true");
+  Push("{ g_user_data = g_user_data }");
+  std::string reason;
+  EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
+  lua_pop(L, 1);
+  Run("inside = false");
+  Push("finalized.inside");
+  EXPECT_EQ(lua_tointeger(L, -1), 0);
+  lua_pop(L, 1);
+
   // The collector runs again by itself.
   Run("for i = 1, 300000 do local t = { i } end");
   Push("finalized.ran");
-  EXPECT_EQ(lua_tointeger(L, -1), 200);
+  EXPECT_EQ(lua_tointeger(L, -1), 400);
   lua_pop(L, 1);
 }
 
