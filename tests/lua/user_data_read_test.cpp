@@ -330,32 +330,78 @@ bool IsLink(const std::string& path) {
 }
 
 // A save that is a link (to a folder the player keeps in sync, another disk)
-// is read through it and written where it leads: the link stays, and the
-// file it leads to holds the new save. One that leads where no file is is
-// no missing save: it cannot be read, and is set aside as it is.
+// is read through it and written where it leads: the file the read opened,
+// each link followed from the folder it really lies in, as the system
+// follows it, whatever links and `..` lie on the way. The link stays, and
+// a file its text alone would name is left as it is. One that leads where no
+// file is is no missing save: it cannot be read, and is set aside as it is.
 TEST_F(UserDataReadTest, ASaveThatIsALinkIsWrittenWhereItLeads) {
-  std::filesystem::create_directories(m_folder.Path("elsewhere"));
-  const std::string target = m_folder.Write("elsewhere/real.tbl", "g_user_data = { n = 1 }\n");
-  const std::string path = m_folder.Path("save.tbl");
-  ASSERT_EQ(symlink("elsewhere/real.tbl", path.c_str()), 0);
-  std::string reason;
-  ASSERT_TRUE(ReadUserDataFile(L, path, &reason)) << reason;
-  lua_getfield(L, -1, "g_user_data");
-  lua_pushnumber(L, 2);
-  lua_setfield(L, -2, "n");
-  lua_pop(L, 1);
-  EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
-  lua_pop(L, 1);
-  EXPECT_TRUE(IsLink(path));
-  EXPECT_EQ(FileBytes(target), "g_user_data = {\n  [\"n\"] = 2,\n}\n");
-  EXPECT_FALSE(std::filesystem::exists(m_folder.Path("save.tbl.tmp")));
-  EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+  const auto link = [](const std::string& target, const std::string& at) {
+    std::filesystem::create_directories(std::filesystem::path(at).parent_path());
+    ASSERT_EQ(symlink(target.c_str(), at.c_str()), 0) << at;
+  };
+  const struct {
+    const char* name;
+    std::string save;     // the link
+    std::string file;     // the file it leads to
+    std::string textual;  // the file its text names, read without the system
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to a file in a folder beside it", "save.tbl", "elsewhere/real.tbl", "",
+       [&] { link("elsewhere/real.tbl", m_folder.Path("save.tbl")); }},
+      {"a link out of a user folder whose parent is a link",
+       "home/Vorrin/Demo/save.tbl", "real/saves/s.tbl", "home/saves/s.tbl",
+       [&] {
+         std::filesystem::create_directories(m_folder.Path("real/Vorrin/Demo"));
+         link(m_folder.Path("real/Vorrin"), m_folder.Path("home/Vorrin"));
+         link("../../saves/s.tbl", m_folder.Path("home/Vorrin/Demo/save.tbl"));
+       }},
+      {"a link through a linked folder and `..`", "save.tbl", "y/real.tbl", "x/real.tbl",
+       [&] {
+         std::filesystem::create_directories(m_folder.Path("y/deep"));
+         link(m_folder.Path("y/deep"), m_folder.Path("x/dirlink"));
+         link(m_folder.Path("x/dirlink/../real.tbl"), m_folder.Path("save.tbl"));
+       }},
+      {"a link to a link, each from its own real folder", "save.tbl", "deep/b/second.tbl",
+       "b/second.tbl",
+       [&] {
+         std::filesystem::create_directories(m_folder.Path("deep/real_a"));
+         link("deep/real_a", m_folder.Path("a"));
+         link("a/first.tbl", m_folder.Path("save.tbl"));
+         link("../b/second.tbl", m_folder.Path("deep/real_a/first.tbl"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(m_folder.Path(""));
+    c.make();
+    const std::string file = m_folder.Write(c.file, "g_user_data = { n = 1 }\n");
+    if (!c.textual.empty()) m_folder.Write(c.textual, "g_user_data = { n = 0 }\n");
+    const std::string path = m_folder.Path(c.save);
+    std::string reason;
+    ASSERT_TRUE(ReadUserDataFile(L, path, &reason)) << reason;
+    lua_getfield(L, -1, "g_user_data");
+    lua_pushnumber(L, 2);
+    lua_setfield(L, -2, "n");
+    lua_pop(L, 1);
+    EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
+    lua_pop(L, 1);
+    EXPECT_TRUE(IsLink(path));
+    EXPECT_EQ(FileBytes(file), "g_user_data = {\n  [\"n\"] = 2,\n}\n");
+    if (!c.textual.empty()) {
+      EXPECT_EQ(FileBytes(m_folder.Path(c.textual)), "g_user_data = { n = 0 }\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+  }
 
-  std::filesystem::remove(target);
+  const std::string path = m_folder.Path("save.tbl");
+  std::filesystem::remove(m_folder.Path("deep/b/second.tbl"));
   bool missing = true;
+  std::string reason;
   EXPECT_FALSE(ReadUserDataFile(L, path, &reason, UserDataFileLimits(), &missing));
   EXPECT_FALSE(missing);
-  EXPECT_EQ(reason, path + ": can't be read: it links to elsewhere/real.tbl: No such file or directory");
+  EXPECT_EQ(reason, path + ": can't be read: it links to a/first.tbl: No such file or directory");
   EXPECT_EQ(KeepDamagedUserDataFile(path, &reason), path + ".damaged") << reason;
   EXPECT_TRUE(IsLink(path + ".damaged"));
   EXPECT_FALSE(IsLink(path));
