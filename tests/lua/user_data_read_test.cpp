@@ -143,6 +143,8 @@ TEST_F(UserDataReadTest, EachFormReadsAsLuaReadIt) {
        "long]], [=[with ]] and [[ inside]=], \"\\65\\t\\q\\\r\n\\a\\b\\f\\v\", 0x1F, 0XfF, .5, "
        "5., 3e-2, 1E+2, 1e999, -0x10; name = \"n\", [ \"k\" ] = { } ; }\nother = 1;\n"
        "third = { x = 1, }"},
+      {"a numeral over a zero numeral, as Lua divides it",
+       "t = { 7/0, -0x10/0, 2/0.0, 1/0x0, 0/0e5, [-7/0] = 1, [5/0] = 2 }"},
       {"a key twice: the last value", "t = { a = 1, a = 2, [\"a\"] = 3 } u = 1 u = 2"},
       {"a key dropped by a value that is nothing", "t = { a = 1, b = 2, a = inf } u = 1 u = nan"},
       {"items of a list after a key", "t = { [1] = \"k\", \"p\" }"},
