@@ -8,6 +8,7 @@
 
 #include "file_read.h"
 #include "file_replace.h"
+#include "linked_file.h"
 #include "move_aside.h"
 
 namespace engine {
@@ -250,7 +251,8 @@ bool IniStore::WriteKept(const std::string& path, Kept& kept, const std::string&
   // A file can take the place of anything but a folder.
   MoveFolderAside(path);
   std::string reason;
-  if (!ReplaceFileContents(path, text.data(), text.size(), &reason)) {
+  // A file the player keeps elsewhere through a link stays the one written.
+  if (!ReplaceFileContents(LinkedFile(path), text.data(), text.size(), &reason)) {
     m_log("Can't write ini file " + path + " (" + reason + ")");
     if (why) *why = reason;
     return false;

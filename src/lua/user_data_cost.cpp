@@ -1,5 +1,6 @@
 #include "lua/user_data_cost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -62,7 +63,9 @@ std::uint32_t LuaNumberHashSum(double number) {
 }
 
 std::string UserDataCost::Problem() const {
-  return std::string("its ") + (strings >= numbers ? "strings" : "numbers") +
+  const bool read = strings + numbers > limit;
+  const bool mostlyStrings = read ? strings >= numbers : copiedStrings >= copiedNumbers;
+  return std::string("its ") + (mostlyStrings ? "strings" : "numbers") +
          " fall together in Lua's hash table";
 }
 
@@ -160,6 +163,27 @@ bool LuaNodeModel::Add(const LuaKeyModel& key) {
   m_nodes[place].used = true;
   Spend(key, steps);
   return !m_cost.Over();
+}
+
+bool LuaNodeModel::CountCopy(std::vector<std::uint32_t>& counts) {
+  const std::size_t own = m_nodes.size();
+  std::vector<const LuaKeyModel*> order;
+  for (const Node& node : m_nodes)
+    if (node.used) order.push_back(&node.key);
+  for (std::size_t size = 1; size <= 2 * own; size *= 2) {
+    counts.assign(size, 0);
+    const std::size_t held = std::min(size, order.size());
+    for (std::size_t i = 0; i < held; ++i) {
+      const LuaKeyModel& key = *order[i];
+      const bool string = key.kind == LuaKeyModel::kString;
+      if (string && size > own) continue;
+      // The walk of the chain the key goes into, itself included.
+      const long long steps = 1 + counts[LuaKeyPlace(key, static_cast<std::uint32_t>(size))]++;
+      (string ? m_cost.copiedStrings : m_cost.copiedNumbers) += steps;
+      if (m_cost.Over()) return false;
+    }
+  }
+  return true;
 }
 
 bool IsLuaArrayIndex(double number) {

@@ -8,6 +8,12 @@
 // on the data's keys and strings, in the order the reader stores them, and
 // count every step a chain walk takes; they stop as soon as the count passes
 // its limit, so that counting never costs more than the limit either.
+//
+// The scripts copy what they read: the demo merges the save's data into the
+// table it starts with. A copy walks a table's keys in its own order and
+// puts them one by one into a table that grows through each size, so the
+// keys of one table are counted again at each size a copy of them passes
+// through (LuaNodeModel::CountCopy), against a limit of their own.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +32,19 @@ std::uint32_t LuaStringHash(const char* text, std::size_t size);
 // node count less one (made odd) for the key's place.
 std::uint32_t LuaNumberHashSum(double number);
 
-// The work counted so far, by what it was for, and its limit.
+// The work counted so far, by what it was for, and its limit: the read's,
+// and a copy's of every table.
 struct UserDataCost {
   long long limit = 0;
   long long strings = 0;  // the string table, and string keys' chains
   long long numbers = 0;  // number keys' chains (and booleans')
-  bool Over() const { return strings + numbers > limit; }
+  long long copiedStrings = 0;  // string keys' chains in copies
+  long long copiedNumbers = 0;
+  bool Over() const {
+    return strings + numbers > limit || copiedStrings + copiedNumbers > limit;
+  }
   // "its strings fall together in Lua's hash table" (or "numbers"): which
-  // of them took the most.
+  // of them took the most, in the count that passed the limit.
   std::string Problem() const;
 };
 
@@ -84,6 +95,21 @@ class LuaNodeModel {
  public:
   LuaNodeModel(UserDataCost& cost, std::size_t keys);
   bool Add(const LuaKeyModel& key);
+  // The keys put in, copied one by one into another table (the scripts
+  // merge a save into the data they start with): a copy meets them in the
+  // order of their places here, as `pairs` gives them, and the table it
+  // fills grows through each power of two, holding at each size below this
+  // one at most that many of them, the first ones; then all of them at this
+  // size and at the next, which a table that held a few keys before
+  // reaches. Each chain walk there is added to the copy's cost; false once
+  // that passes the limit. A number's place is its sum modulo the size less
+  // one, and the moduli of two sizes share no factor: numbers apart here
+  // may all meet at another size. A string's place is the low bits of its
+  // hash: strings apart here stay apart at any larger size, and are not
+  // counted there. A copy that reaches a size larger still holds more keys
+  // of the scripts' own than this table brings (which the writer checks in
+  // their own table); that is not counted. `counts` is room to reuse.
+  bool CountCopy(std::vector<std::uint32_t>& counts);
 
  private:
   static constexpr std::uint32_t kNone = 0xffffffffu;

@@ -13,8 +13,10 @@
 #include "error_box.h"
 #include "file_replace.h"
 #include "lua/lua_call.h"
+#include "lua/lua_collector_hold.h"
 #include "lua/lua_exception_bridge.h"
 #include "file_read.h"
+#include "linked_file.h"
 #include "lua/user_data_check.h"
 #include "lua/user_data_read.h"
 #include "lua/user_data_text.h"
@@ -27,8 +29,6 @@ namespace {
 // Damaged saves kept: the newest and two before it.
 const int kDamagedKept = 3;
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
-// Links followed to the file a save's link leads to, as the system does.
-const int kMaxLinks = 40;
 
 bool FailWith(std::string* reason, const std::string& text) {
   if (reason) *reason = text;
@@ -121,20 +121,6 @@ bool ReadSave(lua_State* L, const std::string& bytes, const std::string& path,
   return true;
 }
 
-// Where a save at path is written: a link is followed to the file it leads
-// to, which takes the new save, so that a save the player keeps elsewhere
-// (another disk, a folder that is synced) stays the one the game writes.
-std::string WrittenPath(const std::string& path) {
-  fs::path at = path;
-  std::error_code ec;
-  for (int links = 0; links < kMaxLinks && fs::is_symlink(fs::symlink_status(at, ec)); ++links) {
-    const fs::path target = fs::read_symlink(at, ec);
-    if (ec) break;
-    at = (target.is_absolute() ? target : at.parent_path() / target).lexically_normal();
-  }
-  return at.string();
-}
-
 // Why a save that is not there is no missing save: a link that leads where
 // no file is ("" for a save that is missing).
 std::string WhyLinkLeadsNowhere(const std::string& path, const std::string& why) {
@@ -171,6 +157,7 @@ std::size_t UserDataReadTextLimit(const UserDataFileLimits& limits) {
 
 bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
                       std::string* reason, const UserDataFileLimits& limits) {
+  const LuaCollectorHold hold(L);
   if (!ReadSave(L, bytes, path, reason, limits)) return false;
   // A save the writer could not write back would fail every save of the
   // run: it is refused as the writer would refuse it, and so is one that
@@ -190,6 +177,9 @@ bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
 bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::string* reason,
                        const UserDataFileLimits& limits) {
   index = index < 0 ? lua_gettop(L) + index + 1 : index;
+  // A finalizer that ran between the text and its compare could change the
+  // data written.
+  const LuaCollectorHold hold(L);
   std::string problem;
   std::string text;
   if (!CheckUserData(L, index, limits.maxDepth, &problem) ||
@@ -203,7 +193,9 @@ bool WriteUserDataFile(lua_State* L, int index, const std::string& path, std::st
   lua_pop(L, 1);
   if (!same) return FailWith(reason, path + ": " + differs + " would not read back as it is");
   std::string failure;
-  if (!ReplaceFileContents(WrittenPath(path), text.data(), text.size(), &failure))
+  // A save that is a link (to a synced folder, another disk) stays the one
+  // the game writes: the file the link leads to takes the new save.
+  if (!ReplaceFileContents(LinkedFile(path), text.data(), text.size(), &failure))
     return FailWith(reason, failure);
   return true;
 }

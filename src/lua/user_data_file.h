@@ -54,7 +54,10 @@ bool ReadUserDataText(lua_State* L, std::string bytes, const std::string& path,
 
 // Writes the globals of the table at index (name -> value) to path as a save,
 // replacing the old one whole and on disk (ReplaceFileContents); a path that
-// is a link is written where the link leads. Data that is no save data
+// is a link is written where the link leads, into the file a read of the
+// path opens (LinkedFile). The collector is held over the whole write, as
+// over the whole read, so that no finalizer changes the data between the
+// text and its compare with the text read back. Data that is no save data
 // (CheckUserData, which also refuses tables whose keys fall together in
 // Lua's hash), or whose save the reader would refuse or give back otherwise
 // (SameUserData), is not written: false, with the reason naming the path,

@@ -3,10 +3,12 @@
 // literals: `[key] = value`, `name = value` and items in a list, separated
 // by `,` or `;`, with one after the last allowed; a string in quotes with
 // all of Lua's escapes, or in long brackets; a number as Lua's lexer reads
-// it, with a minus before it; true, false; and the writer's 1/0, -1/0 and
-// 0/0), with comments and blanks between. A value `inf` or `nan`, which an
-// early build wrote for infinities and NaN and which Lua read as nothing,
-// still reads as nothing. Anything else is refused where it stands.
+// it, with a minus before it; true, false; and a numeral over a zero
+// numeral, as Lua divides it: the writer's 1/0, -1/0 and 0/0, and 7/0 as
+// 1/0, which saves that were run gave), with comments and blanks between.
+// A value `inf` or `nan`, which an early build wrote for infinities and NaN
+// and which Lua read as nothing, still reads as nothing. Anything else is
+// refused where it stands.
 #pragma once
 
 #include <cstddef>

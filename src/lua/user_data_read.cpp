@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "lua/lua_collector_hold.h"
 #include "lua/user_data_cost.h"
 #include "lua/user_data_parse.h"
 
@@ -57,7 +58,7 @@ class SaveData {
         if (fits && !InArray(entry.key, table.arraySize))
           fits = nodes.Add(KeyModel(WithId(entry.key)));
       });
-      if (!fits) return Costly(problem);
+      if (!fits || !nodes.CountCopy(m_copyCounts)) return Costly(problem);
       memory += kTableBytes + kValueBytes * table.arraySize +
                 kNodeBytes * LuaNodeCount(table.hashKeys);
     }
@@ -70,11 +71,7 @@ class SaveData {
 
   // Pushes the globals' table, the collector held meanwhile.
   void Build(lua_State* L) {
-    lua_gc(L, LUA_GCSTOP, 0);
-    struct Restart {
-      lua_State* L;
-      ~Restart() { lua_gc(L, LUA_GCRESTART, 0); }
-    } restart{L};
+    const LuaCollectorHold hold(L);
     lua_checkstack(L, 8);
     lua_createtable(L, static_cast<int>(m_distinct.size()), 0);
     m_anchor = lua_gettop(L);
@@ -262,6 +259,7 @@ class SaveData {
   std::vector<std::uint32_t> m_distinct;  // a string number's first literal
   std::vector<BuiltTable> m_tables;
   std::vector<std::uint32_t> m_reached;
+  std::vector<std::uint32_t> m_copyCounts;  // LuaNodeModel::CountCopy's room
   int m_anchor = 0;
 };
 

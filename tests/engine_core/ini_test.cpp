@@ -206,6 +206,31 @@ TEST(EngineIni, TheFileIsReadOnceAndWrittenWhole) {
   EXPECT_EQ(TempFolder::Read(path), "[game]\nversion=1\n[settings]\nvolume=30\nname=Ada\n");
 }
 
+// A file that is a link (the player keeps the settings in a synced folder)
+// is written where the link leads, as a save is: the file a read opened,
+// each link followed from the folder it really lies in; the link stays, so
+// that the file it leads to holds every later setting.
+TEST(EngineIni, AFileThatIsALinkIsWrittenWhereItLeads) {
+  TempFolder folder;
+  const std::string file =
+      folder.Write("real/synced/config.ini", "[game]\nversion=1\n[settings]\nvolume=40\n");
+  std::filesystem::create_directories(folder.Path("real/Vorrin/Demo"));
+  std::filesystem::create_directories(folder.Path("home"));
+  std::filesystem::create_directory_symlink(folder.Path("real/Vorrin"), folder.Path("home/Vorrin"));
+  const std::string path = folder.Path("home/Vorrin/Demo/config.ini");
+  std::filesystem::create_symlink("../../synced/config.ini", path);
+  engine::SdlEngine hge;
+  hge.System_SetState(HGE_LOGFILE, folder.Path("game.log").c_str());
+  hge.System_SetState(HGE_INIFILE, path.c_str());
+  EXPECT_EQ(hge.Ini_GetInt("settings", "volume", 75), 40);
+  hge.Ini_SetInt("settings", "volume", 30);
+  hge.Ini_SetString("settings", "name", "Ada");
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(path)));
+  EXPECT_EQ(TempFolder::Read(file), "[game]\nversion=1\n[settings]\nvolume=30\nname=Ada\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("home/synced")));
+  EXPECT_EQ(TempFolder::Read(folder.Path("game.log")), "");
+}
+
 // Another program that replaces the file is heard at the next read.
 TEST(EngineIni, AFileReplacedByAnotherProgramIsReadAgain) {
   TempFolder folder;

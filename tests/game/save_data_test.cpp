@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +30,26 @@ std::string LongKeySave(std::size_t keyBytes, std::size_t entries, const std::st
       "g_user_data = { intro_seen = true, [\"" + std::string(keyBytes, 'K') + "\"] = {";
   for (std::size_t i = 0; i < entries; ++i) text += item;
   return text + "} }\n";
+}
+
+// The intro seen and 16,383 numbers that lie apart in a table made for
+// them (16,384 places, a number's place its two halves' sum modulo 16,383)
+// but all fall in one place of the next size (modulo 32,767: their sums
+// differ by multiples of it), which the demo's merge of the save into the
+// data it starts with reaches: every later save would walk that one chain.
+std::string NumbersThatMeetInTheMerge() {
+  std::string text = "g_user_data = { intro_seen = true,\n";
+  char numeral[40];
+  for (std::uint32_t i = 0; i < 16383; ++i) {
+    const std::uint32_t high = 0x3ff00000u + i;
+    const std::uint32_t low = 0x52345678u + i * 32767u - high;
+    const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | low;
+    double number = 0;
+    std::memcpy(&number, &bits, sizeof number);
+    std::snprintf(numeral, sizeof numeral, "%.17g", number);
+    text += std::string("[") + numeral + "] = true,\n";
+  }
+  return text + "}\n";
 }
 
 bool HasLine(const std::string& text, const std::string& line) {
@@ -160,8 +182,9 @@ TEST(SaveData, AConfigWithLinesEndingInCarriageReturnsKeepsItsSettings) {
             WithoutScreenAfterSplash(config));
 }
 
-// A save that is code (a loop, a huge string built), is too big to be a save
-// or holds what the game could not write back ends its read at once: the
+// A save that is code (a loop, a huge string built), is too big to be a save,
+// holds numbers that the game's own data would keep in one chain, or holds
+// what the game could not write back ends its read at once: the
 // game starts as for a new player, the reason is logged, and the save is
 // moved aside as it was.
 TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
@@ -180,6 +203,11 @@ TEST(SaveData, ASaveThatIsNoDataEndsQuicklyWithItsReasonAndIsKeptAside) {
       {"a file too big for a save",
        "g_user_data = { intro_seen = true }\n--" + std::string(5 << 20, 'x') + "\n",
        [](const std::string& path) { return path + ": larger than 4194304 bytes"; }},
+      {"numbers that fall together once merged into the game's data",
+       NumbersThatMeetInTheMerge(),
+       [](const std::string& path) {
+         return path + ": its numbers fall together in Lua's hash table, no save data";
+       }},
       {"a key of 2 MiB over a million numbers, too big to write back",
        LongKeySave(2 << 20, ((4 << 20) - (2 << 20) - 200) / 2, "1,"),
        [](const std::string& path) {

@@ -45,17 +45,32 @@ std::string SameHashString(int i) {
   return text;
 }
 
-// Numbers whose two 32-bit halves add up to sums that differ by multiples of
-// `modulus`: a table of (modulus + 1) places puts all of them in one.
-std::string SamePlaceNumeral(int i, std::uint32_t modulus) {
-  const std::uint32_t high = 0x3ff00000u + static_cast<std::uint32_t>(i);
-  const std::uint32_t low = 0x52345678u + static_cast<std::uint32_t>(i) * modulus - high;
-  const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | low;
+// A number between 1 and 2 whose two 32-bit halves, the first `high`, add
+// up to `sum`, as a numeral that reads back as it.
+std::string NumeralOfSum(std::uint32_t sum, std::uint32_t high = 0x3ff00000u) {
+  const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | (sum - high);
   double number = 0;
   std::memcpy(&number, &bits, sizeof number);
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", number);
   return text;
+}
+
+// Numbers whose two 32-bit halves add up to sums that differ by multiples of
+// `modulus`: a table of (modulus + 1) places puts all of them in one.
+std::string SamePlaceNumeral(int i, std::uint32_t modulus) {
+  return NumeralOfSum(0x52345678u + static_cast<std::uint32_t>(i) * modulus,
+                      0x3ff00000u + static_cast<std::uint32_t>(i));
+}
+
+// 16,383 numbers, each in a place of its own in a part of 16,384 places,
+// and so in that part's order; the first 8,192 of them share one place in a
+// part of 8,192 (their sums agree modulo 8,191), which a table they are
+// copied into passes through.
+std::string FirstHalfMeetsNumeral(int i) {
+  const std::uint32_t place = static_cast<std::uint32_t>(i);
+  if (place >= 8192) return NumeralOfSum(place);
+  return NumeralOfSum(place + 16383u * ((5u + 8191u - place % 8191u) % 8191u));
 }
 
 // A save of one table g_user_data.t, one entry a line.
@@ -128,6 +143,8 @@ TEST_F(UserDataReadTest, EachFormReadsAsLuaReadIt) {
        "long]], [=[with ]] and [[ inside]=], \"\\65\\t\\q\\\r\n\\a\\b\\f\\v\", 0x1F, 0XfF, .5, "
        "5., 3e-2, 1E+2, 1e999, -0x10; name = \"n\", [ \"k\" ] = { } ; }\nother = 1;\n"
        "third = { x = 1, }"},
+      {"a numeral over a zero numeral, as Lua divides it",
+       "t = { 7/0, -0x10/0, 2/0.0, 1/0x0, 0/0e5, [-7/0] = 1, [5/0] = 2 }"},
       {"a key twice: the last value", "t = { a = 1, a = 2, [\"a\"] = 3 } u = 1 u = 2"},
       {"a key dropped by a value that is nothing", "t = { a = 1, b = 2, a = inf } u = 1 u = nan"},
       {"items of a list after a key", "t = { [1] = \"k\", \"p\" }"},
@@ -156,7 +173,8 @@ TEST_F(UserDataReadTest, EachFormReadsAsLuaReadIt) {
 }
 
 // Shapes whose strings or keys fall together in Lua's hash tables (the
-// string table, a table's own hash part at its own size) are refused at once;
+// string table, a table's own hash part at its own size or at a size that a
+// copy of its keys into another table passes through) are refused at once;
 // the ordinary shapes of data, however large, are read.
 TEST_F(UserDataReadTest, KeysThatFallTogetherAreRefusedAndOrdinaryShapesRead) {
   const std::string strings = ": its strings fall together in Lua's hash table, no save data";
@@ -179,8 +197,14 @@ TEST_F(UserDataReadTest, KeysThatFallTogetherAreRefusedAndOrdinaryShapesRead) {
        numbers},
       {"30,000 numbers of one place in a part of 32,768",
        OneTable(30000, [](int i) { return "[" + SamePlaceNumeral(i, 32767) + "] = 1"; }), numbers},
-      {"the same numbers in a part of another size",
-       OneTable(15000, [](int i) { return "[" + SamePlaceNumeral(i, 32767) + "] = 1"; }), ""},
+      {"numbers apart in their part of 16,384, all in one at the next size, which a merge "
+       "into the game's data reaches",
+       OneTable(15000, [](int i) { return "[" + SamePlaceNumeral(i, 32767) + "] = 1"; }),
+       numbers},
+      {"numbers whose first half in their part's order meets in a copy's smaller part",
+       OneTable(16383, [](int i) { return "[" + FirstHalfMeetsNumeral(i) + "] = 1"; }), numbers},
+      {"numbers in one place only in a part four times theirs",
+       OneTable(15000, [](int i) { return "[" + SamePlaceNumeral(i, 65535) + "] = 1"; }), ""},
       {"50,000 zero-padded ids as keys",
        OneTable(50000, [](int i) { return "[\"" + Zeroed(i) + "\"] = true"; }), ""},
       {"20,000 zero-padded ids in a list",
@@ -247,34 +271,58 @@ TEST_F(UserDataReadTest, TheWriterRefusesKeysThatFallTogether) {
   EXPECT_EQ(FileBytes(path), "g_user_data = { kept = true }\n");
 }
 
-// Content's finalizers never run inside a read (before, a collection cycle
-// that ended there ran them with the string methods gone, and their failure
-// was blamed on the save): the collector is held while the data are built,
-// and runs again after.
-TEST_F(UserDataReadTest, NoFinalizerRunsInsideARead) {
+// Content's finalizers never run inside a read or a write (before, a
+// collection cycle that ended in a read ran them with the string methods
+// gone, and their failure was blamed on the save; one that ended in a write
+// between its text and the compare with the text read back changed the data
+// and failed the save): the collector is held over the whole of each, and
+// runs again after. Here it never rests, so that it works at each chance.
+TEST_F(UserDataReadTest, NoFinalizerRunsInsideAReadOrAWrite) {
   Run("collectgarbage()\n"
+      "collectgarbage('setpause', 0)\n"
       "finalized = { ran = 0, inside = 0 }\n"
-      "reading = false\n"
-      "for i = 1, 200 do\n"
-      "  local p = newproxy(true)\n"
-      "  getmetatable(p).__gc = function()\n"
-      "    finalized.ran = finalized.ran + 1\n"
-      "    if reading then finalized.inside = finalized.inside + 1 end\n"
-      "    local s = ('x'):upper()\n"
+      "inside = false\n"
+      "g_user_data = { ids = {} }\n"
+      "for i = 1, 20000 do g_user_data.ids[string.format('%031dx', i)] = true end\n"
+      "function Test_Leave(count)\n"
+      "  for i = 1, count do\n"
+      "    local p = newproxy(true)\n"
+      "    getmetatable(p).__gc = function()\n"
+      "      finalized.ran = finalized.ran + 1\n"
+      "      if inside then finalized.inside = finalized.inside + 1 end\n"
+      "      g_user_data['n' .. finalized.ran] = true\n"
+      "      local s = ('x'):upper()\n"
+      "    end\n"
       "  end\n"
       "end\n");
-  // Enough for collection cycles to end: 80,000 tables.
-  const std::string save = OneTable(80000, [](int i) { return "{ " + std::to_string(i) + " }"; });
-  Run("reading = true");
+  // Enough for collection cycles to end: 80,000 tables; the keys that the
+  // check after them meets one by one.
+  const std::string save =
+      OneTable(100000, [](int i) {
+        return i < 80000 ? "{ " + std::to_string(i) + " }" : "[\"" + Zeroed(i) + "\"] = 1";
+      });
+  Run("Test_Leave(200) inside = true");
   EXPECT_EQ(ReadText(save), "");
-  Run("reading = false");
+  Run("inside = false");
   Push("finalized.inside");
   EXPECT_EQ(lua_tointeger(L, -1), 0);
   lua_pop(L, 1);
+
+  const std::string path = m_folder.Path("written.tbl");
+  Run("Test_Leave(200) inside = true");
+  Push("{ g_user_data = g_user_data }");
+  std::string reason;
+  EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
+  lua_pop(L, 1);
+  Run("inside = false");
+  Push("finalized.inside");
+  EXPECT_EQ(lua_tointeger(L, -1), 0);
+  lua_pop(L, 1);
+
   // The collector runs again by itself.
   Run("for i = 1, 300000 do local t = { i } end");
   Push("finalized.ran");
-  EXPECT_EQ(lua_tointeger(L, -1), 200);
+  EXPECT_EQ(lua_tointeger(L, -1), 400);
   lua_pop(L, 1);
 }
 
@@ -284,32 +332,78 @@ bool IsLink(const std::string& path) {
 }
 
 // A save that is a link (to a folder the player keeps in sync, another disk)
-// is read through it and written where it leads: the link stays, and the
-// file it leads to holds the new save. One that leads where no file is is
-// no missing save: it cannot be read, and is set aside as it is.
+// is read through it and written where it leads: the file the read opened,
+// each link followed from the folder it really lies in, as the system
+// follows it, whatever links and `..` lie on the way. The link stays, and
+// a file its text alone would name is left as it is. One that leads where no
+// file is is no missing save: it cannot be read, and is set aside as it is.
 TEST_F(UserDataReadTest, ASaveThatIsALinkIsWrittenWhereItLeads) {
-  std::filesystem::create_directories(m_folder.Path("elsewhere"));
-  const std::string target = m_folder.Write("elsewhere/real.tbl", "g_user_data = { n = 1 }\n");
-  const std::string path = m_folder.Path("save.tbl");
-  ASSERT_EQ(symlink("elsewhere/real.tbl", path.c_str()), 0);
-  std::string reason;
-  ASSERT_TRUE(ReadUserDataFile(L, path, &reason)) << reason;
-  lua_getfield(L, -1, "g_user_data");
-  lua_pushnumber(L, 2);
-  lua_setfield(L, -2, "n");
-  lua_pop(L, 1);
-  EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
-  lua_pop(L, 1);
-  EXPECT_TRUE(IsLink(path));
-  EXPECT_EQ(FileBytes(target), "g_user_data = {\n  [\"n\"] = 2,\n}\n");
-  EXPECT_FALSE(std::filesystem::exists(m_folder.Path("save.tbl.tmp")));
-  EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+  const auto link = [](const std::string& target, const std::string& at) {
+    std::filesystem::create_directories(std::filesystem::path(at).parent_path());
+    ASSERT_EQ(symlink(target.c_str(), at.c_str()), 0) << at;
+  };
+  const struct {
+    const char* name;
+    std::string save;     // the link
+    std::string file;     // the file it leads to
+    std::string textual;  // the file its text names, read without the system
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to a file in a folder beside it", "save.tbl", "elsewhere/real.tbl", "",
+       [&] { link("elsewhere/real.tbl", m_folder.Path("save.tbl")); }},
+      {"a link out of a user folder whose parent is a link",
+       "home/Vorrin/Demo/save.tbl", "real/saves/s.tbl", "home/saves/s.tbl",
+       [&] {
+         std::filesystem::create_directories(m_folder.Path("real/Vorrin/Demo"));
+         link(m_folder.Path("real/Vorrin"), m_folder.Path("home/Vorrin"));
+         link("../../saves/s.tbl", m_folder.Path("home/Vorrin/Demo/save.tbl"));
+       }},
+      {"a link through a linked folder and `..`", "save.tbl", "y/real.tbl", "x/real.tbl",
+       [&] {
+         std::filesystem::create_directories(m_folder.Path("y/deep"));
+         link(m_folder.Path("y/deep"), m_folder.Path("x/dirlink"));
+         link(m_folder.Path("x/dirlink/../real.tbl"), m_folder.Path("save.tbl"));
+       }},
+      {"a link to a link, each from its own real folder", "save.tbl", "deep/b/second.tbl",
+       "b/second.tbl",
+       [&] {
+         std::filesystem::create_directories(m_folder.Path("deep/real_a"));
+         link("deep/real_a", m_folder.Path("a"));
+         link("a/first.tbl", m_folder.Path("save.tbl"));
+         link("../b/second.tbl", m_folder.Path("deep/real_a/first.tbl"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(m_folder.Path(""));
+    c.make();
+    const std::string file = m_folder.Write(c.file, "g_user_data = { n = 1 }\n");
+    if (!c.textual.empty()) m_folder.Write(c.textual, "g_user_data = { n = 0 }\n");
+    const std::string path = m_folder.Path(c.save);
+    std::string reason;
+    ASSERT_TRUE(ReadUserDataFile(L, path, &reason)) << reason;
+    lua_getfield(L, -1, "g_user_data");
+    lua_pushnumber(L, 2);
+    lua_setfield(L, -2, "n");
+    lua_pop(L, 1);
+    EXPECT_TRUE(WriteUserDataFile(L, -1, path, &reason)) << reason;
+    lua_pop(L, 1);
+    EXPECT_TRUE(IsLink(path));
+    EXPECT_EQ(FileBytes(file), "g_user_data = {\n  [\"n\"] = 2,\n}\n");
+    if (!c.textual.empty()) {
+      EXPECT_EQ(FileBytes(m_folder.Path(c.textual)), "g_user_data = { n = 0 }\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+  }
 
-  std::filesystem::remove(target);
+  const std::string path = m_folder.Path("save.tbl");
+  std::filesystem::remove(m_folder.Path("deep/b/second.tbl"));
   bool missing = true;
+  std::string reason;
   EXPECT_FALSE(ReadUserDataFile(L, path, &reason, UserDataFileLimits(), &missing));
   EXPECT_FALSE(missing);
-  EXPECT_EQ(reason, path + ": can't be read: it links to elsewhere/real.tbl: No such file or directory");
+  EXPECT_EQ(reason, path + ": can't be read: it links to a/first.tbl: No such file or directory");
   EXPECT_EQ(KeepDamagedUserDataFile(path, &reason), path + ".damaged") << reason;
   EXPECT_TRUE(IsLink(path + ".damaged"));
   EXPECT_FALSE(IsLink(path));
