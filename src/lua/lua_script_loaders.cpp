@@ -81,6 +81,13 @@ int LoadModule(lua_State* L) {
 
 }  // namespace
 
+std::string lua_script_loader_name(lua_CFunction function) {
+  if (function == &lua_guarded<DoFile>) return "dofile";
+  if (function == &lua_guarded<LoadFile>) return "loadfile";
+  if (function == &lua_guarded<LoadModule>) return "require";
+  return "";
+}
+
 void lua_open_script_loaders(lua_State* L) {
   lua_pushcfunction(L, &lua_guarded<DoFile>);
   lua_setglobal(L, "dofile");

@@ -9,6 +9,11 @@
 
 #include <lua.hpp>
 
+#include <string>
+
 // Puts them in place of the globals dofile and loadfile and of
 // package.loaders[2], once the standard libraries are open.
 void lua_open_script_loaders(lua_State* L);
+// The name content calls one of them by ("dofile", "loadfile", "require"),
+// or "" for any other function.
+std::string lua_script_loader_name(lua_CFunction function);

@@ -101,7 +101,7 @@ std::string lua_registered_name(lua_CFunction function) {
     if (entry->func == function) return std::string("hge.") + entry->name;
   for (const luaL_Reg* entry = user_data_file_functions(); entry->name; ++entry)
     if (entry->func == function) return std::string("user_data_file.") + entry->name;
-  return "";
+  return lua_script_loader_name(function);
 }
 
 bool lua_stack_at_baseline(lua_State* L) { return !L || lua_gettop(L) == g_stack_baseline; }

@@ -34,8 +34,9 @@ int PanicFunction(lua_State* L);
 std::vector<std::string> lua_get_registered_names(const std::string& text);
 
 // The name content calls a native function of the program by: "hge." + its
-// name in the open state's table, or "user_data_file." + its name in that
-// module; "" for any other.
+// name in the open state's table, "user_data_file." + its name in that
+// module, or the name of content's script loaders ("dofile"); "" for any
+// other.
 std::string lua_registered_name(lua_CFunction function);
 
 // True when the stack top of L is where the first script left it.

@@ -43,7 +43,9 @@ TEST_F(InterfaceCloseTest, EveryFunctionAFinalizerCallsAtTheCloseRefusesWithItsN
   ASSERT_EQ(run(R"(
 local raised = [[)" + raised + R"(]]
 test_kept = {}
-for module_name, module in pairs({ hge = hge, user_data_file = require("user_data_file") }) do
+local loaders = { dofile = dofile, loadfile = loadfile, require = package.loaders[2] }
+for module_name, module in pairs({ hge = hge, user_data_file = require("user_data_file"),
+                                   loaders = loaders }) do
   for name, f in pairs(module) do
     local proxy = newproxy(true)
     getmetatable(proxy).__gc = function()
@@ -63,7 +65,10 @@ end
     refusals.push_back("the script interface is closed: " + name);
   for (const char* name : {"read", "write", "keep_damaged", "kept_old_version", "report"})
     refusals.push_back(std::string("the script interface is closed: user_data_file.") + name);
-  ASSERT_EQ(refusals.size(), 264u + 5u);
+  // Content's script loaders, each by the name content calls it.
+  for (const char* name : {"dofile", "loadfile", "require"})
+    refusals.push_back(std::string("the script interface is closed: ") + name);
+  ASSERT_EQ(refusals.size(), 264u + 5u + 3u);
   std::sort(refusals.begin(), refusals.end());
   // Each refusal is logged twice: the pcall's and the uncaught call's.
   std::vector<std::string> logged;
